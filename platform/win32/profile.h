@@ -1,0 +1,4 @@
+// The ini profile functions.
+#pragma once
+
+#include "platform/win32/win32_types.h"
