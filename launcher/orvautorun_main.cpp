@@ -1,0 +1,31 @@
+// orvautorun: the disc launcher's entry. It finds its own folder and name, installs its host and
+// runs the launcher's start-up.
+#include <string>
+
+#include "launcher/main_module.h"
+#include "launcher/system_host.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/kernel_file.h"
+
+int main(int argc, char** argv) {
+    char self[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (length == 0) return 1;
+    std::string path(self, length);
+    size_t slash = path.find_last_of('\\');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    SetLauncherIdentity(folder, name, kLauncherProductName);
+
+    // The command line after the program's name, as one text.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + Utf8ToCp1252(argv[i]);
+
+    CSystemHost host;
+    SetLauncherHost(&host);
+    int exitCode = Main(commandLine);
+    SetLauncherHost(nullptr);
+    return exitCode;
+}
