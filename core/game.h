@@ -1,0 +1,133 @@
+// The game record: identity and options, players, committed board, tile bag, header, turn and
+// clock state and the link to the move tree (its operations come with the game module).
+#pragma once
+
+#include <cstdio>
+#include <cstdint>
+
+#include "core/game_header.h"
+#include "core/move_record.h"
+#include "core/player.h"
+#include "platform/win32/windows.h"
+
+class CTileGrid2D;
+class CBoardAnalyser;
+class MoveTree;
+
+// Game types.
+constexpr int kGameTypeNone = -1;
+constexpr int kGameClassic = 0;
+constexpr int kGameDuplicate = 1;
+constexpr int kGameSolvePosition = 2;
+constexpr int kGameCrossAgrams = 3;
+constexpr int kGameRules = 8;
+constexpr int kGameExercises = 9;
+constexpr int kGameQuiz = 11;
+constexpr int kGameHints = 12;
+
+// Sub-modes (any other value is standard).
+constexpr int kSubModeStandard = -1;
+constexpr int kSubModeJoker = 4;
+// kSubModeSevenOfEight 5, kSubModeAnagram 6 and kSubModeConundrum 7 are in game_rules.h.
+constexpr int kSubModeBlitz = 13;
+
+// States.
+constexpr int kGameIdle = 0;
+constexpr int kGamePlaying = 1;
+constexpr int kGamePaused = 2;
+constexpr int kGameConstructed = 13;
+
+// Option bits of the flags word.
+constexpr int32_t kGameFlagChampionship = 0x10;
+constexpr int32_t kGameFlagRated = 0x20;
+constexpr int32_t kGameFlagTournament = 0x40;
+constexpr int32_t kGameFlagCreated = 0x100;
+
+constexpr int kMaxPlayerSlots = 22;
+constexpr int kBoardSide = 16;
+constexpr int kBagOrderSlots = 220;
+constexpr int kGameProfiles = 8;
+constexpr int kScoreSheetRows = 100;
+constexpr int kGamePathSize = 260;
+
+// The tile bag: counts per letter code (0 the blank), a random draw order, the lowest code that
+// still has tiles (255 when empty) and the tiles left.
+struct TileBag {
+    int32_t m_Counts[kLetterCodes];
+    int32_t m_Order[kBagOrderSlots];  // letter codes, -1 empty
+    uint8_t m_nLowestCode;
+    int32_t m_nTilesLeft;
+};
+
+// One row of the two-player score sheet.
+struct ScoreSheetRow {
+    char m_Racks[2][kRackBufferSize];
+    int32_t m_nPlayerToMove;
+    char m_szWord[kMoveWordSize];
+    uint32_t m_nPosition;
+    int32_t m_Totals[2];
+};
+
+class CGame {
+  public:
+    CGame();
+    virtual ~CGame();
+
+    CPlayer m_BuiltInPlayers[2];  // the two opponents of rated and tournament games
+    int32_t m_nResultCode;
+    CPlayer* m_pPlayers[kMaxPlayerSlots + 1];  // slot 0 reserved; slots 1-22 owned
+    CTileGrid2D* m_pRacksGrid;                 // owned; none in Duplicate
+    int32_t m_nPlayerCount;
+    int32_t m_nCpuLevel;  // 0 novice, 1 amateur, 2 expert
+    GUID m_Guid;
+    int32_t m_nFlags;
+    uint8_t m_Board[kBoardSide * kBoardSide];  // square of column c, row r at r x 16 + c
+    GameHeader m_Header;
+    int32_t m_nFirstPlayer;    // slot index, from 1
+    int32_t m_nPlayerToMove;   // slot index, from 1
+    FILE* m_pLogFile;
+    char m_szLogPath[kGamePathSize];
+    MoveRecord* m_pChosenMove;
+    MoveRecord* m_pPendingMove;
+    int32_t m_nHalfBoardSize;
+    int32_t m_nLanguage;
+    AIProfile m_Profiles[kGameProfiles];
+    CPlayer* m_pCurrentPlayer;
+    int32_t m_nListKind;  // 1 commented games, 2 library
+    int32_t m_nGameType;
+    int32_t m_nSubMode;
+    int32_t m_nTurnIndex;
+    int32_t m_nAnagramLength;
+    int32_t m_nDuplicatePhase;  // 0 start of a round, 1 players play, 2 the round's result
+    int32_t m_nDuplicateWait;
+    int32_t m_nDuplicatePlayed;
+    MoveRecord m_DuplicateTop;
+    int32_t m_nRound;  // from 1
+    int32_t m_nPreviousRound;
+    uint8_t m_MentorOption;
+    int32_t m_nState;
+    int32_t m_nStateToRestore;  // 1 playing, 0 idle, -1 nothing
+    int32_t m_nHistoryReplay;   // non-zero while resumed from the move tree; 0x80 a Duplicate resume
+    uint8_t m_bClockStopped;
+    uint8_t m_bLoseTurn;
+    int32_t m_bTimed;
+    int32_t m_nTimingMode;  // 1 game time, 2 turn time
+    int32_t m_bOpponentRackVisible;
+    int32_t m_nTurnTime;  // ms
+    int32_t m_nGameTime;  // ms
+    DWORD m_nStartTick;
+    int32_t m_nPausedTime;
+    char m_szDuration[20];  // "00:00:00"
+    uint8_t m_bPendingMoveFound;
+    uint8_t m_bAnagramFound;
+    CBoardAnalyser* m_pThreatened;
+    TileBag m_Bag;
+    ScoreSheetRow m_ScoreSheet[kScoreSheetRows];
+    int32_t m_nScoreSheetRows;
+    char m_szLastWord[16];
+    uint32_t m_nLastPosition;  // packed
+    MoveRecord m_LastApplied;
+    int32_t m_nConsecutivePasses;
+    int32_t m_nScorelessTurns;
+    MoveTree* m_pMoveTree;  // owned
+};
