@@ -1,0 +1,360 @@
+// RSA: key generation with a Fermat prime search, PKCS #1 v1.5 block formatting, the CRT private
+// operation and the MD5 random pool. Key records from outside are checked before any arithmetic.
+#include "online_sdk/rsa.h"
+
+#include "online_sdk/md5.h"
+#include "online_sdk/mpi.h"
+
+#include <cstring>
+
+static uint32_t ModulusBytes(uint32_t bits) { return (bits + 7) / 8; }
+
+static bool BitsInRange(uint32_t bits) { return bits >= RSA_MIN_BITS && bits <= RSA_MAX_BITS; }
+
+// ---- random pool
+
+bool RSA::RandomInit(RandomPool* pool) {
+    std::memset(pool, 0, sizeof *pool);
+    pool->bytesNeeded = RSA_RANDOM_SEED_BYTES;
+    return true;
+}
+
+bool RSA::RandomUpdate(RandomPool* pool, const uint8_t* data, uint32_t length) {
+    uint8_t digest[MD5_DIGEST_SIZE];
+    MD5::Digest(data, length, digest);
+    // state = (state + digest) mod 2^128, both big-endian
+    unsigned carry = 0;
+    for (int i = 15; i >= 0; i--) {
+        unsigned t = unsigned(pool->state[i]) + digest[i] + carry;
+        pool->state[i] = uint8_t(t);
+        carry = t >> 8;
+    }
+    pool->bytesNeeded = length < pool->bytesNeeded ? pool->bytesNeeded - length : 0;
+    std::memset(digest, 0, sizeof digest);
+    return true;
+}
+
+bool RSA::RandomFinal(RandomPool* pool) {
+    std::memset(pool, 0, sizeof *pool);
+    return true;
+}
+
+bool RSA::GetRandomBytesNeeded(uint32_t* out, const RandomPool* pool) {
+    *out = pool->bytesNeeded;
+    return true;
+}
+
+// After each new output block: from the last state byte towards the first, add 1 to each byte,
+// stopping after the first byte whose value before the addition was non-zero.
+static void StepPoolState(uint8_t state[16]) {
+    for (int i = 15; i >= 0; i--) {
+        uint8_t old = state[i]++;
+        if (old != 0) break;
+    }
+}
+
+bool RandomPoolDraw(RandomPool* pool, uint8_t* out, uint32_t length) {
+    if (pool->bytesNeeded > 0) return false;
+    uint32_t available = pool->outputAvailable > 16 ? 0 : pool->outputAvailable;
+    while (length > available) {
+        std::memcpy(out, pool->output + 16 - available, available);
+        out += available;
+        length -= available;
+        MD5::Digest(pool->state, 16, pool->output);
+        StepPoolState(pool->state);
+        available = 16;
+    }
+    std::memcpy(out, pool->output + 16 - available, length);
+    pool->outputAvailable = available - length;
+    return true;
+}
+
+// ---- key records
+
+void WriteRSAPublicKey(const RSAPublicKey& key, uint8_t out[RSA_PUBLIC_KEY_SIZE]) {
+    for (int i = 0; i < 4; i++) out[i] = uint8_t(key.bits >> (8 * i));
+    std::memcpy(out + 4, key.modulus, RSA_MAX_LEN);
+    std::memcpy(out + 4 + RSA_MAX_LEN, key.exponent, RSA_MAX_LEN);
+}
+
+// A public key that the arithmetic can use safely and that gives k-byte blocks.
+static bool PublicKeyUsable(const RSAPublicKey& key) {
+    if (!BitsInRange(key.bits)) return false;
+    MpDigit n[MPI_MAX_DIGITS], e[MPI_MAX_DIGITS];
+    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
+    MpDecode(e, MPI_MAX_DIGITS, key.exponent, RSA_MAX_LEN);
+    if (!(n[0] & 1) || ModulusBytes(MpBits(n, MPI_MAX_DIGITS)) != ModulusBytes(key.bits)) return false;
+    MpDigit one[MPI_MAX_DIGITS];
+    MpAssignDigit(one, 1, MPI_MAX_DIGITS);
+    return MpCmp(e, one, MPI_MAX_DIGITS) > 0 && MpCmp(e, n, MPI_MAX_DIGITS) < 0;
+}
+
+bool ReadRSAPublicKey(const uint8_t* bytes, size_t length, RSAPublicKey& key) {
+    if (!bytes || length != RSA_PUBLIC_KEY_SIZE) return false;
+    RSAPublicKey read;
+    read.bits = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
+                (uint32_t(bytes[3]) << 24);
+    std::memcpy(read.modulus, bytes + 4, RSA_MAX_LEN);
+    std::memcpy(read.exponent, bytes + 4 + RSA_MAX_LEN, RSA_MAX_LEN);
+    if (!PublicKeyUsable(read)) return false;
+    key = read;
+    return true;
+}
+
+static bool PrivateKeyUsable(const RSAPrivateKey& key) {
+    if (!BitsInRange(key.bits)) return false;
+    MpDigit n[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS];
+    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
+    MpDecode(p, MPI_MAX_DIGITS, key.prime[0], RSA_PRIME_LEN);
+    MpDecode(q, MPI_MAX_DIGITS, key.prime[1], RSA_PRIME_LEN);
+    return (n[0] & 1) && ModulusBytes(MpBits(n, MPI_MAX_DIGITS)) == ModulusBytes(key.bits) &&
+           !MpIsZero(p, MPI_MAX_DIGITS) && !MpIsZero(q, MPI_MAX_DIGITS);
+}
+
+// ---- the raw operations on a k-byte block
+
+// out gets k bytes; in is read as a big-endian number of inLength bytes.
+static bool PublicBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength, const RSAPublicKey& key) {
+    MpDigit x[MPI_MAX_DIGITS], n[MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], m[MPI_MAX_DIGITS];
+    MpDecode(x, MPI_MAX_DIGITS, in, inLength);
+    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
+    MpDecode(e, MPI_MAX_DIGITS, key.exponent, RSA_MAX_LEN);
+    unsigned nDigits = MpDigits(n, MPI_MAX_DIGITS), eDigits = MpDigits(e, MPI_MAX_DIGITS);
+    if (MpCmp(x, n, MPI_MAX_DIGITS) >= 0) return false;
+    MpModExp(m, x, e, eDigits, n, nDigits);
+    MpEncode(out, k, m, nDigits);
+    std::memset(x, 0, sizeof x);
+    std::memset(m, 0, sizeof m);
+    return true;
+}
+
+static bool PrivateBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength,
+                         const RSAPrivateKey& key) {
+    MpDigit x[MPI_MAX_DIGITS], n[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS],
+        dQ[MPI_MAX_DIGITS], qInv[MPI_MAX_DIGITS], xP[MPI_MAX_DIGITS], xQ[MPI_MAX_DIGITS], mP[MPI_MAX_DIGITS],
+        mQ[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS], m[2 * MPI_MAX_DIGITS];
+    MpDecode(x, MPI_MAX_DIGITS, in, inLength);
+    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
+    MpDecode(p, MPI_MAX_DIGITS, key.prime[0], RSA_PRIME_LEN);
+    MpDecode(q, MPI_MAX_DIGITS, key.prime[1], RSA_PRIME_LEN);
+    MpDecode(dP, MPI_MAX_DIGITS, key.primeExponent[0], RSA_PRIME_LEN);
+    MpDecode(dQ, MPI_MAX_DIGITS, key.primeExponent[1], RSA_PRIME_LEN);
+    MpDecode(qInv, MPI_MAX_DIGITS, key.coefficient, RSA_PRIME_LEN);
+    unsigned nDigits = MpDigits(n, MPI_MAX_DIGITS);
+    unsigned pDigits = MpDigits(p, MPI_MAX_DIGITS), qDigits = MpDigits(q, MPI_MAX_DIGITS);
+    unsigned cDigits = pDigits > qDigits ? pDigits : qDigits;
+    if (MpCmp(x, n, MPI_MAX_DIGITS) >= 0) return false;
+
+    MpMod(xP, x, nDigits, p, cDigits);
+    MpMod(xQ, x, nDigits, q, cDigits);
+    MpModExp(mP, xP, dP, cDigits, p, cDigits);
+    MpModExp(mQ, xQ, dQ, cDigits, q, cDigits);
+    // t = (mP - mQ) * qInv mod p, with p added when mP < mQ
+    if (MpCmp(mP, mQ, cDigits) >= 0) {
+        MpSub(t, mP, mQ, cDigits);
+    } else {
+        MpSub(t, mQ, mP, cDigits);
+        MpSub(t, p, t, cDigits);
+    }
+    MpModMult(t, t, qInv, p, cDigits);
+    MpAssignZero(m, 2 * MPI_MAX_DIGITS);
+    MpMult(m, t, q, cDigits);
+    MpAssignZero(t, MPI_MAX_DIGITS);
+    MpAssign(t, mQ, cDigits);
+    MpAdd(m, m, t, nDigits);
+    MpEncode(out, k, m, nDigits);
+
+    MpDigit* secrets[] = {x, dP, dQ, qInv, xP, xQ, mP, mQ, t};
+    for (MpDigit* s : secrets) std::memset(s, 0, MPI_MAX_DIGITS * sizeof(MpDigit));
+    std::memset(m, 0, sizeof m);
+    return true;
+}
+
+// ---- PKCS #1 v1.5 block formatting
+
+bool RSA::PublicEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength,
+                        const RSAPublicKey* key, RandomPool* pool) {
+    if (!key || !outLength || !PublicKeyUsable(*key)) return false;
+    uint32_t k = ModulusBytes(key->bits);
+    if (!out || *outLength != k) {
+        *outLength = k;
+        return false;
+    }
+    if (uint64_t(inLength) + 11 > k || !pool || pool->bytesNeeded > 0) return false;
+    uint8_t block[RSA_MAX_LEN];
+    block[0] = 0x00;
+    block[1] = 0x02;
+    for (uint32_t i = 2; i < k - inLength - 1; i++) {
+        do {
+            RandomPoolDraw(pool, &block[i], 1);
+        } while (block[i] == 0);
+    }
+    block[k - inLength - 1] = 0x00;
+    if (inLength) std::memcpy(block + k - inLength, in, inLength);
+    bool ok = PublicBlock(out, k, block, k, *key);
+    std::memset(block, 0, sizeof block);
+    if (ok) *outLength = k;
+    return ok;
+}
+
+bool RSA::PrivateEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength,
+                         const RSAPrivateKey* key) {
+    if (!key || !outLength || !PrivateKeyUsable(*key)) return false;
+    uint32_t k = ModulusBytes(key->bits);
+    if (!out || *outLength != k) {
+        *outLength = k;
+        return false;
+    }
+    if (uint64_t(inLength) + 11 > k) return false;
+    uint8_t block[RSA_MAX_LEN];
+    block[0] = 0x00;
+    block[1] = 0x01;
+    std::memset(block + 2, 0xFF, k - inLength - 3);
+    block[k - inLength - 1] = 0x00;
+    if (inLength) std::memcpy(block + k - inLength, in, inLength);
+    bool ok = PrivateBlock(out, k, block, k, *key);
+    std::memset(block, 0, sizeof block);
+    if (ok) *outLength = k;
+    return ok;
+}
+
+// Takes the message out of a decrypted block of type blockType; false when the block is malformed.
+static bool Unpad(const uint8_t* block, uint32_t k, uint8_t blockType, uint8_t* out, uint32_t* outLength) {
+    if (block[0] != 0x00 || block[1] != blockType) return false;
+    uint32_t i = 2;
+    if (blockType == 0x02) {
+        while (i <= k - 2 && block[i] != 0) i++;
+    } else {
+        while (i <= k - 2 && block[i] == 0xFF) i++;
+    }
+    if (i > k - 2 || block[i] != 0) return false;
+    uint32_t length = k - i - 1;
+    if (length + 11 > k) return false;
+    std::memcpy(out, block + i + 1, length);
+    *outLength = length;
+    return true;
+}
+
+bool RSA::PrivateDecrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength,
+                         const RSAPrivateKey* key) {
+    if (!key || !outLength || !PrivateKeyUsable(*key)) return false;
+    uint32_t k = ModulusBytes(key->bits);
+    if (!out || *outLength != k) {
+        *outLength = k;
+        return false;
+    }
+    if (inLength > k || !in) return false;
+    uint8_t block[RSA_MAX_LEN];
+    bool ok = PrivateBlock(block, k, in, inLength, *key);
+    if (ok) ok = Unpad(block, k, 0x02, out, outLength);
+    std::memset(block, 0, sizeof block);
+    return ok;
+}
+
+bool RSA::PublicDecrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength,
+                        const RSAPublicKey* key) {
+    if (!key || !outLength || !PublicKeyUsable(*key)) return false;
+    uint32_t k = ModulusBytes(key->bits);
+    if (!out || *outLength != k) {
+        *outLength = k;
+        return false;
+    }
+    if (inLength > k || !in) return false;
+    uint8_t block[RSA_MAX_LEN];
+    bool ok = PublicBlock(block, k, in, inLength, *key);
+    if (ok) ok = Unpad(block, k, 0x01, out, outLength);
+    std::memset(block, 0, sizeof block);
+    return ok;
+}
+
+// ---- key generation
+
+static const MpDigit s_smallPrimes[] = {3, 5, 7, 11};
+
+// A probable prime (no small divisor, and 2^a mod a = 2) with gcd(a - 1, e) = 1.
+static bool PrimeCandidatePasses(const MpDigit* a, const MpDigit* e, unsigned digits) {
+    for (MpDigit prime : s_smallPrimes)
+        if (MpModDigit(a, prime, digits) == 0) return false;
+    MpDigit two[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS], one[MPI_MAX_DIGITS];
+    MpAssignDigit(two, 2, digits);
+    MpModExp(t, two, a, digits, a, digits);
+    if (MpCmp(t, two, digits) != 0) return false;
+    MpAssignDigit(one, 1, digits);
+    MpSub(t, a, one, digits);
+    MpGcd(t, t, e, digits);
+    return MpCmp(t, one, digits) == 0;
+}
+
+// The prime search: from a start value into [3 * 2^(B-2), 2^B - 1], odd, stepping by 2 and
+// wrapping back by the span at the top.
+static void FindPrime(MpDigit* a, unsigned bits, const MpDigit* start, const MpDigit* e, unsigned digits) {
+    MpDigit low[MPI_MAX_DIGITS], span[MPI_MAX_DIGITS], limit[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS],
+        two[MPI_MAX_DIGITS];
+    MpAssign2Exp(span, bits - 2, digits);
+    MpAssign2Exp(t, bits - 1, digits);
+    MpAdd(low, t, span, digits);
+    MpMod(t, start, digits, span, digits);
+    MpAdd(a, low, t, digits);
+    if (!(a[0] & 1)) a[0] |= 1;
+    MpAssign2Exp(t, bits, digits);
+    MpAssignDigit(two, 2, digits);
+    MpSub(limit, t, two, digits);
+    while (!PrimeCandidatePasses(a, e, digits)) {
+        if (MpCmp(a, limit, digits) > 0) MpSub(a, a, span, digits);
+        MpAdd(a, a, two, digits);
+    }
+}
+
+bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, const RSAKeySpec* spec,
+                          RandomPool* pool) {
+    if (!publicKey || !privateKey || !spec || !pool || !BitsInRange(spec->bits)) return false;
+    const uint32_t bits = spec->bits;
+    const unsigned nDigits = (bits + 31) / 32, pDigits = (nDigits + 1) / 2;
+
+    uint8_t startBytes[2][4 * MPI_MAX_DIGITS];
+    if (!RandomPoolDraw(pool, startBytes[0], 4 * pDigits) || !RandomPoolDraw(pool, startBytes[1], 4 * pDigits))
+        return false;
+    MpDigit start[2][MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS];
+    MpDecode(start[0], nDigits, startBytes[0], 4 * pDigits);
+    MpDecode(start[1], nDigits, startBytes[1], 4 * pDigits);
+    MpAssignDigit(e, spec->useF4 ? 65537 : 3, nDigits);
+
+    FindPrime(p, (bits + 1) / 2, start[0], e, nDigits);
+    FindPrime(q, bits / 2, start[1], e, nDigits);
+    if (MpCmp(p, q, nDigits) < 0) {
+        MpDigit t[MPI_MAX_DIGITS];
+        MpAssign(t, p, nDigits);
+        MpAssign(p, q, nDigits);
+        MpAssign(q, t, nDigits);
+    }
+
+    MpDigit n[2 * MPI_MAX_DIGITS], qInv[MPI_MAX_DIGITS], pMinus1[MPI_MAX_DIGITS], qMinus1[MPI_MAX_DIGITS],
+        phi[2 * MPI_MAX_DIGITS], d[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS], dQ[MPI_MAX_DIGITS], one[MPI_MAX_DIGITS];
+    MpMult(n, p, q, nDigits);
+    MpModInv(qInv, q, p, nDigits);
+    MpAssignDigit(one, 1, nDigits);
+    MpSub(pMinus1, p, one, nDigits);
+    MpSub(qMinus1, q, one, nDigits);
+    MpMult(phi, pMinus1, qMinus1, nDigits);
+    MpModInv(d, e, phi, nDigits);
+    MpMod(dP, d, nDigits, pMinus1, nDigits);
+    MpMod(dQ, d, nDigits, qMinus1, nDigits);
+
+    publicKey->bits = privateKey->bits = bits;
+    MpEncode(publicKey->modulus, RSA_MAX_LEN, n, nDigits);
+    MpEncode(publicKey->exponent, RSA_MAX_LEN, e, nDigits);
+    std::memcpy(privateKey->modulus, publicKey->modulus, RSA_MAX_LEN);
+    std::memcpy(privateKey->publicExponent, publicKey->exponent, RSA_MAX_LEN);
+    MpEncode(privateKey->exponent, RSA_MAX_LEN, d, nDigits);
+    MpEncode(privateKey->prime[0], RSA_PRIME_LEN, p, nDigits);
+    MpEncode(privateKey->prime[1], RSA_PRIME_LEN, q, nDigits);
+    MpEncode(privateKey->primeExponent[0], RSA_PRIME_LEN, dP, nDigits);
+    MpEncode(privateKey->primeExponent[1], RSA_PRIME_LEN, dQ, nDigits);
+    MpEncode(privateKey->coefficient, RSA_PRIME_LEN, qInv, nDigits);
+
+    MpDigit* secrets[] = {p, q, qInv, pMinus1, qMinus1, d, dP, dQ, start[0], start[1]};
+    for (MpDigit* s : secrets) std::memset(s, 0, MPI_MAX_DIGITS * sizeof(MpDigit));
+    std::memset(phi, 0, sizeof phi);
+    std::memset(startBytes, 0, sizeof startBytes);
+    return true;
+}
