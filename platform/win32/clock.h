@@ -58,6 +58,11 @@ void ClockSetWaitGrace(DWORD milliseconds);
 DWORD ClockGetWaitGrace();
 
 // A routine called (with no lock held) every time a driven clock moves, so that waits built
-// elsewhere (timers, message queues) can look again. One per layer; returns a slot number.
+// elsewhere (timers, message queues) can look again. At most a few, one per layer; a listener
+// added twice is kept once.
 typedef void (*CLOCK_LISTENER)();
-int ClockAddListener(CLOCK_LISTENER listener);
+void ClockAddListener(CLOCK_LISTENER listener);
+
+// The clock's reading in nanoseconds (the tick count's scale), without the read step: for the
+// layer's own deadlines.
+LONGLONG ClockPeekNanoseconds();

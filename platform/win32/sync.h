@@ -100,35 +100,34 @@ LONG InterlockedDecrement(volatile LONG* value);
 // Returns the old value.
 LONG InterlockedExchange(volatile LONG* target, LONG value);
 
-// For the layer's other waitable kinds (threads, processes): the base of every object that
-// WaitForSingleObject accepts. State changes happen under the one wait lock, which the calls
-// below take; after a change that may satisfy a wait, call SyncStateChanged().
-class CWaitableObject : public CKernelObject {
+// For the layer's other waitable kinds (threads, processes): the shared state behind handles.
+// Each handle (SyncMakeHandle) and each holder (a running thread for its own state, a wait in
+// progress) keeps one count; the state is deleted with the last. The state is read and changed
+// only under the one wait lock.
+class CWaitableObject {
 public:
-    // True when a wait would be satisfied now. Called with the wait lock held.
+    virtual ~CWaitableObject() = default;
+    // True when a wait would be satisfied now. Wait lock held.
     virtual bool IsSignalled() const = 0;
-    // Takes the object for the waiting thread (auto-reset event, mutex, semaphore); sets
-    // *abandoned for an abandoned mutex. Called with the wait lock held, after IsSignalled.
-    virtual void Acquire(bool* abandoned) { (void)abandoned; }
-    // Handles are counted: each open handle and each holder (a running thread for its own
-    // object, a thread waiting on it) keeps the object alive. Close drops the handle's count.
-    void AddRef();
-    void Release();
-    BOOL Close() override;
-
-protected:
-    ~CWaitableObject() override = default;
-    // Called with no lock held when the last count goes.
-    virtual void Destroy() { delete this; }
-
-private:
+    // Takes the object for the waiting thread (an auto-reset event, a mutex, a semaphore); sets
+    // *abandoned when it is a mutex whose owner ended holding it. Wait lock held, IsSignalled true.
+    virtual void Acquire(DWORD threadId, bool* abandoned) {
+        (void)threadId;
+        (void)abandoned;
+    }
+    // The count: starts at 1 for the creator.
     long m_refs = 1;
 };
 
-// The one wait lock: derived kinds change their state between these two calls; the second
-// releases the lock and wakes every wait to look again.
+// The one wait lock. Change a state between these calls; the second releases the lock and
+// wakes every wait to look again.
 void SyncLockState();
 void SyncUnlockAndWake();
-// Looks up a handle as a waitable object and adds a holder's count (Release it when done);
-// null when the handle is not a waitable object.
+// A new handle to the state (adds a count; CloseHandle drops it); null when out of memory.
+HANDLE SyncMakeHandle(CWaitableObject* object);
+// The state behind a handle with a count added for the caller, or null (ERROR_INVALID_HANDLE).
 CWaitableObject* SyncAcquireObject(HANDLE handle);
+// Drops a count (any lock but the wait lock may be held).
+void SyncReleaseObject(CWaitableObject* object);
+// Marks the mutexes a thread still owns as abandoned (called when a thread of the layer ends).
+void SyncThreadEnded(DWORD threadId);
