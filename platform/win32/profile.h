@@ -15,19 +15,20 @@
 // "") when the file, section or key is missing; trailing blanks of the default are removed.
 // A too-long value is cut to size - 1 bytes and the count returned is size - 1.
 // A null key lists the section's keys, a null section lists the section names, each name
-// NUL-terminated and the list ended by a second NUL; a list that does not fit is cut at a whole
-// name and the count is size - 2. Returns the number of bytes copied without the last NUL.
+// NUL-terminated and the list ended by a second NUL; when the list does not fit, the last name
+// that fits in part is cut, two NULs end the buffer and the count is size - 2. A missing file or
+// section gives an empty list. Returns the number of bytes copied without the last NUL.
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned,
                                DWORD size, LPCSTR fileName);
 // The wide form: the same rules, with wide text and a size counted in characters. The file's
 // text is Windows-1252.
 DWORD GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR defaultValue, LPWSTR returned,
                                DWORD size, LPCWSTR fileName);
-// The value's leading decimal digits (with an optional minus sign; "0x" hexadecimal too, as
-// Windows reads it), or defaultValue when the key is missing; a value without digits is 0.
+// The value's leading decimal digits after an optional sign (a negative value comes back as its
+// 32-bit pattern), or defaultValue when the key is missing or empty; a value without digits is 0.
 UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName);
-// Every "key=value" line of a section (each trimmed, quotes kept) as a double-NUL list; a list that
-// does not fit is cut at a whole line and the count is size - 2.
+// Every "key=value" line of a section (each trimmed, quotes kept) as a double-NUL list, cut as
+// the lists above.
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCSTR fileName);
 // The section names as a double-NUL list (same rules as a null section in the string call).
 DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName);
