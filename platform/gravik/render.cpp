@@ -1,0 +1,403 @@
+// The software renderer: render target, triangle set-up, rasterisation and the frame's commands.
+#include "platform/gravik/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// ---- state
+
+namespace {
+struct FrameCommand {
+    bool isClear;
+    RECT rect;
+    DWORD mask, colour;
+    float z;
+    std::shared_ptr<const RasterBatch> batch;
+    std::vector<uint32_t> key;
+    bool coversRect;
+};
+} // namespace
+
+static std::vector<uint32_t> s_Pixels;
+static std::vector<float> s_Depth;
+static RenderTarget s_Target = {0, 0, 0, nullptr, nullptr};
+static std::vector<FrameCommand> s_Pending;  // the frame being built
+static std::vector<FrameCommand> s_Executed; // the frame whose result is in the target
+static bool s_bExecutedValid = false;
+static int s_iRasterisedFrames = 0;
+
+#define RENDER_THREADS_MAX 16
+
+// ---- worker threads: each call runs one job per band of rows, the caller taking band 0
+
+namespace {
+class cRenderWorkers {
+public:
+    ~cRenderWorkers() { Stop(); }
+
+    void Start(int count) {
+        Stop();
+        m_bQuit = false;
+        for (int i = 1; i < count; i++) m_Threads.emplace_back([this, i] { Loop(i); });
+        m_iBands = count;
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bQuit = true;
+        }
+        m_Wake.notify_all();
+        for (std::thread& t : m_Threads) t.join();
+        m_Threads.clear();
+        m_iBands = 1;
+    }
+
+    int Bands() const { return m_iBands; }
+
+    void Run(const std::function<void(int)>& job) {
+        if (m_iBands <= 1) {
+            job(0);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_pJob = &job;
+            m_iPending = m_iBands - 1;
+            m_uGeneration++;
+        }
+        m_Wake.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_iPending == 0; });
+        m_pJob = nullptr;
+    }
+
+private:
+    void Loop(int band) {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Wake.wait(lock, [&] { return m_bQuit || m_uGeneration != seen; });
+                if (m_bQuit) return;
+                seen = m_uGeneration;
+                job = m_pJob;
+            }
+            (*job)(band);
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (--m_iPending == 0) m_Done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> m_Threads;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake, m_Done;
+    const std::function<void(int)>* m_pJob = nullptr;
+    int m_iPending = 0;
+    int m_iBands = 1;
+    uint64_t m_uGeneration = 0;
+    bool m_bQuit = false;
+};
+} // namespace
+
+static cRenderWorkers s_Workers;
+static int s_iThreadCount = 0; // 0: not chosen yet
+
+static int DefaultThreadCount() {
+    unsigned n = std::thread::hardware_concurrency();
+    return (int)std::clamp(n ? n : 1u, 1u, 8u);
+}
+
+void SetRenderThreadCount(int count) {
+    s_iThreadCount = std::clamp(count, 1, RENDER_THREADS_MAX);
+    if (HasRenderTarget()) s_Workers.Start(s_iThreadCount);
+}
+
+int GetRenderThreadCount() { return s_iThreadCount ? s_iThreadCount : DefaultThreadCount(); }
+
+// ---- target
+
+bool CreateRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0 || width > RENDER_TARGET_MAX_SIDE || height > RENDER_TARGET_MAX_SIDE) return false;
+    s_Pixels.assign((size_t)width * height, 0xFF000000u);
+    s_Depth.assign((size_t)width * height, 0.0f);
+    s_Target = {width, height, width, s_Pixels.data(), s_Depth.data()};
+    s_Pending.clear();
+    s_Executed.clear();
+    s_bExecutedValid = false;
+    s_iRasterisedFrames = 0;
+    s_Workers.Start(GetRenderThreadCount());
+    return true;
+}
+
+void DestroyRenderTarget() {
+    s_Workers.Stop();
+    s_Pending.clear();
+    s_Executed.clear();
+    s_bExecutedValid = false;
+    std::vector<uint32_t>().swap(s_Pixels);
+    std::vector<float>().swap(s_Depth);
+    s_Target = {0, 0, 0, nullptr, nullptr};
+}
+
+bool HasRenderTarget() { return s_Target.pixels != nullptr; }
+int GetRenderTargetWidth() { return s_Target.width; }
+int GetRenderTargetHeight() { return s_Target.height; }
+int GetRasterisedFrameCount() { return s_iRasterisedFrames; }
+
+const RenderTarget* GetRenderTarget() {
+    if (!HasRenderTarget()) return nullptr;
+    FlushFrame();
+    return &s_Target;
+}
+
+// ---- triangle set-up
+
+int RasterBatch::UseTexture(const sTexture* texture) {
+    if (!texture) return -1;
+    auto levels = texture->GetLevels();
+    for (size_t i = 0; i < textures.size(); i++)
+        if (textures[i] == levels) return (int)i;
+    textures.push_back(levels);
+    return (int)textures.size() - 1;
+}
+
+void RasterBatch::AddTriangle(const RasterVertex in[3], int flags, int texture) {
+    const RasterVertex* v[3] = {&in[0], &in[1], &in[2]};
+    float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
+    if (!(std::fabs(det) > 1e-9f)) return;
+    RasterTriangle t;
+    t.flags = flags;
+    t.texture = texture;
+    t.level = 0;
+    // Planes of the interpolated quantities; u and v go through 1/z for perspective.
+    float f[3][8];
+    for (int i = 0; i < 3; i++) {
+        const RasterVertex& p = *v[i];
+        float q[8] = {p.invZ, p.u * p.invZ, p.v * p.invZ, p.r, p.g, p.b, p.a, p.s};
+        std::memcpy(f[i], q, sizeof q);
+    }
+    float dx1 = v[1]->x - v[0]->x, dy1 = v[1]->y - v[0]->y, dx2 = v[2]->x - v[0]->x, dy2 = v[2]->y - v[0]->y;
+    for (int k = 0; k < 8; k++) {
+        float d1 = f[1][k] - f[0][k], d2 = f[2][k] - f[0][k];
+        float a = (d1 * dy2 - d2 * dy1) / det, b = (d2 * dx1 - d1 * dx2) / det;
+        t.plane[k][0] = a;
+        t.plane[k][1] = b;
+        t.plane[k][2] = f[0][k] - a * v[0]->x - b * v[0]->y;
+    }
+    // Mip level: texels per pixel from the areas of the triangle in the texture and on screen.
+    if (texture >= 0) {
+        const std::vector<sImage>& levels = *textures[texture];
+        float tw = (float)levels[0].width, th = (float)levels[0].height;
+        float du1 = v[1]->u - v[0]->u, dv1 = v[1]->v - v[0]->v, du2 = v[2]->u - v[0]->u, dv2 = v[2]->v - v[0]->v;
+        float texArea = std::fabs(du1 * dv2 - du2 * dv1) * tw * th;
+        float ratio = texArea / std::fabs(det);
+        int level = ratio > 1.0f ? (int)std::floor(0.5f * std::log2(ratio)) : 0;
+        t.level = std::clamp(level, 0, (int)levels.size() - 1);
+    }
+    std::sort(v, v + 3, [](const RasterVertex* a, const RasterVertex* b) { return a->y < b->y; });
+    for (int i = 0; i < 3; i++) {
+        t.x[i] = v[i]->x;
+        t.y[i] = v[i]->y;
+    }
+    triangles.push_back(t);
+}
+
+// ---- rasterisation
+
+static void ClearBand(const FrameCommand& c, int y0, int y1) {
+    int top = std::max<int>(c.rect.top, y0), bottom = std::min<int>(c.rect.bottom, y1);
+    int left = std::max<int>(c.rect.left, 0), right = std::min<int>(c.rect.right, s_Target.width);
+    if (left >= right) return;
+    // Colour 0xRRGGBBAA to a BGRA texel.
+    uint32_t px = ((c.colour >> 8) & 0xFF) | ((c.colour >> 16) & 0xFF) << 8 | (c.colour >> 24) << 16 | (c.colour & 0xFF) << 24;
+    float depth = c.z > 0.0f ? 1.0f / c.z : 0.0f;
+    for (int y = top; y < bottom; y++) {
+        size_t row = (size_t)y * s_Target.stride;
+        if (c.mask & CLEAR_COLOUR) std::fill(&s_Target.pixels[row + left], &s_Target.pixels[row + right], px);
+        if (c.mask & CLEAR_DEPTH) std::fill(&s_Target.depth[row + left], &s_Target.depth[row + right], depth);
+    }
+}
+
+static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
+    int ix = (int)std::floor(u * img.width), iy = (int)std::floor((1.0f - v) * img.height);
+    if ((unsigned)ix >= (unsigned)img.width) {
+        if (clamp) ix = std::clamp(ix, 0, img.width - 1);
+        else ix = ((ix % img.width) + img.width) % img.width;
+    }
+    if ((unsigned)iy >= (unsigned)img.height) {
+        if (clamp) iy = std::clamp(iy, 0, img.height - 1);
+        else iy = ((iy % img.height) + img.height) % img.height;
+    }
+    return img.pixels[(size_t)iy * img.width + ix];
+}
+
+// The columns [*xs, *xe) the triangle paints on row y, by the same rule as DrawTriangleBand.
+static bool RowSpan(const RasterTriangle& t, int y, float* xa, float* xb) {
+    float yc = y + 0.5f;
+    if (y < (int)std::ceil(t.y[0] - 0.5f) || y >= (int)std::ceil(t.y[2] - 0.5f)) return false;
+    float a = t.x[0] + (t.x[2] - t.x[0]) * (yc - t.y[0]) / (t.y[2] - t.y[0]), b;
+    if (yc < t.y[1]) b = t.x[0] + (t.x[1] - t.x[0]) * (yc - t.y[0]) / (t.y[1] - t.y[0]);
+    else if (t.y[2] > t.y[1]) b = t.x[1] + (t.x[2] - t.x[1]) * (yc - t.y[1]) / (t.y[2] - t.y[1]);
+    else b = t.x[1];
+    if (a > b) std::swap(a, b);
+    *xa = a;
+    *xb = b;
+    return true;
+}
+
+bool RasterTriangleCovers(const RasterTriangle& t, int x, int y, float* invZ) {
+    float xa, xb;
+    if (!RowSpan(t, y, &xa, &xb)) return false;
+    if (x < (int)std::ceil(xa - 0.5f) || x >= (int)std::ceil(xb - 0.5f)) return false;
+    *invZ = t.plane[0][0] * (x + 0.5f) + t.plane[0][1] * (y + 0.5f) + t.plane[0][2];
+    return true;
+}
+
+static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, const RECT& rect, int y0, int y1) {
+    int top = std::max<int>({(int)rect.top, y0, (int)std::ceil(t.y[0] - 0.5f)});
+    int bottom = std::min<int>({(int)rect.bottom, y1, (int)std::ceil(t.y[2] - 0.5f)});
+    if (top >= bottom) return;
+    int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, s_Target.width);
+    const sImage* img = t.texture >= 0 ? &(*batch.textures[t.texture])[t.level] : nullptr;
+    bool depthTest = t.flags & RASTER_DEPTH_TEST, depthWrite = t.flags & RASTER_DEPTH_WRITE;
+    bool blend = t.flags & RASTER_BLEND, clamp = t.flags & RASTER_CLAMP;
+    const float(*P)[3] = t.plane;
+    for (int y = top; y < bottom; y++) {
+        float yc = y + 0.5f, xa, xb;
+        if (!RowSpan(t, y, &xa, &xb)) continue;
+        int xs = std::max(left, (int)std::ceil(xa - 0.5f)), xe = std::min(right, (int)std::ceil(xb - 0.5f));
+        if (xs >= xe) continue;
+        float xc = xs + 0.5f;
+        float q[8], dq[8];
+        for (int k = 0; k < 8; k++) {
+            q[k] = P[k][0] * xc + P[k][1] * yc + P[k][2];
+            dq[k] = P[k][0];
+        }
+        uint32_t* pixel = &s_Target.pixels[(size_t)y * s_Target.stride];
+        float* depth = &s_Target.depth[(size_t)y * s_Target.stride];
+        for (int x = xs; x < xe; x++) {
+            float invZ = q[0];
+            if (!depthTest || invZ >= depth[x]) {
+                uint32_t texel = 0xFFFFFFFFu;
+                if (img) {
+                    float z = 1.0f / invZ;
+                    texel = FetchTexel(*img, q[1] * z, q[2] * z, clamp);
+                }
+                float s = q[7] * 255.0f;
+                float b = (float)(texel & 0xFF) * q[5] + s, g = (float)((texel >> 8) & 0xFF) * q[4] + s;
+                float r = (float)((texel >> 16) & 0xFF) * q[3] + s;
+                if (blend) {
+                    float a = (float)(texel >> 24) / 255.0f * q[6];
+                    a = std::clamp(a, 0.0f, 1.0f);
+                    uint32_t d = pixel[x];
+                    b = b * a + (float)(d & 0xFF) * (1 - a);
+                    g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
+                    r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
+                }
+                uint32_t ib = (uint32_t)std::clamp((int)(b + 0.5f), 0, 255);
+                uint32_t ig = (uint32_t)std::clamp((int)(g + 0.5f), 0, 255);
+                uint32_t ir = (uint32_t)std::clamp((int)(r + 0.5f), 0, 255);
+                pixel[x] = ib | ig << 8 | ir << 16 | 0xFF000000u;
+                if (depthWrite) depth[x] = invZ;
+            }
+            for (int k = 0; k < 8; k++) q[k] += dq[k];
+        }
+    }
+}
+
+static void ExecuteBand(const std::vector<FrameCommand>& list, int y0, int y1) {
+    for (const FrameCommand& c : list) {
+        if (c.isClear) {
+            ClearBand(c, y0, y1);
+            continue;
+        }
+        for (const RasterTriangle& t : c.batch->triangles) DrawTriangleBand(*c.batch, t, c.rect, y0, y1);
+    }
+}
+
+// ---- the frame's command list
+
+static bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+static bool SameCommand(const FrameCommand& a, const FrameCommand& b) {
+    if (a.isClear != b.isClear || !SameRect(a.rect, b.rect)) return false;
+    if (a.isClear) return a.mask == b.mask && a.colour == b.colour && a.z == b.z;
+    return a.key == b.key;
+}
+
+// True when the list's result does not depend on what the target held before: its first
+// command paints every pixel of the one rectangle all its commands draw in, and the depth
+// buffer is cleared there before any depth-tested drawing.
+static bool IsSelfContained(const std::vector<FrameCommand>& list) {
+    if (list.empty()) return false;
+    const FrameCommand& first = list[0];
+    bool painted = first.isClear ? (first.mask & CLEAR_COLOUR) != 0 : first.coversRect;
+    if (!painted) return false;
+    bool depthCleared = first.isClear && (first.mask & CLEAR_DEPTH);
+    for (const FrameCommand& c : list) {
+        if (!SameRect(c.rect, first.rect)) return false;
+        if (c.isClear) {
+            if (c.mask & CLEAR_DEPTH) depthCleared = true;
+            continue;
+        }
+        for (const RasterTriangle& t : c.batch->triangles)
+            if ((t.flags & RASTER_DEPTH_TEST) && !depthCleared) return false;
+    }
+    return true;
+}
+
+static bool SameList(const std::vector<FrameCommand>& a, const std::vector<FrameCommand>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (!SameCommand(a[i], b[i])) return false;
+    return true;
+}
+
+static RECT ClipToTarget(const RECT& r) {
+    return {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, s_Target.width),
+            std::min<LONG>(r.bottom, s_Target.height)};
+}
+
+void QueueClear(const RECT& rect, DWORD mask, DWORD colour, float z) {
+    if (!HasRenderTarget()) return;
+    s_Pending.push_back({true, ClipToTarget(rect), mask, colour, z, nullptr, {}, false});
+}
+
+void QueueBatch(const RECT& rect, std::vector<uint32_t> key, std::shared_ptr<const RasterBatch> batch,
+                bool coversRect) {
+    if (!HasRenderTarget() || !batch) return;
+    s_Pending.push_back({false, ClipToTarget(rect), 0, 0, 0, std::move(batch), std::move(key), coversRect});
+}
+
+std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& key) {
+    size_t i = s_Pending.size();
+    if (i < s_Executed.size() && !s_Executed[i].isClear && s_Executed[i].key == key) return s_Executed[i].batch;
+    return nullptr;
+}
+
+void FlushFrame() {
+    if (!HasRenderTarget() || s_Pending.empty()) return;
+    bool repeat = s_bExecutedValid && SameList(s_Pending, s_Executed) && IsSelfContained(s_Pending);
+    if (!repeat) {
+        int bands = s_Workers.Bands(), height = s_Target.height;
+        s_Workers.Run([&](int band) {
+            int y0 = height * band / bands, y1 = height * (band + 1) / bands;
+            ExecuteBand(s_Pending, y0, y1);
+        });
+        s_iRasterisedFrames++;
+    }
+    // A list that depends on the earlier content cannot be compared with later frames.
+    s_bExecutedValid = IsSelfContained(s_Pending);
+    s_Executed.swap(s_Pending);
+    s_Pending.clear();
+}

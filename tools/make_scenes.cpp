@@ -1,0 +1,577 @@
+// make_scenes: writes the game's 25 3D scene files (boards, racks, buttons, tile models).
+//
+// Usage: make_scenes OUTPUT_FOLDER [FONT_FILE [BOLD_FONT_FILE]]
+//
+// The board, the rack and the working area are laid out so that the tile grids find their cells
+// over each surface's box: column 0 at the box's maximum x, row 0 at its maximum y, tiles 0.17
+// past the box's minimum z. The three surfaces are therefore turned half a turn about y (their
+// local x runs right to left and their local z away from the eye); their geometry and that of
+// the tile models is built facing the eye and then turned the same way, so that everything
+// reads normally on screen.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/gravik/scene_file.h"
+#include "platform/gravik/texture.h"
+
+// ---- fonts and pictures
+
+static FT_Library s_Library;
+static FT_Face s_Regular, s_Bold;
+
+static uint32_t Rgb(uint32_t rgb) { return 0xFF000000u | rgb; } // 0xRRGGBB to a BGRA texel
+
+static sImage NewImage(int w, int h, uint32_t texel) {
+    sImage img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign((size_t)w * h, texel);
+    return img;
+}
+
+static void FillRect(sImage* img, int x0, int y0, int x1, int y1, uint32_t texel) {
+    for (int y = std::max(0, y0); y < std::min(img->height, y1); y++)
+        for (int x = std::max(0, x0); x < std::min(img->width, x1); x++) img->pixels[(size_t)y * img->width + x] = texel;
+}
+
+// Blends colour (0xRRGGBB) over the texel with coverage 0-255.
+static void Blend(sImage* img, int x, int y, uint32_t rgb, int coverage) {
+    if (x < 0 || y < 0 || x >= img->width || y >= img->height || coverage <= 0) return;
+    uint32_t& d = img->pixels[(size_t)y * img->width + x];
+    uint32_t out = 0;
+    for (int c = 0; c < 3; c++) {
+        uint32_t s = (rgb >> (8 * c)) & 0xFF, t = (d >> (8 * c)) & 0xFF;
+        out |= ((s * coverage + t * (255 - coverage) + 127) / 255) << (8 * c);
+    }
+    uint32_t a = d >> 24;
+    a = a + (255 - a) * coverage / 255;
+    d = out | a << 24;
+}
+
+static std::vector<uint32_t> DecodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < s.size(); k++) cp = cp << 6 | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Width of a line in pixels.
+static int LineWidth(FT_Face face, const std::vector<uint32_t>& line) {
+    int w = 0;
+    for (uint32_t cp : line)
+        if (!FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) w += (int)(face->glyph->advance.x >> 6);
+    return w;
+}
+
+// Draws text (lines split at '\n') centred on (cx, cy).
+static void DrawText(sImage* img, FT_Face face, int pixels, const std::string& text, int cx, int cy, uint32_t rgb) {
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+    std::vector<std::vector<uint32_t>> lines(1);
+    for (uint32_t cp : DecodeUtf8(text)) {
+        if (cp == '\n') lines.emplace_back();
+        else lines.back().push_back(cp);
+    }
+    int lineHeight = (int)(face->size->metrics.height >> 6), ascent = (int)(face->size->metrics.ascender >> 6);
+    int capHeight = pixels * 72 / 100;
+    int total = lineHeight * ((int)lines.size() - 1) + capHeight;
+    int baseline = cy - total / 2 + capHeight;
+    (void)ascent;
+    for (const auto& line : lines) {
+        int x = cx - LineWidth(face, line) / 2;
+        for (uint32_t cp : line) {
+            if (FT_Load_Char(face, cp, FT_LOAD_RENDER)) continue;
+            FT_GlyphSlot g = face->glyph;
+            for (unsigned r = 0; r < g->bitmap.rows; r++)
+                for (unsigned c = 0; c < g->bitmap.width; c++)
+                    Blend(img, x + g->bitmap_left + (int)c, baseline - g->bitmap_top + (int)r, rgb,
+                          g->bitmap.buffer[r * g->bitmap.pitch + c]);
+            x += (int)(g->advance.x >> 6);
+        }
+        baseline += lineHeight;
+    }
+}
+
+// ---- geometry building
+
+namespace {
+struct Mesh {
+    sSceneFileGeometry g;
+    // A quad a-b-c-d, counter-clockwise seen from the front, with its texture coordinates.
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, uint32_t material, const float uv[8]) {
+        Vector3 n = VectorNormalize(VectorCross(b - a, c - a));
+        uint32_t base = (uint32_t)g.vertices.size();
+        Vector3 p[4] = {a, b, c, d};
+        for (int i = 0; i < 4; i++) g.vertices.push_back({p[i], n, uv[2 * i], uv[2 * i + 1]});
+        g.triangles.push_back({{base, base + 1, base + 2}, material});
+        g.triangles.push_back({{base, base + 2, base + 3}, material});
+    }
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, uint32_t material) {
+        static const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        Quad(a, b, c, d, material, uv);
+    }
+    // The four sides of a box, without its front and back.
+    void Sides(Vector3 lo, Vector3 hi, uint32_t sides) {
+        Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, sides);
+        Quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, sides);
+        Quad({hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, sides);
+        Quad({lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, sides);
+    }
+    // A box whose front (+z) face carries the texture rectangle (u0, v0)-(u1, v1); the back is left out.
+    void Box(Vector3 lo, Vector3 hi, uint32_t front, uint32_t sides, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+        const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+        Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, front, uv);
+        Sides(lo, hi, sides);
+    }
+    // A tile: a bevelled block with its face at z = top.
+    void Tile(float half, float bottom, float top, float bevel, uint32_t face, uint32_t sides, float u0, float v0,
+              float u1, float v1) {
+        float mid = top - bevel, in = half - bevel;
+        Sides({-half, -half, bottom}, {half, half, mid}, sides);
+        const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+        Quad({-in, -in, top}, {in, -in, top}, {in, in, top}, {-in, in, top}, face, uv);
+        Quad({-half, -half, mid}, {half, -half, mid}, {in, -in, top}, {-in, -in, top}, sides);
+        Quad({half, -half, mid}, {half, half, mid}, {in, in, top}, {in, -in, top}, sides);
+        Quad({half, half, mid}, {-half, half, mid}, {-in, in, top}, {in, in, top}, sides);
+        Quad({-half, half, mid}, {-half, -half, mid}, {-in, -in, top}, {-in, in, top}, sides);
+    }
+    // Turns the mesh half a turn about y (x and z change sign).
+    void TurnAboutY() {
+        for (sVertex& v : g.vertices) {
+            v.position = {-v.position.x, v.position.y, -v.position.z};
+            v.normal = {-v.normal.x, v.normal.y, -v.normal.z};
+        }
+    }
+    void Move(Vector3 d) {
+        for (sVertex& v : g.vertices) v.position = v.position + d;
+    }
+};
+
+struct SceneBuilder {
+    sSceneFile file;
+    int Texture(const std::string& name, const sImage& img) {
+        file.textures.push_back({name, EncodeTGA(img)});
+        return (int)file.textures.size() - 1;
+    }
+    uint32_t Material(uint32_t rgb, int texture = -1, DWORD flags = 0, uint32_t alpha = 0xFF, float power = 24,
+                      DWORD specular = 0xFFFFFFFF) {
+        file.materials.push_back({(rgb << 8) | alpha, specular, 0, power, flags, texture});
+        return (uint32_t)file.materials.size() - 1;
+    }
+    int Geometry(const Mesh& m) {
+        file.geometries.push_back(m.g);
+        return (int)file.geometries.size() - 1;
+    }
+    // An object with identity axes, or turned half a turn about y.
+    int Object(const std::string& name, int parent, int geometry, Vector3 position, bool turned = false) {
+        sSceneFileObject o;
+        o.name = name;
+        o.parent = parent;
+        o.geometry = geometry;
+        o.axis[0] = {turned ? -1.0f : 1.0f, 0, 0};
+        o.axis[1] = {0, 1, 0};
+        o.axis[2] = {0, 0, turned ? -1.0f : 1.0f};
+        o.position = position;
+        o.visible = 1;
+        file.objects.push_back(o);
+        return (int)file.objects.size() - 1;
+    }
+};
+} // namespace
+
+// ---- what the scenes show
+
+enum { LANG_UK, LANG_FR, LANG_NONE };
+enum { STYLE_STANDARD, STYLE_WHITE, STYLE_DELUXE, STYLE_PUZZLE };
+
+struct Style {
+    uint32_t frame, frameSide, square, line, tw, dw, tl, dl, bonus, label, rack, button, buttonText, work;
+};
+
+static const Style kStyles[] = {
+    {0x2F5A3C, 0x1F3D29, 0xD9CFAE, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A, 0x6B4A2B,
+     0xE6D9B8, 0x2A2010, 0xC9BC93},
+    {0xE4E4E0, 0xB8B8B2, 0xFCFCF8, 0xB0B0A8, 0xEE8A86, 0xF8D0CC, 0x8AB2E2, 0xD2E4F4, 0xF0C060, 0x404040, 0xBDB5A8,
+     0xFFFFFF, 0x303030, 0xEDEDE6},
+    {0x5A2418, 0x3A150D, 0x1E5436, 0xC8A24A, 0xB0202E, 0xC7677A, 0x203F8A, 0x4F8DBE, 0xC8A24A, 0xF4E6C0, 0x4A2A18,
+     0xC8A24A, 0x2A1408, 0x2A6A48},
+    {0x33486A, 0x1F2E46, 0xDAD2B6, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A, 0x6B4A2B,
+     0xE6D9B8, 0x2A2010, 0xC9BC93},
+};
+
+// Letter values of the English and French letter sets, 'a' to 'z'.
+static const int kValues[2][26] = {
+    {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 5, 1, 3, 1, 1, 3, 10, 1, 1, 1, 1, 4, 4, 8, 4, 10},
+    {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 10, 1, 2, 1, 1, 3, 8, 1, 1, 1, 1, 4, 10, 10, 10, 10},
+};
+
+// The 15 x 15 premium map, by rows ('.' plain, 1 double letter, 2 triple letter, 4 double word, 8 triple word).
+static const char* const kPremiums15[15] = {
+    "8..1...8...1..8", ".4...2...2...4.", "..4...1.1...4..", "1..4...1...4..1", "....4.....4....",
+    ".2...2...2...2.", "..1...1.1...1..", "8..1...4...1..8", "..1...1.1...1..", ".2...2...2...2.",
+    "....4.....4....", "1..4...1...4..1", "..4...1.1...4..", ".4...2...2...4.", "8..1...8...1..8"};
+
+// The one-row conundrum boards by length (7-12), 'B' the 50-point bonus square.
+static const char* const kConundrumRows[6] = {".1.248B", "..1.248B", "..1.24.8B", "..1.2.4.8B", "...1.2.4.8B",
+                                               "....1.2.4.8B"};
+
+static const char* PremiumLabel(char code, int lang) {
+    static const char* const uk[] = {"DOUBLE\nLETTER\nSCORE", "TRIPLE\nLETTER\nSCORE", "DOUBLE\nWORD\nSCORE",
+                                     "TRIPLE\nWORD\nSCORE", "BONUS\n50"};
+    static const char* const fr[] = {"LETTRE\nCOMPTE\nDOUBLE", "LETTRE\nCOMPTE\nTRIPLE", "MOT\nCOMPTE\nDOUBLE",
+                                     "MOT\nCOMPTE\nTRIPLE", "PRIME\n50"};
+    int i = code == '1' ? 0 : code == '2' ? 1 : code == '4' ? 2 : code == '8' ? 3 : 4;
+    return lang == LANG_UK ? uk[i] : fr[i];
+}
+
+static uint32_t PremiumColour(char code, const Style& s) {
+    switch (code) {
+    case '1': return s.dl;
+    case '2': return s.tl;
+    case '4': return s.dw;
+    case '8': return s.tw;
+    case 'B': return s.bonus;
+    default: return s.square;
+    }
+}
+
+#define SQUARE_PIXELS 64
+
+// A board picture of rows x columns squares from their premium codes.
+static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s, int lang, int centreRow, int centreCol) {
+    int rows = (int)codes.size(), cols = (int)codes[0].size();
+    sImage img = NewImage(cols * SQUARE_PIXELS, rows * SQUARE_PIXELS, Rgb(s.line));
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < cols; c++) {
+            char code = codes[r][c];
+            int x0 = c * SQUARE_PIXELS, y0 = r * SQUARE_PIXELS;
+            FillRect(&img, x0 + 2, y0 + 2, x0 + SQUARE_PIXELS - 2, y0 + SQUARE_PIXELS - 2, Rgb(PremiumColour(code, s)));
+            if (r == centreRow && c == centreCol) {
+                DrawText(&img, s_Regular, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2, s.label);
+            } else if (code != '.' && lang != LANG_NONE) {
+                DrawText(&img, s_Bold, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
+                         code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label);
+            }
+        }
+    }
+    return img;
+}
+
+#define TILE_CELL 64
+#define ATLAS_COLUMNS 8
+#define ATLAS_ROWS 7
+
+// The tile faces: cells 0-25 the letters with their values, 26-51 the letters of blanks, 52 a blank.
+static sImage TileAtlas(int lang) {
+    sImage img = NewImage(ATLAS_COLUMNS * TILE_CELL, ATLAS_ROWS * TILE_CELL, Rgb(0xF3E7C9));
+    for (int i = 0; i < 53; i++) {
+        int x0 = (i % ATLAS_COLUMNS) * TILE_CELL, y0 = (i / ATLAS_COLUMNS) * TILE_CELL;
+        if (i == 52) continue;
+        char letter[2] = {(char)('A' + i % 26), 0};
+        if (i < 26) {
+            DrawText(&img, s_Bold, 38, letter, x0 + 30, y0 + 30, 0x202020);
+            if (lang != LANG_NONE) {
+                char value[4];
+                std::snprintf(value, sizeof value, "%d", kValues[lang == LANG_FR][i]);
+                DrawText(&img, s_Bold, 14, value, x0 + 52, y0 + 52, 0x202020);
+            }
+        } else {
+            DrawText(&img, s_Bold, 38, letter, x0 + 32, y0 + 32, 0xB02020);
+        }
+    }
+    return img;
+}
+
+static void AtlasCell(int i, float* u0, float* v0, float* u1, float* v1) {
+    const float inset = 1.0f;
+    float x0 = (float)((i % ATLAS_COLUMNS) * TILE_CELL) + inset, y0 = (float)((i / ATLAS_COLUMNS) * TILE_CELL) + inset;
+    float w = ATLAS_COLUMNS * TILE_CELL, h = ATLAS_ROWS * TILE_CELL, side = TILE_CELL - 2 * inset;
+    *u0 = x0 / w;
+    *u1 = (x0 + side) / w;
+    *v1 = 1.0f - y0 / h; // v runs up from the picture's bottom
+    *v0 = 1.0f - (y0 + side) / h;
+}
+
+// The six button labels, normal then pressed.
+static const char* ButtonLabel(int n, int lang) {
+    static const char* const uk[] = {"SHUFFLE", "EXCHANGE", "PASS", "CANCEL", "CHECK", "PLAY"};
+    static const char* const fr[] = {"MÉLANGER", "ÉCHANGER", "PASSER", "ANNULER", "ÉVALUER", "JOUER"};
+    return lang == LANG_UK ? uk[n] : fr[n];
+}
+
+#define BUTTON_CELL_W 176
+#define BUTTON_CELL_H 160
+
+static sImage ButtonAtlas(int lang, const Style& s) {
+    sImage img = NewImage(4 * BUTTON_CELL_W, 3 * BUTTON_CELL_H, Rgb(s.button));
+    for (int i = 0; i < 12; i++) {
+        int x0 = (i % 4) * BUTTON_CELL_W, y0 = (i / 4) * BUTTON_CELL_H;
+        bool pressed = i >= 6;
+        uint32_t face = pressed ? 0xF4C430 : s.button;
+        FillRect(&img, x0, y0, x0 + BUTTON_CELL_W, y0 + BUTTON_CELL_H, Rgb(s.buttonText));
+        FillRect(&img, x0 + 6, y0 + 6, x0 + BUTTON_CELL_W - 6, y0 + BUTTON_CELL_H - 6, Rgb(face));
+        DrawText(&img, s_Bold, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang), x0 + BUTTON_CELL_W / 2,
+                 y0 + BUTTON_CELL_H / 2, s.buttonText);
+    }
+    return img;
+}
+
+static sImage GlowPicture() {
+    sImage img = NewImage(64, 64, 0);
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 64; x++) {
+            float dx = (x - 31.5f) / 32, dy = (y - 31.5f) / 32, d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            img.pixels[(size_t)y * 64 + x] = (uint32_t)(a * a * 230) << 24 | 0x00FFE080u;
+        }
+    }
+    return img;
+}
+
+// ---- one scene
+
+struct SceneSpec {
+    std::string file;
+    int style, lang;
+    std::vector<std::string> codes; // premium rows of the board ('.' plain); empty rows for CrossAgrams
+    bool crossagrams;
+    int rackPlaces;
+};
+
+#define TILE_HALF 0.7f
+#define TILE_BOTTOM 0.17f // tiles stand 0.17 past the surface, the cell height of the grids
+#define TILE_TOP 0.51f
+
+static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
+    const Style& s = kStyles[spec.style];
+    SceneBuilder b;
+    int rows = (int)spec.codes.size(), cols = (int)spec.codes[0].size();
+    bool oneRow = rows == 1;
+    float pitch = oneRow ? 1.8f : 1.5f;
+    float boardW = cols * pitch, boardH = rows * pitch;
+
+    // Textures and materials.
+    int atlas = b.Texture("tiles", TileAtlas(spec.lang));
+    int buttons = b.Texture("buttons", ButtonAtlas(spec.lang, s));
+    int glow = b.Texture("glow", GlowPicture());
+    int boardTex = -1;
+    if (!spec.crossagrams) {
+        int centre = rows == 15 ? 7 : -1;
+        boardTex = b.Texture("board", BoardPicture(spec.codes, s, spec.lang, centre, centre));
+    }
+    uint32_t mFrame = b.Material(s.frame, -1, 0, 0xFF, 12, 0x606060FF);
+    uint32_t mFrameSide = b.Material(s.frameSide, -1, 0, 0xFF, 12, 0x404040FF);
+    uint32_t mBoard = spec.crossagrams ? b.Material(0xC8C0A8, -1, 0, 0xFF, 16, 0x808080FF)
+                                       : b.Material(0xFFFFFF, boardTex, 0, 0xFF, 16, 0x808080FF);
+    uint32_t mWork = b.Material(s.work, -1, 0, 0xFF, 12, 0x606060FF);
+    uint32_t mRack = b.Material(s.rack, -1, 0, 0xFF, 20, 0x808080FF);
+    uint32_t mTileFace = b.Material(0xFFFFFF, atlas, 0, 0xFF, 32);
+    uint32_t mPlayedFace = b.Material(0xF0DC9C, atlas, 0, 0xFF, 32);
+    uint32_t mTileSide = b.Material(0xE9DBB8, -1, 0, 0xFF, 32);
+    uint32_t mPlayedSide = b.Material(0xD9C48A, -1, 0, 0xFF, 32);
+    uint32_t mButtonFace = b.Material(0xFFFFFF, buttons, 0, 0xFF, 24);
+    uint32_t mButtonSide = b.Material(s.buttonText, -1, 0, 0xFF, 24);
+    uint32_t mGlow = b.Material(0xFFFFFF, glow, MATERIAL_BLENDED | MATERIAL_UNLIT | MATERIAL_TWO_SIDED);
+    uint32_t mArrow = b.Material(0xD02020, -1, 0, 0xFF, 16);
+    uint32_t mWhite = b.Material(0xFAFAF4, -1, 0, 0xFF, 16);
+    uint32_t mBlack = b.Material(0x202020, -1, 0, 0xFF, 16);
+    uint32_t mBag = b.Material(0x7A4E2A, -1, 0, 0xFF, 8);
+
+    // Board frame: a slab under the board and the working area; default place (0, 3, 0.74).
+    float workY = boardH / 2 + 1.25f;
+    float frameHalfW = boardW / 2 + 0.9f;
+    float frameLo = -boardH / 2 - 0.9f, frameHi = workY + 1.25f;
+    Mesh frame;
+    frame.Box({-frameHalfW, frameLo, -0.6f}, {frameHalfW, frameHi, 0}, mFrame, mFrameSide);
+    int boardFrame = b.Object("Board_frame", -1, b.Geometry(frame), {0, 3.0f, 0.74f});
+
+    // Board surface: one quad per square, so that the lighting follows the board closely.
+    Mesh board;
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < cols; c++) {
+            float x0 = -boardW / 2 + c * pitch, x1 = x0 + pitch, y1 = boardH / 2 - r * pitch, y0 = y1 - pitch;
+            const float uv[8] = {(float)c / cols,       1.0f - (float)(r + 1) / rows, (float)(c + 1) / cols,
+                                 1.0f - (float)(r + 1) / rows, (float)(c + 1) / cols, 1.0f - (float)r / rows,
+                                 (float)c / cols,       1.0f - (float)r / rows};
+            board.Quad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, mBoard, uv);
+        }
+    }
+    board.TurnAboutY();
+    b.Object("Board", boardFrame, b.Geometry(board), {0, 0, 0.02f}, true);
+
+    // Working area: a strip of board-size places above the board.
+    int workCols = oneRow ? cols : 15;
+    float workW = workCols * 1.5f;
+    Mesh work;
+    for (int c = 0; c < workCols; c++) {
+        float x0 = -workW / 2 + c * 1.5f;
+        work.Quad({x0 + 0.04f, -0.75f, 0}, {x0 + 1.46f, -0.75f, 0}, {x0 + 1.46f, 0.75f, 0}, {x0 + 0.04f, 0.75f, 0}, mWork);
+    }
+    work.TurnAboutY();
+    b.Object("workingarea", boardFrame, b.Geometry(work), {0, workY, 0.02f}, true);
+    Mesh workFrame;
+    workFrame.Box({-workW / 2 - 0.2f, -0.95f, -0.05f}, {workW / 2 + 0.2f, 0.95f, 0.01f}, mFrameSide, mFrameSide);
+    b.Object("workingarea_frame", boardFrame, b.Geometry(workFrame), {0, workY, 0.0f});
+
+    // Rack frame at (-1, -8.6, 10) with the rack and the three button places to its right.
+    float rackW = spec.rackPlaces * 1.62f, rackLeft = -rackW / 2 - 0.6f;
+    float placeX[3] = {rackW / 2 + 0.9f, rackW / 2 + 3.0f, rackW / 2 + 5.1f};
+    Mesh rackFrame;
+    rackFrame.Box({rackLeft - 0.5f, -1.25f, -0.5f}, {placeX[2] + 1.4f, 1.25f, 0}, mFrame, mFrameSide);
+    int rackFrameObj = b.Object("Rack_frame", -1, b.Geometry(rackFrame), {-1.0f, -8.6f, 10.0f});
+    Mesh rack;
+    rack.Box({-rackW / 2, -0.85f, -0.1f}, {rackW / 2, 0.85f, 0}, mRack, mRack);
+    rack.TurnAboutY();
+    b.Object("Rack", rackFrameObj, b.Geometry(rack), {-0.6f, 0, 0.02f}, true);
+
+    static const char* const kButtons[6] = {"Shuffle", "Exchange", "pass", "Cancel", "evaluate", "play"};
+    for (int n = 0; n < 12; n++) {
+        float u0 = (float)((n % 4) * BUTTON_CELL_W) / (4 * BUTTON_CELL_W), u1 = u0 + 0.25f;
+        float v1 = 1.0f - (float)(n / 4) / 3, v0 = v1 - 1.0f / 3;
+        Mesh button;
+        bool pressed = n >= 6;
+        button.Box({-0.95f, -0.85f, 0}, {0.95f, 0.85f, pressed ? 0.14f : 0.32f}, mButtonFace, mButtonSide, u0, v0, u1, v1);
+        std::string name = kButtons[n % 6];
+        if (pressed) name += " selec";
+        b.Object(name, rackFrameObj, b.Geometry(button), {placeX[n % 3], 0, 0.01f});
+    }
+    Mesh halo;
+    halo.Quad({-1.6f, -1.45f, 0}, {1.6f, -1.45f, 0}, {1.6f, 1.45f, 0}, {-1.6f, 1.45f, 0}, mGlow);
+    b.Object("hallo", rackFrameObj, b.Geometry(halo), {placeX[2], 0, 0.012f});
+
+    // Tile models: faces turned towards the eye, then half a turn about y as the surfaces are.
+    auto tileModel = [&](const std::string& name, int cell, uint32_t face, uint32_t sides) {
+        float u0, v0, u1, v1;
+        AtlasCell(cell, &u0, &v0, &u1, &v1);
+        Mesh m;
+        m.Tile(TILE_HALF, TILE_BOTTOM, TILE_TOP, 0.07f, face, sides, u0, v0, u1, v1);
+        m.Move({0, 0, -TILE_BOTTOM});
+        m.TurnAboutY();
+        b.Object(name, -1, b.Geometry(m), {0, 0, 0});
+    };
+    for (int i = 0; i < 26; i++) {
+        char name[8];
+        std::snprintf(name, sizeof name, "N_%c", 'A' + i);
+        tileModel(name, i, mTileFace, mTileSide);
+        std::snprintf(name, sizeof name, "V_%c", 'A' + i);
+        tileModel(name, i, mPlayedFace, mPlayedSide);
+        std::snprintf(name, sizeof name, "R_%c", 'A' + i);
+        tileModel(name, 26 + i, mTileFace, mTileSide);
+    }
+    tileModel("BLANK", 52, mTileFace, mTileSide);
+
+    // Entry arrows lying on the surface: across points right, down points down.
+    auto arrow = [&](const std::string& name, bool down) {
+        Mesh m;
+        auto at = [&](float x, float y, float z) { return down ? Vector3{y, -x, z} : Vector3{x, y, z}; };
+        float z0 = 0.0f, z1 = 0.12f;
+        m.Box(down ? Vector3{-0.14f, -0.15f, z0} : Vector3{-0.55f, -0.14f, z0},
+              down ? Vector3{0.14f, 0.55f, z1} : Vector3{0.15f, 0.14f, z1}, mArrow, mArrow);
+        // The head: a flat triangle in front of the stem.
+        uint32_t base = (uint32_t)m.g.vertices.size();
+        Vector3 n = {0, 0, 1};
+        m.g.vertices.push_back({at(0.1f, -0.45f, z1), n, 0, 0});
+        m.g.vertices.push_back({at(0.62f, 0.0f, z1), n, 0, 0});
+        m.g.vertices.push_back({at(0.1f, 0.45f, z1), n, 0, 0});
+        m.g.triangles.push_back({{base, base + 1, base + 2}, mArrow});
+        m.Move({0, 0, -TILE_BOTTOM + 0.02f});
+        m.TurnAboutY();
+        b.Object(name, -1, b.Geometry(m), {0, 0, 0});
+    };
+    arrow("ARROW_ DOWN", true);
+    arrow("ARROW_ACROSS", false);
+
+    // CrossAgrams squares.
+    auto square = [&](const std::string& name, uint32_t material) {
+        Mesh m;
+        m.Box({-0.73f, -0.73f, 0}, {0.73f, 0.73f, 0.1f}, material, material);
+        m.Move({0, 0, -TILE_BOTTOM + 0.005f});
+        m.TurnAboutY();
+        b.Object(name, -1, b.Geometry(m), {0, 0, 0});
+    };
+    square("blanc", mWhite);
+    square("noir", mBlack);
+
+    Mesh bag;
+    bag.Box({-1.2f, -1.5f, 0}, {1.2f, 1.5f, 1.0f}, mBag, mBag);
+    b.Object("bag", -1, b.Geometry(bag), {18.0f, -6.0f, 2.0f});
+
+    *out = std::move(b.file);
+}
+
+// ---- output
+
+static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+static std::vector<SceneSpec> AllScenes() {
+    std::vector<SceneSpec> specs;
+    std::vector<std::string> full(kPremiums15, kPremiums15 + 15);
+    static const char* const kStyleNames[3] = {"standard", "white", "deluxe"};
+    for (int style = 0; style < 3; style++)
+        for (int lang = 0; lang < 2; lang++)
+            specs.push_back({std::string("lexadore_") + kStyleNames[style] + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
+                             style, lang, full, false, 8});
+    specs.push_back({"Crossagrams.dat", STYLE_PUZZLE, LANG_NONE, std::vector<std::string>(15, std::string(15, '.')),
+                     true, 8});
+    for (int side = 7; side <= 12; side++) {
+        specs.push_back({"anagramboard_" + std::to_string(side) + ".dat", STYLE_PUZZLE, LANG_NONE,
+                         {std::string(side, '.')}, false, side});
+        for (int lang = 0; lang < 2; lang++)
+            specs.push_back({"conundrumboard_" + std::to_string(side) + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
+                             STYLE_PUZZLE, lang, {kConundrumRows[side - 7]}, false, side});
+    }
+    return specs;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make_scenes OUTPUT_FOLDER [FONT_FILE [BOLD_FONT_FILE]]\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    const char* regular = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char* bold = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (FT_Init_FreeType(&s_Library) || FT_New_Face(s_Library, regular, 0, &s_Regular) ||
+        FT_New_Face(s_Library, bold, 0, &s_Bold)) {
+        std::fprintf(stderr, "make_scenes: cannot load the fonts %s and %s\n", regular, bold);
+        return 1;
+    }
+    mkdir(folder.c_str(), 0755);
+    int failures = 0;
+    for (const SceneSpec& spec : AllScenes()) {
+        sSceneFile scene;
+        BuildScene(spec, &scene);
+        std::string path = folder + "/" + spec.file;
+        if (!WriteFileAtomically(path, WriteSceneFile(scene))) {
+            std::fprintf(stderr, "make_scenes: cannot write %s\n", path.c_str());
+            failures++;
+        }
+    }
+    FT_Done_Face(s_Regular);
+    FT_Done_Face(s_Bold);
+    FT_Done_FreeType(s_Library);
+    return failures ? 1 : 0;
+}
