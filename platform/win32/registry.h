@@ -61,8 +61,9 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
                         REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
                         LPDWORD disposition);
 // A null or empty value name is the key's default value. With data null, only the type and
-// size are given. A string stored without its terminator is read back with one added when it
-// fits (as Windows does since its later versions).
+// size are given. The data comes back exactly as stored (a string stored without its
+// terminator comes back without one). ERROR_BADDB for a damaged hive file, which is left as
+// it is: nothing reads from it or writes over it.
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                          LPDWORD dataSize);
 // Stores size bytes of data as given (a string's size should count its terminator).
