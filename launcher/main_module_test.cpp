@@ -151,3 +151,22 @@ TEST_F(LoaderTest, MissingIniFile) {
     EXPECT_EQ(host.boxes[0].icon, eBoxInformation);
     EXPECT_EQ(host.panelRuns, 0);
 }
+
+TEST_F(LoaderTest, SampleLauncherFolderLoadsCleanly) {
+    std::ifstream source(std::string(LEXADORE_SOURCE_DIR) + "/data/launcher/orvautorun.ini");
+    std::string ini((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(ini.empty());
+    WriteBitmap("Autorun/Background.bmp", 400, 240);
+    WriteBitmap("Autorun/Button.bmp", 160, 36);
+    for (const char* lang : {"en_US.UTF-8", "fr_FR.UTF-8"}) {
+        ResetLauncherState();
+        setenv("LANG", lang, 1);
+        int exitCode = -1;
+        ASSERT_TRUE(Load(ini, &exitCode));
+        EXPECT_TRUE(host.boxes.empty()) << host.boxes[0].text;
+        EXPECT_EQ(g_CompositeImages.Count(), 4);
+        EXPECT_EQ(g_CompositeImages.LargestImage(), g_CompositeImages.item(1));
+        ASSERT_EQ(g_uLabels.Count(), 4);
+        EXPECT_EQ(g_uLabels.item(2)->Caption, std::string(lang).rfind("fr", 0) == 0 ? "Jouer" : "Play");
+    }
+}
