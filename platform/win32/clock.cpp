@@ -210,16 +210,16 @@ void ClockAdvance(DWORD milliseconds) {
     NotifyListeners();
 }
 
-void ClockAdvanceTo(ULONGLONG tickCount64) {
+void ClockAdvanceToNanoseconds(LONGLONG reading) {
     {
         std::lock_guard<std::mutex> lock(s_clockLock);
-        if (!s_manual) return;
-        LONGLONG target = (LONGLONG)tickCount64 * NS_PER_MS;
-        if (target <= s_driven) return;
-        s_driven = target;
+        if (!s_manual || reading <= s_driven) return;
+        s_driven = reading;
     }
     NotifyListeners();
 }
+
+void ClockAdvanceTo(ULONGLONG tickCount64) { ClockAdvanceToNanoseconds((LONGLONG)tickCount64 * NS_PER_MS); }
 
 void ClockSetTickCount(ULONGLONG tickCount64) {
     {

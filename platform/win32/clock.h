@@ -66,3 +66,5 @@ void ClockAddListener(CLOCK_LISTENER listener);
 // The clock's reading in nanoseconds (the tick count's scale), without the read step: for the
 // layer's own deadlines.
 LONGLONG ClockPeekNanoseconds();
+// Moves a driven clock on to that reading, never back.
+void ClockAdvanceToNanoseconds(LONGLONG reading);

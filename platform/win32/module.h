@@ -5,7 +5,9 @@
 
 #include "platform/win32/win32_types.h"
 
-typedef INT_PTR(WINAPI* FARPROC)();
+// A routine of unknown type: callers cast it to the routine's own type (void (*)() casts to and
+// from any function type without a warning).
+typedef void(WINAPI* FARPROC)();
 
 // One exported routine of a built-in module: its name and its address (cast to FARPROC).
 struct BUILTIN_EXPORT {

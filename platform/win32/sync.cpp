@@ -521,7 +521,7 @@ static DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool waitAll, DW
         // A driven clock: give other threads the grace to signal, then move the clock on.
         if (std::chrono::steady_clock::now() >= graceEnd) {
             lock.unlock();
-            ClockAdvanceTo((ULONGLONG)((deadline + NS_PER_MS - 1) / NS_PER_MS));
+            ClockAdvanceToNanoseconds(deadline);
             lock.lock();
             continue;
         }
