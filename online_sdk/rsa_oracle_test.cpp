@@ -96,3 +96,15 @@ Bytes OracleMd5(const uint8_t* data, size_t length) {
     EVP_Digest(data, length, digest.data(), &got, EVP_md5(), nullptr);
     return digest;
 }
+
+Bytes OracleMgf1(const Bytes& seed, size_t length, bool sha1) {
+    Bytes mask(length);
+    PKCS1_MGF1(mask.data(), long(length), seed.data(), long(seed.size()), sha1 ? EVP_sha1() : EVP_md5());
+    return mask;
+}
+
+void* OracleKeyFromPublic(const Bytes& n, const Bytes& e) {
+    RSA* rsa = RSA_new();
+    RSA_set0_key(rsa, ToBn(n), ToBn(e), nullptr);
+    return rsa;
+}

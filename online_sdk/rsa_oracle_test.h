@@ -25,3 +25,7 @@ int OraclePrivateDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding p
 int OraclePublicEncrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
 int OraclePublicDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
 Bytes OracleMd5(const uint8_t* data, size_t length);
+// MGF1 (RFC 8017 B.2.1) over SHA-1 or MD5.
+Bytes OracleMgf1(const Bytes& seed, size_t length, bool sha1);
+// A key holding only the public numbers.
+void* OracleKeyFromPublic(const Bytes& n, const Bytes& e);
