@@ -159,7 +159,8 @@ static std::string WideToUtf8(std::u16string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); i++) {
         char32_t u = text[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             i++;
         } else if (u >= 0xD800 && u < 0xE000) {

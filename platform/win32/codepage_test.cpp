@@ -24,7 +24,9 @@ std::string RunPython(const std::string& script) {
     return out;
 }
 
-bool IsUndefinedIn1252(int b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool IsUndefinedIn1252(int b) {
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 } // namespace
 
@@ -32,8 +34,9 @@ TEST(Codepage, DefinedBytesMatchPythonsCodec) {
     std::string bytes;
     for (int b = 1; b < 256; b++)
         if (!IsUndefinedIn1252(b)) bytes += (char)b;
-    std::string expected = RunPython("import sys; sys.stdout.buffer.write(bytes([b for b in range(1, 256) if b "
-                                     "not in (0x81,0x8d,0x8f,0x90,0x9d)]).decode('cp1252').encode('utf-8'))");
+    std::string expected =
+        RunPython("import sys; sys.stdout.buffer.write(bytes([b for b in range(1, 256) if b "
+                  "not in (0x81,0x8d,0x8f,0x90,0x9d)]).decode('cp1252').encode('utf-8'))");
     EXPECT_EQ(Cp1252ToUtf8(bytes), expected);
     bool lossy = true;
     EXPECT_EQ(Utf8ToCp1252(expected, &lossy), bytes);
@@ -61,13 +64,13 @@ TEST(Codepage, CharactersOutsideTheCodePageAndBadUtf8BecomeQuestionMarks) {
          "Parties Ajourn\xE9"
          "es",
          false},
-        {"\xE2\x82\xAC 5", "\x80 5", false},                // euro sign
-        {"\xE2\x84\xA2", "\x99", false},                    // trade mark
-        {"\xD0\x96", "?", true},                            // Cyrillic letter
-        {"\xF0\x9F\x98\x80!", "?!", true},                  // outside the basic plane
-        {"a\xC3", "a?", true},                              // cut sequence
-        {"\xC0\xAF", "??", true},                           // overlong slash
-        {"\xED\xA0\x80", "???", true},                      // encoded surrogate
+        {"\xE2\x82\xAC 5", "\x80 5", false}, // euro sign
+        {"\xE2\x84\xA2", "\x99", false},     // trade mark
+        {"\xD0\x96", "?", true},             // Cyrillic letter
+        {"\xF0\x9F\x98\x80!", "?!", true},   // outside the basic plane
+        {"a\xC3", "a?", true},               // cut sequence
+        {"\xC0\xAF", "??", true},            // overlong slash
+        {"\xED\xA0\x80", "???", true},       // encoded surrogate
         {"\xFF", "?", true},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,12 @@ BOOL CFileObject::Close() {
     return ok;
 }
 
-static bool WantsRead(DWORD access) { return (access & (GENERIC_READ | GENERIC_ALL)) != 0; }
-static bool WantsWrite(DWORD access) { return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0; }
+static bool WantsRead(DWORD access) {
+    return (access & (GENERIC_READ | GENERIC_ALL)) != 0;
+}
+static bool WantsWrite(DWORD access) {
+    return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
+}
 
 // Whether a new open with access and share mode can coexist with every open of the file.
 // Caller holds s_openLock.
@@ -102,7 +106,9 @@ static DWORD ErrorFromErrno(int error, const std::string& hostPath) {
     }
 }
 
-static bool IsReadOnlyMode(mode_t mode) { return !(mode & S_IWUSR); }
+static bool IsReadOnlyMode(mode_t mode) {
+    return !(mode & S_IWUSR);
+}
 
 // ---- CreateFile, ReadFile, WriteFile, SetFilePointer, GetFileSize ----
 
@@ -114,9 +120,12 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     if (!MapPathToHost(fileName, &host)) return INVALID_HANDLE_VALUE;
 
     int flags = O_CLOEXEC;
-    if (WantsRead(desiredAccess) && WantsWrite(desiredAccess)) flags |= O_RDWR;
-    else if (WantsWrite(desiredAccess)) flags |= O_WRONLY;
-    else flags |= O_RDONLY;
+    if (WantsRead(desiredAccess) && WantsWrite(desiredAccess))
+        flags |= O_RDWR;
+    else if (WantsWrite(desiredAccess))
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
     if (flagsAndAttributes & FILE_FLAG_WRITE_THROUGH) flags |= O_DSYNC;
     bool truncate = false;
     switch (creationDisposition) {
@@ -176,7 +185,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     file->m_device = st.st_dev;
     file->m_inode = st.st_ino;
     s_openFiles.push_back(file);
-    bool reportExisting = existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
+    bool reportExisting =
+        existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return RegisterKernelObject(file);
 }
@@ -234,7 +244,8 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             if (bytesWritten) *bytesWritten = done;
-            SetLastError(put < 0 && (errno == ENOSPC || errno == EDQUOT) ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+            SetLastError(put < 0 && (errno == ENOSPC || errno == EDQUOT) ? ERROR_DISK_FULL
+                                                                         : ERROR_WRITE_FAULT);
             return FALSE;
         }
         done += (DWORD)put;
@@ -254,9 +265,10 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
     default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_SET_FILE_POINTER;
     }
     // Without a high part the distance is a signed 32-bit value; with one, the two form 64 bits.
-    int64_t distance = distanceToMoveHigh
-                           ? (int64_t)(((uint64_t)(uint32_t)*distanceToMoveHigh << 32) | (uint32_t)distanceToMove)
-                           : (int64_t)distanceToMove;
+    int64_t distance =
+        distanceToMoveHigh
+            ? (int64_t)(((uint64_t)(uint32_t)*distanceToMoveHigh << 32) | (uint32_t)distanceToMove)
+            : (int64_t)distanceToMove;
     off_t current = lseek(object->m_fd, 0, SEEK_CUR);
     off_t base = whence == SEEK_SET ? 0 : current;
     if (whence == SEEK_END) {
@@ -290,7 +302,8 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
         return INVALID_FILE_SIZE;
     }
     uint64_t size = (uint64_t)st.st_size;
-    if (fileSizeHigh) *fileSizeHigh = (DWORD)(size >> 32);
+    if (fileSizeHigh)
+        *fileSizeHigh = (DWORD)(size >> 32);
     else if (size > 0xFFFFFFFEu) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_FILE_SIZE;
@@ -381,8 +394,9 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
     std::string host;
     if (!MapPathToHost(pathName, &host)) return FALSE;
     if (mkdir(host.c_str(), 0777) != 0) {
-        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS
-                                     : (errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, host)));
+        SetLastError(errno == EEXIST
+                         ? ERROR_ALREADY_EXISTS
+                         : (errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, host)));
         return FALSE;
     }
     return TRUE;
@@ -392,14 +406,17 @@ BOOL RemoveDirectoryA(LPCSTR pathName) {
     std::string host;
     if (!MapPathToHost(pathName, &host)) return FALSE;
     if (rmdir(host.c_str()) != 0) {
-        SetLastError(errno == ENOTDIR ? ERROR_DIRECTORY
-                                      : (errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, host)));
+        SetLastError(errno == ENOTDIR
+                         ? ERROR_DIRECTORY
+                         : (errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno, host)));
         return FALSE;
     }
     return TRUE;
 }
 
-static bool IsHiddenName(const std::string& name) { return name.size() > 1 && name[0] == '.' && name != ".."; }
+static bool IsHiddenName(const std::string& name) {
+    return name.size() > 1 && name[0] == '.' && name != "..";
+}
 
 static std::string LastComponent(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
@@ -408,8 +425,10 @@ static std::string LastComponent(const std::string& hostPath) {
 
 static DWORD AttributesOf(const struct stat& st, const std::string& name) {
     DWORD attributes = 0;
-    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    else if (IsReadOnlyMode(st.st_mode)) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (S_ISDIR(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    else if (IsReadOnlyMode(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_READONLY;
     if (IsHiddenName(name)) attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
@@ -437,8 +456,10 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
     }
     if (S_ISDIR(st.st_mode)) return TRUE;
     mode_t mode = st.st_mode & 07777;
-    if (fileAttributes & FILE_ATTRIBUTE_READONLY) mode &= ~(mode_t)(S_IWUSR | S_IWGRP | S_IWOTH);
-    else if (IsReadOnlyMode(mode)) mode |= S_IWUSR;
+    if (fileAttributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~(mode_t)(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if (IsReadOnlyMode(mode))
+        mode |= S_IWUSR;
     if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) {
         SetLastError(ErrorFromErrno(errno, host));
         return FALSE;
@@ -591,9 +612,13 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     return TRUE;
 }
 
-int _chdrive(int drive) { return drive >= 1 && drive <= 26 ? 0 : -1; }
+int _chdrive(int drive) {
+    return drive >= 1 && drive <= 26 ? 0 : -1;
+}
 
-DWORD GetLogicalDrives() { return 1u << ('C' - 'A'); }
+DWORD GetLogicalDrives() {
+    return 1u << ('C' - 'A');
+}
 
 // True for "C:", "C:\" and "C:/" (any case), and for a null root (the current drive).
 static bool IsTheDrive(LPCSTR root) {
@@ -602,7 +627,9 @@ static bool IsTheDrive(LPCSTR root) {
     return root[2] == '\0' || ((root[2] == '\\' || root[2] == '/') && root[3] == '\0');
 }
 
-UINT GetDriveTypeA(LPCSTR rootPathName) { return IsTheDrive(rootPathName) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR; }
+UINT GetDriveTypeA(LPCSTR rootPathName) {
+    return IsTheDrive(rootPathName) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
 
 static bool CopyOut(const char* text, LPSTR buffer, DWORD size) {
     if (!buffer) return true;

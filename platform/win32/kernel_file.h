@@ -145,15 +145,21 @@ inline HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
     return CreateFileA(fileName, desiredAccess, shareMode, security, creationDisposition, flagsAndAttributes,
                        templateFile);
 }
-inline BOOL DeleteFile(LPCSTR fileName) { return DeleteFileA(fileName); }
+inline BOOL DeleteFile(LPCSTR fileName) {
+    return DeleteFileA(fileName);
+}
 inline BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
     return CopyFileA(existingFileName, newFileName, failIfExists);
 }
 inline BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES security) {
     return CreateDirectoryA(pathName, security);
 }
-inline BOOL RemoveDirectory(LPCSTR pathName) { return RemoveDirectoryA(pathName); }
-inline DWORD GetFileAttributes(LPCSTR fileName) { return GetFileAttributesA(fileName); }
+inline BOOL RemoveDirectory(LPCSTR pathName) {
+    return RemoveDirectoryA(pathName);
+}
+inline DWORD GetFileAttributes(LPCSTR fileName) {
+    return GetFileAttributesA(fileName);
+}
 inline BOOL SetFileAttributes(LPCSTR fileName, DWORD fileAttributes) {
     return SetFileAttributesA(fileName, fileAttributes);
 }
@@ -166,8 +172,12 @@ inline BOOL FindNextFile(HANDLE findFile, LPWIN32_FIND_DATAA findData) {
 inline DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer) {
     return GetCurrentDirectoryA(bufferLength, buffer);
 }
-inline BOOL SetCurrentDirectory(LPCSTR pathName) { return SetCurrentDirectoryA(pathName); }
-inline UINT GetDriveType(LPCSTR rootPathName) { return GetDriveTypeA(rootPathName); }
+inline BOOL SetCurrentDirectory(LPCSTR pathName) {
+    return SetCurrentDirectoryA(pathName);
+}
+inline UINT GetDriveType(LPCSTR rootPathName) {
+    return GetDriveTypeA(rootPathName);
+}
 inline BOOL GetVolumeInformation(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
                                  LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                                  LPDWORD fileSystemFlags, LPSTR fileSystemNameBuffer,

@@ -184,7 +184,8 @@ TEST_F(KernelFileTest, ShareModesCombineAsOnWindows) {
     for (const Case& c : cases) {
         HANDLE first = CreateFile("log.txt", c.firstAccess, c.firstShare, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(first, INVALID_HANDLE_VALUE);
-        HANDLE second = CreateFile("log.txt", c.secondAccess, c.secondShare, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE second =
+            CreateFile("log.txt", c.secondAccess, c.secondShare, nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.secondOpens)
             << c.firstAccess << "/" << c.firstShare << " then " << c.secondAccess << "/" << c.secondShare;
         if (second != INVALID_HANDLE_VALUE) CloseHandle(second);
@@ -274,13 +275,17 @@ TEST_F(KernelFileTest, FoldersAreCreatedAndRemoved) {
     EXPECT_FALSE(CreateDirectory("USERS", nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
     EXPECT_TRUE(CreateDirectory("users\\Anna", nullptr));
-    EXPECT_TRUE(CreateDirectory("USERS\\anna\\Parties Ajourn\xE9" "es", nullptr));
-    EXPECT_TRUE(std::filesystem::is_directory(m_root + "/Users/Anna/Parties Ajourn\xC3\xA9" "es"));
+    EXPECT_TRUE(CreateDirectory("USERS\\anna\\Parties Ajourn\xE9"
+                                "es",
+                                nullptr));
+    EXPECT_TRUE(std::filesystem::is_directory(m_root + "/Users/Anna/Parties Ajourn\xC3\xA9"
+                                                       "es"));
     EXPECT_FALSE(CreateDirectory("a\\b", nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
     EXPECT_FALSE(RemoveDirectory("Users\\Anna"));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_DIR_NOT_EMPTY);
-    EXPECT_TRUE(RemoveDirectory("users\\anna\\parties ajourn\xC9" "es"));
+    EXPECT_TRUE(RemoveDirectory("users\\anna\\parties ajourn\xC9"
+                                "es"));
     EXPECT_TRUE(RemoveDirectory("Users\\Anna"));
     EXPECT_FALSE(RemoveDirectory("Users\\Anna"));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
@@ -323,8 +328,8 @@ TEST_F(KernelFileTest, FindFilesWithWildcardsSortedWithDotEntries) {
 }
 
 TEST_F(KernelFileTest, FindSkipsNamesTheCodePageCannotSpell) {
-    Put("names/\xC3\x89mile", "");   // representable
-    Put("names/\xD0\x96uk", "");     // Cyrillic
+    Put("names/\xC3\x89mile", ""); // representable
+    Put("names/\xD0\x96uk", "");   // Cyrillic
     EXPECT_EQ(Find("names\\*"), (std::vector<std::string>{".", "..", "\xC9mile"}));
 }
 

@@ -48,7 +48,8 @@ static bool MatchStars(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || FoldCase1252(pattern[p]) == FoldCase1252(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldCase1252(pattern[p]) == FoldCase1252(name[n]))) {
             p++;
             n++;
         } else if (starP != std::string_view::npos) {
@@ -155,8 +156,10 @@ bool MapPathToHost(LPCSTR windowsPath, std::string* hostPath) {
         std::string candidate = result + component;
         if (!lost && component != "." && component != ".." && !Exists(candidate)) {
             std::string found = FindNoCase(folder, component);
-            if (!found.empty()) candidate = result + found;
-            else lost = true;
+            if (!found.empty())
+                candidate = result + found;
+            else
+                lost = true;
         }
         result = candidate;
         if (pos <= path.size()) result += '/';
@@ -244,7 +247,8 @@ bool WriteWholeFileAtomically(const std::string& hostPath, std::string_view cont
     if (fd < 0) return false;
     struct stat old;
     if (stat(hostPath.c_str(), &old) == 0) mode = old.st_mode & 07777;
-    bool ok = WriteAll(fd, contents.data(), contents.size()) && fchmod(fd, (mode_t)mode) == 0 && fsync(fd) == 0;
+    bool ok =
+        WriteAll(fd, contents.data(), contents.size()) && fchmod(fd, (mode_t)mode) == 0 && fsync(fd) == 0;
     if (close(fd) != 0) ok = false;
     if (ok && rename(temp.c_str(), hostPath.c_str()) != 0) ok = false;
     if (!ok) {

@@ -63,7 +63,10 @@ TEST_F(PathMapTest, TranslatesSeparatorsDrivesAndCodePage) {
         {"C:\\", "/"},
         {"\\\\server\\share", "/server/share"},
         {"Data\\", "Data"},
-        {"Parties Ajourn\xE9" "es", "Parties Ajourn\xC3\xA9" "es"},
+        {"Parties Ajourn\xE9"
+         "es",
+         "Parties Ajourn\xC3\xA9"
+         "es"},
     };
     for (const Case& c : cases) EXPECT_EQ(TranslatePathText(c.windows), c.host) << c.windows;
     EXPECT_EQ(HostPathToWindows("/home/\xC3\xA9t\xC3\xA9/x"), "C:\\home\\\xE9t\xE9\\x");
@@ -73,7 +76,8 @@ TEST_F(PathMapTest, TranslatesSeparatorsDrivesAndCodePage) {
 TEST_F(PathMapTest, FindsNamesWithoutRegardToCase) {
     EXPECT_EQ(Map("data\\sound\\bell.wav"), "Data/Sound/Bell.WAV");
     EXPECT_EQ(Map("DATA\\\\SOUND\\BELL.wav"), "Data/Sound/Bell.WAV");
-    EXPECT_EQ(Map("users\\\xC9MILE\\\xE9mile.INI"), "Users/\xC3\x89mile/\xC3\x89mile.ini"); // accented capitals
+    EXPECT_EQ(Map("users\\\xC9MILE\\\xE9mile.INI"),
+              "Users/\xC3\x89mile/\xC3\x89mile.ini"); // accented capitals
     // An absolute path with the drive the layer hands out.
     EXPECT_EQ(Map(WinRoot() + "\\DATA\\sound"), m_root + "/Data/Sound");
     // A missing last component keeps its spelling, its folders are found.
@@ -106,17 +110,33 @@ TEST(Wildcard, MatchesAsWindowsDoes) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "readme", true},       {"*.*", "a.b.c", true},        {"*.*", ".", true},
-        {"*", "x", true},              {"*.ini", "USER.INI", true},   {"*.ini", "user.ini.bak", false},
-        {"*.ZVP", "anna.zvp", true},   {"*.LX*", "t.LXT", true},      {"*.LX*", "t.lx", true},
-        {"*.LX*", "t.txt", false},     {"stream_*.wav", "Stream_12.WAV", true},
-        {"stream_*.wav", "stream_.wav", true},                        {"stream_*.wav", "xstream_1.wav", false},
-        {"?.txt", "a.txt", true},      {"?.txt", "ab.txt", false},    {"a?c", "abc", true},
-        {"name.*", "name", true},      {"name.*", "name.x", true},    {"name.*", "names", false},
-        {"*a*b", "xxaxxbxb", true},    {"*a*b", "xxaxxbxc", false},   {"\xC9*", "\xE9t\xE9", true},
-        {"", "", true},                {"", "a", false},
+        {"*.*", "readme", true},
+        {"*.*", "a.b.c", true},
+        {"*.*", ".", true},
+        {"*", "x", true},
+        {"*.ini", "USER.INI", true},
+        {"*.ini", "user.ini.bak", false},
+        {"*.ZVP", "anna.zvp", true},
+        {"*.LX*", "t.LXT", true},
+        {"*.LX*", "t.lx", true},
+        {"*.LX*", "t.txt", false},
+        {"stream_*.wav", "Stream_12.WAV", true},
+        {"stream_*.wav", "stream_.wav", true},
+        {"stream_*.wav", "xstream_1.wav", false},
+        {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},
+        {"a?c", "abc", true},
+        {"name.*", "name", true},
+        {"name.*", "name.x", true},
+        {"name.*", "names", false},
+        {"*a*b", "xxaxxbxb", true},
+        {"*a*b", "xxaxxbxc", false},
+        {"\xC9*", "\xE9t\xE9", true},
+        {"", "", true},
+        {"", "a", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(CaseFold, AccentedLettersOfTheCodePage) {
@@ -136,8 +156,10 @@ TEST(ConfigFolder, FollowsXdgConfigHomeElseHome) {
     EXPECT_TRUE(std::filesystem::is_directory(root + "/lexadore"));
     setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     EXPECT_EQ(GetUserConfigFolder(false), std::string(getenv("HOME")) + "/.config/lexadore");
-    if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (oldXdg)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(root);
 }
 

@@ -21,7 +21,9 @@ struct IniFile {
     bool exists = false;
 };
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 static std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -56,7 +58,9 @@ static bool ParseKey(const std::string& line, std::string* key, std::string* val
     return true;
 }
 
-static bool SameName(const std::string& a, const char* b) { return CompareNoCase1252(a, b) == 0; }
+static bool SameName(const std::string& a, const char* b) {
+    return CompareNoCase1252(a, b) == 0;
+}
 
 // Where an ini name lies: a bare name in the user configuration folder (standing for the
 // Windows folder), anything with a folder or drive as CreateFile would take it.
@@ -304,7 +308,8 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
                 replaced = true;
             }
         }
-        if (!replaced) file.lines.insert(file.lines.begin() + lastKey + 1, std::string(keyName) + "=" + value);
+        if (!replaced)
+            file.lines.insert(file.lines.begin() + lastKey + 1, std::string(keyName) + "=" + value);
     }
     if (!SaveIni(host, file)) {
         SetLastError(ERROR_ACCESS_DENIED);

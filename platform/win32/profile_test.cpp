@@ -108,8 +108,8 @@ const IniCase kCases[] = {
     {nullptr, Call::Write, "Game", "mode", "1", 0, "[Game]\r\nmode=1\r\n"sv, TRUE},
     {"; top\r\n[Game]\r\nMode = 0\r\n; note\r\nx=1\r\n", Call::Write, "game", "MODE", "3", 0,
      "; top\r\n[Game]\r\nMode=3\r\n; note\r\nx=1\r\n"sv, TRUE},
-    {"[a]\r\nk=1\r\n; c\r\n\r\n[b]\r\n", Call::Write, "A", "n", "2", 0, "[a]\r\nk=1\r\nn=2\r\n; c\r\n\r\n[b]\r\n"sv,
-     TRUE},
+    {"[a]\r\nk=1\r\n; c\r\n\r\n[b]\r\n", Call::Write, "A", "n", "2", 0,
+     "[a]\r\nk=1\r\nn=2\r\n; c\r\n\r\n[b]\r\n"sv, TRUE},
     {"[a]\r\n[b]\r\nk=1\r\n", Call::Write, "a", "n", "2", 0, "[a]\r\nn=2\r\n[b]\r\nk=1\r\n"sv, TRUE},
     {"[a]\r\nk=1\r\n", Call::Write, "b", "x", "y z", 0, "[a]\r\nk=1\r\n\r\n[b]\r\nx=y z\r\n"sv, TRUE},
     {"[a]\r\nk=1\r\n\r\n", Call::Write, "b", "x", "y", 0, "[a]\r\nk=1\r\n\r\n[b]\r\nx=y\r\n"sv, TRUE},
@@ -143,7 +143,9 @@ protected:
     }
 };
 
-std::u16string Wide(const char* text) { return Cp1252ToWide(text); }
+std::u16string Wide(const char* text) {
+    return Cp1252ToWide(text);
+}
 
 } // namespace
 
@@ -175,10 +177,9 @@ TEST_F(ProfileTest, TableOfCases) {
             std::u16string key = c.key ? Wide(c.key) : u"";
             std::u16string fallback = c.argument ? Wide(c.argument) : u"";
             std::u16string file = Wide(windowsName.c_str());
-            DWORD count = GetPrivateProfileStringW(c.section ? section.c_str() : nullptr,
-                                                   c.key ? key.c_str() : nullptr,
-                                                   c.argument ? fallback.c_str() : nullptr, out.data(), c.size,
-                                                   file.c_str());
+            DWORD count = GetPrivateProfileStringW(
+                c.section ? section.c_str() : nullptr, c.key ? key.c_str() : nullptr,
+                c.argument ? fallback.c_str() : nullptr, out.data(), c.size, file.c_str());
             EXPECT_EQ(count, c.result);
             EXPECT_EQ(WideToCp1252(std::u16string_view(out).substr(0, c.expected.size())), c.expected);
             EXPECT_EQ(out.substr(c.size), std::u16string(kSlack, u'#')); // nothing past the buffer
@@ -186,7 +187,8 @@ TEST_F(ProfileTest, TableOfCases) {
             std::string out(c.size + kSlack, '#');
             DWORD count = 0;
             if (c.call == Call::String)
-                count = GetPrivateProfileString(c.section, c.key, c.argument, out.data(), c.size, windowsName.c_str());
+                count = GetPrivateProfileString(c.section, c.key, c.argument, out.data(), c.size,
+                                                windowsName.c_str());
             else if (c.call == Call::Section)
                 count = GetPrivateProfileSection(c.section, out.data(), c.size, windowsName.c_str());
             else
@@ -210,8 +212,10 @@ TEST_F(ProfileTest, BareNamesLieInTheConfigFolderWithWinIni) {
     EXPECT_EQ(GetPrivateProfileString("windows", "device", "", device, sizeof device, "WIN.INI"), 13u);
     ASSERT_TRUE(WritePrivateProfileString("s", "k", "v", "game.ini"));
     EXPECT_TRUE(std::filesystem::exists(m_root + "/lexadore/game.ini"));
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ProfileTest, AnUnwritableFileReportsFailureAndKeepsTheOldText) {
@@ -220,14 +224,17 @@ TEST_F(ProfileTest, AnUnwritableFileReportsFailureAndKeepsTheOldText) {
     // A folder in the ini's place cannot be replaced either; it stays a folder.
     std::filesystem::create_directory(m_root + "/taken.ini");
     std::ofstream(m_root + "/taken.ini/inner") << "keep";
-    EXPECT_FALSE(WritePrivateProfileString("a", "k", "v", (HostPathToWindows(m_root) + "\\taken.ini").c_str()));
+    EXPECT_FALSE(
+        WritePrivateProfileString("a", "k", "v", (HostPathToWindows(m_root) + "\\taken.ini").c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(m_root + "/taken.ini"));
     EXPECT_EQ(Read(m_root + "/taken.ini/inner"), "keep");
     // Only the ini itself is in the folder after writes: no temporary files are left behind.
     std::string good = HostPathToWindows(m_root) + "\\good.ini";
-    for (int i = 0; i < 5; i++) ASSERT_TRUE(WritePrivateProfileString("a", "k", std::to_string(i).c_str(), good.c_str()));
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(WritePrivateProfileString("a", "k", std::to_string(i).c_str(), good.c_str()));
     int entries = 0;
-    for (auto& entry : std::filesystem::directory_iterator(m_root)) entries += entry.is_regular_file() ? 1 : 0;
+    for (auto& entry : std::filesystem::directory_iterator(m_root))
+        entries += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(Read(m_root + "/good.ini"), "[a]\r\nk=4\r\n");
 }

@@ -48,7 +48,9 @@ struct Hive {
 // Changes of this process are one at a time; a lock file orders them with other processes.
 static std::mutex s_registryLock;
 
-static std::string HivePath(int hive) { return GetUserConfigFolder(true) + "/" + kHiveNames[hive] + ".reg"; }
+static std::string HivePath(int hive) {
+    return GetUserConfigFolder(true) + "/" + kHiveNames[hive] + ".reg";
+}
 
 // An open key: its hive, its path and the rights it was opened with.
 class CRegKeyObject : public CKernelObject {
@@ -84,7 +86,9 @@ static bool ResolveKey(HKEY key, int* hive, std::string* path, REGSAM* access) {
 
 // ---- Names and text ----
 
-static bool SameName(const std::string& a, const std::string& b) { return CompareNoCase1252(a, b) == 0; }
+static bool SameName(const std::string& a, const std::string& b) {
+    return CompareNoCase1252(a, b) == 0;
+}
 
 // A sub-key path joined to its parent, with empty names (doubled, leading or trailing "\") dropped.
 static std::string JoinPath(const std::string& parent, LPCSTR subKey) {
@@ -205,7 +209,8 @@ static bool LoadHive(int hive, Hive* out) {
         std::string nameText = line.substr(0, equals);
         if (nameText != "@" && (nameText.empty() || !Decode(nameText, &value.name))) return false;
         std::string typeText = line.substr(equals + 1, colon - equals - 1);
-        if (typeText.size() > 10 || typeText.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (typeText.size() > 10 || typeText.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         unsigned long long type = std::stoull(typeText);
         if (type > 0xFFFFFFFFull || !DecodeHex(line.substr(colon + 1), &value.data)) return false;
         value.type = (DWORD)type;
@@ -302,8 +307,7 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PH
 }
 
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                        REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                        LPDWORD disposition) {
+                        REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition) {
     (void)reserved;
     (void)keyClass;
     (void)options;
@@ -343,21 +347,37 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
     return ERROR_SUCCESS;
 }
 
+// An open key as one value call reaches it: resolved, its right checked, then (under the
+// caller's lock) its hive loaded and the key found there.
+struct KeyInHive {
+    int hive = 0;
+    std::string path;
+    Hive data;
+    RegKeyRecord* record = nullptr;
+};
+
+static LSTATUS CheckKey(HKEY key, REGSAM right, KeyInHive* reached) {
+    REGSAM access;
+    if (!ResolveKey(key, &reached->hive, &reached->path, &access)) return ERROR_INVALID_HANDLE;
+    return (access & right) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+static LSTATUS LoadKey(KeyInHive* reached) {
+    if (!LoadHive(reached->hive, &reached->data)) return ERROR_BADDB;
+    reached->record = FindKey(reached->data, reached->path);
+    return reached->record ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                          LPDWORD dataSize) {
     (void)reserved;
-    int hive;
-    std::string path;
-    REGSAM access;
-    if (!ResolveKey(key, &hive, &path, &access)) return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    KeyInHive reached;
+    LSTATUS status = CheckKey(key, KEY_QUERY_VALUE, &reached);
+    if (status != ERROR_SUCCESS) return status;
     if (data && !dataSize) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(s_registryLock);
-    Hive hiveData;
-    if (!LoadHive(hive, &hiveData)) return ERROR_BADDB;
-    RegKeyRecord* record = FindKey(hiveData, path);
-    if (!record) return ERROR_KEY_DELETED;
-    RegValue* value = FindValue(*record, valueName);
+    if ((status = LoadKey(&reached)) != ERROR_SUCCESS) return status;
+    RegValue* value = FindValue(*reached.record, valueName);
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (type) *type = value->type;
     DWORD needed = (DWORD)value->data.size();
@@ -373,43 +393,34 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
     (void)reserved;
-    int hive;
-    std::string path;
-    REGSAM access;
-    if (!ResolveKey(key, &hive, &path, &access)) return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    KeyInHive reached;
+    LSTATUS status = CheckKey(key, KEY_SET_VALUE, &reached);
+    if (status != ERROR_SUCCESS) return status;
     if (!data && size > 0) return ERROR_INVALID_PARAMETER;
-    CHiveChange change(hive);
-    Hive hiveData;
-    if (!LoadHive(hive, &hiveData)) return ERROR_BADDB;
-    RegKeyRecord* record = FindKey(hiveData, path);
-    if (!record) return ERROR_KEY_DELETED;
-    RegValue* value = FindValue(*record, valueName);
+    CHiveChange change(reached.hive);
+    if ((status = LoadKey(&reached)) != ERROR_SUCCESS) return status;
+    RegValue* value = FindValue(*reached.record, valueName);
     if (!value) {
-        record->values.push_back(RegValue());
-        value = &record->values.back();
+        reached.record->values.push_back(RegValue());
+        value = &reached.record->values.back();
         value->name = valueName ? valueName : "";
     }
     value->type = type;
     value->data.assign((const char*)data, data ? size : 0);
-    return SaveHive(hive, hiveData) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    return SaveHive(reached.hive, reached.data) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    int hive;
-    std::string path;
-    REGSAM access;
-    if (!ResolveKey(key, &hive, &path, &access)) return ERROR_INVALID_HANDLE;
-    if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    CHiveChange change(hive);
-    Hive hiveData;
-    if (!LoadHive(hive, &hiveData)) return ERROR_BADDB;
-    RegKeyRecord* record = FindKey(hiveData, path);
-    if (!record) return ERROR_KEY_DELETED;
-    RegValue* value = FindValue(*record, valueName);
+    KeyInHive reached;
+    LSTATUS status = CheckKey(key, KEY_SET_VALUE, &reached);
+    if (status != ERROR_SUCCESS) return status;
+    CHiveChange change(reached.hive);
+    if ((status = LoadKey(&reached)) != ERROR_SUCCESS) return status;
+    std::vector<RegValue>& values = reached.record->values;
+    RegValue* value = FindValue(*reached.record, valueName);
     if (!value) return ERROR_FILE_NOT_FOUND;
-    record->values.erase(record->values.begin() + (value - record->values.data()));
-    return SaveHive(hive, hiveData) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    values.erase(values.begin() + (value - values.data()));
+    return SaveHive(reached.hive, reached.data) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 LSTATUS RegCloseKey(HKEY key) {

@@ -58,8 +58,7 @@ typedef LONG LSTATUS;
 // needed is stored), ERROR_INVALID_HANDLE for a key that is not open.
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result);
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                        REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                        LPDWORD disposition);
+                        REGSAM desired, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // A null or empty value name is the key's default value. With data null, only the type and
 // size are given. The data comes back exactly as stored (a string stored without its
 // terminator comes back without one). ERROR_BADDB for a damaged hive file, which is left as
@@ -88,4 +87,6 @@ inline LSTATUS RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD t
                              DWORD size) {
     return RegSetValueExA(key, valueName, reserved, type, data, size);
 }
-inline LSTATUS RegDeleteValue(HKEY key, LPCSTR valueName) { return RegDeleteValueA(key, valueName); }
+inline LSTATUS RegDeleteValue(HKEY key, LPCSTR valueName) {
+    return RegDeleteValueA(key, valueName);
+}

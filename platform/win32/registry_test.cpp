@@ -35,19 +35,23 @@ protected:
         setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
     }
     void TearDown() override {
-        if (m_hadXdg) setenv("XDG_CONFIG_HOME", m_savedXdg.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        if (m_hadXdg)
+            setenv("XDG_CONFIG_HOME", m_savedXdg.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(m_root);
     }
     static HKEY Create(HKEY root, const char* path, DWORD* disposition = nullptr) {
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key, disposition),
+                                 KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key,
+                                 disposition),
                   ERROR_SUCCESS);
         return key;
     }
     static void SetString(HKEY key, const char* name, const char* text) {
-        ASSERT_EQ(RegSetValueEx(key, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text) + 1), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(key, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text) + 1),
+                  ERROR_SUCCESS);
     }
     static std::string GetString(HKEY key, const char* name) {
         char buffer[261] = {};
@@ -110,7 +114,8 @@ TEST_F(RegistryTest, KeysOpenWithoutRegardToCaseAndCreateTheirParents) {
     SetString(key, "ConnectURL", "http://localhost/pwinit.php?user=%s&dp=%s");
     RegCloseKey(key);
     HKEY parent = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\orvanti", 0, KEY_QUERY_VALUE, &parent), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\orvanti", 0, KEY_QUERY_VALUE, &parent),
+              ERROR_SUCCESS);
     HKEY child = nullptr;
     ASSERT_EQ(RegOpenKeyEx(parent, "LEXADORE 2005", 0, KEY_QUERY_VALUE, &child), ERROR_SUCCESS);
     EXPECT_EQ(GetString(child, "connecturl"), "http://localhost/pwinit.php?user=%s&dp=%s");
@@ -143,14 +148,17 @@ TEST_F(RegistryTest, RightsAndHandlesAreChecked) {
     HKEY writeOnly = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kNetKey, 0, KEY_SET_VALUE, &writeOnly), ERROR_SUCCESS);
     DWORD size = 0;
-    EXPECT_EQ(RegQueryValueEx(writeOnly, "Player Name", nullptr, nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegQueryValueEx(writeOnly, "Player Name", nullptr, nullptr, nullptr, &size),
+              ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegCloseKey(writeOnly), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(writeOnly), ERROR_INVALID_HANDLE); // closed twice
-    EXPECT_EQ(RegQueryValueEx(writeOnly, "Player Name", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueEx(writeOnly, "Player Name", nullptr, nullptr, nullptr, &size),
+              ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kNetKey, 0, KEY_READ, nullptr), ERROR_INVALID_PARAMETER);
     BYTE data[4];
-    EXPECT_EQ(RegQueryValueEx(readOnly, "Player Name", nullptr, nullptr, data, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegQueryValueEx(readOnly, "Player Name", nullptr, nullptr, data, nullptr),
+              ERROR_INVALID_PARAMETER);
     RegCloseKey(readOnly);
 }
 
@@ -170,8 +178,8 @@ TEST_F(RegistryTest, ValuesSurviveARestartAndAreSharedBetweenProcesses) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         HKEY key = nullptr;
-        LSTATUS status = RegCreateKeyEx(HKEY_CURRENT_USER, kNetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                        nullptr);
+        LSTATUS status =
+            RegCreateKeyEx(HKEY_CURRENT_USER, kNetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         if (status == ERROR_SUCCESS)
             status = RegSetValueEx(key, "Online Players Max", 0, REG_SZ, (const BYTE*)"4", 2);
         _exit(status == ERROR_SUCCESS ? 0 : 1);
@@ -205,21 +213,22 @@ TEST_F(RegistryTest, ADamagedHiveIsRefusedAndKeptAsItIs) {
     std::filesystem::create_directories(m_root + "/lexadore");
     const char* damaged[] = {
         "not a hive\n[]\n",
-        "LEXADORE REGISTRY 1\nname=1:00\n",             // a value before any key
-        "LEXADORE REGISTRY 1\n[k]\nname=1:0\n",         // odd hex
-        "LEXADORE REGISTRY 1\n[k]\nname=x:00\n",        // no type number
-        "LEXADORE REGISTRY 1\n[k]\nna me=1:00\n",       // a raw space in a name
-        "LEXADORE REGISTRY 1\n[k\n",                    // no closing bracket
+        "LEXADORE REGISTRY 1\nname=1:00\n",       // a value before any key
+        "LEXADORE REGISTRY 1\n[k]\nname=1:0\n",   // odd hex
+        "LEXADORE REGISTRY 1\n[k]\nname=x:00\n",  // no type number
+        "LEXADORE REGISTRY 1\n[k]\nna me=1:00\n", // a raw space in a name
+        "LEXADORE REGISTRY 1\n[k\n",              // no closing bracket
         "LEXADORE REGISTRY 1\n[k]\nname=99999999999:00\n",
-        "LEXADORE REGISTRY 1\n[a\\\\b]\n",              // an empty key name
-        "LEXADORE REGISTRY 1\n[k]\nbad%4=1:00\n",       // a cut escape
+        "LEXADORE REGISTRY 1\n[a\\\\b]\n",        // an empty key name
+        "LEXADORE REGISTRY 1\n[k]\nbad%4=1:00\n", // a cut escape
     };
     for (const char* text : damaged) {
         std::ofstream(m_root + "/lexadore/HKEY_CURRENT_USER.reg", std::ios::binary) << text;
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "k", 0, KEY_READ, &key), ERROR_BADDB) << text;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "new", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_BADDB)
+        EXPECT_EQ(
+            RegCreateKeyEx(HKEY_CURRENT_USER, "new", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_BADDB)
             << text;
         std::string now;
         ASSERT_TRUE(ReadWholeFile(m_root + "/lexadore/HKEY_CURRENT_USER.reg", &now));
