@@ -1,0 +1,20 @@
+// The SDL2 display backend: its own thread owns every SDL call (window, renderer, events).
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+struct SdlStartOptions {
+    bool fullScreen;
+    int x, y; // -1 centres
+    const char* title;
+};
+
+// Starts the thread and opens the window at the screen's size; false when SDL cannot.
+bool SdlBackendStart(const SdlStartOptions& options);
+void SdlBackendStop();
+// Hands the thread a copy of the screen to show.
+void SdlBackendPresent();
+// Waits (at most timeoutMs) until the thread has shown the last frame handed to it.
+bool SdlBackendFlush(DWORD timeoutMs);
+// An SDL key code as a virtual-key code (0 for keys the program has no code for).
+UINT SdlKeyToVirtualKey(int sdlKey);
