@@ -1,0 +1,47 @@
+// What the fuzz targets check on one input; the regression test replays kept inputs through the same.
+#pragma once
+
+#include "online_sdk/data_serialize.h"
+#include "online_sdk/message.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The typed-list reader on any bytes: it never reads outside them, and whatever it accepts writes
+// back to a form that reads again to the same bytes.
+inline bool CheckDataSerialize(const uint8_t* data, size_t size) {
+    clDataSerialize serializer;
+    clDataList list;
+    if (!serializer.Read(data, size, list)) return true;
+    clDataBin written, rewritten;
+    clDataList again;
+    if (!serializer.Write(list, written)) return false;
+    if (!serializer.Read(written, again)) return false;
+    if (!serializer.Write(again, rewritten)) return false;
+    return written.size() == rewritten.size() &&
+           (written.empty() || std::memcmp(written.data(), rewritten.data(), written.size()) == 0);
+}
+
+// Message decoding on any bytes: a decoded service message encodes again, and that decodes too.
+inline bool CheckMessageDecode(clCryptoContext* context, const uint8_t* data, size_t size) {
+    if (size > MAXMESSAGESIZE) return true;
+    clMessage* message = DecodeReceivedMessage(context, data, uint32_t(size));
+    if (!message) return true;
+    bool ok = true;
+    ExtAlloc::string trace;
+    message->PrintToText(trace);
+    uint32_t length = 0;
+    uint8_t* encoded = message->Encode(length);
+    if (encoded) {
+        clMessage* again = DecodeReceivedMessage(context, encoded, length);
+        ok = again != nullptr && again->Class() == message->Class() && again->Type() == message->Type();
+        delete again;
+        ExtAlloc::Free(encoded);
+    } else {
+        // only an encrypted body too long for the cipher may fail to encode again
+        ok = message->Class() == MSGCLASS_ENCRYPTED;
+    }
+    delete message;
+    return ok;
+}
