@@ -113,7 +113,9 @@ void memResourceUnlock(void* block) {
     if (header && --header->holders == 0) memFree_rel(block);
 }
 
-void memSetFailAfter(int count) { s_failAfter = count < 0 ? -1 : count; }
+void memSetFailAfter(int count) {
+    s_failAfter = count < 0 ? -1 : count;
+}
 
 size_t memLiveBlocks(int tag) {
     std::lock_guard<std::mutex> lock(s_countLock);

@@ -35,14 +35,16 @@ BOOL regGetString(LPCSTR valueName, LPSTR buffer, DWORD bufferSize) {
     std::string path = KeyPath();
     if (path.empty() || !valueName || !buffer || bufferSize == 0) return FALSE;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return FALSE;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return FALSE;
     DWORD type = REG_NONE;
     DWORD size = bufferSize;
     LSTATUS status = RegQueryValueExA(key, valueName, nullptr, &type, (LPBYTE)buffer, &size);
     RegCloseKey(key);
     bool text = type == REG_SZ || type == REG_EXPAND_SZ;
     // The value must fit with its terminator; a stored text without one gets it here.
-    if (status != ERROR_SUCCESS || !text || size > bufferSize || (size == bufferSize && buffer[size - 1] != 0)) {
+    if (status != ERROR_SUCCESS || !text || size > bufferSize ||
+        (size == bufferSize && buffer[size - 1] != 0)) {
         buffer[0] = 0;
         return FALSE;
     }

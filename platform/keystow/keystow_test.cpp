@@ -83,8 +83,11 @@ TEST_F(KeystowTest, MissingWrongOrTooLongValuesGiveFalse) {
         const char* name;
         bool found;
         const char* text;
-    } cases[] = {{"Missing", false, ""},   {"Number", false, ""},   {"Long", false, ""},
-                 {"Exact", true, "1234567"}, {"ExactBare", false, ""}};
+    } cases[] = {{"Missing", false, ""},
+                 {"Number", false, ""},
+                 {"Long", false, ""},
+                 {"Exact", true, "1234567"},
+                 {"ExactBare", false, ""}};
     for (const Case& c : cases) {
         strcpy(buffer, "junk");
         EXPECT_EQ(regGetString(c.name, buffer, sizeof buffer) != FALSE, c.found) << c.name;

@@ -7,7 +7,9 @@
 
 static std::atomic<DWORD> s_fixedResult{0};
 
-void TempiqSetFixedResult(DWORD result) { s_fixedResult = result; }
+void TempiqSetFixedResult(DWORD result) {
+    s_fixedResult = result;
+}
 
 static long long RealNanoseconds() {
     timespec ts;

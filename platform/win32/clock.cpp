@@ -63,11 +63,17 @@ static void NotifyListeners() {
 
 // ---- Readings
 
-DWORD GetTickCount() { return (DWORD)(ReadAndStep() / NS_PER_MS); }
+DWORD GetTickCount() {
+    return (DWORD)(ReadAndStep() / NS_PER_MS);
+}
 
-ULONGLONG GetTickCount64() { return (ULONGLONG)(ReadAndStep() / NS_PER_MS); }
+ULONGLONG GetTickCount64() {
+    return (ULONGLONG)(ReadAndStep() / NS_PER_MS);
+}
 
-DWORD timeGetTime() { return GetTickCount(); }
+DWORD timeGetTime() {
+    return GetTickCount();
+}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (!count) return FALSE;
@@ -219,7 +225,9 @@ void ClockAdvanceToNanoseconds(LONGLONG reading) {
     NotifyListeners();
 }
 
-void ClockAdvanceTo(ULONGLONG tickCount64) { ClockAdvanceToNanoseconds((LONGLONG)tickCount64 * NS_PER_MS); }
+void ClockAdvanceTo(ULONGLONG tickCount64) {
+    ClockAdvanceToNanoseconds((LONGLONG)tickCount64 * NS_PER_MS);
+}
 
 void ClockSetTickCount(ULONGLONG tickCount64) {
     {
@@ -247,9 +255,13 @@ void ClockSetReadStep(DWORD milliseconds) {
     s_readStep = (LONGLONG)milliseconds * NS_PER_MS;
 }
 
-void ClockSetWaitGrace(DWORD milliseconds) { s_waitGrace = milliseconds; }
+void ClockSetWaitGrace(DWORD milliseconds) {
+    s_waitGrace = milliseconds;
+}
 
-DWORD ClockGetWaitGrace() { return s_waitGrace; }
+DWORD ClockGetWaitGrace() {
+    return s_waitGrace;
+}
 
 void ClockAddListener(CLOCK_LISTENER listener) {
     if (!listener) return;

@@ -23,7 +23,9 @@ DWORD GetCurrentThreadId() {
     return t_id;
 }
 
-DWORD GetCurrentProcessId() { return (DWORD)getpid(); }
+DWORD GetCurrentProcessId() {
+    return (DWORD)getpid();
+}
 
 // A thread of the layer: signalled when it has ended. The running thread holds one count, so
 // closing every handle of a running thread leaves it running.
@@ -34,7 +36,7 @@ public:
     LPTHREAD_START_ROUTINE m_routine = nullptr;
     unsigned(WINAPI* m_crtRoutine)(void*) = nullptr;
     void* m_parameter = nullptr;
-    bool m_ended = false;     // wait lock
+    bool m_ended = false;            // wait lock
     DWORD m_exitCode = STILL_ACTIVE; // wait lock
     // The start gate: the id is published and a suspended thread waits here for ResumeThread.
     std::mutex m_gateLock;
@@ -76,8 +78,9 @@ static void* ThreadBody(void* argument) {
 }
 
 // Starts a thread on either kind of routine; the handle, or null with the last error set.
-static HANDLE StartThread(SIZE_T stackSize, LPTHREAD_START_ROUTINE routine, unsigned(WINAPI* crtRoutine)(void*),
-                          void* parameter, DWORD flags, DWORD* threadId) {
+static HANDLE StartThread(SIZE_T stackSize, LPTHREAD_START_ROUTINE routine,
+                          unsigned(WINAPI* crtRoutine)(void*), void* parameter, DWORD flags,
+                          DWORD* threadId) {
     if (!routine && !crtRoutine) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -145,7 +148,9 @@ void ExitThread(DWORD exitCode) {
     pthread_exit(nullptr);
 }
 
-void _endthreadex(unsigned exitCode) { ExitThread(exitCode); }
+void _endthreadex(unsigned exitCode) {
+    ExitThread(exitCode);
+}
 
 static CThreadState* AcquireThread(HANDLE thread) {
     CWaitableObject* object = SyncAcquireObject(thread);
@@ -186,7 +191,9 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
 
 static std::atomic<unsigned int> s_randSeed{1};
 
-static unsigned int NextSeed(unsigned int seed) { return seed * 214013u + 2531011u; }
+static unsigned int NextSeed(unsigned int seed) {
+    return seed * 214013u + 2531011u;
+}
 
 int LxRand() {
     unsigned int seed = s_randSeed.load();
@@ -197,7 +204,9 @@ int LxRand() {
     return (int)((next >> 16) & 0x7FFF);
 }
 
-void LxSrand(unsigned int seed) { s_randSeed = seed; }
+void LxSrand(unsigned int seed) {
+    s_randSeed = seed;
+}
 
 int LxRandFrom(unsigned int* seed) {
     if (!seed) return 0;
@@ -248,8 +257,8 @@ static std::mutex s_pagesLock;
 static std::map<void*, size_t>* s_pages; // made on first use, never freed
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
-    if (address || size == 0 || !(allocationType & MEM_COMMIT) || (allocationType & ~(MEM_COMMIT | MEM_RESERVE)) ||
-        protect != PAGE_READWRITE) {
+    if (address || size == 0 || !(allocationType & MEM_COMMIT) ||
+        (allocationType & ~(MEM_COMMIT | MEM_RESERVE)) || protect != PAGE_READWRITE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

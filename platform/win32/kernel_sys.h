@@ -80,4 +80,6 @@ typedef OSVERSIONINFOA OSVERSIONINFO;
 typedef OSVERSIONINFOA* LPOSVERSIONINFOA;
 // Fails with ERROR_INVALID_PARAMETER unless dwOSVersionInfoSize is the structure's size.
 BOOL GetVersionExA(LPOSVERSIONINFOA versionInfo);
-inline BOOL GetVersionEx(LPOSVERSIONINFOA versionInfo) { return GetVersionExA(versionInfo); }
+inline BOOL GetVersionEx(LPOSVERSIONINFOA versionInfo) {
+    return GetVersionExA(versionInfo);
+}

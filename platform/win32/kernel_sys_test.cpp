@@ -15,7 +15,9 @@ namespace {
 
 // ---- Threads
 
-unsigned WINAPI ReturnSeven(void*) { return 7; }
+unsigned WINAPI ReturnSeven(void*) {
+    return 7;
+}
 
 TEST(ThreadTest, BeginThreadExRunsAndEndsWithItsCode) {
     unsigned id = 0;

@@ -21,9 +21,9 @@ struct ModuleEntry {
 };
 
 static std::mutex s_moduleLock;
-static std::vector<ModuleEntry*>* s_modules;                        // made on first use
+static std::vector<ModuleEntry*>* s_modules;                         // made on first use
 static std::map<HMODULE, MODULE_RELEASE_ROUTINE>* s_releaseRoutines; // made on first use
-static char s_programInstance;                                      // the program's own instance
+static char s_programInstance;                                       // the program's own instance
 
 static std::vector<ModuleEntry*>& Modules() {
     if (!s_modules) s_modules = new std::vector<ModuleEntry*>();
@@ -116,7 +116,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         return nullptr;
     }
     for (int i = 0; i < entry->exportCount; i++)
-        if (entry->exports[i].name && strcmp(entry->exports[i].name, procName) == 0) return entry->exports[i].address;
+        if (entry->exports[i].name && strcmp(entry->exports[i].name, procName) == 0)
+            return entry->exports[i].address;
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }

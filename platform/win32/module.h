@@ -44,5 +44,9 @@ BOOL RegisterModuleRelease(HMODULE handle, MODULE_RELEASE_ROUTINE release);
 // Forgets such a handle without calling its routine (its layer released it itself).
 BOOL ForgetModuleRelease(HMODULE handle);
 
-inline HMODULE LoadLibrary(LPCSTR fileName) { return LoadLibraryA(fileName); }
-inline HMODULE GetModuleHandle(LPCSTR moduleName) { return GetModuleHandleA(moduleName); }
+inline HMODULE LoadLibrary(LPCSTR fileName) {
+    return LoadLibraryA(fileName);
+}
+inline HMODULE GetModuleHandle(LPCSTR moduleName) {
+    return GetModuleHandleA(moduleName);
+}

@@ -7,8 +7,12 @@
 
 namespace {
 
-int WINAPI InitPrint() { return 17; }
-int WINAPI StartPrint(const char* title, int flag, int kind) { return (title ? 100 : 0) + flag + kind; }
+int WINAPI InitPrint() {
+    return 17;
+}
+int WINAPI StartPrint(const char* title, int flag, int kind) {
+    return (title ? 100 : 0) + flag + kind;
+}
 
 const BUILTIN_EXPORT s_printExports[] = {
     {"InitSBUPrint", (FARPROC)InitPrint},
@@ -22,8 +26,8 @@ protected:
 };
 
 TEST_F(ModuleTest, NamesMatchWithoutCaseOrFolder) {
-    const char* names[] = {"testprint.dll", "TESTPRINT.DLL", "testprint", "C:\\Program Files\\Game\\TestPrint.dll",
-                           "./testprint.dll"};
+    const char* names[] = {"testprint.dll", "TESTPRINT.DLL", "testprint",
+                           "C:\\Program Files\\Game\\TestPrint.dll", "./testprint.dll"};
     for (const char* name : names) {
         HMODULE module = LoadLibraryA(name);
         EXPECT_NE(module, nullptr) << name;

@@ -23,7 +23,9 @@ extern char** environ;
 
 // ---- Command-line splitting
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string> SplitCommandLine(const char* commandLine) {
     std::vector<std::string> arguments;
@@ -113,7 +115,8 @@ std::string ResolveProgramPath(const std::string& program) {
         size_t start = 0;
         for (;;) {
             size_t end = folders.find(':', start);
-            std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string folder =
+                folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (folder.empty()) folder = ".";
             std::string full = folder + "/" + candidate;
             if (IsExecutableFile(full)) return full;
@@ -127,9 +130,10 @@ std::string ResolveProgramPath(const std::string& program) {
 // An argument written as a Windows absolute path ("C:\folder\file") names a file here, so it is
 // handed over in the operating system's form; every other argument goes as it is (UTF-8).
 static std::string HostArgument(const std::string& argument) {
-    bool drivePath = argument.size() >= 3 && ((argument[0] >= 'A' && argument[0] <= 'Z') ||
-                                              (argument[0] >= 'a' && argument[0] <= 'z')) &&
-                     argument[1] == ':' && (argument[2] == '\\' || argument[2] == '/');
+    bool drivePath =
+        argument.size() >= 3 &&
+        ((argument[0] >= 'A' && argument[0] <= 'Z') || (argument[0] >= 'a' && argument[0] <= 'z')) &&
+        argument[1] == ':' && (argument[2] == '\\' || argument[2] == '/');
     std::string host;
     if (drivePath && MapPathToHost(argument.c_str(), &host)) return host;
     return Cp1252ToUtf8(argument);
@@ -142,7 +146,7 @@ class CProcessState : public CWaitableObject {
 public:
     bool IsSignalled() const override { return m_ended; }
     pid_t m_pid = 0;
-    bool m_ended = false; // wait lock
+    bool m_ended = false;   // wait lock
     DWORD m_exitCode = 259; // STILL_ACTIVE until it ends; wait lock
 };
 
@@ -174,7 +178,9 @@ static CProcessState* Spawn(const std::string& programPath, const std::vector<st
     std::vector<std::string> hostArguments;
     hostArguments.reserve(arguments.size());
     for (size_t i = 0; i < arguments.size(); i++)
-        hostArguments.push_back(hostForm ? arguments[i] : i == 0 ? Cp1252ToUtf8(arguments[i]) : HostArgument(arguments[i]));
+        hostArguments.push_back(hostForm ? arguments[i]
+                                : i == 0 ? Cp1252ToUtf8(arguments[i])
+                                         : HostArgument(arguments[i]));
     std::vector<char*> argv;
     for (std::string& argument : hostArguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -198,7 +204,7 @@ static CProcessState* Spawn(const std::string& programPath, const std::vector<st
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        SetLastError(error == ENOENT ? ERROR_FILE_NOT_FOUND
+        SetLastError(error == ENOENT                       ? ERROR_FILE_NOT_FOUND
                      : error == ENOEXEC || error == EACCES ? ERROR_BAD_FORMAT
                                                            : ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -255,7 +261,9 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
         return FALSE;
     }
     std::vector<std::string> arguments = SplitCommandLine(commandLine);
-    std::string programName = applicationName ? std::string(applicationName) : arguments.empty() ? "" : arguments[0];
+    std::string programName = applicationName     ? std::string(applicationName)
+                              : arguments.empty() ? ""
+                                                  : arguments[0];
     if (arguments.empty()) arguments.push_back(programName);
     std::string program = ResolveProgramPath(programName);
     if (program.empty()) {
@@ -265,7 +273,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     std::string folder;
     if (currentDirectory && currentDirectory[0]) {
         struct stat st;
-        if (!MapPathToHost(currentDirectory, &folder) || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (!MapPathToHost(currentDirectory, &folder) || stat(folder.c_str(), &st) != 0 ||
+            !S_ISDIR(st.st_mode)) {
             SetLastError(ERROR_DIRECTORY);
             return FALSE;
         }
@@ -288,7 +297,9 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
     return TRUE;
 }
 
-HANDLE GetCurrentProcess() { return INVALID_HANDLE_VALUE; }
+HANDLE GetCurrentProcess() {
+    return INVALID_HANDLE_VALUE;
+}
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     if (process == GetCurrentProcess()) {
@@ -314,7 +325,9 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
 
 static std::atomic<INPUT_IDLE_ROUTINE> s_inputIdle{nullptr};
 
-void SetInputIdleRoutine(INPUT_IDLE_ROUTINE routine) { s_inputIdle = routine; }
+void SetInputIdleRoutine(INPUT_IDLE_ROUTINE routine) {
+    s_inputIdle = routine;
+}
 
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
     if (process == GetCurrentProcess()) {
@@ -347,7 +360,8 @@ static bool IsAddress(const std::string& text) {
     size_t colon = text.find("://");
     if (colon == std::string::npos || colon < 2) return false;
     for (size_t i = 0; i < colon; i++)
-        if (!isalpha((unsigned char)text[i]) && text[i] != '+' && text[i] != '-' && text[i] != '.') return false;
+        if (!isalpha((unsigned char)text[i]) && text[i] != '+' && text[i] != '-' && text[i] != '.')
+            return false;
     return true;
 }
 
@@ -357,14 +371,16 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR param
     (void)parameters;
     (void)directory;
     (void)showCommand;
-    if (!file || !file[0] || (operation && strcmp(operation, "open") != 0)) return (HINSTANCE)(INT_PTR)SE_ERR_NOASSOC;
+    if (!file || !file[0] || (operation && strcmp(operation, "open") != 0))
+        return (HINSTANCE)(INT_PTR)SE_ERR_NOASSOC;
     std::string target = file;
     std::string argument;
     if (IsAddress(target)) {
         argument = Cp1252ToUtf8(target);
     } else {
         struct stat st;
-        if (!MapPathToHost(file, &argument) || stat(argument.c_str(), &st) != 0) return (HINSTANCE)(INT_PTR)SE_ERR_FNF;
+        if (!MapPathToHost(file, &argument) || stat(argument.c_str(), &st) != 0)
+            return (HINSTANCE)(INT_PTR)SE_ERR_FNF;
     }
     std::string opener;
     {
@@ -375,7 +391,8 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR param
         const char* fromEnvironment = getenv("LEXADORE_OPENER");
         opener = fromEnvironment && fromEnvironment[0] ? fromEnvironment : "xdg-open";
     }
-    std::string program = opener.find('/') != std::string::npos ? opener : ResolveProgramPath(Utf8ToCp1252(opener));
+    std::string program =
+        opener.find('/') != std::string::npos ? opener : ResolveProgramPath(Utf8ToCp1252(opener));
     if (program.empty() || !IsExecutableFile(program)) return (HINSTANCE)(INT_PTR)SE_ERR_NOASSOC;
     CProcessState* state = Spawn(program, {opener, argument}, "", true);
     if (!state) return (HINSTANCE)(INT_PTR)SE_ERR_NOASSOC;

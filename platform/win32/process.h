@@ -113,7 +113,9 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR operation, LPCSTR file, LPCSTR param
 // default is "xdg-open". Set from the environment variable LEXADORE_OPENER when it is set.
 void SetDocumentOpener(const char* programPath);
 
-inline UINT WinExecA(LPCSTR commandLine, UINT showCommand) { return WinExec(commandLine, showCommand); }
+inline UINT WinExecA(LPCSTR commandLine, UINT showCommand) {
+    return WinExec(commandLine, showCommand);
+}
 inline BOOL CreateProcess(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                           LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,

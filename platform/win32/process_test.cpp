@@ -73,7 +73,8 @@ TEST(SplitCommandLineTest, WindowsRules) {
         {"  prog\targ1  \t arg2  ", {"prog", "arg1", "arg2"}},
         {"\"C:\\Program Files\\Game\\x.exe\" -f", {"C:\\Program Files\\Game\\x.exe", "-f"}},
         {"\"C:\\dir\\\" arg", {"C:\\dir\\", "arg"}}, // the program takes no escapes
-        {"prog $(touch x) `id` ; rm -rf / | cat", {"prog", "$(touch", "x)", "`id`", ";", "rm", "-rf", "/", "|", "cat"}},
+        {"prog $(touch x) `id` ; rm -rf / | cat",
+         {"prog", "$(touch", "x)", "`id`", ";", "rm", "-rf", "/", "|", "cat"}},
         {"", {}},
         {"   ", {}},
     };
@@ -112,8 +113,8 @@ protected:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
-                            &info))
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder,
+                            &startup, &info))
             return (DWORD)-1;
         EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
         DWORD code = 0;
@@ -154,14 +155,15 @@ TEST_F(ProcessTest, MissingProgramsAndBadRequestsFail) {
     STARTUPINFOA startup{};
     PROCESS_INFORMATION info{};
     char missing[] = "/nonexistent/folder/prog.exe arg";
-    EXPECT_FALSE(CreateProcessA(nullptr, missing, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+    EXPECT_FALSE(
+        CreateProcessA(nullptr, missing, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
     std::string line = "\"" + m_self + "\"";
-    EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                                &startup, &info));
+    EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                nullptr, &startup, &info));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_NOT_SUPPORTED);
-    EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, "C:\\no\\such\\folder",
-                                &startup, &info));
+    EXPECT_FALSE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                "C:\\no\\such\\folder", &startup, &info));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_DIRECTORY);
 }
 
@@ -190,13 +192,15 @@ TEST_F(ProcessTest, ShellExecuteHandsTheDocumentToTheOpener) {
     fclose(f);
     SetDocumentOpener(m_self.c_str());
     std::string windowsPath = "C:" + m_folder + "\\manual.pdf"; // found without regard to case
-    EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", windowsPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL), 32);
+    EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", windowsPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL),
+              32);
     for (int i = 0; i < 2000 && Recorded().size() < 2; i++) usleep(5000);
     std::vector<std::string> recorded = Recorded();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[1], document);
 
-    EXPECT_EQ((INT_PTR)ShellExecuteA(nullptr, "open", "C:\\no\\such.pdf", nullptr, nullptr, SW_SHOW), SE_ERR_FNF);
+    EXPECT_EQ((INT_PTR)ShellExecuteA(nullptr, "open", "C:\\no\\such.pdf", nullptr, nullptr, SW_SHOW),
+              SE_ERR_FNF);
     EXPECT_EQ((INT_PTR)ShellExecuteA(nullptr, "print", windowsPath.c_str(), nullptr, nullptr, SW_SHOW),
               SE_ERR_NOASSOC);
     SetDocumentOpener("/nonexistent/opener");

@@ -59,7 +59,9 @@ BOOL CWaitHandle::Close() {
     return TRUE;
 }
 
-void SyncLockState() { s_stateLock.lock(); }
+void SyncLockState() {
+    s_stateLock.lock();
+}
 
 void SyncUnlockAndWake() {
     s_stateLock.unlock();
@@ -206,7 +208,8 @@ static std::string EncodeName(const std::string& name) {
     static const char hex[] = "0123456789abcdef";
     std::string out = "obj-";
     for (unsigned char c : name) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '-') {
             out += (char)c;
         } else {
             out += '%';
@@ -465,7 +468,8 @@ static bool Satisfied(CWaitableObject* const* objects, DWORD count, bool waitAll
 }
 
 // Takes the objects of a satisfied wait; returns the wait's result. Wait lock held.
-static DWORD TakeObjects(CWaitableObject* const* objects, DWORD count, bool waitAll, DWORD self, DWORD which) {
+static DWORD TakeObjects(CWaitableObject* const* objects, DWORD count, bool waitAll, DWORD self,
+                         DWORD which) {
     bool abandoned = false;
     if (waitAll) {
         for (DWORD i = 0; i < count; i++) objects[i]->Acquire(self, &abandoned);
@@ -594,9 +598,13 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section) {
 
 // ---- Interlocked counters
 
-LONG InterlockedIncrement(volatile LONG* value) { return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST); }
+LONG InterlockedIncrement(volatile LONG* value) {
+    return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
 
-LONG InterlockedDecrement(volatile LONG* value) { return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST); }
+LONG InterlockedDecrement(volatile LONG* value) {
+    return __atomic_sub_fetch(value, 1, __ATOMIC_SEQ_CST);
+}
 
 LONG InterlockedExchange(volatile LONG* target, LONG value) {
     return __atomic_exchange_n(target, value, __ATOMIC_SEQ_CST);

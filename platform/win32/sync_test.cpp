@@ -33,7 +33,7 @@ struct SyncChildRole {
         int hold = 0;
         if (sscanf(role, "%15s %127s %d", kind, name, &hold) != 3) _exit(4);
         HANDLE handle = std::string(kind) == "mutex" ? CreateMutexA(nullptr, FALSE, name)
-                                                      : CreateSemaphoreA(nullptr, 0, 1, name);
+                                                     : CreateSemaphoreA(nullptr, 0, 1, name);
         if (!handle) _exit(3);
         char answer = GetLastError() == ERROR_ALREADY_EXISTS ? '1' : '0';
         if (write(1, &answer, 1) != 1) _exit(5);
@@ -328,7 +328,8 @@ TEST(SemaphoreTest, BadCountsAreRefused) {
         LONG initial, maximum;
     } cases[] = {{0, 0}, {-1, 1}, {2, 1}};
     for (const Case& c : cases) {
-        EXPECT_EQ(CreateSemaphoreA(nullptr, c.initial, c.maximum, nullptr), nullptr) << c.initial << "/" << c.maximum;
+        EXPECT_EQ(CreateSemaphoreA(nullptr, c.initial, c.maximum, nullptr), nullptr)
+            << c.initial << "/" << c.maximum;
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
     }
 }
