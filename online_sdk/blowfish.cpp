@@ -19,7 +19,9 @@ CBlowFish::CBlowFish() {
     std::memcpy(m_s, s_initialS, sizeof m_s);
 }
 
-CBlowFish::~CBlowFish() { ClearKey(); }
+CBlowFish::~CBlowFish() {
+    ClearKey();
+}
 
 uint32_t CBlowFish::F(uint32_t x) const {
     return ((m_s[0][x >> 24] + m_s[1][(x >> 16) & 0xFF]) ^ m_s[2][(x >> 8) & 0xFF]) + m_s[3][x & 0xFF];

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<uint8_t> FromHex(const std::string& hex) {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -24,7 +25,8 @@ void SwapGroups(uint8_t* block) {
     std::swap(block[5], block[6]);
 }
 
-std::vector<uint8_t> EncryptStandardBlock(const std::vector<uint8_t>& key, const std::vector<uint8_t>& plain) {
+std::vector<uint8_t> EncryptStandardBlock(const std::vector<uint8_t>& key,
+                                          const std::vector<uint8_t>& plain) {
     CBlowFish cipher;
     EXPECT_TRUE(cipher.SetKey(key.data(), key.size()));
     std::vector<uint8_t> block = plain;

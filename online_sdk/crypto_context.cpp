@@ -69,7 +69,8 @@ static PWCRYPTOHANDLE CreateProcessGenerator() {
         char seed[CRYPTO_TIME_SEED_MAX + 1];
         int length = std::snprintf(seed, sizeof seed, "%lld", static_cast<long long>(s_seedClock() + 1));
         if (length < 0) return 0;
-        return pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, reinterpret_cast<const uint8_t*>(seed), uint32_t(length));
+        return pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, reinterpret_cast<const uint8_t*>(seed),
+                            uint32_t(length));
     }
     uint8_t seed[CRYPTO_OS_SEED_SIZE];
     if (!ReadOsRandom(seed, sizeof seed)) return 0;
@@ -99,8 +100,8 @@ static bool BuildProcessState() {
     s_process.privateKey = static_cast<RSAPrivateKey*>(ExtAlloc::Allocate(sizeof(RSAPrivateKey)));
     s_process.pool = static_cast<RandomPool*>(ExtAlloc::Allocate(sizeof(RandomPool)));
     s_process.keySpec = static_cast<RSAKeySpec*>(ExtAlloc::Allocate(sizeof(RSAKeySpec)));
-    bool ok = s_process.generator && s_process.publicKeyObject && s_process.defaultCipher && s_process.publicKey &&
-              s_process.privateKey && s_process.pool && s_process.keySpec;
+    bool ok = s_process.generator && s_process.publicKeyObject && s_process.defaultCipher &&
+              s_process.publicKey && s_process.privateKey && s_process.pool && s_process.keySpec;
     if (ok) {
         std::memset(s_process.publicKey, 0, sizeof(RSAPublicKey));
         std::memset(s_process.privateKey, 0, sizeof(RSAPrivateKey));

@@ -9,7 +9,9 @@
 
 namespace {
 
-int64_t FixedSecond() { return 1700000000; }
+int64_t FixedSecond() {
+    return 1700000000;
+}
 
 std::string Hex(const uint8_t* bytes, size_t length) {
     static const char digits[] = "0123456789abcdef";

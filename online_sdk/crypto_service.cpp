@@ -18,7 +18,9 @@ namespace {
 template <class Impl, uint32_t TypeId, uint32_t DigestSize>
 class HashModule : public HashAlgorithm {
 public:
-    HashModule() : m_finished(0), m_typeId(TypeId), m_impl(new Impl) { std::memset(m_digest, 0, sizeof m_digest); }
+    HashModule() : m_finished(0), m_typeId(TypeId), m_impl(new Impl) {
+        std::memset(m_digest, 0, sizeof m_digest);
+    }
     ~HashModule() override {
         delete m_impl;
         std::memset(m_digest, 0, sizeof m_digest);
@@ -283,7 +285,9 @@ bool pwHashRegistryExists() {
 
 // ---- hash entry points
 
-PWCRYPTOHANDLE pwHashCreate(uint32_t type) { return Register(s_hashes, CreateHashModule(type)); }
+PWCRYPTOHANDLE pwHashCreate(uint32_t type) {
+    return Register(s_hashes, CreateHashModule(type));
+}
 
 bool pwHashUpdate(PWCRYPTOHANDLE handle, const uint8_t* data, uint32_t length, uint32_t repeat) {
     HashAlgorithm* hash = Lookup(s_hashes, handle);
@@ -306,7 +310,9 @@ bool pwHashReset(PWCRYPTOHANDLE handle) {
     return true;
 }
 
-void pwHashDestroy(PWCRYPTOHANDLE handle) { Destroy(s_hashes, handle); }
+void pwHashDestroy(PWCRYPTOHANDLE handle) {
+    Destroy(s_hashes, handle);
+}
 
 // ---- generator entry points
 
@@ -315,7 +321,9 @@ PWCRYPTOHANDLE pwPrngCreate(uint32_t type, uint32_t hashSelector, const uint8_t*
     return Register(s_generators, CreateMGF1Module(hashSelector, seed, seedLength));
 }
 
-void pwPrngDestroy(PWCRYPTOHANDLE handle) { Destroy(s_generators, handle); }
+void pwPrngDestroy(PWCRYPTOHANDLE handle) {
+    Destroy(s_generators, handle);
+}
 
 void pwPrngGenerate(PWCRYPTOHANDLE handle, uint8_t* buffer, uint32_t length) {
     if (!buffer) return;
@@ -340,7 +348,9 @@ PWCRYPTOHANDLE pwCipherCreate(uint32_t type, const uint8_t* key, uint32_t keyLen
     return Register(s_ciphers, cipher);
 }
 
-void pwCipherDestroy(PWCRYPTOHANDLE handle) { Destroy(s_ciphers, handle); }
+void pwCipherDestroy(PWCRYPTOHANDLE handle) {
+    Destroy(s_ciphers, handle);
+}
 
 bool pwCipherEncrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength, uint8_t* out,
                      uint32_t* outLength) {
@@ -361,7 +371,9 @@ PWCRYPTOHANDLE pwPkcCreate(uint32_t type) {
     return Register(s_publicKeys, static_cast<PKCAlgorithm*>(new PKCModule_RSA));
 }
 
-void pwPkcDestroy(PWCRYPTOHANDLE handle) { Destroy(s_publicKeys, handle); }
+void pwPkcDestroy(PWCRYPTOHANDLE handle) {
+    Destroy(s_publicKeys, handle);
+}
 
 bool pwPkcGenerateKeyPair(PWCRYPTOHANDLE handle, RSAPublicKey* publicKey, RSAPrivateKey* privateKey,
                           const RSAKeySpec* spec, RandomPool* pool) {

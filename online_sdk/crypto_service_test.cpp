@@ -12,7 +12,9 @@
 
 namespace {
 
-const uint8_t* Text(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
+const uint8_t* Text(const char* text) {
+    return reinterpret_cast<const uint8_t*>(text);
+}
 
 TEST(CryptoService, HashFinishResetAndRepeat) {
     PWCRYPTOHANDLE hash = pwHashCreate(PWHASH_MD5);
@@ -132,8 +134,8 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
     const Bytes seed = {'1', '7', '0', '0', '0', '0', '0', '0', '0', '1'};
     for (bool sha1 : {true, false}) {
         const size_t length = sha1 ? 20010 : 16010; // beyond the first refill
-        PWCRYPTOHANDLE generator = pwPrngCreate(PWPRNG_MGF1, sha1 ? PWHASH_SHA1 : PWHASH_MD5, seed.data(),
-                                                uint32_t(seed.size()));
+        PWCRYPTOHANDLE generator =
+            pwPrngCreate(PWPRNG_MGF1, sha1 ? PWHASH_SHA1 : PWHASH_MD5, seed.data(), uint32_t(seed.size()));
         ASSERT_NE(generator, 0u);
         Bytes ours(length);
         pwPrngGenerate(generator, ours.data(), 7);

@@ -51,7 +51,9 @@ void clDataStrRef::PrintToText(ExtAlloc::string& out) const {
     out += "\" ";
 }
 
-unsigned clDataStrRef::Size() const { return m_text ? static_cast<unsigned>(std::strlen(m_text)) : 0; }
+unsigned clDataStrRef::Size() const {
+    return m_text ? static_cast<unsigned>(std::strlen(m_text)) : 0;
+}
 
 clDataLong::clDataLong(const uint8_t raw[4]) : clData(DATA_LONG) {
     std::memcpy(m_raw, raw, 4);
@@ -124,7 +126,9 @@ void clDataRef::Print() const {
     if (m_target) m_target->Print();
 }
 
-unsigned clDataRef::Size() const { return m_target ? m_target->Size() : 0; }
+unsigned clDataRef::Size() const {
+    return m_target ? m_target->Size() : 0;
+}
 
 void clDataList::Dump(ExtAlloc::string& out, int indent) const {
     AppendIndent(out, indent);
@@ -158,7 +162,9 @@ unsigned clDataList::Size() const {
     return total;
 }
 
-unsigned clDataList::Count() const { return static_cast<unsigned>(size()); }
+unsigned clDataList::Count() const {
+    return static_cast<unsigned>(size());
+}
 
 // ---- copies
 
@@ -182,7 +188,9 @@ void clDataList::CopyItemsFrom(const clDataList& other) {
     }
 }
 
-clDataList::clDataList(const clDataList& other) : clData(DATA_LIST) { CopyItemsFrom(other); }
+clDataList::clDataList(const clDataList& other) : clData(DATA_LIST) {
+    CopyItemsFrom(other);
+}
 
 clDataList& clDataList::operator=(const clDataList& other) {
     if (this == &other) return *this;
@@ -193,13 +201,21 @@ clDataList& clDataList::operator=(const clDataList& other) {
 
 // ---- adders
 
-void clDataList::AddString(const char* text) { push_back(new clDataStr(text)); }
+void clDataList::AddString(const char* text) {
+    push_back(new clDataStr(text));
+}
 
-void clDataList::AddBinary(const uint8_t* bytes, size_t length) { push_back(new clDataBin(bytes, length)); }
+void clDataList::AddBinary(const uint8_t* bytes, size_t length) {
+    push_back(new clDataBin(bytes, length));
+}
 
-void clDataList::AddBinary(const clDataBin& bytes) { push_back(new clDataBin(bytes.data(), bytes.size())); }
+void clDataList::AddBinary(const clDataBin& bytes) {
+    push_back(new clDataBin(bytes.data(), bytes.size()));
+}
 
-void clDataList::AddList(const clDataList& list) { push_back(new clDataList(list)); }
+void clDataList::AddList(const clDataList& list) {
+    push_back(new clDataList(list));
+}
 
 void clDataList::AddNumber(int32_t value) {
     char text[16];

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Text(const ExtAlloc::string& s) { return std::string(s.data(), s.size()); }
+std::string Text(const ExtAlloc::string& s) {
+    return std::string(s.data(), s.size());
+}
 
 TEST(DataList, NumbersTravelAsDecimalText) {
     clDataList list;
@@ -27,9 +29,14 @@ TEST(DataList, DecimalConversionKeepsTheLowBitsOfTheOutWidth) {
         uint8_t asChar;
     };
     const Case cases[] = {
-        {" 12", 12, 12, 12},         {"12x", 12, 12, 12},        {"-5", -5, 65531, 251},
-        {"70000", 70000, 4464, 112}, {"4294967295", -1, 65535, 255}, {"letters", 0, 0, 0},
-        {"+7", 7, 7, 7},             {"", 0, 0, 0},
+        {" 12", 12, 12, 12},
+        {"12x", 12, 12, 12},
+        {"-5", -5, 65531, 251},
+        {"70000", 70000, 4464, 112},
+        {"4294967295", -1, 65535, 255},
+        {"letters", 0, 0, 0},
+        {"+7", 7, 7, 7},
+        {"", 0, 0, 0},
     };
     for (const Case& c : cases) {
         clDataList list;
@@ -152,7 +159,9 @@ TEST(DataList, SizeAndRenderings) {
         std::vector<uint8_t> bytes;
         const char* shown;
     };
-    const Case cases[] = {{{0xFF}, " b-1 "}, {{0x01, 0x02}, " b513 "}, {{0xFE, 0xFF, 0xFF, 0xFF}, " b-2 "},
+    const Case cases[] = {{{0xFF}, " b-1 "},
+                          {{0x01, 0x02}, " b513 "},
+                          {{0xFE, 0xFF, 0xFF, 0xFF}, " b-2 "},
                           {{1, 2, 3}, "... 3 ..."}};
     for (const Case& c : cases) {
         clDataBin bin(c.bytes.data(), c.bytes.size());

@@ -137,4 +137,6 @@ bool clDataSerialize::Read(const uint8_t* bytes, size_t length, clDataList& list
     return true;
 }
 
-bool clDataSerialize::Read(const clDataBin& in, clDataList& list) { return Read(in.data(), in.size(), list); }
+bool clDataSerialize::Read(const clDataBin& in, clDataList& list) {
+    return Read(in.data(), in.size(), list);
+}

@@ -26,7 +26,9 @@ void Free(void* block) {
     std::free(block);
 }
 
-AllocStats GetAllocStats() { return AllocStats{s_allocations.load(), s_frees.load()}; }
+AllocStats GetAllocStats() {
+    return AllocStats{s_allocations.load(), s_frees.load()};
+}
 
 void* OverrideAllocOperators::operator new(size_t size) {
     void* block = Allocate(size);
@@ -34,12 +36,20 @@ void* OverrideAllocOperators::operator new(size_t size) {
     return block;
 }
 
-void* OverrideAllocOperators::operator new[](size_t size) { return operator new(size); }
+void* OverrideAllocOperators::operator new[](size_t size) {
+    return operator new(size);
+}
 
-void OverrideAllocOperators::operator delete(void* block) noexcept { Free(block); }
+void OverrideAllocOperators::operator delete(void* block) noexcept {
+    Free(block);
+}
 
-void OverrideAllocOperators::operator delete[](void* block) noexcept { Free(block); }
+void OverrideAllocOperators::operator delete[](void* block) noexcept {
+    Free(block);
+}
 
 } // namespace ExtAlloc
 
-uint8_t* AllocBytes(size_t size) { return static_cast<uint8_t*>(ExtAlloc::Allocate(size)); }
+uint8_t* AllocBytes(size_t size) {
+    return static_cast<uint8_t*>(ExtAlloc::Allocate(size));
+}

@@ -14,7 +14,8 @@ namespace {
 std::vector<std::vector<uint8_t>> KeptInputs(const std::string& target) {
     std::vector<std::vector<uint8_t>> inputs;
     for (const char* kind : {"seeds", "regressions"}) {
-        std::filesystem::path folder = std::filesystem::path(LEXADORE_SOURCE_DIR) / "online_sdk/fuzz" / kind / target;
+        std::filesystem::path folder =
+            std::filesystem::path(LEXADORE_SOURCE_DIR) / "online_sdk/fuzz" / kind / target;
         if (!std::filesystem::is_directory(folder)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::ifstream in(entry.path(), std::ios::binary);
@@ -24,7 +25,9 @@ std::vector<std::vector<uint8_t>> KeptInputs(const std::string& target) {
     return inputs;
 }
 
-int64_t FixedSecond() { return 1700000000; }
+int64_t FixedSecond() {
+    return 1700000000;
+}
 
 TEST(FuzzRegression, DataSerializeInputs) {
     std::vector<std::vector<uint8_t>> inputs = KeptInputs("data_serialize");
@@ -41,9 +44,11 @@ TEST(FuzzRegression, MessageDecodeInputs) {
     } seam;
     {
         clCryptoContext context;
-        for (const auto& input : inputs) EXPECT_TRUE(CheckMessageDecode(&context, input.data(), input.size()));
+        for (const auto& input : inputs)
+            EXPECT_TRUE(CheckMessageDecode(&context, input.data(), input.size()));
         // the kept encrypted seed was made under the fuzz target's session key, so it reaches the list reader
-        std::ifstream in(std::filesystem::path(LEXADORE_SOURCE_DIR) / "online_sdk/fuzz/seeds/message_decode/encrypted",
+        std::ifstream in(std::filesystem::path(LEXADORE_SOURCE_DIR) /
+                             "online_sdk/fuzz/seeds/message_decode/encrypted",
                          std::ios::binary);
         std::vector<uint8_t> encrypted{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         clMessage* message = DecodeReceivedMessage(&context, encrypted.data(), uint32_t(encrypted.size()));

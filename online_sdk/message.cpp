@@ -27,12 +27,24 @@ bool CheckHeader(const uint8_t* header, uint32_t available) {
 uint32_t HeaderSize(const uint8_t* header) {
     return (uint32_t(header[0]) << 16) | (uint32_t(header[1]) << 8) | header[2];
 }
-uint8_t HeaderClass(const uint8_t* header) { return header[3] >> 6; }
-uint8_t HeaderFlags(const uint8_t* header) { return header[3] & MSGFLAG_ALL; }
-uint8_t HeaderType(const uint8_t* header) { return header[4]; }
-uint8_t HeaderRouting1(const uint8_t* header) { return header[5] >> 4; }
-uint8_t HeaderRouting2(const uint8_t* header) { return header[5] & 0x0F; }
-uint16_t HeaderPlayerId(const uint8_t* header) { return uint16_t(header[5] | (header[6] << 8)); }
+uint8_t HeaderClass(const uint8_t* header) {
+    return header[3] >> 6;
+}
+uint8_t HeaderFlags(const uint8_t* header) {
+    return header[3] & MSGFLAG_ALL;
+}
+uint8_t HeaderType(const uint8_t* header) {
+    return header[4];
+}
+uint8_t HeaderRouting1(const uint8_t* header) {
+    return header[5] >> 4;
+}
+uint8_t HeaderRouting2(const uint8_t* header) {
+    return header[5] & 0x0F;
+}
+uint16_t HeaderPlayerId(const uint8_t* header) {
+    return uint16_t(header[5] | (header[6] << 8));
+}
 
 void SetHeaderSize(uint8_t* header, uint32_t size) {
     header[0] = uint8_t(size >> 16);
@@ -42,8 +54,12 @@ void SetHeaderSize(uint8_t* header, uint32_t size) {
 void SetHeaderClass(uint8_t* header, uint8_t messageClass) {
     header[3] = uint8_t((header[3] & MSGFLAG_ALL) | ((messageClass & 3) << 6));
 }
-void SetHeaderFlags(uint8_t* header, uint8_t flags) { header[3] |= flags & MSGFLAG_REPLACEABLE; }
-void SetHeaderType(uint8_t* header, uint8_t type) { header[4] = type; }
+void SetHeaderFlags(uint8_t* header, uint8_t flags) {
+    header[3] |= flags & MSGFLAG_REPLACEABLE;
+}
+void SetHeaderType(uint8_t* header, uint8_t type) {
+    header[4] = type;
+}
 void SetHeaderRouting(uint8_t* header, uint8_t first, uint8_t second) {
     header[5] = uint8_t(((first % 16) << 4) | (second % 16));
 }
@@ -70,7 +86,9 @@ clPWMessage::clPWMessage(clCryptoContext* context) : clPWMessage(context, MSGCLA
 clPWMessage::clPWMessage(clCryptoContext* context, uint8_t messageClass)
     : clMessage(context, messageClass, 0, 0), m_routing1(0), m_routing2(0), m_body(nullptr) {}
 
-clPWMessage::~clPWMessage() { delete m_body; }
+clPWMessage::~clPWMessage() {
+    delete m_body;
+}
 
 uint8_t* clPWMessage::Encode(uint32_t& outLength) {
     outLength = 0;
@@ -89,7 +107,8 @@ uint8_t* clPWMessage::Encode(uint32_t& outLength) {
         body = AllocBytes(needed);
         if (!body) return nullptr;
         bodyLength = needed;
-        if (!EncryptBody(written.data(), plainLength, body, &bodyLength) || bodyLength > PWSIZEFIELDMAX - PWHEADERSIZE) {
+        if (!EncryptBody(written.data(), plainLength, body, &bodyLength) ||
+            bodyLength > PWSIZEFIELDMAX - PWHEADERSIZE) {
             ExtAlloc::Free(body);
             return nullptr;
         }
@@ -148,8 +167,8 @@ bool clPWMessage::DecryptBody(const uint8_t* in, uint32_t inLength, uint8_t* out
     return m_context && m_context->DecryptBody(in, inLength, out, outLength, BodyCipherCode());
 }
 
-clPWEncryptMessage::clPWEncryptMessage(clCryptoContext* context, uint8_t type, uint8_t flags, uint8_t routing1,
-                                       uint8_t routing2, const clDataList* list)
+clPWEncryptMessage::clPWEncryptMessage(clCryptoContext* context, uint8_t type, uint8_t flags,
+                                       uint8_t routing1, uint8_t routing2, const clDataList* list)
     : clPWMessage(context, type, flags, routing1, routing2, list) {
     m_class = MSGCLASS_ENCRYPTED;
 }
@@ -232,7 +251,8 @@ void clPWMessage::PrintToText(ExtAlloc::string& out) const {
 
 clGameMessage::clGameMessage(clCryptoContext* context, uint16_t playerId, uint8_t sendMode, uint8_t flags,
                              const uint8_t* bytes, uint32_t length)
-    : clMessage(context, MSGCLASS_GAME, sendMode, flags), m_bytes(nullptr), m_length(0), m_playerId(playerId) {
+    : clMessage(context, MSGCLASS_GAME, sendMode, flags), m_bytes(nullptr), m_length(0),
+      m_playerId(playerId) {
     if (bytes && length) {
         m_bytes = AllocBytes(length);
         if (m_bytes) {
@@ -249,7 +269,9 @@ clGameMessage::clGameMessage(const clGameMessage& other)
 clGameMessage::clGameMessage(clCryptoContext* context)
     : clMessage(context, MSGCLASS_GAME, 0, 0), m_bytes(nullptr), m_length(0), m_playerId(0) {}
 
-clGameMessage::~clGameMessage() { ExtAlloc::Free(m_bytes); }
+clGameMessage::~clGameMessage() {
+    ExtAlloc::Free(m_bytes);
+}
 
 bool clGameMessage::EncryptBody(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength) {
     if (!outLength) return false;

@@ -112,8 +112,8 @@ protected:
 
 class clPWEncryptMessage : public clPWMessage {
 public:
-    clPWEncryptMessage(clCryptoContext* context, uint8_t type, uint8_t flags, uint8_t routing1, uint8_t routing2,
-                       const clDataList* list);
+    clPWEncryptMessage(clCryptoContext* context, uint8_t type, uint8_t flags, uint8_t routing1,
+                       uint8_t routing2, const clDataList* list);
     explicit clPWEncryptMessage(clCryptoContext* context);
 
 protected:

@@ -216,6 +216,10 @@ static const char* FindName(const NumberName (&table)[N], unsigned number) {
     return nullptr;
 }
 
-const char* PWMessageTypeName(unsigned type) { return FindName(s_messageTypeNames, type); }
+const char* PWMessageTypeName(unsigned type) {
+    return FindName(s_messageTypeNames, type);
+}
 
-const char* LobbyMessageName(unsigned code) { return FindName(s_lobbyCodeNames, code & 0xFFFF); }
+const char* LobbyMessageName(unsigned code) {
+    return FindName(s_lobbyCodeNames, code & 0xFFFF);
+}

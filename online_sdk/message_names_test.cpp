@@ -8,7 +8,8 @@ TEST(MessageNames, TypesAndLobbyCodes) {
     EXPECT_STREQ(PWMessageTypeName(58), "STILLALIVE");
     EXPECT_STREQ(PWMessageTypeName(1), "NEWUSERREQUEST");
     EXPECT_STREQ(PWMessageTypeName(220), "ROUTERGLOBALSTATS");
-    for (unsigned unnamed : {0u, 6u, 152u, 204u, 219u, 221u, 222u, 237u, 256u}) EXPECT_EQ(PWMessageTypeName(unnamed), nullptr);
+    for (unsigned unnamed : {0u, 6u, 152u, 204u, 219u, 221u, 222u, 237u, 256u})
+        EXPECT_EQ(PWMessageTypeName(unnamed), nullptr);
     EXPECT_STREQ(LobbyMessageName(38), "PWSUCCESS");
     EXPECT_STREQ(LobbyMessageName(251), "LB_GETBASICLOBBIESINFO");
     for (unsigned unnamed : {18u, 42u, 71u, 109u, 300u}) EXPECT_EQ(LobbyMessageName(unnamed), nullptr);

@@ -6,12 +6,17 @@
 
 // ---- the insertion rules shared by both queues
 
-static int Priority(uint8_t flags) { return flags & MSGFLAG_PRIORITY; }
-static bool Replaceable(uint8_t flags) { return (flags & MSGFLAG_REPLACEABLE) != 0; }
+static int Priority(uint8_t flags) {
+    return flags & MSGFLAG_PRIORITY;
+}
+static bool Replaceable(uint8_t flags) {
+    return (flags & MSGFLAG_REPLACEABLE) != 0;
+}
 
 template <class Element>
 static bool SortsAfter(const Element& added, const Element& queued, bool idTiesAfter) {
-    if (Priority(added.m_flags) != Priority(queued.m_flags)) return Priority(added.m_flags) > Priority(queued.m_flags);
+    if (Priority(added.m_flags) != Priority(queued.m_flags))
+        return Priority(added.m_flags) > Priority(queued.m_flags);
     if (Replaceable(added.m_flags) != Replaceable(queued.m_flags)) return Replaceable(added.m_flags);
     return idTiesAfter ? added.m_id >= queued.m_id : added.m_id > queued.m_id;
 }
@@ -21,8 +26,8 @@ template <class Queue, class Element>
 static bool ReplaceOne(Queue& queue, const Element& added) {
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         const Element& e = **it;
-        if (Replaceable(e.m_flags) && e.m_class == added.m_class && Priority(e.m_flags) == Priority(added.m_flags) &&
-            e.m_id == added.m_id) {
+        if (Replaceable(e.m_flags) && e.m_class == added.m_class &&
+            Priority(e.m_flags) == Priority(added.m_flags) && e.m_id == added.m_id) {
             queue.Erase(it);
             return true;
         }

@@ -17,7 +17,8 @@ protected:
     // The tags of the queued messages, front first (the send queue holds bytes).
     std::vector<int> Tags(const clSendMsgQueue& queue) {
         std::vector<int> tags;
-        for (const clSendElement* e : queue) tags.push_back(e->m_length > PWGAMEHEADERSIZE ? e->m_bytes[PWGAMEHEADERSIZE] : -1);
+        for (const clSendElement* e : queue)
+            tags.push_back(e->m_length > PWGAMEHEADERSIZE ? e->m_bytes[PWGAMEHEADERSIZE] : -1);
         return tags;
     }
     void Push(clSendMsgQueue& queue, uint8_t tag, uint32_t total, uint8_t flags = 0, int16_t id = 0) {
@@ -34,7 +35,8 @@ TEST_F(MessageQueueTest, PackTakesWholeMessagesBelowTheLimit) {
         uint32_t packed;
     };
     const Case cases[] = {
-        {{400, 500, 200}, 900}, {{400, 600}, 400}, {{1500, 100}, 1500}, {{992, 7}, 999}, {{993, 7}, 993}, {{}, 0},
+        {{400, 500, 200}, 900}, {{400, 600}, 400}, {{1500, 100}, 1500},
+        {{992, 7}, 999},        {{993, 7}, 993},   {{}, 0},
     };
     for (const Case& c : cases) {
         clSendMsgQueue queue;

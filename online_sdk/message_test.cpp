@@ -123,8 +123,8 @@ TEST_F(MessageTest, CheckHeaderLimitsAndTraces) {
         bool ok;
     };
     const Case cases[] = {
-        {{0x00, 0x00, 0x05, 0, 0, 0}, 6, false},    {{0x2D, 0xC6, 0xC1, 0, 0, 0}, 6, false}, // 3,000,001
-        {{0x2D, 0xC6, 0xC0, 0, 0, 0}, 6, true},     {{0x00, 0x00, 0x06, 0, 0, 0}, 6, true},
+        {{0x00, 0x00, 0x05, 0, 0, 0}, 6, false}, {{0x2D, 0xC6, 0xC1, 0, 0, 0}, 6, false}, // 3,000,001
+        {{0x2D, 0xC6, 0xC0, 0, 0, 0}, 6, true},  {{0x00, 0x00, 0x06, 0, 0, 0}, 6, true},
         {{0x00, 0x00, 0x06, 0, 0, 0}, 5, false},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckHeader(c.header.data(), c.available), c.ok);
@@ -215,7 +215,8 @@ TEST_F(MessageTest, HostileMessagesAreRefused) {
         {"game message shorter than its header", {0x00, 0x00, 0x06, 0x40, 0x01, 0x00}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecodeReceivedMessage(&m_context, c.bytes.data(), uint32_t(c.bytes.size())), nullptr) << c.what;
+        EXPECT_EQ(DecodeReceivedMessage(&m_context, c.bytes.data(), uint32_t(c.bytes.size())), nullptr)
+            << c.what;
 }
 
 TEST_F(MessageTest, GameMessages) {
@@ -230,7 +231,8 @@ TEST_F(MessageTest, GameMessages) {
     clGameMessage* game = static_cast<clGameMessage*>(received);
     EXPECT_EQ(game->PlayerId(), 0x0102);
     EXPECT_EQ(game->Length(), 10u);
-    EXPECT_EQ(Trace(*game), "SENDTOPLAYER:EVENT_PLAYERINFOS:     Sender=258  Message=239-1-2-3-4-5-6-7-8-9-\n");
+    EXPECT_EQ(Trace(*game),
+              "SENDTOPLAYER:EVENT_PLAYERINFOS:     Sender=258  Message=239-1-2-3-4-5-6-7-8-9-\n");
     clGameMessage copy(*game);
     EXPECT_EQ(Encoded(copy), bytes);
     delete received;

@@ -27,9 +27,13 @@ void MpEncode(uint8_t* bytes, size_t length, const MpDigit* a, unsigned digits) 
     while (j > 0) bytes[--j] = 0;
 }
 
-void MpAssign(MpDigit* a, const MpDigit* b, unsigned digits) { std::memmove(a, b, digits * sizeof(MpDigit)); }
+void MpAssign(MpDigit* a, const MpDigit* b, unsigned digits) {
+    std::memmove(a, b, digits * sizeof(MpDigit));
+}
 
-void MpAssignZero(MpDigit* a, unsigned digits) { std::memset(a, 0, digits * sizeof(MpDigit)); }
+void MpAssignZero(MpDigit* a, unsigned digits) {
+    std::memset(a, 0, digits * sizeof(MpDigit));
+}
 
 void MpAssignDigit(MpDigit* a, MpDigit value, unsigned digits) {
     MpAssignZero(a, digits);
@@ -241,8 +245,8 @@ void MpModExp(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned cDigits, 
 // ---- inverse and greatest common divisor
 
 void MpModInv(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
-    MpDigit q[MPI_MAX_DIGITS], t1[MPI_MAX_DIGITS], t3[MPI_MAX_DIGITS], u1[MPI_MAX_DIGITS],
-        u3[MPI_MAX_DIGITS], v1[MPI_MAX_DIGITS], v3[MPI_MAX_DIGITS], w[2 * MPI_MAX_DIGITS];
+    MpDigit q[MPI_MAX_DIGITS], t1[MPI_MAX_DIGITS], t3[MPI_MAX_DIGITS], u1[MPI_MAX_DIGITS], u3[MPI_MAX_DIGITS],
+        v1[MPI_MAX_DIGITS], v3[MPI_MAX_DIGITS], w[2 * MPI_MAX_DIGITS];
     // the cofactor u1 is kept as a magnitude; its sign alternates with each step
     MpAssignDigit(u1, 1, digits);
     MpAssignZero(v1, digits);

@@ -81,7 +81,8 @@ TEST(Mpi, RandomOperandsAgreeWithPythonIntegers) {
     };
     for (int round = 0; round < 120; round++) {
         unsigned digits = 1 + random() % MPI_MAX_DIGITS;
-        Number b = Random(random, digits, 1 + random() % digits), c = Random(random, digits, 1 + random() % digits);
+        Number b = Random(random, digits, 1 + random() % digits),
+               c = Random(random, digits, 1 + random() % digits);
         Number d = Random(random, digits, 1 + random() % digits);
         if (MpIsZero(d.data(), digits)) d[0] = 1;
         Number product(2 * digits);

@@ -7,9 +7,13 @@
 
 #include <cstring>
 
-static uint32_t ModulusBytes(uint32_t bits) { return (bits + 7) / 8; }
+static uint32_t ModulusBytes(uint32_t bits) {
+    return (bits + 7) / 8;
+}
 
-static bool BitsInRange(uint32_t bits) { return bits >= RSA_MIN_BITS && bits <= RSA_MAX_BITS; }
+static bool BitsInRange(uint32_t bits) {
+    return bits >= RSA_MIN_BITS && bits <= RSA_MAX_BITS;
+}
 
 // ---- random pool
 
@@ -114,7 +118,8 @@ static bool PrivateKeyUsable(const RSAPrivateKey& key) {
 // ---- the raw operations on a k-byte block
 
 // out gets k bytes; in is read as a big-endian number of inLength bytes.
-static bool PublicBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength, const RSAPublicKey& key) {
+static bool PublicBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength,
+                        const RSAPublicKey& key) {
     MpDigit x[MPI_MAX_DIGITS], n[MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], m[MPI_MAX_DIGITS];
     MpDecode(x, MPI_MAX_DIGITS, in, inLength);
     MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
@@ -312,7 +317,8 @@ bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, co
     const unsigned nDigits = (bits + 31) / 32, pDigits = (nDigits + 1) / 2;
 
     uint8_t startBytes[2][4 * MPI_MAX_DIGITS];
-    if (!RandomPoolDraw(pool, startBytes[0], 4 * pDigits) || !RandomPoolDraw(pool, startBytes[1], 4 * pDigits))
+    if (!RandomPoolDraw(pool, startBytes[0], 4 * pDigits) ||
+        !RandomPoolDraw(pool, startBytes[1], 4 * pDigits))
         return false;
     MpDigit start[2][MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS];
     MpDecode(start[0], nDigits, startBytes[0], 4 * pDigits);
@@ -329,7 +335,8 @@ bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, co
     }
 
     MpDigit n[2 * MPI_MAX_DIGITS], qInv[MPI_MAX_DIGITS], pMinus1[MPI_MAX_DIGITS], qMinus1[MPI_MAX_DIGITS],
-        phi[2 * MPI_MAX_DIGITS], d[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS], dQ[MPI_MAX_DIGITS], one[MPI_MAX_DIGITS];
+        phi[2 * MPI_MAX_DIGITS], d[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS], dQ[MPI_MAX_DIGITS],
+        one[MPI_MAX_DIGITS];
     MpMult(n, p, q, nDigits);
     MpModInv(qInv, q, p, nDigits);
     MpAssignDigit(one, 1, nDigits);

@@ -34,9 +34,9 @@ struct RSAPrivateKey {
     uint8_t modulus[RSA_MAX_LEN];
     uint8_t publicExponent[RSA_MAX_LEN];
     uint8_t exponent[RSA_MAX_LEN];
-    uint8_t prime[2][RSA_PRIME_LEN]; // p (the larger), q
+    uint8_t prime[2][RSA_PRIME_LEN];         // p (the larger), q
     uint8_t primeExponent[2][RSA_PRIME_LEN]; // d mod (p - 1), d mod (q - 1)
-    uint8_t coefficient[RSA_PRIME_LEN]; // q^-1 mod p
+    uint8_t coefficient[RSA_PRIME_LEN];      // q^-1 mod p
 };
 
 struct RandomPool {

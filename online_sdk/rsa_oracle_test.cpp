@@ -6,7 +6,9 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
-static BIGNUM* ToBn(const Bytes& bytes) { return BN_bin2bn(bytes.data(), int(bytes.size()), nullptr); }
+static BIGNUM* ToBn(const Bytes& bytes) {
+    return BN_bin2bn(bytes.data(), int(bytes.size()), nullptr);
+}
 
 static Bytes FromBn(const BIGNUM* bn) {
     Bytes bytes(size_t(BN_num_bytes(bn)));
@@ -41,12 +43,17 @@ OracleKeyParts OracleGetParts(void* key) {
     RSA_get0_key(rsa, &n, &e, &d);
     RSA_get0_factors(rsa, &p, &q);
     RSA_get0_crt_params(rsa, &dp, &dq, &qinv);
-    return OracleKeyParts{FromBn(n), FromBn(e), FromBn(d), FromBn(p), FromBn(q), FromBn(dp), FromBn(dq), FromBn(qinv)};
+    return OracleKeyParts{FromBn(n), FromBn(e),  FromBn(d),  FromBn(p),
+                          FromBn(q), FromBn(dp), FromBn(dq), FromBn(qinv)};
 }
 
-void OracleFreeKey(void* key) { RSA_free(static_cast<RSA*>(key)); }
+void OracleFreeKey(void* key) {
+    RSA_free(static_cast<RSA*>(key));
+}
 
-bool OracleCheckKey(void* key) { return RSA_check_key(static_cast<RSA*>(key)) == 1; }
+bool OracleCheckKey(void* key) {
+    return RSA_check_key(static_cast<RSA*>(key)) == 1;
+}
 
 bool OracleIsPrime(const Bytes& number) {
     BIGNUM* bn = ToBn(number);
@@ -64,7 +71,9 @@ int OracleBits(const Bytes& number) {
     return bits;
 }
 
-static int Padding(OraclePadding padding) { return padding == ORACLE_PKCS1 ? RSA_PKCS1_PADDING : RSA_NO_PADDING; }
+static int Padding(OraclePadding padding) {
+    return padding == ORACLE_PKCS1 ? RSA_PKCS1_PADDING : RSA_NO_PADDING;
+}
 
 int OraclePrivateDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding) {
     RSA* rsa = static_cast<RSA*>(key);

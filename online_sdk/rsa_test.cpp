@@ -21,15 +21,17 @@ RandomPool SeededPool(RSA& rsa, uint32_t tag) {
     return pool;
 }
 
-Bytes Field(const uint8_t* bytes, size_t length) { return Bytes(bytes, bytes + length); }
+Bytes Field(const uint8_t* bytes, size_t length) {
+    return Bytes(bytes, bytes + length);
+}
 
 // The oracle key holding the same numbers as our private record.
 void* OracleKey(const RSAPrivateKey& key) {
-    return OracleKeyFromParts(OracleKeyParts{
-        Field(key.modulus, RSA_MAX_LEN), Field(key.publicExponent, RSA_MAX_LEN), Field(key.exponent, RSA_MAX_LEN),
-        Field(key.prime[0], RSA_PRIME_LEN), Field(key.prime[1], RSA_PRIME_LEN),
-        Field(key.primeExponent[0], RSA_PRIME_LEN), Field(key.primeExponent[1], RSA_PRIME_LEN),
-        Field(key.coefficient, RSA_PRIME_LEN)});
+    return OracleKeyFromParts(
+        OracleKeyParts{Field(key.modulus, RSA_MAX_LEN), Field(key.publicExponent, RSA_MAX_LEN),
+                       Field(key.exponent, RSA_MAX_LEN), Field(key.prime[0], RSA_PRIME_LEN),
+                       Field(key.prime[1], RSA_PRIME_LEN), Field(key.primeExponent[0], RSA_PRIME_LEN),
+                       Field(key.primeExponent[1], RSA_PRIME_LEN), Field(key.coefficient, RSA_PRIME_LEN)});
 }
 
 // A big-endian number right-aligned into a field.
@@ -179,9 +181,11 @@ TEST(RSA, OurCiphertextsDecryptWithLibcryptoAndTheirsWithOurs) {
             Bytes message(length), cipher(k), plain(k);
             for (uint8_t& b : message) b = uint8_t(random());
             uint32_t outLength = k;
-            ASSERT_TRUE(rsa.PublicEncrypt(message.data(), length, cipher.data(), &outLength, &pair.publicKey, &pool));
+            ASSERT_TRUE(
+                rsa.PublicEncrypt(message.data(), length, cipher.data(), &outLength, &pair.publicKey, &pool));
             EXPECT_EQ(outLength, k);
-            ASSERT_EQ(OraclePrivateDecrypt(reference, cipher, plain, ORACLE_PKCS1), int(length)) << bits << " " << length;
+            ASSERT_EQ(OraclePrivateDecrypt(reference, cipher, plain, ORACLE_PKCS1), int(length))
+                << bits << " " << length;
             EXPECT_EQ(plain, message);
 
             if (length == 0) continue; // an empty message has no separator in the searched range
@@ -225,7 +229,8 @@ TEST(RSA, SizeRulesAndPadding) {
     EXPECT_EQ(firstBlock[1], 2);
     for (int i = 2; i < 64 - 21; i++) EXPECT_NE(firstBlock[i], 0) << i;
     EXPECT_EQ(firstBlock[64 - 21], 0);
-    EXPECT_NE(Bytes(firstBlock.begin(), firstBlock.begin() + 43), Bytes(secondBlock.begin(), secondBlock.begin() + 43));
+    EXPECT_NE(Bytes(firstBlock.begin(), firstBlock.begin() + 43),
+              Bytes(secondBlock.begin(), secondBlock.begin() + 43));
 
     // a type 1 block is refused by the private decryption
     Bytes typeOne(64, 0xFF), cipher;

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
-static inline uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+static inline uint32_t RotateLeft(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 SecureHashAlgorithm1::~SecureHashAlgorithm1() {
     std::memset(m_state, 0, sizeof m_state);

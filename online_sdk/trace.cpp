@@ -5,9 +5,13 @@
 
 static std::atomic<FILE*> s_traceOutput{nullptr};
 
-void SetSdkTraceOutput(FILE* out) { s_traceOutput = out; }
+void SetSdkTraceOutput(FILE* out) {
+    s_traceOutput = out;
+}
 
-FILE* GetSdkTraceOutput() { return s_traceOutput; }
+FILE* GetSdkTraceOutput() {
+    return s_traceOutput;
+}
 
 void SdkTrace(const char* text) {
     FILE* out = s_traceOutput;

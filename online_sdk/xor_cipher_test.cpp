@@ -21,11 +21,7 @@ TEST(XorCipher, TranspositionOrders) {
         std::vector<uint8_t> order;
     };
     const Case cases[] = {
-        {{0}},
-        {{0, 1}},
-        {{0, 2, 1, 4, 3}},
-        {{0, 2, 5, 9, 1, 4, 8, 3, 7, 6}},
-        {{0, 2, 5, 1, 4, 7, 3, 6, 8}},
+        {{0}}, {{0, 1}}, {{0, 2, 1, 4, 3}}, {{0, 2, 5, 9, 1, 4, 8, 3, 7, 6}}, {{0, 2, 5, 1, 4, 7, 3, 6, 8}},
     };
     CPWXor cipher;
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 // Fuzz target: decoding whole received messages of every class.
 #include "online_sdk/fuzz/fuzz_checks.h"
 
-static int64_t FixedSecond() { return 1700000000; }
+static int64_t FixedSecond() {
+    return 1700000000;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clCryptoContext* context = [] {
