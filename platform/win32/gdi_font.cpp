@@ -37,13 +37,14 @@ struct FontFile {
     bool system = false; // installed: always a candidate
 };
 
-static const char* const SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
+static const char* const DEFAULT_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
 static const int MAX_EM = 1000;
 
 static std::mutex s_fontLock;
 static FT_Library s_library = nullptr;
 static std::vector<std::unique_ptr<FontFile>> s_files;
 static bool s_systemScanned = false;
+static std::string s_systemFolder = DEFAULT_FONT_FOLDER;
 static unsigned s_generation = 1; // raised whenever the set of candidates changes
 static std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<CFontInstance>> s_instances;
 
@@ -86,7 +87,7 @@ static std::unique_ptr<FontFile> LoadFontFile(const std::string& path) {
 static void ScanSystemFonts() {
     if (s_systemScanned) return;
     s_systemScanned = true;
-    DIR* dir = opendir(SYSTEM_FONT_FOLDER);
+    DIR* dir = opendir(s_systemFolder.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> names;
     while (dirent* e = readdir(dir)) {
@@ -96,11 +97,20 @@ static void ScanSystemFonts() {
     closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        auto file = LoadFontFile(std::string(SYSTEM_FONT_FOLDER) + "/" + name);
+        auto file = LoadFontFile(s_systemFolder + "/" + name);
         if (!file) continue;
         file->system = true;
         s_files.push_back(std::move(file));
     }
+    ++s_generation;
+}
+
+void SetSystemFontFolder(const char* folder) {
+    std::lock_guard<std::mutex> hold(s_fontLock);
+    s_systemFolder = folder != nullptr ? folder : DEFAULT_FONT_FOLDER;
+    s_files.erase(std::remove_if(s_files.begin(), s_files.end(), [](const std::unique_ptr<FontFile>& f) { return f->system; }),
+                  s_files.end());
+    s_systemScanned = false;
     ++s_generation;
 }
 
@@ -218,6 +228,7 @@ static CFontInstance* GetInstance(const FontFile& file, LONG lfHeight, bool want
     inst->italic = file.italic || synthItalic;
     inst->fixedPitch = FT_IS_FIXED_WIDTH(face);
     inst->face = face;
+    inst->data = file.data;
     if (synthBold) inst->aveCharWidth += 1;
     CFontInstance* result = inst.get();
     s_instances[key] = std::move(inst);

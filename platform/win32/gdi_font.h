@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     LONG weight = FW_NORMAL;
     bool italic = false;
     bool fixedPitch = false;
-    void* face = nullptr; // FT_Face
+    void* face = nullptr; // FT_Face, reading from `data`
+    std::shared_ptr<std::vector<BYTE>> data;
 
     const Glyph& GetGlyph(char32_t c);
     int Advance(char32_t c) { return GetGlyph(c).advance; }
@@ -46,5 +48,9 @@ std::mutex& FontLock();
 // The sized face a font object draws with (resolved on first use and again after font files
 // were added or removed); null when no font file can be found at all. Caller holds FontLock().
 CFontInstance* ResolveFont(CFont& font);
+
+// Test support: where the installed fonts are looked for (default the DejaVu folder); the fonts
+// found before are forgotten and every font object matches its face again.
+void SetSystemFontFolder(const char* folder);
 
 } // namespace gdi
