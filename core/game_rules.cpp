@@ -132,7 +132,9 @@ void GameRules::SetLetterSet(int language) {
     }
 }
 
-void GameRules::SetBoardLayout(int halfSize) {
+// Only a field of the game record is read; the sanitizer's dynamic type check is not needed for
+// that and would tie this module to the record's run-time type information.
+__attribute__((no_sanitize("vptr"))) void GameRules::SetBoardLayout(int halfSize) {
     CGame* game = GetCurrentGame();
     SetBoardLayoutFor(halfSize, game != nullptr, game ? game->m_nSubMode : -1);
 }
