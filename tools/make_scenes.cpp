@@ -353,7 +353,9 @@ struct SceneSpec {
 };
 
 #define TILE_HALF 0.7f
-#define TILE_BOTTOM 0.17f // tiles stand 0.17 past the surface, the cell height of the grids
+// The grids put a tile's origin 0.17 past the surface, on the far side from the eye; a model's
+// geometry therefore starts 0.17 towards the eye from its origin, resting on the surface.
+#define TILE_BOTTOM 0.17f
 #define TILE_TOP 0.51f
 
 static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
@@ -459,7 +461,6 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
         AtlasCell(cell, &u0, &v0, &u1, &v1);
         Mesh m;
         m.Tile(TILE_HALF, TILE_BOTTOM, TILE_TOP, 0.07f, face, sides, u0, v0, u1, v1);
-        m.Move({0, 0, -TILE_BOTTOM});
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };
@@ -488,7 +489,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
         m.g.vertices.push_back({at(0.62f, 0.0f, z1), n, 0, 0});
         m.g.vertices.push_back({at(0.1f, 0.45f, z1), n, 0, 0});
         m.g.triangles.push_back({{base, base + 1, base + 2}, mArrow});
-        m.Move({0, 0, -TILE_BOTTOM + 0.02f});
+        m.Move({0, 0, TILE_BOTTOM + 0.02f});
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };
@@ -499,7 +500,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     auto square = [&](const std::string& name, uint32_t material) {
         Mesh m;
         m.Box({-0.73f, -0.73f, 0}, {0.73f, 0.73f, 0.1f}, material, material);
-        m.Move({0, 0, -TILE_BOTTOM + 0.005f});
+        m.Move({0, 0, TILE_BOTTOM + 0.005f});
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };

@@ -43,7 +43,9 @@ public:
     void Start(int count) {
         Stop();
         m_bQuit = false;
-        for (int i = 1; i < count; i++) m_Threads.emplace_back([this, i] { Loop(i); });
+        // New threads start from the current job number, so that they wait for the next job.
+        uint64_t current = m_uGeneration;
+        for (int i = 1; i < count; i++) m_Threads.emplace_back([this, i, current] { Loop(i, current); });
         m_iBands = count;
     }
 
@@ -79,8 +81,7 @@ public:
     }
 
 private:
-    void Loop(int band) {
-        uint64_t seen = 0;
+    void Loop(int band, uint64_t seen) {
         for (;;) {
             const std::function<void(int)>* job;
             {

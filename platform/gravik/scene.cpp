@@ -142,8 +142,9 @@ void sObject::Unlink() {
 }
 
 void sObject::SetName(const char* name) {
-    std::strncpy(m_szName, name ? name : "", OBJECT_NAME_MAX - 1);
-    m_szName[OBJECT_NAME_MAX - 1] = 0;
+    size_t n = name ? strnlen(name, OBJECT_NAME_MAX - 1) : 0;
+    std::memcpy(m_szName, name, n);
+    m_szName[n] = 0;
 }
 
 int sObject::Message(int message, void* data) {

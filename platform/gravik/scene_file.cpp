@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 // ---- writing
@@ -232,7 +233,7 @@ bool ResolveScenePath(const char* path, std::string* hostPath) {
     // A drive letter names the root.
     if (p.size() >= 2 && p[1] == ':' && ((p[0] | 32) >= 'a' && (p[0] | 32) <= 'z')) p = p.substr(2);
     struct stat st;
-    if (stat(p.c_str(), &st) == 0) {
+    if (stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         *hostPath = p;
         return true;
     }
@@ -347,7 +348,7 @@ bool cAnswer::Load(const char* path) {
         sObject* obj = new sObject(parent, o.geometry >= 0 ? geometries[o.geometry] : nullptr);
         sObjectRecord record;
         std::memset(&record, 0, sizeof record);
-        std::strncpy(record.name, o.name.c_str(), OBJECT_NAME_MAX - 1);
+        std::memcpy(record.name, o.name.data(), std::min(o.name.size(), (size_t)OBJECT_NAME_MAX - 1));
         record.local.Init(1, 1);
         for (int k = 0; k < 3; k++) record.local.m_vAxis[k] = o.axis[k];
         record.local.m_vPosition = o.position;

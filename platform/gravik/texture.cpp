@@ -139,6 +139,56 @@ static uint32_t ExtractChannel(uint32_t value, uint32_t mask, uint32_t fallback)
     return (v * 255 + max / 2) / max;
 }
 
+// RLE8 and RLE4 pixels: runs of one index (two alternating ones for RLE4), escapes for the end
+// of a line, the end of the picture, a jump, and literal runs padded to 16 bits. Pixels no run
+// reaches take palette entry 0.
+static bool DecodeRleBMP(const ByteReader& in, size_t pos, int width, long long height, uint32_t bits, bool topDown,
+                         const std::vector<uint32_t>& palette, sImage* out) {
+    if (topDown) return false; // run-length pictures are always stored bottom-up
+    std::vector<uint8_t> index((size_t)width * height, 0);
+    long long x = 0, y = 0; // y counts rows from the bottom
+    auto put = [&](uint32_t i) {
+        if (x < width && y < height) index[(size_t)(height - 1 - y) * width + (size_t)x] = (uint8_t)i;
+        x++;
+    };
+    for (;;) {
+        if (!in.Has(pos, 2)) return false;
+        uint32_t count = in.U8(pos), value = in.U8(pos + 1);
+        pos += 2;
+        if (count) {
+            for (uint32_t k = 0; k < count; k++) put(bits == 8 ? value : (k & 1 ? value & 0x0F : value >> 4));
+            continue;
+        }
+        if (value == 0) {
+            x = 0, y++;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (!in.Has(pos, 2)) return false;
+            x += in.U8(pos), y += in.U8(pos + 1);
+            pos += 2;
+        } else {
+            size_t bytes = bits == 8 ? value : (value + 1) / 2;
+            if (!in.Has(pos, bytes)) return false;
+            for (uint32_t k = 0; k < value; k++) {
+                uint32_t b = in.U8(pos + (bits == 8 ? k : k / 2));
+                put(bits == 8 ? b : (k & 1 ? b & 0x0F : b >> 4));
+            }
+            pos += (bytes + 1) & ~(size_t)1;
+        }
+        if (y > height) return false;
+    }
+    std::vector<uint32_t> pixels(index.size());
+    for (size_t i = 0; i < index.size(); i++) {
+        if (index[i] >= palette.size()) return false;
+        pixels[i] = palette[index[i]];
+    }
+    out->width = width;
+    out->height = (int)height;
+    out->pixels.swap(pixels);
+    return true;
+}
+
 bool DecodeBMP(const void* data, size_t size, sImage* out) {
     ByteReader in{(const uint8_t*)data, size};
     if (!in.Has(0, 14 + 40) || in.U8(0) != 'B' || in.U8(1) != 'M') return false;
@@ -159,6 +209,8 @@ bool DecodeBMP(const void* data, size_t size, sImage* out) {
         masks[1] = in.U32(at + 4);
         masks[2] = in.U32(at + 8);
         if (infoSize >= 56) masks[3] = in.U32(at + 12);
+    } else if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
+        // Run-length palette indices; decoded below.
     } else if (compression == 0) {
         if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
         else if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
@@ -174,6 +226,7 @@ bool DecodeBMP(const void* data, size_t size, sImage* out) {
         for (size_t i = 0; i < entries; i++)
             palette.push_back(PackBGRA(in.U8(at + 4 * i), in.U8(at + 4 * i + 1), in.U8(at + 4 * i + 2), 255));
     }
+    if (compression == 1 || compression == 2) return DecodeRleBMP(in, pixelOffset, width, height, bits, topDown, palette, out);
     size_t stride = (((size_t)width * bits + 31) / 32) * 4;
     if (!in.Has(pixelOffset, stride * (size_t)height)) return false;
     std::vector<uint32_t> pixels((size_t)width * height);

@@ -21,8 +21,8 @@ struct sImage {
 
 // Decoders of whole files held in memory. False (and the image untouched) when the data is not
 // a supported file of that kind or is cut short. TGA: uncompressed (type 2) and RLE (type 10)
-// true colour, 24 and 32 bits, any origin. BMP: uncompressed 1, 4, 8, 24 and 32 bits, and
-// 16/32 bits with bit fields; bottom-up or top-down.
+// true colour, 24 and 32 bits, any origin. BMP: uncompressed 1, 4, 8, 24 and 32 bits, RLE8 and
+// RLE4, and 16/32 bits with bit fields; bottom-up or top-down.
 bool DecodeTGA(const void* data, size_t size, sImage* out);
 bool DecodeBMP(const void* data, size_t size, sImage* out);
 // The decoder chosen by the data's signature ("BM" is a BMP, anything else is tried as TGA).

@@ -1,0 +1,213 @@
+// Tests of the software renderer: the standard scene against a stored picture, the immediate
+// redraw, presentation, the background primitive and clipping.
+#include "platform/gravik/render.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include "platform/gravik/board_scene_fixture.h"
+
+namespace {
+
+std::string ReferencePath() { return std::string(LEXADORE_SOURCE_DIR) + "/platform/gravik/testdata/board_reference.png"; }
+
+bool ReadPng(const std::string& path, int* w, int* h, std::vector<uint32_t>* pixels) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_BGRA;
+    pixels->resize((size_t)image.width * image.height);
+    bool ok = png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr);
+    *w = (int)image.width;
+    *h = (int)image.height;
+    return ok;
+}
+
+bool WritePng(const std::string& path, int w, int h, const uint32_t* pixels, int stride) {
+    std::vector<uint32_t> packed((size_t)w * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) packed[(size_t)y * w + x] = pixels[(size_t)y * stride + x] | 0xFF000000u;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, packed.data(), 0, nullptr);
+}
+
+// The standard English scene with a few tiles, in a small target.
+void BuildReferenceFrame(BoardScene& s) {
+    ASSERT_TRUE(s.Start(320, 240));
+    ASSERT_TRUE(s.Load("lexadore_standard_uk.dat"));
+    sObject* board = s.Find("Board");
+    const char* word = "LEXADORE";
+    for (int i = 0; word[i]; i++) s.PlaceTile(std::string("V_") + word[i], board, 7, 3 + i, 15, 15);
+    s.PlaceTile("N_Q", s.Find("Rack"), 0, 0, 1, 7);
+    s.PlaceTile("R_Z", s.Find("Rack"), 0, 1, 1, 7);
+    s.PlaceTile("BLANK", s.Find("Rack"), 0, 2, 1, 7);
+    s.PlaceTile("ARROW_ACROSS", board, 9, 7, 15, 15);
+    s.RenderFrame();
+}
+
+} // namespace
+
+TEST(RenderTest, StandardSceneMatchesTheStoredPicture) {
+    BoardScene s;
+    BuildReferenceFrame(s);
+    const RenderTarget* t = GetRenderTarget();
+    ASSERT_NE(t, nullptr);
+    if (std::getenv("LEXADORE_UPDATE_REFERENCE")) {
+        ASSERT_TRUE(WritePng(ReferencePath(), t->width, t->height, t->pixels, t->stride));
+    }
+    int w, h;
+    std::vector<uint32_t> ref;
+    ASSERT_TRUE(ReadPng(ReferencePath(), &w, &h, &ref)) << ReferencePath();
+    ASSERT_EQ(w, t->width);
+    ASSERT_EQ(h, t->height);
+    // Rounding may move a channel by a step or two; a real change moves many pixels far.
+    int far = 0;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            uint32_t a = t->pixels[(size_t)y * t->stride + x], b = ref[(size_t)y * w + x];
+            int worst = 0;
+            for (int c = 0; c < 3; c++) worst = std::max(worst, std::abs((int)((a >> (8 * c)) & 0xFF) - (int)((b >> (8 * c)) & 0xFF)));
+            if (worst > 24) far++;
+        }
+    }
+    EXPECT_LE(far, w * h / 500) << "pixels far from the stored picture";
+    s.Shutdown();
+}
+
+TEST(RenderTest, ThreadCountDoesNotChangeThePicture) {
+    std::vector<uint32_t> first;
+    for (int threads : {1, 3, 8}) {
+        SetRenderThreadCount(threads);
+        BoardScene s;
+        BuildReferenceFrame(s);
+        const RenderTarget* t = GetRenderTarget();
+        std::vector<uint32_t> pixels(t->pixels, t->pixels + (size_t)t->stride * t->height);
+        if (first.empty()) first = pixels;
+        else EXPECT_EQ(pixels, first) << threads << " threads";
+        s.Shutdown();
+    }
+    SetRenderThreadCount(8);
+}
+
+namespace {
+int s_iPresented = 0;
+HWND s_hPresentedWindow = nullptr;
+void CountPresent(HWND window, const RenderTarget* target, void* user) {
+    (void)target;
+    s_iPresented++;
+    s_hPresentedWindow = window;
+    *(int*)user += 1;
+}
+
+// The board view's immediate redraw: background quad, depth clear, scene, five times with
+// four swaps in between.
+void ImmediateRedraw(BoardScene& s, sMaterial* background) {
+    for (int i = 0; i < 5; i++) {
+        s.world->Action(0);
+        s.camera.SetActive();
+        BeginDrawPrimitive(background, 4, false);
+        sPoint quad[4] = {{{0, 0, 0}, {1, 1, 1}, 1, 0, 1},
+                          {{(float)s.width, 0, 0}, {1, 1, 1}, 1, 1, 1},
+                          {{(float)s.width, (float)s.height, 0}, {0, 0, 0}, 1, 1, 0},
+                          {{0, (float)s.height, 0}, {0, 0, 0}, 1, 0, 0}};
+        DrawPrimitive(quad, true);
+        EndDrawPrimitive();
+        s.camera.ClearViewport(CLEAR_DEPTH, 0xFF0000FF, 0);
+        s.camera.Render();
+        s.camera.SetActive();
+        if (i < 4) BufferSwap();
+    }
+}
+} // namespace
+
+TEST(RenderTest, ImmediateRedrawRasterisesOnlyWhatChanged) {
+    BoardScene s;
+    ASSERT_TRUE(s.Start(320, 240));
+    ASSERT_TRUE(s.Load("lexadore_standard_fr.dat"));
+    int calls = 0;
+    SetPresentHook(CountPresent, &calls);
+    sMaterial* background = new sMaterial(-1, 0, 0, 0, 0, 0, nullptr, nullptr);
+    background->AddRef();
+
+    int before = GetRasterisedFrameCount();
+    ImmediateRedraw(s, background);
+    BufferSwap();
+    EXPECT_EQ(GetRasterisedFrameCount() - before, 1) << "five equal renders are drawn once";
+    EXPECT_EQ(calls, 5) << "each swap presents";
+
+    // A tile moved between redraws is drawn.
+    sObject* tile = s.PlaceTile("N_E", s.Find("Board"), 7, 7, 15, 15);
+    ImmediateRedraw(s, background);
+    BufferSwap();
+    EXPECT_EQ(GetRasterisedFrameCount() - before, 2);
+    tile->m_tLocal.m_vPosition.x += 1.5f;
+    ImmediateRedraw(s, background);
+    BufferSwap();
+    EXPECT_EQ(GetRasterisedFrameCount() - before, 3);
+    // Hiding an object changes the frame too.
+    s.Find("Rack_frame")->m_bVisible = 0;
+    ImmediateRedraw(s, background);
+    BufferSwap();
+    EXPECT_EQ(GetRasterisedFrameCount() - before, 4);
+
+    SetPresentHook(nullptr, nullptr);
+    background->Release();
+    s.Shutdown();
+}
+
+TEST(RenderTest, BackgroundQuadFillsTheViewWithItsGradient) {
+    BoardScene s;
+    ASSERT_TRUE(s.Start(200, 100));
+    sMaterial* background = new sMaterial(-1, 0, 0, 0, 0, 0, nullptr, nullptr);
+    background->AddRef();
+    s.camera.SetActive();
+    BeginDrawPrimitive(background, 4, false);
+    sPoint quad[4] = {{{0, 0, 0}, ColorToVector(0xFFFFFFFF), 1, 0, 1},
+                      {{200, 0, 0}, ColorToVector(0xFFFFFFFF), 1, 1, 1},
+                      {{200, 100, 0}, ColorToVector(0), 1, 1, 0},
+                      {{0, 100, 0}, ColorToVector(0), 1, 0, 0}};
+    DrawPrimitive(quad, true);
+    EndDrawPrimitive();
+    const RenderTarget* t = GetRenderTarget();
+    // White at the top row, black at the bottom, and a steady fall in between.
+    EXPECT_GE(t->pixels[0] & 0xFF, 250u);
+    EXPECT_LE(t->pixels[(size_t)99 * t->stride + 100] & 0xFF, 5u);
+    uint32_t last = 256;
+    for (int y = 0; y < 100; y += 10) {
+        uint32_t v = t->pixels[(size_t)y * t->stride + 50] & 0xFF;
+        EXPECT_LT(v, last);
+        last = v;
+    }
+    background->Release();
+    s.Shutdown();
+}
+
+TEST(RenderTest, SceneCrossingTheNearPlaneIsClipped) {
+    BoardScene s;
+    ASSERT_TRUE(s.Start(160, 120));
+    ASSERT_TRUE(s.Load("lexadore_white_uk.dat"));
+    // The eye inside the rack's row: triangles behind it are cut, none reaches the target wrongly.
+    s.camera.m_tView.m_vPosition = {0, -8.6f, 10.5f};
+    s.RenderFrame();
+    const RenderTarget* t = GetRenderTarget();
+    ASSERT_NE(t, nullptr);
+    int painted = 0;
+    for (int i = 0; i < t->width * t->height; i++) painted += t->pixels[i] != 0xFF483830u;
+    EXPECT_GT(painted, 0);
+    s.Shutdown();
+}
+
+TEST(RenderTest, BufferSwapWithoutEngineDoesNothing) {
+    int calls = 0;
+    SetPresentHook(CountPresent, &calls);
+    BufferSwap();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(GetRenderTarget(), nullptr);
+    SetPresentHook(nullptr, nullptr);
+}
