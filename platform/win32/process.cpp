@@ -188,6 +188,9 @@ static CProcessState* Spawn(const std::string& programPath, const std::vector<st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // As a Windows program started without inherited handles, the child gets none of our files
+    // (open files, lock files), only the standard input, output and error.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // The child starts with the default signal handling and mask, whatever this program set.

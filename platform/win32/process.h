@@ -37,9 +37,10 @@ std::vector<std::string> SplitCommandLine(const char* commandLine);
 // name is looked up in PATH (also without ".exe"). Empty when nothing executable is found.
 std::string ResolveProgramPath(const std::string& program);
 
-// Runs a command line; values above 31 mean it started. 0 when out of resources,
+// Runs a command line (as CreateProcess does, without waiting for the program); values above 31
+// mean it started. 0 when out of resources,
 // ERROR_FILE_NOT_FOUND (2) for a missing program, ERROR_BAD_FORMAT (11) for a file that cannot
-// be run. Does not wait for the program.
+// be run.
 UINT WinExec(LPCSTR commandLine, UINT showCommand);
 
 struct STARTUPINFOA {
@@ -82,8 +83,9 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // command line; the arguments come from the command line split as above (its first is the
 // program's own name). The current directory, when given, is a Windows path. The process handle
 // is signalled when the program ends (GetExitCodeProcess then gives its exit status); the thread
-// handle stands for the same process. The standard handles, the environment block and the
-// creation flags other than CREATE_SUSPENDED are not offered (CREATE_SUSPENDED fails with
+// handle stands for the same process. The program inherits no open file of this program, only
+// the standard input, output and error (inheritHandles is not offered). The standard handles, the environment
+// block and the creation flags other than CREATE_SUSPENDED are not offered (CREATE_SUSPENDED fails with
 // ERROR_NOT_SUPPORTED); a program that cannot be found fails with ERROR_FILE_NOT_FOUND.
 BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                     LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,

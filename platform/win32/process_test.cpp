@@ -1,6 +1,7 @@
 // Command-line splitting, starting programs without a shell, exit codes and the document opener.
 #include "platform/win32/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +19,8 @@
 namespace {
 
 // ---- The started program of these cases: this test program again, with
-// LEXADORE_PROCESS_CHILD="<file>". It writes its arguments, one per line, and its current folder
-// into the file, then ends with status 7.
+// LEXADORE_PROCESS_CHILD="<file>". It writes its current folder, the descriptors it inherited
+// and its arguments, one per line, into the file, then ends with status 7.
 struct ProcessChildRole {
     ProcessChildRole() {
         const char* file = getenv("LEXADORE_PROCESS_CHILD");
@@ -28,6 +29,10 @@ struct ProcessChildRole {
         if (!out) _exit(9);
         char folder[PATH_MAX];
         fprintf(out, "cwd=%s\n", getcwd(folder, sizeof folder) ? folder : "?");
+        std::string open; // the descriptors it was given beyond the standard three
+        for (int fd = 3; fd < 1024; fd++)
+            if (fcntl(fd, F_GETFD) != -1 && fd != fileno(out)) open += " " + std::to_string(fd);
+        fprintf(out, "fds=%s\n", open.c_str());
         std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
         std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
         std::string argument;
@@ -100,13 +105,23 @@ protected:
         std::string command = "rm -rf '" + m_folder + "'";
         (void)!system(command.c_str());
     }
-    // The lines the child wrote: its folder, then its arguments.
+    // The lines the child wrote: its folder, its inherited descriptors, then its arguments.
     std::vector<std::string> Recorded() {
         std::ifstream in(m_record);
         std::vector<std::string> lines;
         std::string line;
         while (std::getline(in, line)) lines.push_back(line);
         return lines;
+    }
+    // Only the arguments.
+    std::vector<std::string> Arguments() {
+        std::vector<std::string> lines = Recorded();
+        return lines.size() < 2 ? std::vector<std::string>()
+                                : std::vector<std::string>(lines.begin() + 2, lines.end());
+    }
+    // Waits for a program that is not waited for to write its record.
+    void AwaitRecord(size_t arguments) {
+        for (int i = 0; i < 2000 && Arguments().size() < arguments; i++) usleep(5000);
     }
     // Runs a command line with CreateProcess and waits for it; returns its exit code.
     DWORD Run(std::string commandLine, LPCSTR folder = nullptr) {
@@ -133,9 +148,7 @@ TEST_F(ProcessTest, ArgumentsReachTheProgramWithoutAShell) {
     EXPECT_EQ(Run(line), 7u);
     std::vector<std::string> expected{"$(touch", marker + ")", ";id", "`id`", "q\"uote"};
     expected.insert(expected.begin(), "two words");
-    std::vector<std::string> recorded = Recorded();
-    ASSERT_FALSE(recorded.empty());
-    EXPECT_EQ(std::vector<std::string>(recorded.begin() + 1, recorded.end()), expected);
+    EXPECT_EQ(Arguments(), expected);
     struct stat st;
     EXPECT_NE(stat(marker.c_str(), &st), 0); // nothing ran the text as a command
 }
@@ -145,10 +158,20 @@ TEST_F(ProcessTest, DrivePathArgumentsAndFolderAreMapped) {
     std::string line = "\"" + m_self + "\" \"" + windowsFolder + "\\record.txt\" plain";
     EXPECT_EQ(Run(line, windowsFolder.c_str()), 7u);
     std::vector<std::string> recorded = Recorded();
-    ASSERT_EQ(recorded.size(), 3u);
+    ASSERT_EQ(recorded.size(), 4u);
     EXPECT_EQ(recorded[0], "cwd=" + m_folder);
-    EXPECT_EQ(recorded[1], m_record);
-    EXPECT_EQ(recorded[2], "plain");
+    EXPECT_EQ(recorded[2], m_record);
+    EXPECT_EQ(recorded[3], "plain");
+}
+
+TEST_F(ProcessTest, OpenFilesAreNotInherited) {
+    int kept = open("/dev/null", O_RDONLY); // without close-on-exec, as a file layer may leave it
+    ASSERT_GE(kept, 3);
+    EXPECT_EQ(Run("\"" + m_self + "\""), 7u);
+    close(kept);
+    std::vector<std::string> recorded = Recorded();
+    ASSERT_GE(recorded.size(), 2u);
+    EXPECT_EQ(recorded[1], "fds=");
 }
 
 TEST_F(ProcessTest, MissingProgramsAndBadRequestsFail) {
@@ -179,10 +202,8 @@ TEST_F(ProcessTest, WinExecReturnsWindowsValues) {
     EXPECT_GE(WinExec("RECORDER.EXE first", SW_HIDE), 1u); // case matters to Linux: not found
     EXPECT_GT(WinExec("recorder.exe first", SW_SHOWNORMAL), 31u);
     setenv("PATH", oldPath.c_str(), 1);
-    for (int i = 0; i < 2000 && Recorded().size() < 2; i++) usleep(5000); // WinExec does not wait
-    std::vector<std::string> recorded = Recorded();
-    ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[1], "first");
+    AwaitRecord(1); // WinExec does not wait
+    EXPECT_EQ(Arguments(), std::vector<std::string>{"first"});
 }
 
 TEST_F(ProcessTest, ShellExecuteHandsTheDocumentToTheOpener) {
@@ -194,10 +215,8 @@ TEST_F(ProcessTest, ShellExecuteHandsTheDocumentToTheOpener) {
     std::string windowsPath = "C:" + m_folder + "\\manual.pdf"; // found without regard to case
     EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", windowsPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL),
               32);
-    for (int i = 0; i < 2000 && Recorded().size() < 2; i++) usleep(5000);
-    std::vector<std::string> recorded = Recorded();
-    ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[1], document);
+    AwaitRecord(1);
+    EXPECT_EQ(Arguments(), std::vector<std::string>{document});
 
     EXPECT_EQ((INT_PTR)ShellExecuteA(nullptr, "open", "C:\\no\\such.pdf", nullptr, nullptr, SW_SHOW),
               SE_ERR_FNF);
@@ -212,10 +231,8 @@ TEST_F(ProcessTest, AddressesGoToTheOpenerAsTheyAre) {
     SetDocumentOpener(m_self.c_str());
     const char* address = "http://127.0.0.1/index.asp?gamename=LEXADORE2005&lan=en";
     EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL), 32);
-    for (int i = 0; i < 2000 && Recorded().size() < 2; i++) usleep(5000);
-    std::vector<std::string> recorded = Recorded();
-    ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[1], address);
+    AwaitRecord(1);
+    EXPECT_EQ(Arguments(), std::vector<std::string>{address});
 }
 
 TEST(InputIdleTest, OwnProcessAsksTheMessageLayer) {
