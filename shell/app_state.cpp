@@ -484,7 +484,16 @@ int ReadNoAudioSetting() {
 static const char* const ROOM_SECTION_NAMES[] = {"lobbyroom",  "lexadoreroom", "tournamentroom", "classroom",
                                                  "onlineroom", "libraryroom",  "databaseroom",   "kidsroom"};
 
+// The index of the current room context among the five rooms, -1 when none is current.
+static int CurrentRoomIndex() {
+    if (!g_app || !g_app->m_currentRoom) return -1;
+    for (int i = 0; i < ROOM_CONTEXT_COUNT; ++i)
+        if (g_app->m_rooms[i] == g_app->m_currentRoom) return i;
+    return -1;
+}
+
 BOOL GetRoomSectionName(char* buffer, int room, size_t size) {
+    if (room == -1) room = CurrentRoomIndex();
     if (!buffer || room < 0 ||
         room >= static_cast<int>(sizeof ROOM_SECTION_NAMES / sizeof *ROOM_SECTION_NAMES))
         return FALSE;

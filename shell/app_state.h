@@ -181,8 +181,9 @@ int GetChallengeAlert();
 // [debug] NoAudio of the global ini, default 0.
 int ReadNoAudioSetting();
 
-// The layout and data section name of a room (0 "lobbyroom" to 7 "kidsroom") into buffer of
-// size bytes; any other room leaves the buffer as it is, and so does a buffer too small.
+// The layout and data section name of a room (0 "lobbyroom" to 7 "kidsroom"; -1 the current
+// room) into buffer of size bytes; any other room leaves the buffer as it is, and so do a
+// buffer too small and -1 while no room is current.
 // Returns whether it was written.
 BOOL GetRoomSectionName(char* buffer, int room, size_t size = ROOM_SECTION_NAME_SIZE);
 // [settings] skin of the user's own ini ("<users>\<name>\<name>.ini"), default

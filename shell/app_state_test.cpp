@@ -266,6 +266,18 @@ TEST_F(AppStateTest, RoomSectionNames) {
         EXPECT_FALSE(GetRoomSectionName(buffer, room));
         EXPECT_STREQ(buffer, "untouched");
     }
+    // -1 is the current room, found among the five room contexts.
+    alignas(8) char rooms[ROOM_CONTEXT_COUNT][8];
+    for (int i = 0; i < ROOM_CONTEXT_COUNT; ++i)
+        GetApp()->m_rooms[i] = reinterpret_cast<RoomContext*>(rooms[i]);
+    char current[ROOM_SECTION_NAME_SIZE] = "untouched";
+    EXPECT_FALSE(GetRoomSectionName(current, -1)) << "no current room";
+    EXPECT_STREQ(current, "untouched");
+    GetApp()->m_currentRoom = GetApp()->m_rooms[3];
+    EXPECT_TRUE(GetRoomSectionName(current, -1));
+    EXPECT_STREQ(current, "classroom");
+    GetApp()->m_currentRoom = nullptr;
+    for (RoomContext*& room : GetApp()->m_rooms) room = nullptr;
     char small[9] = "small";
     EXPECT_FALSE(GetRoomSectionName(small, 1, sizeof small));
     EXPECT_STREQ(small, "small");
