@@ -10,7 +10,9 @@
 namespace {
 
 std::vector<std::string> s_Words;
-void Collect(const char* word, WordNode*) { s_Words.push_back(word); }
+void Collect(const char* word, WordNode*) {
+    s_Words.push_back(word);
+}
 
 bool UseDistFolder() {
     std::filesystem::path dist = std::filesystem::path(LEXADORE_BINARY_DIR) / "dist";
@@ -62,4 +64,4 @@ void BM_IsWord(benchmark::State& state) {
 }
 BENCHMARK(BM_IsWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

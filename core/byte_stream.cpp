@@ -18,12 +18,22 @@ CByteStream::CByteStream(const char* name, int mode)
     Open();
 }
 
-CByteStream::~CByteStream() { memFree_rel(m_pName); }
+CByteStream::~CByteStream() {
+    memFree_rel(m_pName);
+}
 
-int CByteStream::Open() { return kStreamOk; }
-int CByteStream::Read(void*, size_t) { return kStreamOk; }
-int CByteStream::Write(const void*, size_t) { return kStreamOk; }
-int CByteStream::Close() { return kStreamOk; }
+int CByteStream::Open() {
+    return kStreamOk;
+}
+int CByteStream::Read(void*, size_t) {
+    return kStreamOk;
+}
+int CByteStream::Write(const void*, size_t) {
+    return kStreamOk;
+}
+int CByteStream::Close() {
+    return kStreamOk;
+}
 
 // ---- File stream -------------------------------------------------------------------------
 

@@ -18,7 +18,7 @@ constexpr int kStreamRead = 0;
 constexpr int kStreamWrite = 1;
 
 class CByteStream {
-  public:
+public:
     CByteStream();
     // Stores the name and mode, then calls the open operation (the base's, which does nothing:
     // a stream is closed after construction).
@@ -35,13 +35,13 @@ class CByteStream {
     const char* Name() const { return m_pName ? m_pName : ""; }
     int Mode() const { return m_nMode; }
 
-  protected:
-    char* m_pName;  // the file path
-    int m_nMode;    // 0 read, 1 write
+protected:
+    char* m_pName; // the file path
+    int m_nMode;   // 0 read, 1 write
 };
 
 class CFileStream : public CByteStream {
-  public:
+public:
     CFileStream();
     CFileStream(const char* path, int mode);
     // Closes the file when it is still open.
@@ -59,6 +59,6 @@ class CFileStream : public CByteStream {
 
     bool IsOpen() const { return m_pFile != nullptr; }
 
-  private:
+private:
     FILE* m_pFile;
 };

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ByteStreamTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         m_Path = (fs::path(::testing::TempDir()) / "byte_stream_test.bin").string();
         std::ofstream(m_Path, std::ios::binary) << "0123456789";
@@ -23,12 +23,12 @@ class ByteStreamTest : public ::testing::Test {
 
 TEST_F(ByteStreamTest, ReadsRecordsUntilShort) {
     CFileStream stream(m_Path.c_str(), kStreamRead);
-    EXPECT_FALSE(stream.IsOpen());  // closed after construction
+    EXPECT_FALSE(stream.IsOpen()); // closed after construction
     ASSERT_EQ(stream.Open(), kStreamOk);
     char buffer[16] = {};
     EXPECT_EQ(stream.Read(buffer, 4), kStreamOk);
     EXPECT_EQ(std::string(buffer, 4), "0123");
-    EXPECT_EQ(stream.Read(buffer, 16), kStreamShortRead);  // 6 left
+    EXPECT_EQ(stream.Read(buffer, 16), kStreamShortRead); // 6 left
     EXPECT_EQ(stream.Close(), kStreamOk);
     EXPECT_EQ(stream.Close(), kStreamNotOpen);
 }
@@ -42,7 +42,7 @@ TEST_F(ByteStreamTest, ResultCodes) {
     EXPECT_FALSE(bad.IsOpen());
     CFileStream missing((m_Path + ".missing").c_str(), kStreamRead);
     EXPECT_EQ(missing.Open(), kStreamCannotOpen);
-    EXPECT_EQ(missing.Read(buffer, 1), kStreamShortRead);  // never reads a closed stream
+    EXPECT_EQ(missing.Read(buffer, 1), kStreamShortRead); // never reads a closed stream
     CFileStream reader(m_Path.c_str(), kStreamRead);
     ASSERT_EQ(reader.Open(), kStreamOk);
     EXPECT_EQ(reader.Write("x", 1), kStreamWrongMode);
@@ -64,4 +64,4 @@ TEST_F(ByteStreamTest, WritesWholeFile) {
     EXPECT_EQ(text, "abc");
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ constexpr int kAllocTag = 66;
 // The definition last found; valid until the next look-up.
 char s_DefinitionResult[kDefinitionBufferSize];
 
-}  // namespace
+} // namespace
 
 void ScrambleDefinitionText(uint8_t* bytes, size_t n) {
     uint8_t key = kDefinitionKeyStart;

@@ -25,7 +25,7 @@ void PutUInt16(uint8_t* p, uint16_t v) {
 // One node of the letter tree the graph is made from (a node per letter of a prefix).
 struct TreeNode {
     char letter;
-    int8_t endLevel;  // -1 when no word ends here
+    int8_t endLevel; // -1 when no word ends here
     int firstChild = -1;
     int lastChild = -1;
     int nextSibling = -1;
@@ -67,7 +67,7 @@ int Walk(const std::vector<WordNode>& nodes, int start, const char* text, size_t
     return last;
 }
 
-}  // namespace
+} // namespace
 
 bool IsGraphWord(const std::string& word) {
     if (word.size() < 2 || word.size() > static_cast<size_t>(kMaxWordLetters)) {
@@ -76,8 +76,8 @@ bool IsGraphWord(const std::string& word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-bool BuildDictionary(const std::vector<std::string>& words, const std::vector<int>& levels, BuiltDictionary* out,
-                     std::string* error) {
+bool BuildDictionary(const std::vector<std::string>& words, const std::vector<int>& levels,
+                     BuiltDictionary* out, std::string* error) {
     char text[200];
     *out = BuiltDictionary();
     if (words.size() != levels.size()) {
@@ -115,7 +115,7 @@ bool BuildDictionary(const std::vector<std::string>& words, const std::vector<in
     }
 
     // The letter tree, built from the sorted words along the path of the previous word.
-    std::vector<TreeNode> tree(1);  // node 0: the empty prefix
+    std::vector<TreeNode> tree(1); // node 0: the empty prefix
     tree[0].letter = 0;
     tree[0].endLevel = -1;
     std::vector<int> path(1, 0);
@@ -180,7 +180,7 @@ bool BuildDictionary(const std::vector<std::string>& words, const std::vector<in
     placing.insert(placing.begin(), rootList);
     std::vector<int> position(listKeys.size(), -1);
     std::unordered_map<std::string, int> tails;
-    std::vector<int> placed;  // lists laid out with nodes of their own, in order
+    std::vector<int> placed; // lists laid out with nodes of their own, in order
     int cursor = 0;
     for (int l : placing) {
         auto found = tails.find(listKeys[l]);
@@ -311,7 +311,8 @@ bool BuildDictionary(const std::vector<std::string>& words, const std::vector<in
     return true;
 }
 
-bool AttachDefinitions(BuiltDictionary* dictionary, const std::string& word, const std::vector<uint16_t>& numbers) {
+bool AttachDefinitions(BuiltDictionary* dictionary, const std::string& word,
+                       const std::vector<uint16_t>& numbers) {
     auto found = dictionary->entryOfWord.find(word);
     if (found == dictionary->entryOfWord.end()) {
         return false;
@@ -327,11 +328,12 @@ bool AttachDefinitions(BuiltDictionary* dictionary, const std::string& word, con
 }
 
 std::vector<uint8_t> EncodeWordGraphFile(const BuiltDictionary& dictionary) {
-    std::vector<uint8_t> image(static_cast<size_t>(kDawHeaderSize) + dictionary.nodes.size() * kDawNodeSize, 0);
+    std::vector<uint8_t> image(static_cast<size_t>(kDawHeaderSize) + dictionary.nodes.size() * kDawNodeSize,
+                               0);
     std::memcpy(image.data(), "LDCT", 4);
     PutInt32(&image[kDawReservedOffset], 0);
     PutInt32(&image[kDawHighestLevelOffset], dictionary.highestLevel);
-    PutInt32(&image[kDawSuffixCountOffset], 0);  // no compressed lexicon, so no suffixes
+    PutInt32(&image[kDawSuffixCountOffset], 0); // no compressed lexicon, so no suffixes
     PutInt32(&image[kDawNodeCountOffset], static_cast<int32_t>(dictionary.nodes.size()));
     uint8_t* p = image.data() + kDawHeaderSize;
     for (const WordNode& node : dictionary.nodes) {
@@ -345,7 +347,8 @@ std::vector<uint8_t> EncodeWordGraphFile(const BuiltDictionary& dictionary) {
 }
 
 std::vector<uint8_t> EncodeExtraTableFile(const BuiltDictionary& dictionary) {
-    std::vector<uint8_t> image(static_cast<size_t>(kDicHeaderSize) + dictionary.groups.size() * kDicGroupSize +
+    std::vector<uint8_t> image(static_cast<size_t>(kDicHeaderSize) +
+                                   dictionary.groups.size() * kDicGroupSize +
                                    dictionary.entries.size() * kDicEntrySize,
                                0);
     PutInt32(&image[kDicEntryCountOffset], static_cast<int32_t>(dictionary.entries.size()));
@@ -406,7 +409,7 @@ int32_t DecodeUtf8(const std::string& text, size_t* pos) {
     return code;
 }
 
-}  // namespace
+} // namespace
 
 std::string FoldFrenchWord(const std::string& utf8) {
     // Lower-case accented letters and what they fold to.
@@ -414,11 +417,11 @@ std::string FoldFrenchWord(const std::string& utf8) {
         int32_t code;
         const char* bare;
     } kFolds[] = {
-        {0xE0, "a"}, {0xE1, "a"}, {0xE2, "a"}, {0xE3, "a"}, {0xE4, "a"}, {0xE5, "a"},  {0xE6, "ae"},
-        {0xE7, "c"}, {0xE8, "e"}, {0xE9, "e"}, {0xEA, "e"}, {0xEB, "e"}, {0xEC, "i"},  {0xED, "i"},
-        {0xEE, "i"}, {0xEF, "i"}, {0xF1, "n"}, {0xF2, "o"}, {0xF3, "o"}, {0xF4, "o"},  {0xF5, "o"},
-        {0xF6, "o"}, {0xF9, "u"}, {0xFA, "u"}, {0xFB, "u"}, {0xFC, "u"}, {0xFD, "y"},  {0xFF, "y"},
-        {0x153, "oe"},
+        {0xE0, "a"},  {0xE1, "a"}, {0xE2, "a"}, {0xE3, "a"}, {0xE4, "a"},   {0xE5, "a"},
+        {0xE6, "ae"}, {0xE7, "c"}, {0xE8, "e"}, {0xE9, "e"}, {0xEA, "e"},   {0xEB, "e"},
+        {0xEC, "i"},  {0xED, "i"}, {0xEE, "i"}, {0xEF, "i"}, {0xF1, "n"},   {0xF2, "o"},
+        {0xF3, "o"},  {0xF4, "o"}, {0xF5, "o"}, {0xF6, "o"}, {0xF9, "u"},   {0xFA, "u"},
+        {0xFB, "u"},  {0xFC, "u"}, {0xFD, "y"}, {0xFF, "y"}, {0x153, "oe"},
     };
     std::string folded;
     for (size_t pos = 0; pos < utf8.size();) {

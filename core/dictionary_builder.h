@@ -10,13 +10,13 @@
 #include "core/word_graph.h"
 
 struct BuiltDictionary {
-    std::vector<WordNode> nodes;  // root list at index 0
-    std::vector<ExtraGroup> groups;  // group 0 is empty: a node without a word has no group
+    std::vector<WordNode> nodes;    // root list at index 0
+    std::vector<ExtraGroup> groups; // group 0 is empty: a node without a word has no group
     std::vector<ExtraEntry> entries;
-    std::unordered_map<std::string, int> entryOfWord;  // lower-case word -> entry index
+    std::unordered_map<std::string, int> entryOfWord; // lower-case word -> entry index
     int highestLevel = 0;
     int words = 0;
-    double containingSeconds = 0;  // time spent on the containing counts
+    double containingSeconds = 0; // time spent on the containing counts
 };
 
 // A word the graph can hold: 2 to 15 letters a-z.
@@ -26,11 +26,12 @@ bool IsGraphWord(const std::string& word);
 // (0-15). Equal child lists are stored once; nodes merge only when letters, flags and levels
 // are equal, and groups are handed out afterwards, one per end-of-word node. False, with the
 // reason in error, when a word cannot be held or a limit of the loaders would be passed.
-bool BuildDictionary(const std::vector<std::string>& words, const std::vector<int>& levels, BuiltDictionary* out,
-                     std::string* error);
+bool BuildDictionary(const std::vector<std::string>& words, const std::vector<int>& levels,
+                     BuiltDictionary* out, std::string* error);
 
 // Gives a word's entry up to four definition numbers; false when the word has no entry.
-bool AttachDefinitions(BuiltDictionary* dictionary, const std::string& word, const std::vector<uint16_t>& numbers);
+bool AttachDefinitions(BuiltDictionary* dictionary, const std::string& word,
+                       const std::vector<uint16_t>& numbers);
 
 // The file images, little-endian, field by field.
 std::vector<uint8_t> EncodeWordGraphFile(const BuiltDictionary& dictionary);

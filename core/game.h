@@ -2,8 +2,8 @@
 // clock state and the link to the move tree (its operations come with the game module).
 #pragma once
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "core/game_header.h"
 #include "core/move_record.h"
@@ -54,7 +54,7 @@ constexpr int kGamePathSize = 260;
 // still has tiles (255 when empty) and the tiles left.
 struct TileBag {
     int32_t m_Counts[kLetterCodes];
-    int32_t m_Order[kBagOrderSlots];  // letter codes, -1 empty
+    int32_t m_Order[kBagOrderSlots]; // letter codes, -1 empty
     uint8_t m_nLowestCode;
     int32_t m_nTilesLeft;
 };
@@ -69,22 +69,22 @@ struct ScoreSheetRow {
 };
 
 class CGame {
-  public:
+public:
     CGame();
     virtual ~CGame();
 
-    CPlayer m_BuiltInPlayers[2];  // the two opponents of rated and tournament games
+    CPlayer m_BuiltInPlayers[2]; // the two opponents of rated and tournament games
     int32_t m_nResultCode;
-    CPlayer* m_pPlayers[kMaxPlayerSlots + 1];  // slot 0 reserved; slots 1-22 owned
-    CTileGrid2D* m_pRacksGrid;                 // owned; none in Duplicate
+    CPlayer* m_pPlayers[kMaxPlayerSlots + 1]; // slot 0 reserved; slots 1-22 owned
+    CTileGrid2D* m_pRacksGrid;                // owned; none in Duplicate
     int32_t m_nPlayerCount;
-    int32_t m_nCpuLevel;  // 0 novice, 1 amateur, 2 expert
+    int32_t m_nCpuLevel; // 0 novice, 1 amateur, 2 expert
     GUID m_Guid;
     int32_t m_nFlags;
-    uint8_t m_Board[kBoardSide * kBoardSide];  // square of column c, row r at r x 16 + c
+    uint8_t m_Board[kBoardSide * kBoardSide]; // square of column c, row r at r x 16 + c
     GameHeader m_Header;
-    int32_t m_nFirstPlayer;    // slot index, from 1
-    int32_t m_nPlayerToMove;   // slot index, from 1
+    int32_t m_nFirstPlayer;  // slot index, from 1
+    int32_t m_nPlayerToMove; // slot index, from 1
     FILE* m_pLogFile;
     char m_szLogPath[kGamePathSize];
     MoveRecord* m_pChosenMove;
@@ -93,31 +93,31 @@ class CGame {
     int32_t m_nLanguage;
     AIProfile m_Profiles[kGameProfiles];
     CPlayer* m_pCurrentPlayer;
-    int32_t m_nListKind;  // 1 commented games, 2 library
+    int32_t m_nListKind; // 1 commented games, 2 library
     int32_t m_nGameType;
     int32_t m_nSubMode;
     int32_t m_nTurnIndex;
     int32_t m_nAnagramLength;
-    int32_t m_nDuplicatePhase;  // 0 start of a round, 1 players play, 2 the round's result
+    int32_t m_nDuplicatePhase; // 0 start of a round, 1 players play, 2 the round's result
     int32_t m_nDuplicateWait;
     int32_t m_nDuplicatePlayed;
     MoveRecord m_DuplicateTop;
-    int32_t m_nRound;  // from 1
+    int32_t m_nRound; // from 1
     int32_t m_nPreviousRound;
     uint8_t m_MentorOption;
     int32_t m_nState;
-    int32_t m_nStateToRestore;  // 1 playing, 0 idle, -1 nothing
-    int32_t m_nHistoryReplay;   // non-zero while resumed from the move tree; 0x80 a Duplicate resume
+    int32_t m_nStateToRestore; // 1 playing, 0 idle, -1 nothing
+    int32_t m_nHistoryReplay;  // non-zero while resumed from the move tree; 0x80 a Duplicate resume
     uint8_t m_bClockStopped;
     uint8_t m_bLoseTurn;
     int32_t m_bTimed;
-    int32_t m_nTimingMode;  // 1 game time, 2 turn time
+    int32_t m_nTimingMode; // 1 game time, 2 turn time
     int32_t m_bOpponentRackVisible;
-    int32_t m_nTurnTime;  // ms
-    int32_t m_nGameTime;  // ms
+    int32_t m_nTurnTime; // ms
+    int32_t m_nGameTime; // ms
     DWORD m_nStartTick;
     int32_t m_nPausedTime;
-    char m_szDuration[20];  // "00:00:00"
+    char m_szDuration[20]; // "00:00:00"
     uint8_t m_bPendingMoveFound;
     uint8_t m_bAnagramFound;
     CBoardAnalyser* m_pThreatened;
@@ -125,9 +125,9 @@ class CGame {
     ScoreSheetRow m_ScoreSheet[kScoreSheetRows];
     int32_t m_nScoreSheetRows;
     char m_szLastWord[16];
-    uint32_t m_nLastPosition;  // packed
+    uint32_t m_nLastPosition; // packed
     MoveRecord m_LastApplied;
     int32_t m_nConsecutivePasses;
     int32_t m_nScorelessTurns;
-    MoveTree* m_pMoveTree;  // owned
+    MoveTree* m_pMoveTree; // owned
 };

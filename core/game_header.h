@@ -9,20 +9,20 @@ constexpr int kGameHeaderStrings = 5;
 // The stored layout is written field by field; the five string pointers (offsets 768-787) are
 // written as zero and ignored on reading.
 struct GameHeader {
-    char m_szTitle[32];        // 0
-    uint8_t m_Marker;          // 32: 0x1A
-    uint8_t m_Tab;             // 33: tab
-    char m_szShort[4];         // 34: at most 3 characters
-    char m_szName[128];        // 38
-    char m_szText[128];        // 166
-    char m_szTournament[64];   // 294
-    char m_szText2[12];        // 358
-    char m_szDate[20];         // 370: "%d-%d-%4d" month, day, year
-    char m_szRemark[79];       // 390
-    char m_szText3[32];        // 469
-    char m_szPlayerShort[2][5];     // 501, 506
-    char m_szPlayerText[2][64];     // 511, 575
-    char m_szPlayerText2[2][64];    // 639, 703
-    uint8_t m_Zero;                 // 767
-    char* m_pStrings[kGameHeaderStrings];  // heap strings, none unless set
+    char m_szTitle[32];                   // 0
+    uint8_t m_Marker;                     // 32: 0x1A
+    uint8_t m_Tab;                        // 33: tab
+    char m_szShort[4];                    // 34: at most 3 characters
+    char m_szName[128];                   // 38
+    char m_szText[128];                   // 166
+    char m_szTournament[64];              // 294
+    char m_szText2[12];                   // 358
+    char m_szDate[20];                    // 370: "%d-%d-%4d" month, day, year
+    char m_szRemark[79];                  // 390
+    char m_szText3[32];                   // 469
+    char m_szPlayerShort[2][5];           // 501, 506
+    char m_szPlayerText[2][64];           // 511, 575
+    char m_szPlayerText2[2][64];          // 639, 703
+    uint8_t m_Zero;                       // 767
+    char* m_pStrings[kGameHeaderStrings]; // heap strings, none unless set
 };

@@ -27,32 +27,32 @@ constexpr LetterSet kLetterSets_[kLetterSets] = {
     {26,
      {0, 1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 5, 1, 3, 1, 1, 3, 10, 1, 1, 1, 1, 4, 4, 8, 4, 10},
      {2, 9, 2, 2, 4, 12, 2, 3, 2, 9, 1, 1, 4, 2, 6, 8, 2, 1, 6, 4, 6, 4, 2, 2, 1, 2, 1},
-     {0,      1 | V, 2,  3,  4,  5 | V,  6,  7,  8,  9 | V, 10, 11, 12, 13,
-      14,     15 | V, 16, 17, 18, 19, 20, 21 | V, 22, 23, 24, 25, 26}},
+     {0,  1 | V,  2,  3,  4,  5 | V, 6,  7,      8,  9 | V, 10, 11, 12, 13,
+      14, 15 | V, 16, 17, 18, 19,    20, 21 | V, 22, 23,    24, 25, 26}},
     // Set 1: French.
     {26,
      {0, 1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 10, 1, 2, 1, 1, 3, 8, 1, 1, 1, 1, 4, 10, 10, 10, 10},
      {2, 9, 2, 2, 3, 15, 2, 2, 2, 8, 1, 1, 5, 3, 6, 6, 2, 1, 6, 6, 6, 6, 2, 1, 1, 1, 1},
-     {0,      1 | V, 2,  3,  4,  5 | V,  6,  7,  8,  9 | V, 10, 11, 12, 13,
-      14,     15 | V, 16, 17, 18, 19, 20, 21 | V, 22, 23, 24, 25 | V, 26}},
+     {0,  1 | V,  2,  3,  4,  5 | V, 6,  7,      8,  9 | V, 10, 11,     12, 13,
+      14, 15 | V, 16, 17, 18, 19,    20, 21 | V, 22, 23,    24, 25 | V, 26}},
     // Set 2: three extra letters, sorted after a, o and u.
     {29,
      {0, 1, 3, 4, 1, 1, 4, 2, 2, 1, 6, 4, 2, 3, 1, 2, 4, 10, 1, 1, 1, 1, 6, 3, 8, 10, 3, 6, 8, 6},
      {2, 5, 2, 2, 4, 15, 2, 3, 4, 6, 1, 2, 3, 4, 9, 3, 1, 1, 6, 7, 6, 6, 1, 1, 1, 1, 1, 1, 1, 1},
-     {0,      1 | V,  3,  4,  5,  6 | V,  7,  8,  9,  10 | V, 11, 12, 13, 14, 15,
-      16 | V, 18, 19, 20, 21, 22, 23 | V, 25, 26, 27, 28, 29, 2 | V, 17 | V, 24 | V}},
+     {0,      1 | V, 3,  4,  5,  6 | V, 7,      8,  9,  10 | V, 11, 12, 13,    14,     15,
+      16 | V, 18,    19, 20, 21, 22,    23 | V, 25, 26, 27,     28, 29, 2 | V, 17 | V, 24 | V}},
     // Set 3: the English counts with other values.
     {26,
      {0, 1, 3, 5, 2, 1, 4, 3, 4, 1, 4, 3, 3, 3, 1, 1, 3, 10, 2, 2, 2, 4, 4, 5, 8, 8, 4},
      {2, 9, 2, 2, 4, 12, 2, 3, 2, 9, 1, 1, 4, 2, 6, 8, 2, 1, 6, 4, 6, 4, 2, 2, 1, 2, 1},
-     {0,      1 | V, 2,  3,  4,  5 | V,  6,  7,  8,  9 | V, 10, 11, 12, 13,
-      14,     15 | V, 16, 17, 18, 19, 20, 21 | V, 22, 23, 24, 25, 26}},
+     {0,  1 | V,  2,  3,  4,  5 | V, 6,  7,      8,  9 | V, 10, 11, 12, 13,
+      14, 15 | V, 16, 17, 18, 19,    20, 21 | V, 22, 23,    24, 25, 26}},
 };
 
 // Rack-leave weights, the same in every set.
-constexpr int32_t kLeaveWeights[kLetterSetSize] = {245, 5,   -35, -5,  -5,  40,  -30, -35, 5,  -15, -25,
-                                                   -15, -15, -5,  0,   -25, -15, -50, 10,  75, -10, -45,
-                                                   -65, -40, 35,  -25, 45,  -40, 30,  35};
+constexpr int32_t kLeaveWeights[kLetterSetSize] = {245, 5,   -35, -5,  -5, 40,  -30, -35, 5,  -15,
+                                                   -25, -15, -15, -5,  0,  -25, -15, -50, 10, 75,
+                                                   -10, -45, -65, -40, 35, -25, 45,  -40, 30, 35};
 
 // ---- Board layouts -----------------------------------------------------------------------
 
@@ -73,12 +73,12 @@ const char* const kConundrumRows[6] = {
 
 uint8_t PremiumOf(char c) {
     switch (c) {
-        case '1': return kPremiumDoubleLetter;
-        case '2': return kPremiumTripleLetter;
-        case '4': return kPremiumDoubleWord;
-        case '8': return kPremiumTripleWord;
-        case '6': return kPremiumBonus50;
-        default: return 0;
+    case '1': return kPremiumDoubleLetter;
+    case '2': return kPremiumTripleLetter;
+    case '4': return kPremiumDoubleWord;
+    case '8': return kPremiumTripleWord;
+    case '6': return kPremiumBonus50;
+    default: return 0;
     }
 }
 
@@ -90,7 +90,7 @@ void PutRows(uint8_t* map, const char* const* rows, int count) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -104,7 +104,7 @@ constexpr PremiumLayoutChars MakePremiumLayoutText() {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 const PremiumLayoutChars g_PremiumLayoutText = MakePremiumLayoutText();
 
@@ -148,7 +148,7 @@ void GameRules::SetBoardLayoutFor(int halfSize, bool hasGame, int subMode) {
     }
     if (subMode == kSubModeAnagram || subMode == kSubModeConundrum) {
         m_nCentre = 0;
-        m_nRackSize = m_nBoardSize;  // the word length the game set-up stored
+        m_nRackSize = m_nBoardSize; // the word length the game set-up stored
     } else {
         m_nRackSize = halfSize;
         m_nCentre = halfSize;
@@ -165,14 +165,16 @@ void GameRules::SetBoardLayoutFor(int halfSize, bool hasGame, int subMode) {
         return;
     }
     switch (m_nBoardSize) {
-        case 7: break;  // no premium squares
-        case 11: PutRows(m_Premiums, kBoard11, 11); break;
-        case 15: PutRows(m_Premiums, kBoard15, 15); break;
-        default: break;
+    case 7: break; // no premium squares
+    case 11: PutRows(m_Premiums, kBoard11, 11); break;
+    case 15: PutRows(m_Premiums, kBoard15, 15); break;
+    default: break;
     }
 }
 
-void GameRules::ClearPremiums() { std::memset(m_Premiums, 0, sizeof m_Premiums); }
+void GameRules::ClearPremiums() {
+    std::memset(m_Premiums, 0, sizeof m_Premiums);
+}
 
 void GameRules::SetUpCustom(int language, int halfSize, const int32_t* values, const int32_t* counts) {
     m_nLanguage = language;
@@ -194,7 +196,9 @@ void GameRules::SetUpPlain(int language, int size) {
     ClearPremiums();
 }
 
-void GameRules::CopyPremiums(const uint8_t* map) { std::memcpy(m_Premiums, map, sizeof m_Premiums); }
+void GameRules::CopyPremiums(const uint8_t* map) {
+    std::memcpy(m_Premiums, map, sizeof m_Premiums);
+}
 
 void FormatBoardText(const uint8_t* board, char* text) {
     char* p = text;

@@ -8,7 +8,7 @@ constexpr uint8_t kPremiumDoubleLetter = 1;
 constexpr uint8_t kPremiumTripleLetter = 2;
 constexpr uint8_t kPremiumDoubleWord = 4;
 constexpr uint8_t kPremiumTripleWord = 8;
-constexpr uint8_t kPremiumBonus50 = 16;  // the last square of the one-row Conundrum board
+constexpr uint8_t kPremiumBonus50 = 16; // the last square of the one-row Conundrum board
 
 constexpr int kPremiumMapSide = 16;
 constexpr int kPremiumMapSize = 256;
@@ -23,7 +23,7 @@ constexpr int kSubModeAnagram = 6;
 constexpr int kSubModeConundrum = 7;
 
 class GameRules {
-  public:
+public:
     // Language, letter set, then sizes and premium map for the current game.
     void SetUp(int language, int halfSize);
     void SetLetterSet(int language);
@@ -39,14 +39,14 @@ class GameRules {
     // The premium code of a square.
     uint8_t Premium(int row, int column) const { return m_Premiums[row * kPremiumMapSide + column]; }
 
-    uint8_t m_Premiums[kPremiumMapSize];  // row r, column c at r x 16 + c
+    uint8_t m_Premiums[kPremiumMapSize]; // row r, column c at r x 16 + c
     int32_t m_nRackSize;
     int32_t m_nBoardSize;
     int32_t m_nCentre;
     int32_t m_nLanguage;
     int32_t m_nTileTotal;
     int32_t m_nLetterCount;
-    int32_t m_LetterValues[kLetterSetSize];  // by letter code: 0 the blank, 1-26 a-z
+    int32_t m_LetterValues[kLetterSetSize]; // by letter code: 0 the blank, 1-26 a-z
     int32_t m_TileCounts[kLetterSetSize];
     int32_t m_SortKeys[kLetterSetSize];
     int32_t m_LeaveWeights[kLetterSetSize];

@@ -9,23 +9,23 @@
 namespace {
 
 struct Tile {
-    char letter;  // '?' the blank
+    char letter; // '?' the blank
     int count;
     int value;
 };
 
 // The published English distribution: 100 tiles.
 const Tile kEnglishStandard[] = {
-    {'?', 2, 0}, {'a', 9, 1}, {'b', 2, 3}, {'c', 2, 3}, {'d', 4, 2},  {'e', 12, 1}, {'f', 2, 4},
-    {'g', 3, 2}, {'h', 2, 4}, {'i', 9, 1}, {'j', 1, 8}, {'k', 1, 5},  {'l', 4, 1},  {'m', 2, 3},
+    {'?', 2, 0}, {'a', 9, 1}, {'b', 2, 3}, {'c', 2, 3},  {'d', 4, 2}, {'e', 12, 1}, {'f', 2, 4},
+    {'g', 3, 2}, {'h', 2, 4}, {'i', 9, 1}, {'j', 1, 8},  {'k', 1, 5}, {'l', 4, 1},  {'m', 2, 3},
     {'n', 6, 1}, {'o', 8, 1}, {'p', 2, 3}, {'q', 1, 10}, {'r', 6, 1}, {'s', 4, 1},  {'t', 6, 1},
-    {'u', 4, 1}, {'v', 2, 4}, {'w', 2, 4}, {'x', 1, 8}, {'y', 2, 4},  {'z', 1, 10},
+    {'u', 4, 1}, {'v', 2, 4}, {'w', 2, 4}, {'x', 1, 8},  {'y', 2, 4}, {'z', 1, 10},
 };
 // The published French distribution: 102 tiles.
 const Tile kFrenchStandard[] = {
-    {'?', 2, 0}, {'a', 9, 1}, {'b', 2, 3}, {'c', 2, 3}, {'d', 3, 2},  {'e', 15, 1}, {'f', 2, 4},
-    {'g', 2, 2}, {'h', 2, 4}, {'i', 8, 1}, {'j', 1, 8}, {'k', 1, 10}, {'l', 5, 1},  {'m', 3, 2},
-    {'n', 6, 1}, {'o', 6, 1}, {'p', 2, 3}, {'q', 1, 8}, {'r', 6, 1},  {'s', 6, 1},  {'t', 6, 1},
+    {'?', 2, 0}, {'a', 9, 1}, {'b', 2, 3},  {'c', 2, 3},  {'d', 3, 2},  {'e', 15, 1}, {'f', 2, 4},
+    {'g', 2, 2}, {'h', 2, 4}, {'i', 8, 1},  {'j', 1, 8},  {'k', 1, 10}, {'l', 5, 1},  {'m', 3, 2},
+    {'n', 6, 1}, {'o', 6, 1}, {'p', 2, 3},  {'q', 1, 8},  {'r', 6, 1},  {'s', 6, 1},  {'t', 6, 1},
     {'u', 6, 1}, {'v', 2, 4}, {'w', 1, 10}, {'x', 1, 10}, {'y', 1, 10}, {'z', 1, 10},
 };
 
@@ -68,8 +68,8 @@ TEST(GameRulesTest, OtherSets) {
     rules.SetLetterSet(9);
     EXPECT_EQ(rules.m_nTileTotal, 0);
     EXPECT_EQ(rules.m_LetterValues['c' & 0x1F], 5);
-    const int leave[] = {245, 5, -35, -5, -5, 40, -30, -35, 5, -15, -25, -15, -15, -5,
-                         0,   -25, -15, -50, 10, 75, -10, -45, -65, -40, 35, -25, 45};
+    const int leave[] = {245, 5,   -35, -5,  -5, 40, -30, -35, 5,   -15, -25, -15, -15, -5,
+                         0,   -25, -15, -50, 10, 75, -10, -45, -65, -40, 35,  -25, 45};
     rules.SetLetterSet(0);
     for (int c = 0; c < 27; ++c) {
         EXPECT_EQ(rules.m_LeaveWeights[c], leave[c]) << c;
@@ -85,7 +85,7 @@ int Code(const GameRules& rules, const char* square) {
 
 TEST(GameRulesTest, StandardBoard) {
     GameRules rules{};
-    rules.SetUp(0, 7);  // no application state, so no current game: sizes only
+    rules.SetUp(0, 7); // no application state, so no current game: sizes only
     rules.SetBoardLayoutFor(7, true, -1);
     EXPECT_EQ(rules.m_nRackSize, 7);
     EXPECT_EQ(rules.m_nCentre, 7);
@@ -151,13 +151,13 @@ TEST(GameRulesTest, LayoutsBySubModeAndSize) {
 
     const struct {
         int length;
-        const char* row;  // codes of squares 0 onwards
+        const char* row; // codes of squares 0 onwards
     } conundrum[] = {
-        {7, "0 1 0 2 4 8 16"},           {8, "0 0 1 0 2 4 8 16"},         {9, "0 0 1 0 2 4 0 8 16"},
-        {10, "0 0 1 0 2 0 4 0 8 16"},    {11, "0 0 0 1 0 2 0 4 0 8 16"}, {12, "0 0 0 0 1 0 2 0 4 0 8 16"},
+        {7, "0 1 0 2 4 8 16"},        {8, "0 0 1 0 2 4 8 16"},        {9, "0 0 1 0 2 4 0 8 16"},
+        {10, "0 0 1 0 2 0 4 0 8 16"}, {11, "0 0 0 1 0 2 0 4 0 8 16"}, {12, "0 0 0 0 1 0 2 0 4 0 8 16"},
     };
     for (const auto& c : conundrum) {
-        rules.m_nBoardSize = c.length;  // the word length the game set-up stores
+        rules.m_nBoardSize = c.length; // the word length the game set-up stores
         rules.SetBoardLayoutFor(7, true, kSubModeConundrum);
         EXPECT_EQ(rules.m_nCentre, 0);
         EXPECT_EQ(rules.m_nRackSize, c.length);
@@ -186,12 +186,12 @@ TEST(GameRulesTest, LayoutsBySubModeAndSize) {
 TEST(GameRulesTest, WithoutAGameOnlyTheSizesChange) {
     GameRules rules{};
     rules.SetBoardLayoutFor(7, true, -1);
-    rules.SetUp(1, 5);  // no current game without an application state
+    rules.SetUp(1, 5); // no current game without an application state
     EXPECT_EQ(rules.m_nRackSize, 5);
     EXPECT_EQ(rules.m_nCentre, 5);
     EXPECT_EQ(rules.m_nBoardSize, 11);
     EXPECT_EQ(rules.m_nTileTotal, 102);
-    EXPECT_EQ(rules.Premium(0, 0), kPremiumTripleWord);  // the last layout stays
+    EXPECT_EQ(rules.Premium(0, 0), kPremiumTripleWord); // the last layout stays
 }
 
 TEST(GameRulesTest, CustomAndPlainSetUps) {
@@ -206,7 +206,7 @@ TEST(GameRulesTest, CustomAndPlainSetUps) {
     rules.SetUpCustom(0, 7, values, counts);
     EXPECT_EQ(rules.m_nTileTotal, 54);
     EXPECT_EQ(rules.m_LetterValues[26], 26);
-    EXPECT_EQ(rules.m_LeaveWeights[19], 75);  // kept from the letter set
+    EXPECT_EQ(rules.m_LeaveWeights[19], 75); // kept from the letter set
     rules.SetUpPlain(0, 9);
     EXPECT_EQ(rules.m_nRackSize, 9);
     EXPECT_EQ(rules.m_nCentre, 9);
@@ -234,4 +234,4 @@ TEST(GameRulesTest, FormatBoardText) {
     EXPECT_EQ(text, expected);
 }
 
-}  // namespace
+} // namespace

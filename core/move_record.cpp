@@ -27,7 +27,7 @@ float GetFloat(const uint8_t* p) {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Move record -------------------------------------------------------------------------
 
@@ -67,7 +67,7 @@ void WriteMoveRecord(const MoveRecord& move, uint8_t* bytes) {
 
 void ReadMoveRecord(const uint8_t* bytes, MoveRecord& move) {
     std::memcpy(move.m_szWord, bytes, kMoveWordSize);
-    move.m_szWord[kMoveWordSize - 1] = 0;  // a stored word always ends inside its field
+    move.m_szWord[kMoveWordSize - 1] = 0; // a stored word always ends inside its field
     std::memcpy(move.m_Placed, bytes + 20, kMovePlacedSize);
     std::memcpy(move.m_Reserved, bytes + 41, 3);
     for (int c = 0; c < kLetterCodes; ++c) {
@@ -118,11 +118,12 @@ AIProfile::AIProfile() {
 }
 
 void WriteAIProfile(const AIProfile& profile, uint8_t* bytes) {
-    const int32_t words[] = {profile.m_nDictionaryLevel, profile.m_nStrength,    profile.m_nReserved8,
-                             profile.m_bRackLeave,       profile.m_bRackBalance, profile.m_bBlocking,
-                             profile.m_bOpenness,        profile.m_bTileChanging, profile.m_bStartGame,
-                             profile.m_bEndGame,         profile.m_nReserved40,  profile.m_bLookAheadForBlocking,
-                             profile.m_nReserved48,      profile.m_nReserved52};
+    const int32_t words[] = {
+        profile.m_nDictionaryLevel, profile.m_nStrength,     profile.m_nReserved8,
+        profile.m_bRackLeave,       profile.m_bRackBalance,  profile.m_bBlocking,
+        profile.m_bOpenness,        profile.m_bTileChanging, profile.m_bStartGame,
+        profile.m_bEndGame,         profile.m_nReserved40,   profile.m_bLookAheadForBlocking,
+        profile.m_nReserved48,      profile.m_nReserved52};
     for (int w = 0; w < 14; ++w) {
         PutInt32(bytes + 4 * w, words[w]);
     }
@@ -136,11 +137,12 @@ void WriteAIProfile(const AIProfile& profile, uint8_t* bytes) {
 }
 
 void ReadAIProfile(const uint8_t* bytes, AIProfile& profile) {
-    int32_t* words[] = {&profile.m_nDictionaryLevel, &profile.m_nStrength,    &profile.m_nReserved8,
-                        &profile.m_bRackLeave,       &profile.m_bRackBalance, &profile.m_bBlocking,
-                        &profile.m_bOpenness,        &profile.m_bTileChanging, &profile.m_bStartGame,
-                        &profile.m_bEndGame,         &profile.m_nReserved40,  &profile.m_bLookAheadForBlocking,
-                        &profile.m_nReserved48,      &profile.m_nReserved52};
+    int32_t* words[] = {
+        &profile.m_nDictionaryLevel, &profile.m_nStrength,     &profile.m_nReserved8,
+        &profile.m_bRackLeave,       &profile.m_bRackBalance,  &profile.m_bBlocking,
+        &profile.m_bOpenness,        &profile.m_bTileChanging, &profile.m_bStartGame,
+        &profile.m_bEndGame,         &profile.m_nReserved40,   &profile.m_bLookAheadForBlocking,
+        &profile.m_nReserved48,      &profile.m_nReserved52};
     for (int w = 0; w < 14; ++w) {
         *words[w] = GetInt32(bytes + 4 * w);
     }

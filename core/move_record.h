@@ -15,11 +15,12 @@ constexpr int kDown = 1;
 
 // One move or candidate move: 340 bytes, the same in memory and in files.
 struct MoveRecord {
-    char m_szWord[kMoveWordSize];      // main word, NUL-terminated; 'A'-'Z' a blank as that letter
-    char m_Placed[kMovePlacedSize];    // per letter the tile taken from the rack ('`' a blank), 0 if on the board
+    char m_szWord[kMoveWordSize]; // main word, NUL-terminated; 'A'-'Z' a blank as that letter
+    char
+        m_Placed[kMovePlacedSize]; // per letter the tile taken from the rack ('`' a blank), 0 if on the board
     uint8_t m_Reserved[3];
-    int32_t m_Used[kLetterCodes];      // rack tiles the move uses, by letter code
-    int32_t m_Leave[kLetterCodes];     // tiles that stay on the rack, by letter code
+    int32_t m_Used[kLetterCodes];  // rack tiles the move uses, by letter code
+    int32_t m_Leave[kLetterCodes]; // tiles that stay on the rack, by letter code
     float m_fDrawProbability;
     uint8_t m_nColumn;
     uint8_t m_nRow;
@@ -57,8 +58,8 @@ void ReadMoveRecord(const uint8_t* bytes, MoveRecord& move);
 struct AIProfile {
     AIProfile();
 
-    int32_t m_nDictionaryLevel;  // words up to this level; negative: every word
-    int32_t m_nStrength;         // which candidate of the sorted list is played, from 1
+    int32_t m_nDictionaryLevel; // words up to this level; negative: every word
+    int32_t m_nStrength;        // which candidate of the sorted list is played, from 1
     int32_t m_nReserved8;
     int32_t m_bRackLeave;
     int32_t m_bRackBalance;

@@ -18,14 +18,15 @@ TEST(MoveRecordTest, PackedPositionAsOneValueAndAsFourBytes) {
     EXPECT_EQ(GetPackedPosition(move), 3u | 14u << 8 | 1u << 16 | 7u << 24);
     uint8_t bytes[kMoveRecordSize];
     WriteMoveRecord(move, bytes);
-    uint32_t stored = bytes[304] | bytes[305] << 8 | bytes[306] << 16 | static_cast<uint32_t>(bytes[307]) << 24;
+    uint32_t stored =
+        bytes[304] | bytes[305] << 8 | bytes[306] << 16 | static_cast<uint32_t>(bytes[307]) << 24;
     EXPECT_EQ(stored, GetPackedPosition(move));
 }
 
 TEST(MoveRecordTest, StoredBytesRoundTrip) {
     MoveRecord move;
     std::memset(&move, 0, sizeof move);
-    std::strcpy(move.m_szWord, "QUIXOTICALNESSs");  // 15 letters and the terminator
+    std::strcpy(move.m_szWord, "QUIXOTICALNESSs"); // 15 letters and the terminator
     for (int i = 0; i < 15; ++i) {
         move.m_Placed[i] = i % 2 ? 'a' : 0;
     }
@@ -38,7 +39,7 @@ TEST(MoveRecordTest, StoredBytesRoundTrip) {
     move.m_nHintPosition = 3;
     uint8_t bytes[kMoveRecordSize];
     WriteMoveRecord(move, bytes);
-    EXPECT_EQ(bytes[15], 0);  // the 15-letter word ends inside its field
+    EXPECT_EQ(bytes[15], 0); // the 15-letter word ends inside its field
     EXPECT_EQ(bytes[44 + 4 * 17], 1);
     EXPECT_EQ(bytes[172], 2);
     // Score at 308, little-endian; float bits of 0.25 at 300.
@@ -60,7 +61,8 @@ TEST(AIProfileTest, DefaultsAndStoredBytes) {
     uint8_t bytes[kAIProfileSize];
     WriteAIProfile(profile, bytes);
     for (const auto& d : defaults) {
-        int32_t v = bytes[d.offset] | bytes[d.offset + 1] << 8 | bytes[d.offset + 2] << 16 | bytes[d.offset + 3] << 24;
+        int32_t v = bytes[d.offset] | bytes[d.offset + 1] << 8 | bytes[d.offset + 2] << 16 |
+                    bytes[d.offset + 3] << 24;
         EXPECT_EQ(v, d.value) << d.offset;
     }
     EXPECT_EQ(bytes[56], 0);
@@ -77,4 +79,4 @@ TEST(AIProfileTest, DefaultsAndStoredBytes) {
     EXPECT_EQ(std::memcmp(bytes, again, kAIProfileSize), 0);
 }
 
-}  // namespace
+} // namespace

@@ -41,8 +41,12 @@ int32_t GetInt32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
-uint32_t GetUInt32(const uint8_t* p) { return static_cast<uint32_t>(GetInt32(p)); }
-uint16_t GetUInt16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t GetUInt32(const uint8_t* p) {
+    return static_cast<uint32_t>(GetInt32(p));
+}
+uint16_t GetUInt16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 void PutInt32(uint8_t* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
     p[0] = static_cast<uint8_t>(u);
@@ -215,7 +219,7 @@ uint8_t* ReadExtraTableImage(int language, char* path, size_t pathSize) {
     return image;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Buffers -----------------------------------------------------------------------------
 
@@ -223,10 +227,12 @@ bool AllocateWordGraph() {
     if (WordGraph::m_pNodeBuffer) {
         return true;
     }
-    WordGraph::m_pNodeBuffer = static_cast<WordNode*>(memAlloc_rel(sizeof(WordNode) * kMaxWordNodes, kAllocTag));
+    WordGraph::m_pNodeBuffer =
+        static_cast<WordNode*>(memAlloc_rel(sizeof(WordNode) * kMaxWordNodes, kAllocTag));
     WordGraph::m_pEntries =
         static_cast<ExtraEntry*>(memAlloc_rel(sizeof(ExtraEntry) * kMaxExtraEntries, kAllocTag));
-    WordGraph::m_pGroups = static_cast<ExtraGroup*>(memAlloc_rel(sizeof(ExtraGroup) * kMaxExtraGroups, kAllocTag));
+    WordGraph::m_pGroups =
+        static_cast<ExtraGroup*>(memAlloc_rel(sizeof(ExtraGroup) * kMaxExtraGroups, kAllocTag));
     if (!WordGraph::m_pNodeBuffer || !WordGraph::m_pEntries || !WordGraph::m_pGroups) {
         FreeWordGraph();
         return false;
@@ -323,7 +329,7 @@ const ExtraEntry* WordGraph::FindEntry(const char* word, int group) {
         upper[n] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     if (word[n]) {
-        return nullptr;  // longer than any entry
+        return nullptr; // longer than any entry
     }
     upper[n] = 0;
     const ExtraGroup& g = m_pGroups[group];
@@ -350,7 +356,9 @@ bool RegisterWordCallback(WordCallback callback) {
     return true;
 }
 
-void ClearWordCallbacks() { s_nWordCallbacks = 0; }
+void ClearWordCallbacks() {
+    s_nWordCallbacks = 0;
+}
 
 void EnumerateWords(char* prefix, WordNode* node, int start, int depth) {
     (void)node;
@@ -518,7 +526,7 @@ bool CheckWordGraphImage(const uint8_t* image, size_t size, char* reason, size_t
             SetReason(reason, reasonSize, text);
             return false;
         }
-        ++pos;  // the byte that ends it
+        ++pos; // the byte that ends it
     }
     int32_t count = GetInt32(image + kDawNodeCountOffset);
     if (count < 1 || count > kMaxWordNodes) {
@@ -528,7 +536,8 @@ bool CheckWordGraphImage(const uint8_t* image, size_t size, char* reason, size_t
     }
     size_t needed = static_cast<size_t>(kDawHeaderSize) + static_cast<size_t>(count) * kDawNodeSize;
     if (size < needed) {
-        std::snprintf(text, sizeof text, "the file holds %zu bytes, its %d nodes need %zu", size, count, needed);
+        std::snprintf(text, sizeof text, "the file holds %zu bytes, its %d nodes need %zu", size, count,
+                      needed);
         SetReason(reason, reasonSize, text);
         return false;
     }
@@ -562,10 +571,10 @@ bool CheckWordGraphImage(const uint8_t* image, size_t size, char* reason, size_t
     }
     // No cycle and no path longer than the longest word: the height of each node (letters on
     // the longest path from it down) by a depth-first walk with an explicit stack.
-    std::vector<int8_t> height(static_cast<size_t>(count), -1);  // -1 not seen, -2 on the stack
+    std::vector<int8_t> height(static_cast<size_t>(count), -1); // -1 not seen, -2 on the stack
     struct Frame {
         int node;
-        int child;  // next child to look at, or -1 before the first
+        int child; // next child to look at, or -1 before the first
     };
     std::vector<Frame> stack;
     for (int root = 0; root < count; ++root) {
@@ -641,7 +650,8 @@ bool SaveExtraTable(int language) {
     }
     int groups = WordGraph::m_nGroups;
     int entries = WordGraph::m_nEntries;
-    std::vector<uint8_t> image(static_cast<size_t>(kDicHeaderSize) + static_cast<size_t>(groups) * kDicGroupSize +
+    std::vector<uint8_t> image(static_cast<size_t>(kDicHeaderSize) +
+                               static_cast<size_t>(groups) * kDicGroupSize +
                                static_cast<size_t>(entries) * kDicEntrySize);
     PutInt32(&image[kDicEntryCountOffset], entries);
     PutInt32(&image[kDicGroupCountOffset], groups);
@@ -712,7 +722,7 @@ bool SaveWordGraph(int language) {
     }
     int count = WordGraph::m_nNodes;
     std::vector<uint8_t> image(header, header + kDawHeaderSize);
-    PutInt32(&image[kDawNodeCountOffset], count);  // the count of the nodes that follow
+    PutInt32(&image[kDawNodeCountOffset], count); // the count of the nodes that follow
     image.resize(static_cast<size_t>(kDawHeaderSize) + static_cast<size_t>(count) * kDawNodeSize);
     for (int i = 0; i < count; ++i) {
         uint8_t* p = &image[kDawHeaderSize + static_cast<size_t>(i) * kDawNodeSize];
@@ -744,7 +754,9 @@ CDictionary::CDictionary(int language) {
     m_bLoaded = 0;
 }
 
-CDictionary::~CDictionary() { Free(); }
+CDictionary::~CDictionary() {
+    Free();
+}
 
 void CDictionary::Free() {
     if (m_pFileBuffer) {
@@ -775,7 +787,7 @@ bool CDictionary::Load(const char* path) {
     if (!CheckWordGraphImage(m_pFileBuffer, size, reason, sizeof reason)) {
         std::printf("invalid dictionary: %s\n", path);
         std::printf("  %s\n", reason);
-        return false;  // the image stays in the file buffer until the record is freed
+        return false; // the image stays in the file buffer until the record is freed
     }
 
     // Header numbers and suffixes.
@@ -830,7 +842,8 @@ bool CDictionary::Load(const char* path) {
 // ---- Selection ---------------------------------------------------------------------------
 
 bool SelectDictionary(int language) {
-    if (s_nDictionaryReferences > 0 && s_pCurrentDictionary && s_pCurrentDictionary->m_nLanguage == language) {
+    if (s_nDictionaryReferences > 0 && s_pCurrentDictionary &&
+        s_pCurrentDictionary->m_nLanguage == language) {
         ++s_nDictionaryReferences;
         return s_pCurrentDictionary->m_bLoaded != 0;
     }
@@ -871,6 +884,10 @@ void ReleaseDictionary() {
     }
 }
 
-CDictionary* GetCurrentDictionary() { return s_pCurrentDictionary; }
+CDictionary* GetCurrentDictionary() {
+    return s_pCurrentDictionary;
+}
 
-int GetDictionaryReferenceCount() { return s_nDictionaryReferences; }
+int GetDictionaryReferenceCount() {
+    return s_nDictionaryReferences;
+}

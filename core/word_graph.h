@@ -27,18 +27,18 @@ constexpr int kMaxWordLevel = 15;
 
 // One node: 12 bytes, the same in memory and on disc.
 struct WordNode {
-    int32_t firstChild;  // index of the first node of the child list; negative when none
+    int32_t firstChild; // index of the first node of the child list; negative when none
     uint32_t flags;
-    uint16_t group;  // extra-table group of the word that ends here
+    uint16_t group; // extra-table group of the word that ends here
     uint16_t reserved;
 };
 static_assert(sizeof(WordNode) == 12);
 
 // One word of the extra table (32 bytes).
 struct ExtraEntry {
-    char word[kWordBufferSize];  // upper case, NUL-terminated
-    int32_t containingCount;     // dictionary words that contain this word, itself included
-    int32_t definitionCount;     // 0 to 4
+    char word[kWordBufferSize]; // upper case, NUL-terminated
+    int32_t containingCount;    // dictionary words that contain this word, itself included
+    int32_t definitionCount;    // 0 to 4
     uint16_t definitions[kMaxEntryDefinitions];
 };
 static_assert(sizeof(ExtraEntry) == 32);
@@ -70,25 +70,33 @@ constexpr int kDicEntrySize = 32;
 constexpr int kLanguageEnglish = 0;
 constexpr int kLanguageFrench = 1;
 
-inline int NodeLetterCode(const WordNode& node) { return static_cast<int>(node.flags & 0x1F); }
-inline char NodeLetter(const WordNode& node) { return static_cast<char>(node.flags & kNodeLetterMask); }
+inline int NodeLetterCode(const WordNode& node) {
+    return static_cast<int>(node.flags & 0x1F);
+}
+inline char NodeLetter(const WordNode& node) {
+    return static_cast<char>(node.flags & kNodeLetterMask);
+}
 inline int NodeLevel(const WordNode& node) {
     return static_cast<int>((node.flags & kNodeLevelMask) >> kNodeLevelShift);
 }
-inline bool NodeEndsWord(const WordNode& node) { return (node.flags & kNodeEndOfWord) != 0; }
-inline bool NodeIsLastSibling(const WordNode& node) { return (node.flags & kNodeLastSibling) != 0; }
+inline bool NodeEndsWord(const WordNode& node) {
+    return (node.flags & kNodeEndOfWord) != 0;
+}
+inline bool NodeIsLastSibling(const WordNode& node) {
+    return (node.flags & kNodeLastSibling) != 0;
+}
 
 // The loaded dictionary: one global record. The search code reads the node array directly;
 // every index in it has been checked against the node count when the file was loaded.
 class WordGraph {
-  public:
-    static WordNode* m_pNodeBuffer;  // room for kMaxWordNodes
-    static WordNode* m_pNodes;       // the nodes in use
+public:
+    static WordNode* m_pNodeBuffer; // room for kMaxWordNodes
+    static WordNode* m_pNodes;      // the nodes in use
     static int m_nNodes;
     static int m_nEntries;
     static int m_nGroups;
-    static ExtraEntry* m_pEntries;  // room for kMaxExtraEntries
-    static ExtraGroup* m_pGroups;   // room for kMaxExtraGroups
+    static ExtraEntry* m_pEntries; // room for kMaxExtraEntries
+    static ExtraGroup* m_pGroups;  // room for kMaxExtraGroups
 
     // Copies count nodes into the node buffer and makes them the node array (at most
     // kMaxWordNodes; false and nothing changed beyond that or without a buffer).
@@ -161,7 +169,7 @@ void EnumerateWords(char* prefix, WordNode* node, int start, int depth);
 
 // The loaded dictionary's own record; one at a time, chosen by language.
 class CDictionary {
-  public:
+public:
     explicit CDictionary(int language);
     ~CDictionary();
     CDictionary(const CDictionary&) = delete;
@@ -181,8 +189,8 @@ class CDictionary {
     void FreeDefinitions();
 
     uint8_t* m_pFileBuffer;
-    uint8_t* m_pData;    // the compressed-lexicon variant (never loaded)
-    uint8_t* m_pHeader;  // the compressed-lexicon variant (never loaded)
+    uint8_t* m_pData;   // the compressed-lexicon variant (never loaded)
+    uint8_t* m_pHeader; // the compressed-lexicon variant (never loaded)
     int32_t m_nReserved;
     int32_t m_nHighestLevel;
     int32_t m_nSuffixCount;
@@ -193,7 +201,7 @@ class CDictionary {
     int32_t m_bDefinitionsLoaded;
     char* m_pDefinitions;
     int32_t m_nDefinitionsLength;
-    int32_t m_bLoaded;  // the word graph holds this dictionary
+    int32_t m_bLoaded; // the word graph holds this dictionary
 };
 
 // Chooses the shared dictionary of a language (reference counted) and says whether its word

@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
 }
 void PutInt32At(std::vector<uint8_t>& b, size_t at, int32_t v) {
     for (int k = 0; k < 4; ++k) {
@@ -36,7 +37,9 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<std::string> s_Words;
-void Collect(const char* word, WordNode*) { s_Words.push_back(word); }
+void Collect(const char* word, WordNode*) {
+    s_Words.push_back(word);
+}
 
 std::vector<std::string> EnumerateAll() {
     s_Words.clear();
@@ -56,25 +59,27 @@ std::string Upper(std::string w) {
 }
 
 // A small English and French dictionary written into a program folder of its own.
-const std::vector<std::string> kEnglish = {"at",   "bat",  "bats", "cat",  "cats", "catalog", "dog",
-                                           "dogs", "ta",   "tab",  "zebra", "zoo", "aa",      "stat"};
+const std::vector<std::string> kEnglish = {"at",   "bat", "bats", "cat",   "cats", "catalog", "dog",
+                                           "dogs", "ta",  "tab",  "zebra", "zoo",  "aa",      "stat"};
 const std::vector<int> kEnglishLevels = {0, 0, 1, 0, 1, 2, 0, 0, 1, 0, 2, 0, 3, 0};
 const std::vector<std::string> kFrench = {"abc", "ecole", "coeur", "etre", "mer"};
 
 class WordGraphTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Folder = fs::path(::testing::TempDir()) / ("word_graph_" + std::string(info->name()));
         fs::remove_all(m_Folder);
         std::string error;
         ASSERT_TRUE(BuildDictionary(kEnglish, kEnglishLevels, &m_English, &error)) << error;
-        ASSERT_TRUE(BuildDictionary(kFrench, std::vector<int>(kFrench.size(), 0), &m_French, &error)) << error;
+        ASSERT_TRUE(BuildDictionary(kFrench, std::vector<int>(kFrench.size(), 0), &m_French, &error))
+            << error;
         AttachDefinitions(&m_French, "ecole", {1, 2});
         WriteLanguage(0, EncodeWordGraphFile(m_English), EncodeExtraTableFile(m_English));
         WriteLanguage(1, EncodeWordGraphFile(m_French), EncodeExtraTableFile(m_French));
-        WriteBytes(PathOf(1, kDictionaryDefinitions),
-                   EncodeDefinitionsFile({{1, "school"}, {2, "(n) teaching"}, {12, "twelve"}, {123, "last one"}}));
+        WriteBytes(
+            PathOf(1, kDictionaryDefinitions),
+            EncodeDefinitionsFile({{1, "school"}, {2, "(n) teaching"}, {12, "twelve"}, {123, "last one"}}));
         SetDictionaryProgramFolder(m_Folder.string().c_str());
     }
     void TearDown() override {
@@ -124,9 +129,9 @@ TEST_F(WordGraphTest, IsWordTable) {
         const char* text;
         bool word;
     } cases[] = {
-        {"cat", true},       {"CAT", true},   {"cAtS", true},  {"catalog", true}, {"", false},
-        {"c", false},        {"ca", false},   {"cata", false}, {"catalogs", false}, {"dgo", false},
-        {"zebr", false},     {"xyz", false},  {"c!t", false},  {"ca1", false},      {"aa", true},
+        {"cat", true},        {"CAT", true},  {"cAtS", true},  {"catalog", true},   {"", false},
+        {"c", false},         {"ca", false},  {"cata", false}, {"catalogs", false}, {"dgo", false},
+        {"zebr", false},      {"xyz", false}, {"c!t", false},  {"ca1", false},      {"aa", true},
         {"catalogue", false}, {"stat", true}, {"sta", false},
     };
     for (const auto& c : cases) {
@@ -138,14 +143,14 @@ TEST_F(WordGraphTest, IsWordTable) {
 TEST_F(WordGraphTest, PrefixWalks) {
     ASSERT_TRUE(SelectDictionary(0));
     int index = 12345;
-    WordGraph::FindPrefixChildren(index, 0, "zoo");  // a word with no longer word below it
+    WordGraph::FindPrefixChildren(index, 0, "zoo"); // a word with no longer word below it
     EXPECT_EQ(index, -1);
     index = 12345;
-    WordGraph::FindPrefixChildren(index, 0, "zq");  // no path: left as it was
+    WordGraph::FindPrefixChildren(index, 0, "zq"); // no path: left as it was
     EXPECT_EQ(index, 12345);
     WordGraph::FindPrefixChildren(index, 0, "ca");
     ASSERT_GE(index, 0);
-    EXPECT_EQ(WordGraph::SiblingCount(index), 1);  // only 't' follows "ca"
+    EXPECT_EQ(WordGraph::SiblingCount(index), 1); // only 't' follows "ca"
     EXPECT_EQ(NodeLetter(WordGraph::m_pNodes[index]), 't');
 
     WordNode* node = nullptr;
@@ -178,8 +183,8 @@ TEST_F(WordGraphTest, ContainingCountsMatchBruteForce) {
         EXPECT_EQ(WordGraph::ContainingCount(w.c_str(), node->group), containing - 1) << w;
         EXPECT_EQ(WordGraph::ContainingCount(Upper(w).c_str(), node->group), containing - 1) << w;
     }
-    EXPECT_EQ(WordGraph::ContainingCount("at", 0), 0);   // group 0 holds no words
-    EXPECT_EQ(WordGraph::ContainingCount("qqq", 1), 0);  // absent from its group
+    EXPECT_EQ(WordGraph::ContainingCount("at", 0), 0);  // group 0 holds no words
+    EXPECT_EQ(WordGraph::ContainingCount("qqq", 1), 0); // absent from its group
     EXPECT_EQ(WordGraph::ContainingCount("at", 60000), 0);
 }
 
@@ -191,7 +196,7 @@ TEST(DictionaryBuilderTest, EqualListsShareNodesOnlyWithEqualLevels) {
     // "ats" below b, c and r is one shared chain: 3 first letters + a, t, s.
     ASSERT_TRUE(BuildDictionary({"bats", "cats", "rats"}, {0, 0, 0}, &built, &error)) << error;
     EXPECT_EQ(built.nodes.size(), 6u);
-    EXPECT_EQ(built.groups.size(), 2u);  // the empty group 0 and the one shared end node
+    EXPECT_EQ(built.groups.size(), 2u); // the empty group 0 and the one shared end node
     // Different levels keep the chains apart: 2 first letters + 2 x (a, t, s).
     ASSERT_TRUE(BuildDictionary({"bats", "cats"}, {0, 1}, &built, &error)) << error;
     EXPECT_EQ(built.nodes.size(), 8u);
@@ -248,9 +253,10 @@ TEST(DictionaryBuilderTest, FoldsFrenchWords) {
         const char* utf8;
         const char* folded;
     } cases[] = {
-        {"école", "ecole"}, {"cœur", "coeur"},   {"ægagropile", "aegagropile"}, {"français", "francais"},
-        {"être", "etre"},   {"Paris", ""},       {"aujourd'hui", ""},           {"É", ""},
-        {"x", ""},          {"naïveté", "naivete"}, {"Évian", ""},
+        {"école", "ecole"},       {"cœur", "coeur"}, {"ægagropile", "aegagropile"},
+        {"français", "francais"}, {"être", "etre"},  {"Paris", ""},
+        {"aujourd'hui", ""},      {"É", ""},         {"x", ""},
+        {"naïveté", "naivete"},   {"Évian", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FoldFrenchWord(c.utf8), c.folded) << c.utf8;
@@ -264,8 +270,8 @@ TEST_F(WordGraphTest, WordGraphFileFields) {
     std::vector<uint8_t> daw = EncodeWordGraphFile(m_English);
     ASSERT_GE(daw.size(), 260u);
     EXPECT_EQ(std::string(daw.begin(), daw.begin() + 4), "LDCT");
-    EXPECT_EQ(Int32At(daw, 8), 3);   // highest level
-    EXPECT_EQ(Int32At(daw, 12), 0);  // no suffixes
+    EXPECT_EQ(Int32At(daw, 8), 3);  // highest level
+    EXPECT_EQ(Int32At(daw, 12), 0); // no suffixes
     int n = Int32At(daw, 256);
     EXPECT_EQ(daw.size(), 260u + 12u * static_cast<size_t>(n));
     // The root list: first letters in alphabetical order, the last one marked.
@@ -304,7 +310,7 @@ TEST_F(WordGraphTest, ExtraTableFileFields) {
         EXPECT_EQ(Int32At(dic, 132 + 8 * g), next);
         next += Int32At(dic, 132 + 8 * g + 4);
     }
-    EXPECT_EQ(Int32At(dic, 132 + 4), 0);  // group 0 is empty
+    EXPECT_EQ(Int32At(dic, 132 + 4), 0); // group 0 is empty
     EXPECT_EQ(next, entries);
     std::set<std::string> seen;
     for (int e = 0; e < entries; ++e) {
@@ -312,8 +318,8 @@ TEST_F(WordGraphTest, ExtraTableFileFields) {
         std::string word(reinterpret_cast<const char*>(&dic[at]));
         EXPECT_LT(word.size(), 16u);
         EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
-        EXPECT_GE(Int32At(dic, at + 16), 1);  // the word itself
-        EXPECT_EQ(Int32At(dic, at + 20), 0);  // no definitions in English
+        EXPECT_GE(Int32At(dic, at + 16), 1); // the word itself
+        EXPECT_EQ(Int32At(dic, at + 20), 0); // no definitions in English
         seen.insert(word);
     }
     EXPECT_EQ(seen.size(), kEnglish.size());
@@ -333,7 +339,7 @@ TEST_F(WordGraphTest, SelectAndReleaseCountReferences) {
     ReleaseDictionary();
     EXPECT_EQ(GetDictionaryReferenceCount(), 0);
     EXPECT_EQ(GetCurrentDictionary(), nullptr);
-    ReleaseDictionary();  // nothing left to release
+    ReleaseDictionary(); // nothing left to release
     EXPECT_EQ(GetDictionaryReferenceCount(), 0);
 
     // French while English is held twice: English goes at once, French starts at 1.
@@ -361,7 +367,7 @@ TEST_F(WordGraphTest, MissingDictionaryIsAFailureAndLeavesNoWords) {
     // Selecting it again says the same.
     EXPECT_FALSE(SelectDictionary(1));
     EXPECT_EQ(GetDictionaryReferenceCount(), 2);
-    EXPECT_FALSE(SelectDictionary(2));  // a letter set without dictionary files
+    EXPECT_FALSE(SelectDictionary(2)); // a letter set without dictionary files
 }
 
 TEST_F(WordGraphTest, MissingExtraTableLeavesNoStaleCounts) {
@@ -369,7 +375,7 @@ TEST_F(WordGraphTest, MissingExtraTableLeavesNoStaleCounts) {
     ASSERT_GT(WordGraph::m_nEntries, 0);
     fs::remove(PathOf(1, kDictionaryExtraTable));
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(SelectDictionary(1));  // the word graph alone is a dictionary
+    EXPECT_TRUE(SelectDictionary(1)); // the word graph alone is a dictionary
     ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(WordGraph::IsWord("ecole"));
     EXPECT_EQ(WordGraph::m_nEntries, 0);
@@ -387,7 +393,7 @@ TEST_F(WordGraphTest, DefinitionsLookUp) {
         const char* key;
         const char* definition;
     } cases[] = {
-        {"1", "school"}, {"2", "(n) teaching"}, {"12", "twelve"}, {"123", "last one"},
+        {"1", "school"}, {"2", "(n) teaching"}, {"12", "twelve"},  {"123", "last one"},
         {"3", nullptr},  {"", nullptr},         {"1234", nullptr}, {"23", nullptr},
     };
     for (const auto& c : cases) {
@@ -470,17 +476,14 @@ TEST_F(WordGraphTest, DamagedWordGraphsAreRefusedWhole) {
         {"first child outside the nodes", [&](auto& b) { PutInt32At(b, node(0), n); }},
         {"letter outside a to z", [&](auto& b) { b[node(1) + 4] = '{'; }},
         {"sibling list without its end", [&](auto& b) { b[node(n - 1) + 5] &= ~0x10; }},
-        {"siblings out of order",
-         [&](auto& b) {
-             std::swap(b[node(0) + 4], b[node(1) + 4]);
-         }},
+        {"siblings out of order", [&](auto& b) { std::swap(b[node(0) + 4], b[node(1) + 4]); }},
         {"a cycle", [&](auto& b) { PutInt32At(b, node(n - 1), 0); }},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bad = good;
         c.damage(bad);
         WriteBytes(PathOf(0, kDictionaryWordGraph), bad);
-        ASSERT_TRUE(SelectDictionary(1));  // the French words are loaded before each case
+        ASSERT_TRUE(SelectDictionary(1)); // the French words are loaded before each case
         CDictionary record(0);
         std::string path = PathOf(0, kDictionaryWordGraph).string();
         ::testing::internal::CaptureStdout();
@@ -517,7 +520,7 @@ TEST_F(WordGraphTest, DamagedExtraTablesAreRefusedWhole) {
         c.damage(bad);
         WriteBytes(PathOf(0, kDictionaryExtraTable), bad);
         ::testing::internal::CaptureStdout();
-        EXPECT_TRUE(SelectDictionary(0)) << c.name;  // the word graph loads without its table
+        EXPECT_TRUE(SelectDictionary(0)) << c.name; // the word graph loads without its table
         EXPECT_FALSE(LoadExtraTable(0)) << c.name;
         std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("invalid dictionary: "), std::string::npos) << c.name << ": " << out;
@@ -557,7 +560,7 @@ TEST_F(WordGraphTest, SaveWritesWhatLoadReads) {
     uint8_t header[kDawHeaderSize];
     std::string path = PathOf(0, kDictionaryWordGraph).string();
     ASSERT_TRUE(ReadDawHeader(path.c_str(), header));
-    header[8] = 9;  // highest level
+    header[8] = 9; // highest level
     ASSERT_TRUE(WriteDawHeader(path.c_str(), header));
     CDictionary record(0);
     ASSERT_TRUE(record.Load(path.c_str()));
@@ -583,7 +586,7 @@ std::vector<std::string> DebianWords(const char* path) {
 }
 
 class RealDictionaryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::path dist = fs::path(LEXADORE_BINARY_DIR) / "dist";
         if (!fs::exists(dist / "lexadoreData" / "Dictionaries" / "englishlexicon.daw")) {
@@ -626,7 +629,7 @@ TEST_F(RealDictionaryTest, EnglishGivesBackTheDebianList) {
         EXPECT_EQ(level, c.level) << c.word;
     }
     EXPECT_FALSE(WordGraph::IsWord("qzxv"));
-    EXPECT_FALSE(WordGraph::IsWord("chicago"));  // only capitalised in the list
+    EXPECT_FALSE(WordGraph::IsWord("chicago")); // only capitalised in the list
     WordNode* node = nullptr;
     WordGraph::FindPrefixNode(node, 0, "cat");
     ASSERT_NE(node, nullptr);
@@ -656,4 +659,4 @@ TEST_F(RealDictionaryTest, FrenchHoldsFoldedWordsAndDefinitions) {
     EXPECT_GT(words.size(), 300000u);
 }
 
-}  // namespace
+} // namespace

@@ -200,12 +200,14 @@ bool ReadDefinitions(const Options& options, const std::set<std::string>& french
 // ---- Building and checking -----------------------------------------------------------------
 
 std::vector<std::string> s_Enumerated;
-void CollectWord(const char* word, WordNode*) { s_Enumerated.push_back(word); }
+void CollectWord(const char* word, WordNode*) {
+    s_Enumerated.push_back(word);
+}
 
 // Loads the files back through the game's loader: every word is found, enumeration gives back
 // exactly the list, and proper prefixes that are no words are refused.
-bool CheckRoundTrip(int language, const std::filesystem::path& programFolder, const std::vector<std::string>& words,
-                    double* loadSeconds) {
+bool CheckRoundTrip(int language, const std::filesystem::path& programFolder,
+                    const std::vector<std::string>& words, double* loadSeconds) {
     SetDictionaryProgramFolder(programFolder.string().c_str());
     auto started = std::chrono::steady_clock::now();
     if (!SelectDictionary(language)) {
@@ -242,7 +244,8 @@ bool CheckRoundTrip(int language, const std::filesystem::path& programFolder, co
 }
 
 bool BuildLanguage(const char* name, int language, const std::vector<std::string>& words,
-                   const std::vector<int>& levels, const std::map<std::string, std::vector<std::string>>* glosses,
+                   const std::vector<int>& levels,
+                   const std::map<std::string, std::vector<std::string>>* glosses,
                    const std::filesystem::path& folder) {
     auto started = std::chrono::steady_clock::now();
     BuiltDictionary built;
@@ -334,7 +337,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options options;
