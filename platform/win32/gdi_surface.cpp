@@ -96,12 +96,13 @@ void CSurface::FillValue(LONG y, LONG x0, LONG x1, uint32_t value) {
     for (LONG x = x0; x < x1; ++x) WriteValue(x, y, value);
 }
 
-// A channel of n bits scaled to 8 bits, rounded.
+// A channel of n bits widened to 8 bits by repeating its bits (31 of 5 bits is 255, 16 is 132).
 static inline uint32_t ScaleTo8(uint32_t v, int bits) {
     if (bits == 8) return v;
     if (bits <= 0) return 0;
-    uint32_t max = (bits >= 32) ? 0xFFFFFFFFu : ((1u << bits) - 1);
-    return uint32_t((uint64_t(v) * 255 + max / 2) / max);
+    uint32_t r = 0;
+    for (int s = 8 - bits; s > -bits; s -= bits) r |= s >= 0 ? v << s : v >> -s;
+    return r & 0xFF;
 }
 
 static inline uint32_t ScaleFrom8(uint32_t v, int bits) {
