@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "launcher/item_geometry.h"
 #include "launcher/languages.h"
 #include "launcher/main_module.h"
 #include "launcher/text_functions.h"
@@ -14,7 +13,16 @@ CompositeImages g_CompositeImages;
 
 // Fields of an image record.
 static const size_t kImageFields = 8;
-enum { eFieldName, eFieldX, eFieldY, eFieldAlign, eFieldGfxPath, eFieldSound, eFieldAction, eFieldVisibility };
+enum {
+    eFieldName,
+    eFieldX,
+    eFieldY,
+    eFieldAlign,
+    eFieldGfxPath,
+    eFieldSound,
+    eFieldAction,
+    eFieldVisibility
+};
 
 // The largest picture side the launcher accepts; anything larger is a damaged header.
 static const LONG kMaxBitmapSide = 32768;
@@ -24,12 +32,6 @@ static const char kRecordLayout[] =
 
 // ---- bitmap files ----
 
-static uint32_t ReadLe(const unsigned char* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
 bool ReadBitmapFileSize(const std::string& path, LONG* width, LONG* height) {
     FILE* file = OpenStreamFile(path.c_str(), "rb");
     if (!file) return false;
@@ -37,14 +39,14 @@ bool ReadBitmapFileSize(const std::string& path, LONG* width, LONG* height) {
     size_t got = fread(header, 1, sizeof header, file);
     fclose(file);
     if (got < 18 || header[0] != 'B' || header[1] != 'M') return false;
-    uint32_t infoSize = ReadLe(header + 14, 4);
+    uint32_t infoSize = ReadLittleEndian(header + 14, 4);
     long long w = 0, h = 0;
     if (infoSize == 12 && got >= 22) { // the old core header: 16-bit sizes
-        w = ReadLe(header + 18, 2);
-        h = ReadLe(header + 20, 2);
+        w = ReadLittleEndian(header + 18, 2);
+        h = ReadLittleEndian(header + 20, 2);
     } else if (infoSize >= 40 && got >= 26) {
-        w = static_cast<int32_t>(ReadLe(header + 18, 4));
-        h = static_cast<int32_t>(ReadLe(header + 22, 4));
+        w = static_cast<int32_t>(ReadLittleEndian(header + 18, 4));
+        h = static_cast<int32_t>(ReadLittleEndian(header + 22, 4));
         if (h < 0) h = -h; // a top-down picture
     } else {
         return false;
@@ -55,56 +57,35 @@ bool ReadBitmapFileSize(const std::string& path, LONG* width, LONG* height) {
     return true;
 }
 
-// ---- shared field readings ----
-
-void ReadWholeField(const std::string& text, LONG* value, const std::string& warningHead,
-                    const std::string& fieldName) {
-    if (!ReadWholeNumber(text, INT32_MIN, INT32_MAX, value))
-        ShowWarning(warningHead + "An Invalid Number was provided for " + fieldName + " : " + text);
-}
-
-static std::vector<std::string> SplitRecord(const std::string& raw) {
-    std::vector<std::string> fields = SplitFields(raw, ',');
-    for (std::string& f : fields) f = TrimSpaces(f);
-    return fields;
-}
-
 // ---- one image ----
 
-void CompositeImage::SetGfxPath(const std::string& path) { m_sGfxPath = StripValueMarks(ExpandVariables(path)); }
-void CompositeImage::SetAction(const std::string& action) { m_sAction = ExpandVariables(action); }
-void CompositeImage::SetVisibility(const std::string& visibility) { m_sVisibility = ExpandVariables(visibility); }
+void CompositeImage::SetGfxPath(const std::string& path) {
+    m_sGfxPath = StripValueMarks(ExpandVariables(path));
+}
 
 bool CompositeImage::LoadFromRawString(const std::string& strRawString) {
-    const std::string head = "Cannot Create Composite Image from RawString :\r\n\r\n" + strRawString + "\r\n\r\n";
-    std::vector<std::string> f = SplitRecord(strRawString);
+    const std::string head =
+        "Cannot Create Composite Image from RawString :\r\n\r\n" + strRawString + "\r\n\r\n";
+    std::vector<std::string> f = SplitTrimmedFields(strRawString, ',');
     if (strRawString.empty() || f.size() != kImageFields) {
-        ShowWarning(head + "There is an Invalid String Structure please try the following :\r\n\r\n"
-                           "CompositeImageX=" +
+        ShowWarning(head +
+                    "There is an Invalid String Structure please try the following :\r\n\r\n"
+                    "CompositeImageX=" +
                     kRecordLayout);
         return false;
     }
     bool failed = false;
     if (!f[eFieldName].empty()) Name = f[eFieldName];
-    if (!f[eFieldX].empty()) ReadWholeField(f[eFieldX], &Left, head, "X");
-    if (!f[eFieldY].empty()) ReadWholeField(f[eFieldY], &Top, head, "Y");
-    if (!f[eFieldAlign].empty()) {
-        std::string align = f[eFieldAlign];
-        if (IsValidAlignment(align)) {
-            Align = align;
-        } else {
-            ShowWarning(head + "An Invalid Alignement was provided.\r\nPlease provide LEFT, RIGHT, CENTER ");
-            failed = true;
-        }
-    }
+    if (!LoadPlacement(f, head)) failed = true;
     if (!f[eFieldGfxPath].empty()) {
         // The folder is tested as written, before its variables are expanded.
         std::string path = AddBackslash(GetLauncherFolder()) + AddBackslash(f[eFieldGfxPath]);
         if (FolderExists(path)) {
             SetGfxPath(path);
         } else {
-            ShowWarning(head + "An Invalid GRAPHIC Path for Composite image was provided.\r\n"
-                               "Please check that the path \r\n" +
+            ShowWarning(head +
+                        "An Invalid GRAPHIC Path for Composite image was provided.\r\n"
+                        "Please check that the path \r\n" +
                         path + " is valid");
             failed = true;
         }
@@ -120,8 +101,9 @@ bool CompositeImage::LoadFromRawString(const std::string& strRawString) {
         }
     } else {
         ShowWarning(head + "Unable to find one of the following files for Composite image " + Name +
-                    " : \r\n\r\n\t" + file + "\r\nPlease verify if the files exist and that the path \r\n\r\n\t" +
-                    GfxPath() + "\r\n\r\n specified in " + GetExecutableName() + ".ini is valid");
+                    " : \r\n\r\n\t" + file +
+                    "\r\nPlease verify if the files exist and that the path \r\n\r\n\t" + GfxPath() +
+                    "\r\n\r\n specified in " + GetExecutableName() + ".ini is valid");
         failed = true;
     }
     return !failed;
@@ -140,37 +122,10 @@ std::string CompositeImage::LayerSourceFile(LONG forState) const {
     return forState == eStateNormal || FileExists(own) ? own : LayerFileName(eStateNormal);
 }
 
-POINT CompositeImage::DrawPosition() const { return AlignedPosition(Align, Left, Top, Width, Height); }
-
-bool CompositeImage::IsVisible() {
-    std::string copy = m_sVisibility;
-    return EvaluateVisibility(copy, '&');
-}
-
-bool CompositeImage::HasAction() { return ::HasAction(m_sAction); }
-
-bool CompositeImage::HasMouse(LONG lngX, LONG lngY) {
-    // Both are evaluated on every call, inside the box or not.
-    bool visible = IsVisible();
-    bool active = HasAction();
-    return InHitBox(Align, Left, Top, Width, Height, lngX, lngY) && visible && active;
-}
-
-bool CompositeImage::ChangeState(LONG newState) {
-    if (state == newState) return false;
-    state = newState;
-    return true;
-}
-
-bool CompositeImage::ExecuteAction() {
-    std::string copy = m_sAction;
-    return RunAction(copy, '&');
-}
-
 // ---- the collection ----
 
 void CompositeImages::LoadDefaultFromRawString(const std::string& strRawString) {
-    std::vector<std::string> f = SplitRecord(strRawString);
+    std::vector<std::string> f = SplitTrimmedFields(strRawString, ',');
     if (strRawString.empty() || f.size() != kImageFields) {
         ShowWarning("Cannot Create Default Composite Image from RawString :\r\n\r\n" + strRawString +
                     "\r\n\r\nThere is an Invalid String Structure please try the following :\r\n\r\n"
@@ -188,16 +143,18 @@ void CompositeImages::LoadDefaultFromRawString(const std::string& strRawString) 
         if (IsValidAlignment(align))
             DefaultAlign = align;
         else
-            ShowWarning("Cannot Create Default Composite image from RawString :\r\n\r\n" + strRawString +
-                        "\r\n\r\nAn Invalid Alignement was provided.\r\nPlease provide LEFT, RIGHT or CENTER ");
+            ShowWarning(
+                "Cannot Create Default Composite image from RawString :\r\n\r\n" + strRawString +
+                "\r\n\r\nAn Invalid Alignement was provided.\r\nPlease provide LEFT, RIGHT or CENTER ");
     }
     if (!f[eFieldGfxPath].empty()) {
         std::string path = AddBackslash(GetLauncherFolder()) + AddBackslash(f[eFieldGfxPath]);
         if (FolderExists(path))
             DefaultGfxPath = path;
         else
-            ShowWarning(head + "An Invalid GRAPHIC Path for Default Composite image was provided.\r\n"
-                               "Please check that the path \r\n" +
+            ShowWarning(head +
+                        "An Invalid GRAPHIC Path for Default Composite image was provided.\r\n"
+                        "Please check that the path \r\n" +
                         path + " is valid");
     } else {
         DefaultGfxPath = AddBackslash(GetLauncherFolder());
@@ -221,41 +178,13 @@ CompositeImage* CompositeImages::Add(const std::string& RawString) {
     image->SetAction(DefaultAction);
     image->SetVisibility(DefaultVisibility);
     if (!image->LoadFromRawString(RawString)) return nullptr;
-    m_images.push_back(std::move(image));
-    return m_images.back().get();
-}
-
-CompositeImage* CompositeImages::item(LONG index) {
-    if (index < 1 || index > Count()) return nullptr;
-    return m_images[static_cast<size_t>(index - 1)].get();
-}
-
-bool CompositeImages::ChangeState(LONG x, LONG y, LONG newState) {
-    bool changed = false;
-    for (auto& image : m_images) {
-        bool over = image->HasMouse(x, y);
-        if (image->ChangeState(over ? newState : eStateNormal)) changed = true;
-    }
-    return changed;
-}
-
-bool CompositeImages::ExecuteAction(LONG x, LONG y) {
-    for (auto& image : m_images)
-        if (image->HasMouse(x, y) && image->ExecuteAction()) return true;
-    return false;
-}
-
-bool CompositeImages::HasMouse(LONG x, LONG y) {
-    bool any = false;
-    for (auto& image : m_images)
-        if (image->HasMouse(x, y)) any = true;
-    return any;
+    return Append(std::move(image));
 }
 
 CompositeImage* CompositeImages::LargestImage() {
     CompositeImage* largest = nullptr;
     long long largestArea = -1;
-    for (auto& image : m_images) {
+    for (auto& image : m_items) {
         long long area = static_cast<long long>(image->Width) * image->Height;
         if (area > largestArea) {
             largest = image.get();
@@ -265,4 +194,6 @@ CompositeImage* CompositeImages::LargestImage() {
     return largest;
 }
 
-void CompositeImages::Release() { *this = CompositeImages(); }
+void CompositeImages::Release() {
+    *this = CompositeImages();
+}

@@ -8,10 +8,10 @@ TEST(ItemGeometry, DrawPositionByAlignment) {
         const char* align;
         LONG left, top, width, height, x, y;
     } cases[] = {
-        {"LEFT", 10, 20, 30, 40, 10, 20},        {"RIGHT", 100, 5, 30, 8, 70, 5},
-        {"CENTER", 100, 50, 51, 3, 74, 48},      {"CENTER", 100, 50, 53, 5, 74, 48},
-        {"TOPLEFT", 7, 9, 4, 4, 7, 9},           {"", 7, 9, 4, 4, 0, 0},
-        {"LEFTCENTER", 100, 50, 51, 3, 74, 48},  {"RIGHTLEFT", 100, 5, 30, 8, 70, 5},
+        {"LEFT", 10, 20, 30, 40, 10, 20},       {"RIGHT", 100, 5, 30, 8, 70, 5},
+        {"CENTER", 100, 50, 51, 3, 74, 48},     {"CENTER", 100, 50, 53, 5, 74, 48},
+        {"TOPLEFT", 7, 9, 4, 4, 7, 9},          {"", 7, 9, 4, 4, 0, 0},
+        {"LEFTCENTER", 100, 50, 51, 3, 74, 48}, {"RIGHTLEFT", 100, 5, 30, 8, 70, 5},
     };
     for (const Case& c : cases) {
         POINT p = AlignedPosition(c.align, c.left, c.top, c.width, c.height);
@@ -38,5 +38,6 @@ TEST(ItemGeometry, HitBoxBoundsAreInclusive) {
 }
 
 TEST(ItemGeometry, OnlyExactAlignmentsAreHit) {
-    for (const char* align : {"TOPLEFT", "", "LEFT ", "center"}) EXPECT_FALSE(InHitBox(align, 0, 0, 10, 10, 5, 5));
+    for (const char* align : {"TOPLEFT", "", "LEFT ", "center"})
+        EXPECT_FALSE(InHitBox(align, 0, 0, 10, 10, 5, 5));
 }

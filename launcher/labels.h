@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/panel_items.h"
 #include "platform/win32/win32_types.h"
 
 // What a label draws on: the panel's back buffer with its current font and text colour.
@@ -25,40 +26,23 @@ public:
     virtual bool DrawText(LONG x, LONG y, const std::string& text) = 0;
 };
 
-class uLabel {
+// Width and Height are the caption's size, measured at each draw; 0 until the first.
+class uLabel : public CPanelItem {
 public:
     std::string Caption;
-    LONG Left = 0, Top = 0;
-    std::string Align;
-    LONG Height = 0, Width = 0; // measured at each draw; 0 until the first
     std::string FontName;
     LONG FontSize = 0;
     bool FontBold = false, FontItalic = false;
     LONG NormalColor = 0, HighLightColor = 0, ClickColor = 0;
-    LONG state = 0;
-
-    void SetAction(const std::string& action);
-    const std::string& Action() const { return m_sAction; }
-    void SetVisibility(const std::string& visibility);
-    const std::string& Visibility() const { return m_sVisibility; }
 
     bool LoadFromRawString(const std::string& strRawString);
     // The colour of the current state.
     LONG StateColor() const;
     // Sets the font, the colour, measures and draws the caption (when visible).
     void BlendToDC(CLabelSurface& picture);
-    bool HasMouse(LONG lngX, LONG lngY);
-    bool ChangeState(LONG CurrentState);
-    bool ExecuteAction();
-    bool IsVisible();
-
-private:
-    bool HasAction();
-
-    std::string m_sAction, m_sVisibility;
 };
 
-class uLabels {
+class uLabels : public CPanelItems<uLabel> {
 public:
     std::string DefaultCaption, DefaultAlign, DefaultFontName, DefaultAction, DefaultVisibility;
     LONG DefaultLeft = 0, DefaultTop = 0, DefaultFontSize = 0;
@@ -67,18 +51,8 @@ public:
 
     void LoadDefaultFromRawString(const std::string& strRawString);
     uLabel* Add(const std::string& RawString);
-    uLabel* item(LONG index);
-    LONG Count() const { return static_cast<LONG>(m_labels.size()); }
-
     void BlendAllToDC(CLabelSurface& picture);
-    bool ChangeState(LONG x, LONG y, LONG newState);
-    bool ExecuteAction(LONG x, LONG y);
-    bool HasMouse(LONG x, LONG y);
-
     void Release();
-
-private:
-    std::vector<std::unique_ptr<uLabel>> m_labels;
 };
 
 extern uLabels g_uLabels;

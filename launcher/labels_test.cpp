@@ -132,7 +132,8 @@ TEST_F(LabelsTest, RecordWarnings) {
         bool added;
         const char* message;
     } cases[] = {
-        {"a,b,c", false, "There is an Invalid String Structure please try the following :\r\n\r\nLabelX=Caption,"},
+        {"a,b,c", false,
+         "There is an Invalid String Structure please try the following :\r\n\r\nLabelX=Caption,"},
         {"x,1,1,NOWHERE,,,,,,,,,,", false, "An Invalid Alignement was provided."},
         {"x,1,1,,,big,,,,,,,,", true, "An Invalid Number was provided for Font Size"},
         {"x,1,1,,,,maybe,,,,,,,", true, "An Invalid Flag was provided for Bold"},

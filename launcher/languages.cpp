@@ -53,7 +53,8 @@ struct ValueDepth {
 };
 
 static bool MatchesAt(const std::string& text, size_t i, const std::string& what) {
-    return i + what.size() <= text.size() && EqualsNoCase(std::string_view(text).substr(i, what.size()), what);
+    return i + what.size() <= text.size() &&
+           EqualsNoCase(std::string_view(text).substr(i, what.size()), what);
 }
 
 // First position of what in text, ignoring case, outside marked values when skipValues is set.
@@ -147,7 +148,9 @@ static void ShowConditionWarning(const std::string& text) {
     if (s_shownConditionWarnings.insert(text).second) ShowWarning(text);
 }
 
-void ResetConditionWarnings() { s_shownConditionWarnings.clear(); }
+void ResetConditionWarnings() {
+    s_shownConditionWarnings.clear();
+}
 
 static std::string ReadRegistryReferenceWarning(const std::string& reference,
                                                 void (*warn)(const std::string&));

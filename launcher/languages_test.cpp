@@ -9,15 +9,15 @@ TEST(ExtractTerm, Table) {
         const char *text, *name, *open, *close, *argument, *rest;
     } cases[] = {
         {"IfPage(2)", "IfPage", "(", ")", "2", ""},
-        {"ifpage(2)&IFPAGE(2)", "IfPage", "(", ")", "2", "&"},             // every copy, any case
-        {"IfPage(2)|IfPage(3)", "IfPage", "(", ")", "2", "|IfPage(3)"},    // only the same argument
-        {"Run(a(b)c)&x", "Run", "(", ")", "a(b)c", "&x"},                   // nesting counted
-        {"Run()&Quit", "Run", "(", ")", "", "Run()&Quit"},                  // empty argument
-        {"Run(abc", "Run", "(", ")", "", "Run(abc"},                        // unclosed
-        {"Msgbox(x)", "Run", "(", ")", "", "Msgbox(x)"},                    // absent
-        {"ReRun(x)", "Run", "(", ")", "x", "Re"},                           // found inside a word
+        {"ifpage(2)&IFPAGE(2)", "IfPage", "(", ")", "2", "&"},          // every copy, any case
+        {"IfPage(2)|IfPage(3)", "IfPage", "(", ")", "2", "|IfPage(3)"}, // only the same argument
+        {"Run(a(b)c)&x", "Run", "(", ")", "a(b)c", "&x"},               // nesting counted
+        {"Run()&Quit", "Run", "(", ")", "", "Run()&Quit"},              // empty argument
+        {"Run(abc", "Run", "(", ")", "", "Run(abc"},                    // unclosed
+        {"Msgbox(x)", "Run", "(", ")", "", "Msgbox(x)"},                // absent
+        {"ReRun(x)", "Run", "(", ")", "x", "Re"},                       // found inside a word
         {"REG{HKEY_USERS|a|b}\\x", "reg", "{", "}", "HKEY_USERS|a|b", "\\x"},
-        {"NeverMind Never", "Never", "", "", "Never", "Mind "},             // bare, anywhere
+        {"NeverMind Never", "Never", "", "", "Never", "Mind "}, // bare, anywhere
         {"IfFileExist(D:\\Never\\a.txt)", "Never", "", "", "Never", "IfFileExist(D:\\\\a.txt)"},
         {"Always", "Never", "", "", "", "Always"},
     };
@@ -201,14 +201,16 @@ TEST_F(LanguagesTest, ExpansionWarnings) {
     struct Case {
         std::string text, warningStart;
     } cases[] = {
-        {"REG{HKEY_LOCAL_MACHINE|x}", "Could not convert : \r\n\r\nREG{HKEY_LOCAL_MACHINE|x}\r\n\r\nThe number "
-                                      "of parameters does not match\r\nThe functions parameters are HKEY | KEY | "
-                                      "VALUE"},
+        {"REG{HKEY_LOCAL_MACHINE|x}",
+         "Could not convert : \r\n\r\nREG{HKEY_LOCAL_MACHINE|x}\r\n\r\nThe number "
+         "of parameters does not match\r\nThe functions parameters are HKEY | KEY | "
+         "VALUE"},
         {"REG{HKLM|a|b}", "Wrong Hive key\r\n\r\nPlease use : \r\n"},
         {"INI{a|b}", "Could not convert : \r\n\r\nINI{a|b}\r\n\r\nThe number of parameters does not match\r\n"
                      "The functions parameters are FILENAME | SECTION | KEY"},
-        {"INI{missing.ini|a|b}", "Could not convert : \r\n\r\nINI{missing.ini|a|b}\r\n\r\nThe filename provided "
-                                 "does not exist"},
+        {"INI{missing.ini|a|b}",
+         "Could not convert : \r\n\r\nINI{missing.ini|a|b}\r\n\r\nThe filename provided "
+         "does not exist"},
     };
     for (const Case& c : cases) {
         host.boxes.clear();
@@ -219,12 +221,15 @@ TEST_F(LanguagesTest, ExpansionWarnings) {
 }
 
 TEST_F(LanguagesTest, SelfReferringExpansionStops) {
-    SetRegistryString(HKEY_CURRENT_USER, "Software\\Loop", "Self", "REG{HKEY_CURRENT_USER|Software\\Loop|Self}x");
-    SetRegistryString(HKEY_CURRENT_USER, "Software\\Loop", "Twice",
-                      "REG{HKEY_CURRENT_USER|Software\\Loop|Twice}REG{HKEY_CURRENT_USER|Software\\Loop|Twice}");
+    SetRegistryString(HKEY_CURRENT_USER, "Software\\Loop", "Self",
+                      "REG{HKEY_CURRENT_USER|Software\\Loop|Self}x");
+    SetRegistryString(
+        HKEY_CURRENT_USER, "Software\\Loop", "Twice",
+        "REG{HKEY_CURRENT_USER|Software\\Loop|Twice}REG{HKEY_CURRENT_USER|Software\\Loop|Twice}");
     for (const char* name : {"Self", "Twice"}) {
         host.boxes.clear();
-        std::string result = ExpandVariables(std::string("REG{HKEY_CURRENT_USER|Software\\Loop|") + name + "}");
+        std::string result =
+            ExpandVariables(std::string("REG{HKEY_CURRENT_USER|Software\\Loop|") + name + "}");
         EXPECT_LT(result.size(), 200000u) << name;
         ASSERT_EQ(host.boxes.size(), 1u) << name;
         EXPECT_NE(host.boxes[0].text.find("refers to the variable itself"), std::string::npos);
@@ -242,10 +247,11 @@ TEST_F(LanguagesTest, QueryValueTypes) {
     SetRegistryValue(HKEY_CURRENT_USER, key, "Qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char *name, *text;
-    } cases[] = {{"AllBits", "-1"}, {"Dword", "298"},     {"BigEndian", "42"}, {"Binary", "abc"},
+    } cases[] = {{"AllBits", "-1"},   {"Dword", "298"},  {"BigEndian", "42"}, {"Binary", "abc"},
                  {"EmptyBinary", ""}, {"Expand", "%X%"}, {"Qword", ""},       {"Missing", ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(StripValueMarks(ExpandVariables(std::string("REG{HKEY_CURRENT_USER|") + key + "|" + c.name + "}")),
+        EXPECT_EQ(StripValueMarks(
+                      ExpandVariables(std::string("REG{HKEY_CURRENT_USER|") + key + "|" + c.name + "}")),
                   c.text)
             << c.name;
 }

@@ -3,5 +3,9 @@
 
 static CLauncherHost* s_pHost = nullptr;
 
-CLauncherHost* GetLauncherHost() { return s_pHost; }
-void SetLauncherHost(CLauncherHost* host) { s_pHost = host; }
+CLauncherHost* GetLauncherHost() {
+    return s_pHost;
+}
+void SetLauncherHost(CLauncherHost* host) {
+    s_pHost = host;
+}

@@ -16,7 +16,8 @@ public:
     virtual ~CLauncherHost() = default;
 
     // A modal box with an OK button.
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) = 0;
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption,
+                                LauncherBoxIcon icon) = 0;
     // A modal box with Yes and No buttons; true for Yes.
     virtual bool AskYesNoBox(const std::string& text, const std::string& caption) = 0;
     // Closes the panel window (the Quit action).

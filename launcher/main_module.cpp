@@ -48,9 +48,15 @@ void SetLauncherIdentity(const std::string& folder, const std::string& executabl
     s_sProductName = productName;
 }
 
-const std::string& GetLauncherFolder() { return s_sLauncherFolder; }
-const std::string& GetExecutableName() { return s_sExecutableName; }
-const std::string& GetProductName() { return s_sProductName; }
+const std::string& GetLauncherFolder() {
+    return s_sLauncherFolder;
+}
+const std::string& GetExecutableName() {
+    return s_sExecutableName;
+}
+const std::string& GetProductName() {
+    return s_sProductName;
+}
 
 void ResetLauncherState() {
     g_sWindowTitle.clear();
@@ -69,7 +75,9 @@ static void ShowBox(const std::string& text, LauncherBoxIcon icon) {
     if (CLauncherHost* host = GetLauncherHost()) host->ShowMessageBox(text, s_sProductName, icon);
 }
 
-void ShowWarning(const std::string& text) { ShowBox(text, eBoxWarning); }
+void ShowWarning(const std::string& text) {
+    ShowBox(text, eBoxWarning);
+}
 
 std::string AddBackslash(const std::string& path) {
     if (!path.empty() && path.back() == '\\') return path;
@@ -105,12 +113,12 @@ static const struct {
     const char* code;
     const char* name;
 } kLanguageNames[] = {
-    {"ar", "Arabic"},    {"ca", "Catalan"},   {"cs", "Czech"},     {"da", "Danish"},    {"de", "German"},
-    {"el", "Greek"},     {"en", "English"},   {"es", "Spanish"},   {"fi", "Finnish"},   {"fr", "French"},
-    {"he", "Hebrew"},    {"hu", "Hungarian"}, {"is", "Icelandic"}, {"it", "Italian"},   {"ja", "Japanese"},
-    {"ko", "Korean"},    {"nb", "Norwegian"}, {"nl", "Dutch"},     {"nn", "Norwegian"}, {"no", "Norwegian"},
-    {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"}, {"ru", "Russian"},   {"sk", "Slovak"},
-    {"sv", "Swedish"},   {"tr", "Turkish"},   {"zh", "Chinese"},
+    {"ar", "Arabic"},  {"ca", "Catalan"},    {"cs", "Czech"},     {"da", "Danish"},    {"de", "German"},
+    {"el", "Greek"},   {"en", "English"},    {"es", "Spanish"},   {"fi", "Finnish"},   {"fr", "French"},
+    {"he", "Hebrew"},  {"hu", "Hungarian"},  {"is", "Icelandic"}, {"it", "Italian"},   {"ja", "Japanese"},
+    {"ko", "Korean"},  {"nb", "Norwegian"},  {"nl", "Dutch"},     {"nn", "Norwegian"}, {"no", "Norwegian"},
+    {"pl", "Polish"},  {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},   {"sk", "Slovak"},
+    {"sv", "Swedish"}, {"tr", "Turkish"},    {"zh", "Chinese"},
 };
 
 std::string GetUserLanguageName() {
@@ -144,8 +152,10 @@ bool IsValidAlignment(std::string& text) {
 static LONG ItemCount(const std::string& key, const std::string& value) {
     LONG count = LeadingNumber32(value);
     if (count > kMaxItems) {
-        ShowWarning("You provided " + key + "=" + std::to_string(count) + " which is too many items.\r\n\r\n"
-                    "Only the first " + std::to_string(kMaxItems) + " are read");
+        ShowWarning("You provided " + key + "=" + std::to_string(count) +
+                    " which is too many items.\r\n\r\n"
+                    "Only the first " +
+                    std::to_string(kMaxItems) + " are read");
         count = kMaxItems;
     }
     return count;
@@ -187,7 +197,8 @@ bool LoadConfiguration(const std::string& path, int* exitCode) {
     LONG count = ItemCount("nbCompositeImages", read("nbCompositeImages", kDefaultCount));
     if (count != 0) {
         g_CompositeImages.LoadDefaultFromRawString(read("CompositeImageDefault", kDefaultImageRecord));
-        for (LONG i = 1; i <= count; ++i) g_CompositeImages.Add(read("CompositeImage" + std::to_string(i), ""));
+        for (LONG i = 1; i <= count; ++i)
+            g_CompositeImages.Add(read("CompositeImage" + std::to_string(i), ""));
     }
     count = ItemCount("nbLabels", read("nbLabels", kDefaultCount));
     if (count != 0) {

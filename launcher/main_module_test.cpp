@@ -17,8 +17,9 @@ protected:
 
 TEST_F(LoaderTest, LanguageSectionThenIntThenDefault) {
     setenv("LANG", "fr_FR.UTF-8", 1);
-    WriteFile("autorun.ini", "[French]\nWindowTitle=\nWindowBackGroundColor=&H00FF0000&\n"
-                             "[INT]\nWindowTitle=  Titre\t du\tdisque  \nWindowBackGroundColor=&H000000FF&\n");
+    WriteFile("autorun.ini",
+              "[French]\nWindowTitle=\nWindowBackGroundColor=&H00FF0000&\n"
+              "[INT]\nWindowTitle=  Titre\t du\tdisque  \nWindowBackGroundColor=&H000000FF&\n");
     IniFile ini;
     ini.SetFilename(folder + "\\autorun.ini");
     EXPECT_EQ(ini.GetOveruledSectionString("INT", "French", "WindowTitle", "dflt"), "Titre dudisque");
@@ -38,8 +39,12 @@ TEST_F(LoaderTest, UserLanguageName) {
     struct Case {
         const char *lcAll, *lcMessages, *lang, *name;
     } cases[] = {
-        {"", "", "fr_FR.UTF-8", "French"}, {"", "", "en_GB", "English"},     {"", "de_DE@euro", "fr_FR", "German"},
-        {"it_IT", "de_DE", "fr_FR", "Italian"}, {"", "", "C", "INT"},         {"", "", "", "INT"},
+        {"", "", "fr_FR.UTF-8", "French"},
+        {"", "", "en_GB", "English"},
+        {"", "de_DE@euro", "fr_FR", "German"},
+        {"it_IT", "de_DE", "fr_FR", "Italian"},
+        {"", "", "C", "INT"},
+        {"", "", "", "INT"},
         {"", "", "xx_YY", "INT"},
     };
     for (const Case& c : cases) {
@@ -52,7 +57,8 @@ TEST_F(LoaderTest, UserLanguageName) {
 
 TEST_F(LoaderTest, WindowSettings) {
     int exitCode = -1;
-    ASSERT_TRUE(Load("[INT]\nWindowTitle=Disc\nWindowBackGroundColor=&H00FF0000&\nWindowState=2.5\n", &exitCode));
+    ASSERT_TRUE(
+        Load("[INT]\nWindowTitle=Disc\nWindowBackGroundColor=&H00FF0000&\nWindowState=2.5\n", &exitCode));
     EXPECT_EQ(g_sWindowTitle, "Disc");
     EXPECT_EQ(g_lBackColor, 0x00FF0000); // only the BB byte: blue
     EXPECT_EQ(g_lWindowState, 2);
@@ -69,8 +75,9 @@ TEST_F(LoaderTest, InvalidWindowStateEnds) {
     EXPECT_FALSE(Load("[INT]\nWindowState=1\n", &exitCode));
     EXPECT_NE(exitCode, 0);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "You provided WindowState=1 witch is an invalid value.\r\n\r\nValid values are 0 "
-                                  "for a normal window or 2 for a Maximized Window");
+    EXPECT_EQ(host.boxes[0].text,
+              "You provided WindowState=1 witch is an invalid value.\r\n\r\nValid values are 0 "
+              "for a normal window or 2 for a Maximized Window");
     EXPECT_EQ(host.boxes[0].icon, eBoxError);
 }
 
@@ -116,7 +123,8 @@ TEST_F(LoaderTest, ZeroCountSkipsTheDefault) {
 TEST_F(LoaderTest, TooLargeCountIsBounded) {
     int exitCode = -1;
     ASSERT_TRUE(Load("[INT]\nnbTempFonts=2000000000\n", &exitCode));
-    EXPECT_EQ(host.boxes.front().text.rfind("You provided nbTempFonts=2000000000 which is too many items", 0), 0u);
+    EXPECT_EQ(host.boxes.front().text.rfind("You provided nbTempFonts=2000000000 which is too many items", 0),
+              0u);
     EXPECT_EQ(host.boxes.size(), 1u + 1000u); // then one warning per missing key
 }
 
@@ -146,8 +154,9 @@ TEST_F(LoaderTest, MainEndsEarly) {
 TEST_F(LoaderTest, MissingIniFile) {
     EXPECT_NE(Main("absent.ini"), 0);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].text, "There is no autorun.ini file in the current folder\r\n\r\nSee the documentation "
-                                  "for more information");
+    EXPECT_EQ(host.boxes[0].text,
+              "There is no autorun.ini file in the current folder\r\n\r\nSee the documentation "
+              "for more information");
     EXPECT_EQ(host.boxes[0].icon, eBoxInformation);
     EXPECT_EQ(host.panelRuns, 0);
 }

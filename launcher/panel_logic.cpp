@@ -28,8 +28,12 @@ void CPanelLogic::Resize(bool maximized, double windowWidth, double windowHeight
     m_lngOffsetY = (RoundHalfEven(windowHeight) - panelHeight) / 2;
 }
 
-LONG CPanelLogic::PanelX(double x) const { return RoundHalfEven(x) - m_lngOffsetX; }
-LONG CPanelLogic::PanelY(double y) const { return RoundHalfEven(y) - m_lngOffsetY; }
+LONG CPanelLogic::PanelX(double x) const {
+    return RoundHalfEven(x) - m_lngOffsetX;
+}
+LONG CPanelLogic::PanelY(double y) const {
+    return RoundHalfEven(y) - m_lngOffsetY;
+}
 
 // Both collections always change state; true when either did.
 static bool ChangeStates(LONG x, LONG y, LONG newState) {
@@ -78,18 +82,14 @@ bool CPanelLogic::KeyCloses(int keyCode, int shift) {
     return (keyCode == eKeyF4 && shift == eAltKey) || keyCode == eKeyEscape;
 }
 
-static uint32_t ReadLe(const BYTE* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
 bool IsMediaVolumeChange(WPARAM wParam, const BYTE* data, size_t size) {
     if (wParam != DBT_DEVICEARRIVAL && wParam != DBT_DEVICEREMOVECOMPLETE) return false;
     if (!data || size < kBroadcastHeaderSize) return false;
-    if (ReadLe(data + 4, 4) != DBT_DEVTYP_VOLUME) return false;
+    if (ReadLittleEndian(data + 4, 4) != DBT_DEVTYP_VOLUME) return false;
     if (size < kVolumeRecordSize) return false;
-    return (ReadLe(data + 16, 2) & DBTF_MEDIA) != 0;
+    return (ReadLittleEndian(data + 16, 2) & DBTF_MEDIA) != 0;
 }
 
-bool CDROMChangedCloses(LONG eState) { return eState >= DBT_DEVICEQUERYREMOVE && eState <= DBT_DEVICEREMOVECOMPLETE; }
+bool CDROMChangedCloses(LONG eState) {
+    return eState >= DBT_DEVICEQUERYREMOVE && eState <= DBT_DEVICEREMOVECOMPLETE;
+}

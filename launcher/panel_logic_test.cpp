@@ -81,8 +81,26 @@ TEST(PanelKeys, ClosingKeys) {
 TEST(DiscMonitor, MediaVolumeFilter) {
     // A volume record: size, device type, reserved, unit mask, flags, padding.
     auto record = [](uint32_t type, uint16_t flags) {
-        std::vector<BYTE> r = {20, 0, 0, 0, static_cast<BYTE>(type), 0, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, 0,
-                               static_cast<BYTE>(flags), static_cast<BYTE>(flags >> 8), 0, 0};
+        std::vector<BYTE> r = {20,
+                               0,
+                               0,
+                               0,
+                               static_cast<BYTE>(type),
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0x10,
+                               0,
+                               0,
+                               0,
+                               static_cast<BYTE>(flags),
+                               static_cast<BYTE>(flags >> 8),
+                               0,
+                               0};
         return r;
     };
     std::vector<BYTE> media = record(DBT_DEVTYP_VOLUME, DBTF_MEDIA), noMedia = record(DBT_DEVTYP_VOLUME, 2),

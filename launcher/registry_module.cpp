@@ -34,9 +34,9 @@ LONG QueryValueEx(HKEY key, const std::string& valueName, std::string* value) {
         if (result != ERROR_SUCCESS) return result;
         if (dataSize != sizeof data) return ERROR_INVALID_DATA;
         // Machine order (little-endian), for the big-endian type too, as the launcher always read it.
-        int32_t number = static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                                              static_cast<uint32_t>(data[2]) << 16 |
-                                              static_cast<uint32_t>(data[3]) << 24);
+        int32_t number =
+            static_cast<int32_t>(static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+                                 static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24);
         *value = std::to_string(number);
         return ERROR_SUCCESS;
     }

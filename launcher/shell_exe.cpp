@@ -103,8 +103,8 @@ static bool IsRelativePath(const std::string& path) {
 static bool IsProgramFile(const std::string& path) {
     std::string hostPath;
     struct stat info;
-    return MapPathToHost(path.c_str(), &hostPath) && stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           access(hostPath.c_str(), X_OK) == 0;
+    return MapPathToHost(path.c_str(), &hostPath) && stat(hostPath.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode) && access(hostPath.c_str(), X_OK) == 0;
 }
 
 bool RunCommand(const std::string& command) {

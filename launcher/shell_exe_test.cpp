@@ -18,7 +18,8 @@ TEST(SplitRunCommand, AgreesWithTheLayersSplittingOnPlainText) {
         "prog  \t spaced   args ",
         "C:\\dir\\prog.exe C:\\dir\\ x\\",
     };
-    for (const char* command : commands) EXPECT_EQ(SplitRunCommand(command), SplitCommandLine(command)) << command;
+    for (const char* command : commands)
+        EXPECT_EQ(SplitRunCommand(command), SplitCommandLine(command)) << command;
 }
 
 TEST(SplitRunCommand, MarkedValuesAreOneLiteralPiece) {

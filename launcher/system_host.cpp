@@ -5,8 +5,8 @@
 
 #include "launcher/main_module.h"
 #include "platform/win32/codepage.h"
-#include "platform/win32/last_error.h"
 #include "platform/win32/kernel_sys.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/process.h"
 #include "platform/win32/sync.h"
 
@@ -26,7 +26,8 @@ static const char* IconName(LauncherBoxIcon icon) {
 }
 
 void CSystemHost::ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) {
-    std::fprintf(stderr, "%s (%s): %s\n", Cp1252ToUtf8(caption).c_str(), IconName(icon), Cp1252ToUtf8(text).c_str());
+    std::fprintf(stderr, "%s (%s): %s\n", Cp1252ToUtf8(caption).c_str(), IconName(icon),
+                 Cp1252ToUtf8(text).c_str());
 }
 
 bool CSystemHost::AskYesNoBox(const std::string& text, const std::string& caption) {

@@ -9,7 +9,8 @@ public:
     void ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) override;
     bool AskYesNoBox(const std::string& text, const std::string& caption) override;
     void ClosePanel() override { m_bCloseRequested = true; }
-    bool FindTopLevelWindow(const std::string& windowClass, const std::string& caption, bool bringToTop) override;
+    bool FindTopLevelWindow(const std::string& windowClass, const std::string& caption,
+                            bool bringToTop) override;
     bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
     bool OpenDocument(const std::string& document) override;
     bool IsAnotherInstanceRunning() override;

@@ -9,8 +9,12 @@ TempFonts g_TempFonts;
 
 // ---- the drawing layer's font registration ----
 
-void RegisterFontFile(const std::string& path) { AddFontResourceA(path.c_str()); }
-void UnregisterFontFile(const std::string& path) { RemoveFontResourceA(path.c_str()); }
+void RegisterFontFile(const std::string& path) {
+    AddFontResourceA(path.c_str());
+}
+void UnregisterFontFile(const std::string& path) {
+    RemoveFontResourceA(path.c_str());
+}
 
 // ---- one font ----
 
@@ -25,7 +29,8 @@ void TempFont::SetPath(const std::string& value) {
     if (FileExists(path))
         m_sPath = path;
     else
-        ShowWarning("Cannot Create Temporary Font from path :\r\n\r\n" + value + "\r\n\r\nthe path provided is invalid");
+        ShowWarning("Cannot Create Temporary Font from path :\r\n\r\n" + value +
+                    "\r\n\r\nthe path provided is invalid");
 }
 
 void TempFont::AddTempFont() {

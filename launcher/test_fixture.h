@@ -111,14 +111,16 @@ protected:
     void WriteBitmap(const std::string& relative, int width, int height, const std::string& colour = "red") {
         std::filesystem::path p = HostPath(relative);
         std::filesystem::create_directories(p.parent_path());
-        std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) + " xc:" +
-                              colour + " -type TrueColor BMP3:'" + p.string() + "'";
+        std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                              " xc:" + colour + " -type TrueColor BMP3:'" + p.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    void SetRegistryString(HKEY hive, const std::string& key, const std::string& name, const std::string& value) {
+    void SetRegistryString(HKEY hive, const std::string& key, const std::string& name,
+                           const std::string& value) {
         HKEY opened = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(hive, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr), 0);
+        ASSERT_EQ(
+            RegCreateKeyExA(hive, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr), 0);
         RegSetValueExA(opened, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>(value.size() + 1));
         RegCloseKey(opened);
@@ -126,7 +128,8 @@ protected:
     void SetRegistryValue(HKEY hive, const std::string& key, const std::string& name, DWORD type,
                           const std::vector<BYTE>& data) {
         HKEY opened = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(hive, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr), 0);
+        ASSERT_EQ(
+            RegCreateKeyExA(hive, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr), 0);
         RegSetValueExA(opened, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
         RegCloseKey(opened);
     }

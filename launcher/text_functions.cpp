@@ -77,6 +77,12 @@ std::vector<std::string> SplitFields(std::string_view text, char sep) {
     return fields;
 }
 
+std::vector<std::string> SplitTrimmedFields(std::string_view text, char sep) {
+    std::vector<std::string> fields = SplitFields(text, sep);
+    for (std::string& f : fields) f = TrimSpaces(f);
+    return fields;
+}
+
 std::string RemoveChar(std::string_view text, char c) {
     std::string out;
     out.reserve(text.size());

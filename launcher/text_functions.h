@@ -28,5 +28,8 @@ std::string ReplaceNoCase(std::string_view text, std::string_view what, std::str
 // Splits text at every occurrence of sep; an empty text gives one empty field.
 std::vector<std::string> SplitFields(std::string_view text, char sep);
 
+// Splits at every sep and trims the spaces of each field.
+std::vector<std::string> SplitTrimmedFields(std::string_view text, char sep);
+
 // Removes every occurrence of c.
 std::string RemoveChar(std::string_view text, char c);

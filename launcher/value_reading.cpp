@@ -53,7 +53,9 @@ LONG RoundHalfEven(double value) {
     return static_cast<LONG>(r);
 }
 
-LONG LeadingNumber32(std::string_view text) { return RoundHalfEven(ReadLeadingNumber(text)); }
+LONG LeadingNumber32(std::string_view text) {
+    return RoundHalfEven(ReadLeadingNumber(text));
+}
 
 // ---- whole number and flag ----
 
@@ -101,4 +103,10 @@ bool ReadFlag(std::string_view text, bool* value) {
     if (!ReadWholeNumber(s, INT32_MIN, INT32_MAX, &number)) return false;
     *value = number != 0;
     return true;
+}
+
+uint32_t ReadLittleEndian(const unsigned char* bytes, int count) {
+    uint32_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = v << 8 | bytes[i];
+    return v;
 }

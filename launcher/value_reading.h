@@ -1,6 +1,7 @@
 // The three readings of numbers in the launcher's configuration: leading number, whole number, flag.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/win32/win32_types.h"
@@ -21,6 +22,9 @@ LONG LeadingNumber32(std::string_view text);
 // optional sign, or "&H" + one to eight hexadecimal digits + "&", and lie in [minValue, maxValue].
 // Returns false (and leaves *value alone) for any other text.
 bool ReadWholeNumber(std::string_view text, LONG minValue, LONG maxValue, LONG* value);
+
+// An unsigned little-endian number of 1 to 4 bytes, read byte by byte.
+uint32_t ReadLittleEndian(const unsigned char* bytes, int count);
 
 // The flag reading: "True" or "False" in any letter case, or a whole number (0 false, else true).
 // Returns false (and leaves *value alone) for any other text.

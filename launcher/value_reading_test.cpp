@@ -10,12 +10,28 @@ TEST(ValueReading, LeadingNumber) {
         const char* text;
         LONG expected;
     } cases[] = {
-        {" 12abc", 12},        {"&H8000000F&", INT32_MIN + 15}, {"&HFF", 255},      {"&h00ff0000&", 0xFF0000},
-        {"2.5", 2},            {"3.5", 4},                      {"-3.5", -4},       {"-2.5", -2},
-        {"74.5", 74},          {"1e3", 1},                      {"", 0},            {"abc", 0},
-        {" 1 2 3", 123},       {"+7", 7},                       {".5", 0},          {"1.5x", 2},
-        {"&HFFFFFFFF&", -1},   {"&H123456789&", 0x12345678},    {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN}, {"0.49999", 0},            {"&H&", 0},
+        {" 12abc", 12},
+        {"&H8000000F&", INT32_MIN + 15},
+        {"&HFF", 255},
+        {"&h00ff0000&", 0xFF0000},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-3.5", -4},
+        {"-2.5", -2},
+        {"74.5", 74},
+        {"1e3", 1},
+        {"", 0},
+        {"abc", 0},
+        {" 1 2 3", 123},
+        {"+7", 7},
+        {".5", 0},
+        {"1.5x", 2},
+        {"&HFFFFFFFF&", -1},
+        {"&H123456789&", 0x12345678},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"0.49999", 0},
+        {"&H&", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(LeadingNumber32(c.text), c.expected) << "\"" << c.text << "\"";
 }
@@ -31,10 +47,21 @@ TEST(ValueReading, WholeNumber) {
         bool valid;
         LONG expected;
     } cases[] = {
-        {"12", true, 12},         {" -12 ", true, -12},     {"+3", true, 3},         {"&H10&", true, 16},
-        {"&HFFFFFFFF&", true, -1}, {"12abc", false, 0},     {"2.5", false, 0},       {"", false, 0},
-        {"-", false, 0},          {"&H10", false, 0},       {"&HG&", false, 0},      {"&H123456789&", false, 0},
-        {"1 2", false, 0},        {"32767", true, 32767},   {"99999999999999999999", false, 0},
+        {"12", true, 12},
+        {" -12 ", true, -12},
+        {"+3", true, 3},
+        {"&H10&", true, 16},
+        {"&HFFFFFFFF&", true, -1},
+        {"12abc", false, 0},
+        {"2.5", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"&H10", false, 0},
+        {"&HG&", false, 0},
+        {"&H123456789&", false, 0},
+        {"1 2", false, 0},
+        {"32767", true, 32767},
+        {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
         LONG value = 777;

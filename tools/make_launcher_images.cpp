@@ -39,7 +39,8 @@ static bool WriteBitmap(const std::string& path, int width, int height, Rgb fill
     PutLe(out, 0, 4);
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
-            bool onFrame = x < frameWidth || y < frameWidth || x >= width - frameWidth || y >= height - frameWidth;
+            bool onFrame =
+                x < frameWidth || y < frameWidth || x >= width - frameWidth || y >= height - frameWidth;
             Rgb c = onFrame ? frame : fill;
             out.push_back(c.b);
             out.push_back(c.g);
