@@ -179,7 +179,8 @@ BITMAPINFO* dibReadMemory(const void* data, size_t size) {
             if (headerSize == INFO_HEADER_SIZE) after += 12;
             if (size_t(m + 12 - p) > size) return BadFormat();
             for (int i = 0; i < 3; ++i) masks[i] = Get32(m + 4 * i);
-        }    }
+        }
+    }
     bool topDown = height < 0;
     if (height == LONG(0x80000000)) return BadFormat();
     LONG rows = topDown ? -height : height;
