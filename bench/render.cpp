@@ -117,25 +117,34 @@ struct Scene {
 };
 
 // A frame that changes every time (one tile nudged), so every frame is rasterised.
+// range(0) tiles; range(1) worker threads (0: the engine's choice).
 void BM_BoardFrame(benchmark::State& state) {
+    if (state.range(1)) SetRenderThreadCount((int)state.range(1));
     Scene scene((int)state.range(0));
     if (!scene.ok) {
         state.SkipWithError("the scene files are missing (build the scenes target)");
         return;
     }
-    float nudge = 0;
+    // The rack frame (or the first tile) moves by a hair every frame, so that no frame repeats.
+    sObject* moving = scene.tiles.empty() ? scene.objects["Rack_frame"] : scene.tiles[0];
+    float nudge = 0.001f;
     for (auto _ : state) {
         Tex.InitEval();
-        if (!scene.tiles.empty()) {
-            nudge = nudge == 0 ? 0.01f : 0;
-            scene.tiles[0]->m_tLocal.m_vPosition.z += nudge ? 0.01f : -0.01f;
-        }
+        moving->m_tLocal.m_vPosition.z += nudge;
+        nudge = -nudge;
         scene.Render();
         BufferSwap();
     }
     state.counters["frames_drawn"] = GetRasterisedFrameCount();
+    SetRenderThreadCount(8);
 }
-BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrame)
+    ->Args({0, 0})
+    ->Args({50, 0})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ImmediateRedraw(benchmark::State& state) {
     Scene scene(100);

@@ -28,7 +28,9 @@
 static FT_Library s_Library;
 static FT_Face s_Regular, s_Bold;
 
-static uint32_t Rgb(uint32_t rgb) { return 0xFF000000u | rgb; } // 0xRRGGBB to a BGRA texel
+static uint32_t Rgb(uint32_t rgb) {
+    return 0xFF000000u | rgb;
+} // 0xRRGGBB to a BGRA texel
 
 static sImage NewImage(int w, int h, uint32_t texel) {
     sImage img;
@@ -40,7 +42,8 @@ static sImage NewImage(int w, int h, uint32_t texel) {
 
 static void FillRect(sImage* img, int x0, int y0, int x1, int y1, uint32_t texel) {
     for (int y = std::max(0, y0); y < std::min(img->height, y1); y++)
-        for (int x = std::max(0, x0); x < std::min(img->width, x1); x++) img->pixels[(size_t)y * img->width + x] = texel;
+        for (int x = std::max(0, x0); x < std::min(img->width, x1); x++)
+            img->pixels[(size_t)y * img->width + x] = texel;
 }
 
 // Blends colour (0xRRGGBB) over the texel with coverage 0-255.
@@ -79,14 +82,18 @@ static int LineWidth(FT_Face face, const std::vector<uint32_t>& line) {
 }
 
 // Draws text (lines split at '\n') centred on (cx, cy).
-static void DrawText(sImage* img, FT_Face face, int pixels, const std::string& text, int cx, int cy, uint32_t rgb) {
+static void DrawText(sImage* img, FT_Face face, int pixels, const std::string& text, int cx, int cy,
+                     uint32_t rgb) {
     FT_Set_Pixel_Sizes(face, 0, pixels);
     std::vector<std::vector<uint32_t>> lines(1);
     for (uint32_t cp : DecodeUtf8(text)) {
-        if (cp == '\n') lines.emplace_back();
-        else lines.back().push_back(cp);
+        if (cp == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(cp);
     }
-    int lineHeight = (int)(face->size->metrics.height >> 6), ascent = (int)(face->size->metrics.ascender >> 6);
+    int lineHeight = (int)(face->size->metrics.height >> 6),
+        ascent = (int)(face->size->metrics.ascender >> 6);
     int capHeight = pixels * 72 / 100;
     int total = lineHeight * ((int)lines.size() - 1) + capHeight;
     int baseline = cy - total / 2 + capHeight;
@@ -132,14 +139,15 @@ struct Mesh {
         Quad({lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, sides);
     }
     // A box whose front (+z) face carries the texture rectangle (u0, v0)-(u1, v1); the back is left out.
-    void Box(Vector3 lo, Vector3 hi, uint32_t front, uint32_t sides, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    void Box(Vector3 lo, Vector3 hi, uint32_t front, uint32_t sides, float u0 = 0, float v0 = 0, float u1 = 1,
+             float v1 = 1) {
         const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
         Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, front, uv);
         Sides(lo, hi, sides);
     }
     // A tile: a bevelled block with its face at z = top.
-    void Tile(float half, float bottom, float top, float bevel, uint32_t face, uint32_t sides, float u0, float v0,
-              float u1, float v1) {
+    void Tile(float half, float bottom, float top, float bevel, uint32_t face, uint32_t sides, float u0,
+              float v0, float u1, float v1) {
         float mid = top - bevel, in = half - bevel;
         Sides({-half, -half, bottom}, {half, half, mid}, sides);
         const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
@@ -167,8 +175,8 @@ struct SceneBuilder {
         file.textures.push_back({name, EncodeTGA(img)});
         return (int)file.textures.size() - 1;
     }
-    uint32_t Material(uint32_t rgb, int texture = -1, DWORD flags = 0, uint32_t alpha = 0xFF, float power = 24,
-                      DWORD specular = 0xFFFFFFFF) {
+    uint32_t Material(uint32_t rgb, int texture = -1, DWORD flags = 0, uint32_t alpha = 0xFF,
+                      float power = 24, DWORD specular = 0xFFFFFFFF) {
         file.materials.push_back({(rgb << 8) | alpha, specular, 0, power, flags, texture});
         return (uint32_t)file.materials.size() - 1;
     }
@@ -203,14 +211,14 @@ struct Style {
 };
 
 static const Style kStyles[] = {
-    {0x2F5A3C, 0x1F3D29, 0xD9CFAE, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A, 0x6B4A2B,
-     0xE6D9B8, 0x2A2010, 0xC9BC93},
-    {0xE4E4E0, 0xB8B8B2, 0xFCFCF8, 0xB0B0A8, 0xEE8A86, 0xF8D0CC, 0x8AB2E2, 0xD2E4F4, 0xF0C060, 0x404040, 0xBDB5A8,
-     0xFFFFFF, 0x303030, 0xEDEDE6},
-    {0x5A2418, 0x3A150D, 0x1E5436, 0xC8A24A, 0xB0202E, 0xC7677A, 0x203F8A, 0x4F8DBE, 0xC8A24A, 0xF4E6C0, 0x4A2A18,
-     0xC8A24A, 0x2A1408, 0x2A6A48},
-    {0x33486A, 0x1F2E46, 0xDAD2B6, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A, 0x6B4A2B,
-     0xE6D9B8, 0x2A2010, 0xC9BC93},
+    {0x2F5A3C, 0x1F3D29, 0xD9CFAE, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A,
+     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0xC9BC93},
+    {0xE4E4E0, 0xB8B8B2, 0xFCFCF8, 0xB0B0A8, 0xEE8A86, 0xF8D0CC, 0x8AB2E2, 0xD2E4F4, 0xF0C060, 0x404040,
+     0xBDB5A8, 0xFFFFFF, 0x303030, 0xEDEDE6},
+    {0x5A2418, 0x3A150D, 0x1E5436, 0xC8A24A, 0xB0202E, 0xC7677A, 0x203F8A, 0x4F8DBE, 0xC8A24A, 0xF4E6C0,
+     0x4A2A18, 0xC8A24A, 0x2A1408, 0x2A6A48},
+    {0x33486A, 0x1F2E46, 0xDAD2B6, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A,
+     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0xC9BC93},
 };
 
 // Letter values of the English and French letter sets, 'a' to 'z'.
@@ -219,21 +227,22 @@ static const int kValues[2][26] = {
     {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 10, 1, 2, 1, 1, 3, 8, 1, 1, 1, 1, 4, 10, 10, 10, 10},
 };
 
-// The 15 x 15 premium map, by rows ('.' plain, 1 double letter, 2 triple letter, 4 double word, 8 triple word).
+// The 15 x 15 premium map, by rows ('.' plain, 1 double letter, 2 triple letter, 4 double word, 8 triple
+// word).
 static const char* const kPremiums15[15] = {
     "8..1...8...1..8", ".4...2...2...4.", "..4...1.1...4..", "1..4...1...4..1", "....4.....4....",
     ".2...2...2...2.", "..1...1.1...1..", "8..1...4...1..8", "..1...1.1...1..", ".2...2...2...2.",
     "....4.....4....", "1..4...1...4..1", "..4...1.1...4..", ".4...2...2...4.", "8..1...8...1..8"};
 
 // The one-row conundrum boards by length (7-12), 'B' the 50-point bonus square.
-static const char* const kConundrumRows[6] = {".1.248B", "..1.248B", "..1.24.8B", "..1.2.4.8B", "...1.2.4.8B",
-                                               "....1.2.4.8B"};
+static const char* const kConundrumRows[6] = {".1.248B",    "..1.248B",    "..1.24.8B",
+                                              "..1.2.4.8B", "...1.2.4.8B", "....1.2.4.8B"};
 
 static const char* PremiumLabel(char code, int lang) {
     static const char* const uk[] = {"DOUBLE\nLETTER\nSCORE", "TRIPLE\nLETTER\nSCORE", "DOUBLE\nWORD\nSCORE",
                                      "TRIPLE\nWORD\nSCORE", "BONUS\n50"};
-    static const char* const fr[] = {"LETTRE\nCOMPTE\nDOUBLE", "LETTRE\nCOMPTE\nTRIPLE", "MOT\nCOMPTE\nDOUBLE",
-                                     "MOT\nCOMPTE\nTRIPLE", "PRIME\n50"};
+    static const char* const fr[] = {"LETTRE\nCOMPTE\nDOUBLE", "LETTRE\nCOMPTE\nTRIPLE",
+                                     "MOT\nCOMPTE\nDOUBLE", "MOT\nCOMPTE\nTRIPLE", "PRIME\n50"};
     int i = code == '1' ? 0 : code == '2' ? 1 : code == '4' ? 2 : code == '8' ? 3 : 4;
     return lang == LANG_UK ? uk[i] : fr[i];
 }
@@ -252,18 +261,22 @@ static uint32_t PremiumColour(char code, const Style& s) {
 #define SQUARE_PIXELS 64
 
 // A board picture of rows x columns squares from their premium codes.
-static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s, int lang, int centreRow, int centreCol) {
+static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s, int lang, int centreRow,
+                           int centreCol) {
     int rows = (int)codes.size(), cols = (int)codes[0].size();
     sImage img = NewImage(cols * SQUARE_PIXELS, rows * SQUARE_PIXELS, Rgb(s.line));
     for (int r = 0; r < rows; r++) {
         for (int c = 0; c < cols; c++) {
             char code = codes[r][c];
             int x0 = c * SQUARE_PIXELS, y0 = r * SQUARE_PIXELS;
-            FillRect(&img, x0 + 2, y0 + 2, x0 + SQUARE_PIXELS - 2, y0 + SQUARE_PIXELS - 2, Rgb(PremiumColour(code, s)));
+            FillRect(&img, x0 + 2, y0 + 2, x0 + SQUARE_PIXELS - 2, y0 + SQUARE_PIXELS - 2,
+                     Rgb(PremiumColour(code, s)));
             if (r == centreRow && c == centreCol) {
-                DrawText(&img, s_Regular, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2, s.label);
+                DrawText(&img, s_Regular, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
+                         s.label);
             } else if (code != '.' && lang != LANG_NONE) {
-                DrawText(&img, s_Bold, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
+                DrawText(&img, s_Bold, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2,
+                         y0 + SQUARE_PIXELS / 2,
                          code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label);
             }
         }
@@ -298,7 +311,8 @@ static sImage TileAtlas(int lang) {
 
 static void AtlasCell(int i, float* u0, float* v0, float* u1, float* v1) {
     const float inset = 1.0f;
-    float x0 = (float)((i % ATLAS_COLUMNS) * TILE_CELL) + inset, y0 = (float)((i / ATLAS_COLUMNS) * TILE_CELL) + inset;
+    float x0 = (float)((i % ATLAS_COLUMNS) * TILE_CELL) + inset,
+          y0 = (float)((i / ATLAS_COLUMNS) * TILE_CELL) + inset;
     float w = ATLAS_COLUMNS * TILE_CELL, h = ATLAS_ROWS * TILE_CELL, side = TILE_CELL - 2 * inset;
     *u0 = x0 / w;
     *u1 = (x0 + side) / w;
@@ -324,8 +338,8 @@ static sImage ButtonAtlas(int lang, const Style& s) {
         uint32_t face = pressed ? 0xF4C430 : s.button;
         FillRect(&img, x0, y0, x0 + BUTTON_CELL_W, y0 + BUTTON_CELL_H, Rgb(s.buttonText));
         FillRect(&img, x0 + 6, y0 + 6, x0 + BUTTON_CELL_W - 6, y0 + BUTTON_CELL_H - 6, Rgb(face));
-        DrawText(&img, s_Bold, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang), x0 + BUTTON_CELL_W / 2,
-                 y0 + BUTTON_CELL_H / 2, s.buttonText);
+        DrawText(&img, s_Bold, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
+                 x0 + BUTTON_CELL_W / 2, y0 + BUTTON_CELL_H / 2, s.buttonText);
     }
     return img;
 }
@@ -406,8 +420,9 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     for (int r = 0; r < rows; r++) {
         for (int c = 0; c < cols; c++) {
             float x0 = -boardW / 2 + c * pitch, x1 = x0 + pitch, y1 = boardH / 2 - r * pitch, y0 = y1 - pitch;
-            const float uv[8] = {(float)c / cols,       1.0f - (float)(r + 1) / rows, (float)(c + 1) / cols,
-                                 1.0f - (float)(r + 1) / rows, (float)(c + 1) / cols, 1.0f - (float)r / rows,
+            const float uv[8] = {(float)c / cols,       1.0f - (float)(r + 1) / rows,
+                                 (float)(c + 1) / cols, 1.0f - (float)(r + 1) / rows,
+                                 (float)(c + 1) / cols, 1.0f - (float)r / rows,
                                  (float)c / cols,       1.0f - (float)r / rows};
             board.Quad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, mBoard, uv);
         }
@@ -421,12 +436,14 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     Mesh work;
     for (int c = 0; c < workCols; c++) {
         float x0 = -workW / 2 + c * 1.5f;
-        work.Quad({x0 + 0.04f, -0.75f, 0}, {x0 + 1.46f, -0.75f, 0}, {x0 + 1.46f, 0.75f, 0}, {x0 + 0.04f, 0.75f, 0}, mWork);
+        work.Quad({x0 + 0.04f, -0.75f, 0}, {x0 + 1.46f, -0.75f, 0}, {x0 + 1.46f, 0.75f, 0},
+                  {x0 + 0.04f, 0.75f, 0}, mWork);
     }
     work.TurnAboutY();
     b.Object("workingarea", boardFrame, b.Geometry(work), {0, workY, 0.02f}, true);
     Mesh workFrame;
-    workFrame.Box({-workW / 2 - 0.2f, -0.95f, -0.05f}, {workW / 2 + 0.2f, 0.95f, 0.01f}, mFrameSide, mFrameSide);
+    workFrame.Box({-workW / 2 - 0.2f, -0.95f, -0.05f}, {workW / 2 + 0.2f, 0.95f, 0.01f}, mFrameSide,
+                  mFrameSide);
     b.Object("workingarea_frame", boardFrame, b.Geometry(workFrame), {0, workY, 0.0f});
 
     // Rack frame at (-1, -8.6, 10) with the rack and the three button places to its right.
@@ -446,7 +463,8 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
         float v1 = 1.0f - (float)(n / 4) / 3, v0 = v1 - 1.0f / 3;
         Mesh button;
         bool pressed = n >= 6;
-        button.Box({-0.95f, -0.85f, 0}, {0.95f, 0.85f, pressed ? 0.14f : 0.32f}, mButtonFace, mButtonSide, u0, v0, u1, v1);
+        button.Box({-0.95f, -0.85f, 0}, {0.95f, 0.85f, pressed ? 0.14f : 0.32f}, mButtonFace, mButtonSide, u0,
+                   v0, u1, v1);
         std::string name = kButtons[n % 6];
         if (pressed) name += " selec";
         b.Object(name, rackFrameObj, b.Geometry(button), {placeX[n % 3], 0, 0.01f});
@@ -533,16 +551,26 @@ static std::vector<SceneSpec> AllScenes() {
     static const char* const kStyleNames[3] = {"standard", "white", "deluxe"};
     for (int style = 0; style < 3; style++)
         for (int lang = 0; lang < 2; lang++)
-            specs.push_back({std::string("lexadore_") + kStyleNames[style] + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
-                             style, lang, full, false, 8});
-    specs.push_back({"Crossagrams.dat", STYLE_PUZZLE, LANG_NONE, std::vector<std::string>(15, std::string(15, '.')),
-                     true, 8});
+            specs.push_back(
+                {std::string("lexadore_") + kStyleNames[style] + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
+                 style, lang, full, false, 8});
+    specs.push_back({"Crossagrams.dat", STYLE_PUZZLE, LANG_NONE,
+                     std::vector<std::string>(15, std::string(15, '.')), true, 8});
     for (int side = 7; side <= 12; side++) {
-        specs.push_back({"anagramboard_" + std::to_string(side) + ".dat", STYLE_PUZZLE, LANG_NONE,
-                         {std::string(side, '.')}, false, side});
+        specs.push_back({"anagramboard_" + std::to_string(side) + ".dat",
+                         STYLE_PUZZLE,
+                         LANG_NONE,
+                         {std::string(side, '.')},
+                         false,
+                         side});
         for (int lang = 0; lang < 2; lang++)
-            specs.push_back({"conundrumboard_" + std::to_string(side) + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
-                             STYLE_PUZZLE, lang, {kConundrumRows[side - 7]}, false, side});
+            specs.push_back(
+                {"conundrumboard_" + std::to_string(side) + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
+                 STYLE_PUZZLE,
+                 lang,
+                 {kConundrumRows[side - 7]},
+                 false,
+                 side});
     }
     return specs;
 }

@@ -18,7 +18,9 @@
 #endif
 
 // The folder the build writes the scene files into.
-inline std::string SceneFolder() { return std::string(LEXADORE_BINARY_DIR) + "/dist/Data/DAT"; }
+inline std::string SceneFolder() {
+    return std::string(LEXADORE_BINARY_DIR) + "/dist/Data/DAT";
+}
 
 // The 103 names the board view binds, in its table order.
 inline std::vector<std::string> BoardSceneNames() {
@@ -75,7 +77,8 @@ struct BoardScene {
         camera.AddLight(ambient);
         int W, H;
         GetViewport(&W, &H);
-        camera.SetParameters(0, 1 - (float)h / H, (float)w / W, 1, 200, 1, std::tan((float)M_PI / 8), 1, 0, 0);
+        camera.SetParameters(0, 1 - (float)h / H, (float)w / W, 1, 200, 1, std::tan((float)M_PI / 8), 1, 0,
+                             0);
         return true;
     }
 

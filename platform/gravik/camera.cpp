@@ -9,16 +9,18 @@
 
 static sCamera* s_pActiveCamera = nullptr;
 
-sCamera* GetActiveCamera() { return s_pActiveCamera; }
+sCamera* GetActiveCamera() {
+    return s_pActiveCamera;
+}
 
 // ---- construction and parameters
 
-sCamera::sCamera(sObject* parent, sGeometry* geometry, float left, float bottom, float right, float top, float farZ,
-                 float nearZ, float tanHalfFov, float aspect)
-    : sObject(parent, geometry), m_fLeft(0), m_fBottom(0), m_fRight(1), m_fTop(1), m_iViewLeft(0), m_iViewTop(0),
-      m_iViewRight(0), m_iViewBottom(0), m_fPixelToUnit(0), m_fOffsetX(0), m_fOffsetY(0), m_fAspect(1), m_fNear(1),
-      m_fFar(200), m_fTanHalfFov(0.5f), m_bSpecular(false), m_fSpecular(0), m_pWorld(nullptr), m_apLights{},
-      m_iLightCount(0) {
+sCamera::sCamera(sObject* parent, sGeometry* geometry, float left, float bottom, float right, float top,
+                 float farZ, float nearZ, float tanHalfFov, float aspect)
+    : sObject(parent, geometry), m_fLeft(0), m_fBottom(0), m_fRight(1), m_fTop(1), m_iViewLeft(0),
+      m_iViewTop(0), m_iViewRight(0), m_iViewBottom(0), m_fPixelToUnit(0), m_fOffsetX(0), m_fOffsetY(0),
+      m_fAspect(1), m_fNear(1), m_fFar(200), m_fTanHalfFov(0.5f), m_bSpecular(false), m_fSpecular(0),
+      m_pWorld(nullptr), m_apLights{}, m_iLightCount(0) {
     m_tView.Init(1, 1);
     SetParameters(left, bottom, right, top, farZ, nearZ, tanHalfFov, aspect, 0, 0);
 }
@@ -101,8 +103,10 @@ Vector3 sCamera::GetViewRay(float x, float y) const {
 // ---- collecting the visible objects
 
 void sObject::Render(sCamera* camera) {
-    if (m_pParent) MatrixProduct(&m_tWorld, m_pParent->m_tWorld, m_tLocal);
-    else m_tWorld = m_tLocal;
+    if (m_pParent)
+        MatrixProduct(&m_tWorld, m_pParent->m_tWorld, m_tLocal);
+    else
+        m_tWorld = m_tLocal;
     m_bChanged = 0;
     camera->CollectObject(this);
     for (sObject* c = m_pFirstChild; c; c = c->m_pNextSibling)
@@ -162,8 +166,8 @@ static MaterialState DescribeMaterial(const sMaterial* m) {
     return s;
 }
 
-static void LightVertex(ViewVertex* out, const Vector3& p, Vector3 n, const MaterialState& m, const LightSet& lights,
-                        float specularFactor) {
+static void LightVertex(ViewVertex* out, const Vector3& p, Vector3 n, const MaterialState& m,
+                        const LightSet& lights, float specularFactor) {
     out->a = m.alpha;
     out->s = 0;
     if (m.unlit) {
@@ -223,8 +227,16 @@ static int AddViewTriangle(const sCamera& cam, const ViewVertex in[3], bool twoS
     RasterVertex rv[4];
     for (int i = 0; i < n; i++) {
         Vector3 s = cam.ProjectToViewport(poly[i].p);
-        rv[i] = {s.x, cam.m_iViewBottom - s.y, 1.0f / poly[i].p.z, poly[i].u, poly[i].v, poly[i].r, poly[i].g,
-                 poly[i].b, poly[i].a, poly[i].s};
+        rv[i] = {s.x,
+                 cam.m_iViewBottom - s.y,
+                 1.0f / poly[i].p.z,
+                 poly[i].u,
+                 poly[i].v,
+                 poly[i].r,
+                 poly[i].g,
+                 poly[i].b,
+                 poly[i].a,
+                 poly[i].s};
     }
     // Front faces (counter-clockwise seen from the eye) turn clockwise on the y-down target.
     float det = (rv[1].x - rv[0].x) * (rv[2].y - rv[0].y) - (rv[2].x - rv[0].x) * (rv[1].y - rv[0].y);
@@ -289,8 +301,10 @@ static void BuildScene(const sCamera& cam, const std::vector<sObject*>& objects,
                 v[k].p = pos[idx];
                 v[k].u = src.u;
                 v[k].v = src.v;
-                if (owners) v[k].r = v[k].g = v[k].b = v[k].a = 1, v[k].s = 0;
-                else LightVertex(&v[k], pos[idx], nrm[idx], m, lights, specular);
+                if (owners)
+                    v[k].r = v[k].g = v[k].b = v[k].a = 1, v[k].s = 0;
+                else
+                    LightVertex(&v[k], pos[idx], nrm[idx], m, lights, specular);
             }
             int flags = RASTER_DEPTH_TEST | (m.blended ? RASTER_BLEND : RASTER_DEPTH_WRITE);
             int texture = owners ? -1 : batch->UseTexture(m.texture);
@@ -318,7 +332,8 @@ static void PushFloat(std::vector<uint32_t>* key, float f) {
 }
 
 static void PushTransform(std::vector<uint32_t>* key, const Transform3D& t) {
-    for (int i = 0; i < 3; i++) PushFloat(key, t.m_vAxis[i].x), PushFloat(key, t.m_vAxis[i].y), PushFloat(key, t.m_vAxis[i].z);
+    for (int i = 0; i < 3; i++)
+        PushFloat(key, t.m_vAxis[i].x), PushFloat(key, t.m_vAxis[i].y), PushFloat(key, t.m_vAxis[i].z);
     PushFloat(key, t.m_vPosition.x), PushFloat(key, t.m_vPosition.y), PushFloat(key, t.m_vPosition.z);
 }
 
@@ -327,8 +342,8 @@ static std::vector<uint32_t> FrameKey(const sCamera& cam, const std::vector<sObj
     key.push_back(0x52454E44); // marks a scene render
     key.push_back((uint32_t)cam.m_iViewLeft), key.push_back((uint32_t)cam.m_iViewTop);
     key.push_back((uint32_t)cam.m_iViewRight), key.push_back((uint32_t)cam.m_iViewBottom);
-    for (float f : {cam.m_fPixelToUnit, cam.m_fOffsetX, cam.m_fOffsetY, cam.m_fAspect, cam.m_fNear, cam.m_fFar,
-                    cam.m_bSpecular ? cam.m_fSpecular : 0.0f})
+    for (float f : {cam.m_fPixelToUnit, cam.m_fOffsetX, cam.m_fOffsetY, cam.m_fAspect, cam.m_fNear,
+                    cam.m_fFar, cam.m_bSpecular ? cam.m_fSpecular : 0.0f})
         PushFloat(&key, f);
     PushTransform(&key, cam.m_tView);
     LightSet lights = GatherLights(cam);

@@ -14,7 +14,8 @@
 //   y = cy + ((Y / Z) - m_fOffsetY) / (2 m_fPixelToUnit)
 // with cx = (left + right) / 2, cy = (bottom - top) / 2 and m_fPixelToUnit = tan(half field of
 // view) / viewport height in pixels. Its inverse, the view point on the near plane under (x, y):
-//   ((2 (x - cx) m_fPixelToUnit + m_fOffsetX) m_fAspect m_fNear, (2 (y - cy) m_fPixelToUnit + m_fOffsetY) m_fNear, m_fNear)
+//   ((2 (x - cx) m_fPixelToUnit + m_fOffsetX) m_fAspect m_fNear, (2 (y - cy) m_fPixelToUnit + m_fOffsetY)
+//   m_fNear, m_fNear)
 // (GetViewRay); scaled by t it meets any plane the pointer is over.
 #pragma once
 
@@ -28,12 +29,14 @@ public:
     // left, bottom, right, top: the viewport as fractions of the engine viewport; farZ and nearZ
     // the clipping distances; tanHalfFov the tangent of half the vertical field of view; aspect
     // the pixel aspect factor (1 for square pixels).
-    sCamera(sObject* parent, sGeometry* geometry, float left, float bottom, float right, float top, float farZ,
-            float nearZ, float tanHalfFov, float aspect);
+    sCamera(sObject* parent, sGeometry* geometry, float left, float bottom, float right, float top,
+            float farZ, float nearZ, float tanHalfFov, float aspect);
     // Gives each light of the list a DeleteMe.
     ~sCamera() override;
     int GetClassID() const override { return CLASS_CAMERA; }
-    bool IsKindOf(int classId) const override { return classId == CLASS_CAMERA || sObject::IsKindOf(classId); }
+    bool IsKindOf(int classId) const override {
+        return classId == CLASS_CAMERA || sObject::IsKindOf(classId);
+    }
     const char* GetRuntimeClass() const override { return "sCamera"; }
     // Cameras are not cloned: answers none.
     sObject* Clone() override { return nullptr; }
@@ -48,8 +51,8 @@ public:
     // Clears the viewport: mask CLEAR_COLOUR | CLEAR_DEPTH | CLEAR_STENCIL (stencil is ignored),
     // colour 0xRRGGBBAA, z the depth to clear to (0: infinitely far).
     void ClearViewport(DWORD mask, DWORD colour, float z);
-    void SetParameters(float left, float bottom, float right, float top, float farZ, float nearZ, float tanHalfFov,
-                       float aspect, float offsetX, float offsetY);
+    void SetParameters(float left, float bottom, float right, float top, float farZ, float nearZ,
+                       float tanHalfFov, float aspect, float offsetX, float offsetY);
     // The specular term of the lights, scaled by factor.
     void EnableSpecular(bool enable, float factor);
 

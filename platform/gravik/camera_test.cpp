@@ -22,10 +22,13 @@ void PickPoint(const sCamera& cam, const Vector3& projected, int* x, int* y) {
 Vector3 UnprojectOntoObject(const sCamera& cam, const sObject* object, float x, float windowY) {
     float bottom = (float)cam.m_iViewBottom, top = (float)cam.m_iViewTop;
     float left = (float)cam.m_iViewLeft, right = (float)cam.m_iViewRight;
-    Vector3 ray = {(2 * (x - left - (right + left) / 2) * cam.m_fPixelToUnit + cam.m_fOffsetX) * cam.m_fAspect * cam.m_fNear,
-                   (2 * ((bottom - windowY) - (bottom + top) / 2) * cam.m_fPixelToUnit + cam.m_fOffsetY) * cam.m_fNear,
+    Vector3 ray = {(2 * (x - left - (right + left) / 2) * cam.m_fPixelToUnit + cam.m_fOffsetX) *
+                       cam.m_fAspect * cam.m_fNear,
+                   (2 * ((bottom - windowY) - (bottom + top) / 2) * cam.m_fPixelToUnit + cam.m_fOffsetY) *
+                       cam.m_fNear,
                    cam.m_fNear};
-    Vector3 p = VectorInverseTransform(VectorTransform(object->m_pGeometry->GetFirstVertex(), object->m_tWorld), cam.m_tView);
+    Vector3 p = VectorInverseTransform(
+        VectorTransform(object->m_pGeometry->GetFirstVertex(), object->m_tWorld), cam.m_tView);
     Vector3 n = VectorInverseRotate(object->m_tWorld.GetAxis(2), cam.m_tView);
     n.y = -n.y;
     float t = VectorDot(p, n) / VectorDot(ray, n);
@@ -62,7 +65,8 @@ TEST(CameraTest, PickFindsTheTileOnItsSquareAndItsParentIsTheSurface) {
     for (int i = 0; i < 22; i++) {
         sObject* tile = placed[i];
         sObject* surface = i < 15 ? board : rack;
-        Vector3 p = i < 15 ? BoardScene::CellCentre(board, i, i, 15, 15) : BoardScene::CellCentre(rack, 0, i - 15, 1, 7);
+        Vector3 p = i < 15 ? BoardScene::CellCentre(board, i, i, 15, 15)
+                           : BoardScene::CellCentre(rack, 0, i - 15, 1, 7);
         // The tile's face lies past the cell point towards the eye; aim at the cell point itself.
         int x, y;
         PickPoint(s.camera, s.PixelOf(surface, p), &x, &y);
@@ -115,7 +119,8 @@ TEST(CameraTest, ProjectedPointsUnprojectOntoTheirPlane) {
     BoardScene s;
     ASSERT_TRUE(s.Start(1280, 1024));
     // The board view uses the top-left 1200 x 900 of a larger engine viewport.
-    s.camera.SetParameters(0, 1 - 900.0f / 1024, 1200.0f / 1280, 1, 200, 1, std::tan((float)M_PI / 8), 1, 0, 0);
+    s.camera.SetParameters(0, 1 - 900.0f / 1024, 1200.0f / 1280, 1, 200, 1, std::tan((float)M_PI / 8), 1, 0,
+                           0);
     EXPECT_EQ(s.camera.m_iViewLeft, 0);
     EXPECT_EQ(s.camera.m_iViewTop, 0);
     EXPECT_EQ(s.camera.m_iViewRight, 1200);
@@ -156,7 +161,8 @@ TEST(CameraTest, PickFindsWhatTheRendererDrew) {
     std::vector<sObject*> shown;
     std::map<uint32_t, sObject*> byColour;
     std::vector<sGeometry*> own;
-    s.world->HierarchySweep([](sObject* o, void* user) { ((std::vector<sObject*>*)user)->push_back(o); }, &shown);
+    s.world->HierarchySweep([](sObject* o, void* user) { ((std::vector<sObject*>*)user)->push_back(o); },
+                            &shown);
     uint32_t next = 1;
     for (sObject* o : shown) {
         if (!o->m_pGeometry) continue;

@@ -27,7 +27,9 @@ void SetPresentHook(PresentHook hook, void* user) {
     s_pPresentUser = user;
 }
 
-void SetDisplayDepths(DWORD mask) { s_dwDisplayDepths = mask; }
+void SetDisplayDepths(DWORD mask) {
+    s_dwDisplayDepths = mask;
+}
 
 bool Init3DEngine(int width, int height, int bitsPerPixel, int fullScreen, HWND window, int buffers,
                   int textureMemoryMB) {
@@ -50,7 +52,9 @@ void Close3DEngine() {
     s_hWindow = nullptr;
 }
 
-bool Is3DEngineStarted() { return s_bStarted; }
+bool Is3DEngineStarted() {
+    return s_bStarted;
+}
 
 void BufferSwap() {
     if (!s_bStarted) return;
@@ -119,8 +123,8 @@ void DrawPrimitive(const sPoint* points, bool screen) {
     const sTexture* texture = m ? m->m_pTexture : nullptr;
     bool blended = (m && (m->m_dwFlags & MATERIAL_BLENDED)) || (texture && !texture->IsOpaque());
     for (int i = 0; i < n; i++) blended = blended || points[i].alpha < 1.0f;
-    int flags = (s_bPrimitiveDepth ? RASTER_DEPTH_TEST | RASTER_DEPTH_WRITE : 0) | (blended ? RASTER_BLEND : 0) |
-                RASTER_CLAMP;
+    int flags = (s_bPrimitiveDepth ? RASTER_DEPTH_TEST | RASTER_DEPTH_WRITE : 0) |
+                (blended ? RASTER_BLEND : 0) | RASTER_CLAMP;
     if (blended) flags &= ~RASTER_DEPTH_WRITE;
     int tex = s_pPrimitiveBatch->UseTexture(texture);
     RasterVertex rv[4];
@@ -146,7 +150,8 @@ void DrawPrimitive(const sPoint* points, bool screen) {
         PushFloat(&s_PrimitiveKey, p.alpha), PushFloat(&s_PrimitiveKey, p.u), PushFloat(&s_PrimitiveKey, p.v);
     }
     s_PrimitiveKey.push_back(screen);
-    s_bPrimitiveCovers = s_bPrimitiveCovers && screen && !blended && !s_bPrimitiveDepth && CoversViewport(points, n, *cam);
+    s_bPrimitiveCovers =
+        s_bPrimitiveCovers && screen && !blended && !s_bPrimitiveDepth && CoversViewport(points, n, *cam);
     if (!visible) return;
     // A quad is drawn as the fan 0-1-2, 0-2-3; primitives are painted from both sides.
     RasterVertex a[3] = {rv[0], rv[1], rv[2]};

@@ -85,7 +85,9 @@ Vector3 VectorRotate(const Vector3& v, const Transform3D& t) {
     return t.m_vAxis[0] * v.x + t.m_vAxis[1] * v.y + t.m_vAxis[2] * v.z;
 }
 
-Vector3 VectorTransform(const Vector3& p, const Transform3D& t) { return t.m_vPosition + VectorRotate(p, t); }
+Vector3 VectorTransform(const Vector3& p, const Transform3D& t) {
+    return t.m_vPosition + VectorRotate(p, t);
+}
 
 Vector3 VectorInverseRotate(const Vector3& v, const Transform3D& t) {
     Vector3 out;

@@ -11,20 +11,36 @@ struct Vector3 {
     float x, y, z;
 };
 
-inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+inline Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3 operator*(const Vector3& a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
 
 // ---- vector helpers
 
-inline Vector3 VectorAdd(const Vector3& a, const Vector3& b) { return a + b; }
-inline Vector3 VectorDifference(const Vector3& a, const Vector3& b) { return a - b; }
-inline Vector3 VectorScale(const Vector3& a, float s) { return a * s; }
-inline float VectorDot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector3 VectorAdd(const Vector3& a, const Vector3& b) {
+    return a + b;
+}
+inline Vector3 VectorDifference(const Vector3& a, const Vector3& b) {
+    return a - b;
+}
+inline Vector3 VectorScale(const Vector3& a, float s) {
+    return a * s;
+}
+inline float VectorDot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vector3 VectorCross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float VectorLength(const Vector3& a) { return std::sqrt(VectorDot(a, a)); }
+inline float VectorLength(const Vector3& a) {
+    return std::sqrt(VectorDot(a, a));
+}
 // The unit vector along a; the zero vector stays zero.
 Vector3 VectorNormalize(const Vector3& a);
 

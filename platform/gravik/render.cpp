@@ -121,12 +121,15 @@ void SetRenderThreadCount(int count) {
     if (HasRenderTarget()) s_Workers.Start(s_iThreadCount);
 }
 
-int GetRenderThreadCount() { return s_iThreadCount ? s_iThreadCount : DefaultThreadCount(); }
+int GetRenderThreadCount() {
+    return s_iThreadCount ? s_iThreadCount : DefaultThreadCount();
+}
 
 // ---- target
 
 bool CreateRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0 || width > RENDER_TARGET_MAX_SIDE || height > RENDER_TARGET_MAX_SIDE) return false;
+    if (width <= 0 || height <= 0 || width > RENDER_TARGET_MAX_SIDE || height > RENDER_TARGET_MAX_SIDE)
+        return false;
     s_Pixels.assign((size_t)width * height, 0xFF000000u);
     s_Depth.assign((size_t)width * height, 0.0f);
     s_Target = {width, height, width, s_Pixels.data(), s_Depth.data()};
@@ -148,10 +151,18 @@ void DestroyRenderTarget() {
     s_Target = {0, 0, 0, nullptr, nullptr};
 }
 
-bool HasRenderTarget() { return s_Target.pixels != nullptr; }
-int GetRenderTargetWidth() { return s_Target.width; }
-int GetRenderTargetHeight() { return s_Target.height; }
-int GetRasterisedFrameCount() { return s_iRasterisedFrames; }
+bool HasRenderTarget() {
+    return s_Target.pixels != nullptr;
+}
+int GetRenderTargetWidth() {
+    return s_Target.width;
+}
+int GetRenderTargetHeight() {
+    return s_Target.height;
+}
+int GetRasterisedFrameCount() {
+    return s_iRasterisedFrames;
+}
 
 const RenderTarget* GetRenderTarget() {
     if (!HasRenderTarget()) return nullptr;
@@ -197,7 +208,8 @@ void RasterBatch::AddTriangle(const RasterVertex in[3], int flags, int texture) 
     if (texture >= 0) {
         const std::vector<sImage>& levels = *textures[texture];
         float tw = (float)levels[0].width, th = (float)levels[0].height;
-        float du1 = v[1]->u - v[0]->u, dv1 = v[1]->v - v[0]->v, du2 = v[2]->u - v[0]->u, dv2 = v[2]->v - v[0]->v;
+        float du1 = v[1]->u - v[0]->u, dv1 = v[1]->v - v[0]->v, du2 = v[2]->u - v[0]->u,
+              dv2 = v[2]->v - v[0]->v;
         float texArea = std::fabs(du1 * dv2 - du2 * dv1) * tw * th;
         float ratio = texArea / std::fabs(det);
         int level = ratio > 1.0f ? (int)std::floor(0.5f * std::log2(ratio)) : 0;
@@ -218,7 +230,8 @@ static void ClearBand(const FrameCommand& c, int y0, int y1) {
     int left = std::max<int>(c.rect.left, 0), right = std::min<int>(c.rect.right, s_Target.width);
     if (left >= right) return;
     // Colour 0xRRGGBBAA to a BGRA texel.
-    uint32_t px = ((c.colour >> 8) & 0xFF) | ((c.colour >> 16) & 0xFF) << 8 | (c.colour >> 24) << 16 | (c.colour & 0xFF) << 24;
+    uint32_t px = ((c.colour >> 8) & 0xFF) | ((c.colour >> 16) & 0xFF) << 8 | (c.colour >> 24) << 16 |
+                  (c.colour & 0xFF) << 24;
     float depth = c.z > 0.0f ? 1.0f / c.z : 0.0f;
     for (int y = top; y < bottom; y++) {
         size_t row = (size_t)y * s_Target.stride;
@@ -227,27 +240,45 @@ static void ClearBand(const FrameCommand& c, int y0, int y1) {
     }
 }
 
+static inline int FloorToInt(float f) {
+    int i = (int)f;
+    return i - (f < (float)i);
+}
+
 static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
-    int ix = (int)std::floor(u * img.width), iy = (int)std::floor((1.0f - v) * img.height);
+    int ix = FloorToInt(u * img.width), iy = FloorToInt((1.0f - v) * img.height);
     if ((unsigned)ix >= (unsigned)img.width) {
-        if (clamp) ix = std::clamp(ix, 0, img.width - 1);
-        else ix = ((ix % img.width) + img.width) % img.width;
+        if (clamp)
+            ix = std::clamp(ix, 0, img.width - 1);
+        else
+            ix = ((ix % img.width) + img.width) % img.width;
     }
     if ((unsigned)iy >= (unsigned)img.height) {
-        if (clamp) iy = std::clamp(iy, 0, img.height - 1);
-        else iy = ((iy % img.height) + img.height) % img.height;
+        if (clamp)
+            iy = std::clamp(iy, 0, img.height - 1);
+        else
+            iy = ((iy % img.height) + img.height) % img.height;
     }
     return img.pixels[(size_t)iy * img.width + ix];
 }
 
-// The columns [*xs, *xe) the triangle paints on row y, by the same rule as DrawTriangleBand.
+static inline uint32_t ToChannel(float c) {
+    int v = (int)(c + 0.5f);
+    return (uint32_t)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// The span [xa, xb] of the triangle on the centre line of row y (false when the row is outside);
+// pixels whose centres lie in it are painted.
 static bool RowSpan(const RasterTriangle& t, int y, float* xa, float* xb) {
     float yc = y + 0.5f;
     if (y < (int)std::ceil(t.y[0] - 0.5f) || y >= (int)std::ceil(t.y[2] - 0.5f)) return false;
     float a = t.x[0] + (t.x[2] - t.x[0]) * (yc - t.y[0]) / (t.y[2] - t.y[0]), b;
-    if (yc < t.y[1]) b = t.x[0] + (t.x[1] - t.x[0]) * (yc - t.y[0]) / (t.y[1] - t.y[0]);
-    else if (t.y[2] > t.y[1]) b = t.x[1] + (t.x[2] - t.x[1]) * (yc - t.y[1]) / (t.y[2] - t.y[1]);
-    else b = t.x[1];
+    if (yc < t.y[1])
+        b = t.x[0] + (t.x[1] - t.x[0]) * (yc - t.y[0]) / (t.y[1] - t.y[0]);
+    else if (t.y[2] > t.y[1])
+        b = t.x[1] + (t.x[2] - t.x[1]) * (yc - t.y[1]) / (t.y[2] - t.y[1]);
+    else
+        b = t.x[1];
     if (a > b) std::swap(a, b);
     *xa = a;
     *xb = b;
@@ -262,7 +293,8 @@ bool RasterTriangleCovers(const RasterTriangle& t, int x, int y, float* invZ) {
     return true;
 }
 
-static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, const RECT& rect, int y0, int y1) {
+static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, const RECT& rect, int y0,
+                             int y1) {
     int top = std::max<int>({(int)rect.top, y0, (int)std::ceil(t.y[0] - 0.5f)});
     int bottom = std::min<int>({(int)rect.bottom, y1, (int)std::ceil(t.y[2] - 0.5f)});
     if (top >= bottom) return;
@@ -287,26 +319,28 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
         for (int x = xs; x < xe; x++) {
             float invZ = q[0];
             if (!depthTest || invZ >= depth[x]) {
-                uint32_t texel = 0xFFFFFFFFu;
+                float s = q[7] * 255.0f, b, g, r;
+                uint32_t alpha = 255;
                 if (img) {
                     float z = 1.0f / invZ;
-                    texel = FetchTexel(*img, q[1] * z, q[2] * z, clamp);
+                    uint32_t texel = FetchTexel(*img, q[1] * z, q[2] * z, clamp);
+                    b = (float)(texel & 0xFF) * q[5] + s;
+                    g = (float)((texel >> 8) & 0xFF) * q[4] + s;
+                    r = (float)((texel >> 16) & 0xFF) * q[3] + s;
+                    alpha = texel >> 24;
+                } else {
+                    b = 255.0f * q[5] + s;
+                    g = 255.0f * q[4] + s;
+                    r = 255.0f * q[3] + s;
                 }
-                float s = q[7] * 255.0f;
-                float b = (float)(texel & 0xFF) * q[5] + s, g = (float)((texel >> 8) & 0xFF) * q[4] + s;
-                float r = (float)((texel >> 16) & 0xFF) * q[3] + s;
                 if (blend) {
-                    float a = (float)(texel >> 24) / 255.0f * q[6];
-                    a = std::clamp(a, 0.0f, 1.0f);
+                    float a = std::clamp((float)alpha / 255.0f * q[6], 0.0f, 1.0f);
                     uint32_t d = pixel[x];
                     b = b * a + (float)(d & 0xFF) * (1 - a);
                     g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
                     r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
                 }
-                uint32_t ib = (uint32_t)std::clamp((int)(b + 0.5f), 0, 255);
-                uint32_t ig = (uint32_t)std::clamp((int)(g + 0.5f), 0, 255);
-                uint32_t ir = (uint32_t)std::clamp((int)(r + 0.5f), 0, 255);
-                pixel[x] = ib | ig << 8 | ir << 16 | 0xFF000000u;
+                pixel[x] = ToChannel(b) | ToChannel(g) << 8 | ToChannel(r) << 16 | 0xFF000000u;
                 if (depthWrite) depth[x] = invZ;
             }
             for (int k = 0; k < 8; k++) q[k] += dq[k];
@@ -314,13 +348,22 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
     }
 }
 
-static void ExecuteBand(const std::vector<FrameCommand>& list, int y0, int y1) {
-    for (const FrameCommand& c : list) {
-        if (c.isClear) {
-            ClearBand(c, y0, y1);
-            continue;
+// Rows go to the workers in interleaved strips, so that a busy part of the picture is shared.
+#define RASTER_STRIP_ROWS 8
+
+static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int bands) {
+    for (int y0 = band * RASTER_STRIP_ROWS; y0 < s_Target.height; y0 += bands * RASTER_STRIP_ROWS) {
+        int y1 = std::min(s_Target.height, y0 + RASTER_STRIP_ROWS);
+        for (const FrameCommand& c : list) {
+            if (c.isClear) {
+                ClearBand(c, y0, y1);
+                continue;
+            }
+            for (const RasterTriangle& t : c.batch->triangles) {
+                if (t.y[2] < y0 - 1 || t.y[0] > y1 + 1) continue;
+                DrawTriangleBand(*c.batch, t, c.rect, y0, y1);
+            }
         }
-        for (const RasterTriangle& t : c.batch->triangles) DrawTriangleBand(*c.batch, t, c.rect, y0, y1);
     }
 }
 
@@ -382,7 +425,8 @@ void QueueBatch(const RECT& rect, std::vector<uint32_t> key, std::shared_ptr<con
 
 std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& key) {
     size_t i = s_Pending.size();
-    if (i < s_Executed.size() && !s_Executed[i].isClear && s_Executed[i].key == key) return s_Executed[i].batch;
+    if (i < s_Executed.size() && !s_Executed[i].isClear && s_Executed[i].key == key)
+        return s_Executed[i].batch;
     return nullptr;
 }
 
@@ -390,11 +434,8 @@ void FlushFrame() {
     if (!HasRenderTarget() || s_Pending.empty()) return;
     bool repeat = s_bExecutedValid && SameList(s_Pending, s_Executed) && IsSelfContained(s_Pending);
     if (!repeat) {
-        int bands = s_Workers.Bands(), height = s_Target.height;
-        s_Workers.Run([&](int band) {
-            int y0 = height * band / bands, y1 = height * (band + 1) / bands;
-            ExecuteBand(s_Pending, y0, y1);
-        });
+        int bands = s_Workers.Bands();
+        s_Workers.Run([&](int band) { ExecuteBand(s_Pending, band, bands); });
         s_iRasterisedFrames++;
     }
     // A list that depends on the earlier content cannot be compared with later frames.

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string ReferencePath() { return std::string(LEXADORE_SOURCE_DIR) + "/platform/gravik/testdata/board_reference.png"; }
+std::string ReferencePath() {
+    return std::string(LEXADORE_SOURCE_DIR) + "/platform/gravik/testdata/board_reference.png";
+}
 
 bool ReadPng(const std::string& path, int* w, int* h, std::vector<uint32_t>* pixels) {
     png_image image = {};
@@ -72,7 +74,9 @@ TEST(RenderTest, StandardSceneMatchesTheStoredPicture) {
         for (int x = 0; x < w; x++) {
             uint32_t a = t->pixels[(size_t)y * t->stride + x], b = ref[(size_t)y * w + x];
             int worst = 0;
-            for (int c = 0; c < 3; c++) worst = std::max(worst, std::abs((int)((a >> (8 * c)) & 0xFF) - (int)((b >> (8 * c)) & 0xFF)));
+            for (int c = 0; c < 3; c++)
+                worst =
+                    std::max(worst, std::abs((int)((a >> (8 * c)) & 0xFF) - (int)((b >> (8 * c)) & 0xFF)));
             if (worst > 24) far++;
         }
     }
@@ -88,8 +92,10 @@ TEST(RenderTest, ThreadCountDoesNotChangeThePicture) {
         BuildReferenceFrame(s);
         const RenderTarget* t = GetRenderTarget();
         std::vector<uint32_t> pixels(t->pixels, t->pixels + (size_t)t->stride * t->height);
-        if (first.empty()) first = pixels;
-        else EXPECT_EQ(pixels, first) << threads << " threads";
+        if (first.empty())
+            first = pixels;
+        else
+            EXPECT_EQ(pixels, first) << threads << " threads";
         s.Shutdown();
     }
     SetRenderThreadCount(8);

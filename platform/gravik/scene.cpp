@@ -81,7 +81,9 @@ void sGeometry::ComputeBox() {
 
 // ---- the automatic list
 
-sObject* sAutoList::GetNext(const sObject* object) { return object ? object->m_pAutoNext : nullptr; }
+sObject* sAutoList::GetNext(const sObject* object) {
+    return object ? object->m_pAutoNext : nullptr;
+}
 
 void sAutoList::Add(sObject* object) {
     if (object->m_bListed) return;
@@ -95,8 +97,10 @@ void sAutoList::Add(sObject* object) {
 void sAutoList::Remove(sObject* object) {
     if (!object || !object->m_bListed) return;
     sAutoList& list = sObject::globallist;
-    if (object->m_pAutoPrev) object->m_pAutoPrev->m_pAutoNext = object->m_pAutoNext;
-    else list.m_pHead = object->m_pAutoNext;
+    if (object->m_pAutoPrev)
+        object->m_pAutoPrev->m_pAutoNext = object->m_pAutoNext;
+    else
+        list.m_pHead = object->m_pAutoNext;
     if (object->m_pAutoNext) object->m_pAutoNext->m_pAutoPrev = object->m_pAutoPrev;
     object->m_pAutoNext = object->m_pAutoPrev = nullptr;
     object->m_bListed = false;
@@ -222,7 +226,9 @@ void sObject::RemoveChild(sObject* child, int unused1, int unused2) {
     if (child && child->m_pParent == this) child->Unlink();
 }
 
-void sObject::AfterRender(sCamera* camera) { (void)camera; }
+void sObject::AfterRender(sCamera* camera) {
+    (void)camera;
+}
 
 void sObject::HierarchySweep(SweepProc proc, void* user) {
     proc(this, user);
@@ -261,7 +267,8 @@ sLight::sLight(sObject* parent, DWORD colour, float intensity)
 
 Vector3 sLight::GetIntensityColour() const {
     float k = m_fIntensity / 255.0f;
-    return {(float)(m_dwColour >> 24) * k, (float)((m_dwColour >> 16) & 0xFF) * k, (float)((m_dwColour >> 8) & 0xFF) * k};
+    return {(float)(m_dwColour >> 24) * k, (float)((m_dwColour >> 16) & 0xFF) * k,
+            (float)((m_dwColour >> 8) & 0xFF) * k};
 }
 
 sObject* sAmbientLight::Clone() {

@@ -46,8 +46,8 @@ class sMaterial {
 public:
     // The texture given here is held by the material and released with it; a texture a caller
     // stores in m_pTexture later stays that caller's to release.
-    sMaterial(int id, DWORD diffuse, DWORD specular, DWORD emissive, float power, DWORD flags, sTexture* texture,
-              void* runtime);
+    sMaterial(int id, DWORD diffuse, DWORD specular, DWORD emissive, float power, DWORD flags,
+              sTexture* texture, void* runtime);
     virtual ~sMaterial();
     void AddRef() { m_iRefCount++; }
     // Lowers the count and frees the material when it reaches 0 (or was 0).
@@ -222,7 +222,9 @@ class sAmbientLight : public sLight {
 public:
     sAmbientLight(sObject* parent, DWORD colour, float intensity) : sLight(parent, colour, intensity) {}
     int GetClassID() const override { return CLASS_AMBIENT_LIGHT; }
-    bool IsKindOf(int classId) const override { return classId == CLASS_AMBIENT_LIGHT || sLight::IsKindOf(classId); }
+    bool IsKindOf(int classId) const override {
+        return classId == CLASS_AMBIENT_LIGHT || sLight::IsKindOf(classId);
+    }
     const char* GetRuntimeClass() const override { return "sAmbientLight"; }
     sObject* Clone() override;
 };

@@ -5,9 +5,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 // ---- writing
@@ -103,7 +103,8 @@ std::vector<uint8_t> WriteSceneFile(const sSceneFile& scene) {
             w.F32(v.u), w.F32(v.v);
         }
         w.U32((uint32_t)g.triangles.size());
-        for (const sTriangle& t : g.triangles) w.U32(t.index[0]), w.U32(t.index[1]), w.U32(t.index[2]), w.U32(t.material);
+        for (const sTriangle& t : g.triangles)
+            w.U32(t.index[0]), w.U32(t.index[1]), w.U32(t.index[2]), w.U32(t.material);
     }
     w.U32((uint32_t)scene.objects.size());
     for (const sSceneFileObject& o : scene.objects) {
@@ -159,7 +160,8 @@ bool ParseSceneFile(const uint8_t* data, size_t size, sSceneFile* out, std::stri
         for (sVertex& v : g.vertices) {
             v.position = r.Vec(), v.normal = r.Vec();
             v.u = r.F32(), v.v = r.F32();
-            const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.u, v.v};
+            const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                v.normal.y,   v.normal.z,   v.u,          v.v};
             for (float x : f)
                 if (!std::isfinite(x) || std::fabs(x) > 1e6f) return Fail(error, "bad vertex");
         }
@@ -185,10 +187,10 @@ bool ParseSceneFile(const uint8_t* data, size_t size, sSceneFile* out, std::stri
         o.position = r.Vec();
         o.visible = (int)r.U8();
         if (!r.ok) return Fail(error, "cut short");
-        if (o.parent < -1 || o.parent >= (int)i || o.geometry < -1 || o.geometry >= (int)scene.geometries.size() ||
-            o.visible > 1)
+        if (o.parent < -1 || o.parent >= (int)i || o.geometry < -1 ||
+            o.geometry >= (int)scene.geometries.size() || o.visible > 1)
             return Fail(error, "bad object");
-        const float f[12] = {o.axis[0].x, o.axis[0].y, o.axis[0].z, o.axis[1].x, o.axis[1].y, o.axis[1].z,
+        const float f[12] = {o.axis[0].x, o.axis[0].y, o.axis[0].z, o.axis[1].x,  o.axis[1].y,  o.axis[1].z,
                              o.axis[2].x, o.axis[2].y, o.axis[2].z, o.position.x, o.position.y, o.position.z};
         for (float x : f)
             if (!std::isfinite(x) || std::fabs(x) > 1e6f) return Fail(error, "bad object transform");
@@ -261,7 +263,9 @@ bool ResolveScenePath(const char* path, std::string* hostPath) {
 
 cAnswer::cAnswer(int kind) : m_pWorld(nullptr), m_iKind(kind) {}
 
-cAnswer::~cAnswer() { FreeLeftovers(); }
+cAnswer::~cAnswer() {
+    FreeLeftovers();
+}
 
 int cAnswer::FreeLeftovers() {
     int freed = 0;
@@ -317,7 +321,9 @@ bool cAnswer::Load(const char* path) {
     for (const sSceneFileTexture& t : scene.textures) {
         std::string name = host + "|" + t.name;
         sTexture* tex = Tex.GetTexture(name.c_str());
-        if (!tex) tex = Tex.AddTexture(name.c_str(), t.data.data(), t.data.size(), TEXTURE_MIPMAP, TEXTURE_FORMAT_BGRA32, 0, 0, 2, 0, 1);
+        if (!tex)
+            tex = Tex.AddTexture(name.c_str(), t.data.data(), t.data.size(), TEXTURE_MIPMAP,
+                                 TEXTURE_FORMAT_BGRA32, 0, 0, 2, 0, 1);
         if (tex) tex->AddRef(); // held while the scene is made
         textures.push_back(tex);
     }

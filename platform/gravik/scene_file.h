@@ -27,8 +27,8 @@
 #define SCENE_MAX_MATERIALS 1024
 #define SCENE_MAX_GEOMETRIES 4096
 #define SCENE_MAX_OBJECTS 4096
-#define SCENE_MAX_VERTICES 65536    // per geometry
-#define SCENE_MAX_TRIANGLES 131072  // per geometry
+#define SCENE_MAX_VERTICES 65536   // per geometry
+#define SCENE_MAX_TRIANGLES 131072 // per geometry
 #define SCENE_MAX_FILE_BYTES (64u << 20)
 #define SCENE_TEXTURE_NAME_MAX 128
 

@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> GeneratedSceneFiles() {
     std::vector<std::string> files;
     for (const char* style : {"standard", "white", "deluxe"})
-        for (const char* lang : {"_uk", "_fr"}) files.push_back(std::string("lexadore_") + style + lang + ".dat");
+        for (const char* lang : {"_uk", "_fr"})
+            files.push_back(std::string("lexadore_") + style + lang + ".dat");
     files.push_back("Crossagrams.dat");
     for (int side = 7; side <= 12; side++) {
         files.push_back("anagramboard_" + std::to_string(side) + ".dat");
@@ -54,24 +55,24 @@ std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes
 
 TEST(SceneFileTest, EveryGeneratedSceneLoadsWithAllItsNamedObjects) {
     {
-    BoardScene s;
-    ASSERT_TRUE(s.Start(64, 48));
-    for (const std::string& file : GeneratedSceneFiles()) {
-        SCOPED_TRACE(file);
-        ASSERT_TRUE(s.Load(file)) << s.loader->GetLastError();
-        for (const std::string& name : BoardSceneNames()) EXPECT_NE(s.Find(name), nullptr) << name;
-        EXPECT_EQ(s.objects.size(), BoardSceneNames().size()) << "no object beyond the table";
-        // The three surfaces are flat and the tiles land 0.17 past their minimum z.
-        for (const char* surface : {"Board", "Rack", "workingarea"}) {
-            const sGeometry* g = s.Find(surface)->m_pGeometry;
-            EXPECT_FLOAT_EQ(g->m_vMin.z, g->GetFirstVertex().z) << surface;
+        BoardScene s;
+        ASSERT_TRUE(s.Start(64, 48));
+        for (const std::string& file : GeneratedSceneFiles()) {
+            SCOPED_TRACE(file);
+            ASSERT_TRUE(s.Load(file)) << s.loader->GetLastError();
+            for (const std::string& name : BoardSceneNames()) EXPECT_NE(s.Find(name), nullptr) << name;
+            EXPECT_EQ(s.objects.size(), BoardSceneNames().size()) << "no object beyond the table";
+            // The three surfaces are flat and the tiles land 0.17 past their minimum z.
+            for (const char* surface : {"Board", "Rack", "workingarea"}) {
+                const sGeometry* g = s.Find(surface)->m_pGeometry;
+                EXPECT_FLOAT_EQ(g->m_vMin.z, g->GetFirstVertex().z) << surface;
+            }
+            // Each scene is released before the next one, as the board view does.
+            for (auto& [name, o] : s.objects)
+                if (o->m_pParent) o->m_pParent->RemoveChild(o, 0, 0);
+            for (auto& [name, o] : s.objects) o->DeleteMe();
+            s.objects.clear();
         }
-        // Each scene is released before the next one, as the board view does.
-        for (auto& [name, o] : s.objects)
-            if (o->m_pParent) o->m_pParent->RemoveChild(o, 0, 0);
-        for (auto& [name, o] : s.objects) o->DeleteMe();
-        s.objects.clear();
-    }
     }
     sGravikCounts c = GetGravikCounts();
     EXPECT_EQ(c.objects, 0);

@@ -21,7 +21,9 @@ struct ByteReader {
 };
 } // namespace
 
-static uint32_t PackBGRA(uint32_t b, uint32_t g, uint32_t r, uint32_t a) { return b | g << 8 | r << 16 | a << 24; }
+static uint32_t PackBGRA(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+    return b | g << 8 | r << 16 | a << 24;
+}
 
 static bool SizeAccepted(long long w, long long h) {
     return w > 0 && h > 0 && w <= TEXTURE_MAX_SIDE && h <= TEXTURE_MAX_SIDE && w * h <= TEXTURE_MAX_PIXELS;
@@ -111,7 +113,9 @@ std::vector<uint8_t> EncodeTGA(const sImage& image) {
             }
             // A raw packet up to the next repeat.
             int n = 1;
-            while (x + n < image.width && n < 128 && !(x + n + 1 < image.width && row[x + n] == row[x + n + 1])) n++;
+            while (x + n < image.width && n < 128 &&
+                   !(x + n + 1 < image.width && row[x + n] == row[x + n + 1]))
+                n++;
             out.push_back(n - 1);
             for (int k = 0; k < n; k++) put(row[x + k]);
             x += n;
@@ -142,8 +146,8 @@ static uint32_t ExtractChannel(uint32_t value, uint32_t mask, uint32_t fallback)
 // RLE8 and RLE4 pixels: runs of one index (two alternating ones for RLE4), escapes for the end
 // of a line, the end of the picture, a jump, and literal runs padded to 16 bits. Pixels no run
 // reaches take palette entry 0.
-static bool DecodeRleBMP(const ByteReader& in, size_t pos, int width, long long height, uint32_t bits, bool topDown,
-                         const std::vector<uint32_t>& palette, sImage* out) {
+static bool DecodeRleBMP(const ByteReader& in, size_t pos, int width, long long height, uint32_t bits,
+                         bool topDown, const std::vector<uint32_t>& palette, sImage* out) {
     if (topDown) return false; // run-length pictures are always stored bottom-up
     std::vector<uint8_t> index((size_t)width * height, 0);
     long long x = 0, y = 0; // y counts rows from the bottom
@@ -212,8 +216,10 @@ bool DecodeBMP(const void* data, size_t size, sImage* out) {
     } else if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
         // Run-length palette indices; decoded below.
     } else if (compression == 0) {
-        if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-        else if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+        if (bits == 16)
+            masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+        else if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+            return false;
     } else {
         return false;
     }
@@ -226,7 +232,8 @@ bool DecodeBMP(const void* data, size_t size, sImage* out) {
         for (size_t i = 0; i < entries; i++)
             palette.push_back(PackBGRA(in.U8(at + 4 * i), in.U8(at + 4 * i + 1), in.U8(at + 4 * i + 2), 255));
     }
-    if (compression == 1 || compression == 2) return DecodeRleBMP(in, pixelOffset, width, height, bits, topDown, palette, out);
+    if (compression == 1 || compression == 2)
+        return DecodeRleBMP(in, pixelOffset, width, height, bits, topDown, palette, out);
     size_t stride = (((size_t)width * bits + 31) / 32) * 4;
     if (!in.Has(pixelOffset, stride * (size_t)height)) return false;
     std::vector<uint32_t> pixels((size_t)width * height);
@@ -292,8 +299,8 @@ static sImage HalveImage(const sImage& src) {
                     n++;
                 }
             }
-            dst.pixels[(size_t)y * dst.width + x] =
-                PackBGRA((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n, (sum[3] + n / 2) / n);
+            dst.pixels[(size_t)y * dst.width + x] = PackBGRA((sum[0] + n / 2) / n, (sum[1] + n / 2) / n,
+                                                             (sum[2] + n / 2) / n, (sum[3] + n / 2) / n);
         }
     }
     return dst;
@@ -329,8 +336,9 @@ sTexture* sTextureManager::GetTexture(const char* name) {
     return nullptr;
 }
 
-sTexture* sTextureManager::AddTexture(const char* name, const void* data, size_t size, DWORD flags, DWORD format,
-                                      int width, int height, int mipLevels, DWORD colourKey, int managed) {
+sTexture* sTextureManager::AddTexture(const char* name, const void* data, size_t size, DWORD flags,
+                                      DWORD format, int width, int height, int mipLevels, DWORD colourKey,
+                                      int managed) {
     (void)format;
     (void)colourKey;
     (void)managed;
@@ -343,11 +351,13 @@ sTexture* sTextureManager::AddTexture(const char* name, const void* data, size_t
     t->m_dwFlags = flags;
     t->m_uSerial = s_uNextTextureSerial++;
     t->m_pManager = this;
-    t->m_bOpaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+    t->m_bOpaque =
+        std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
     auto levels = std::make_shared<std::vector<sImage>>();
     levels->push_back(std::move(image));
     if (mipLevels == 2 || (flags & TEXTURE_MIPMAP)) {
-        while (levels->back().width > 1 || levels->back().height > 1) levels->push_back(HalveImage(levels->back()));
+        while (levels->back().width > 1 || levels->back().height > 1)
+            levels->push_back(HalveImage(levels->back()));
     }
     t->m_pLevels = levels;
     m_Textures.push_back(t);
@@ -372,4 +382,6 @@ int sTextureManager::FreeUnreferenced() {
     return (int)m_Textures.size();
 }
 
-void sTextureManager::InitEval() { FreeUnreferenced(); }
+void sTextureManager::InitEval() {
+    FreeUnreferenced();
+}

@@ -93,8 +93,8 @@ public:
     // mipLevels 2 (or the TEXTURE_MIPMAP flag) builds the mip levels, 0 or 1 keeps one level.
     // colourKey and managed are kept for the callers' sake and change nothing. None when the
     // data cannot be decoded, the size does not match, or the name is already taken.
-    sTexture* AddTexture(const char* name, const void* data, size_t size, DWORD flags, DWORD format, int width,
-                         int height, int mipLevels, DWORD colourKey, int managed);
+    sTexture* AddTexture(const char* name, const void* data, size_t size, DWORD flags, DWORD format,
+                         int width, int height, int mipLevels, DWORD colourKey, int managed);
     // The per-frame refresh: frees the textures nobody holds a reference to.
     void InitEval();
     // Frees every texture with no reference (at engine shutdown); answers how many are still held.

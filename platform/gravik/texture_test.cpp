@@ -10,11 +10,17 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return std::string(LEXADORE_BINARY_DIR) + "/gravik_tex_" + name; }
+std::string TempPath(const std::string& name) {
+    return std::string(LEXADORE_BINARY_DIR) + "/gravik_tex_" + name;
+}
 
-bool HaveConvert() { return std::system("convert -version > /dev/null 2>&1") == 0; }
+bool HaveConvert() {
+    return std::system("convert -version > /dev/null 2>&1") == 0;
+}
 
-bool RunCommand(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()) == 0; }
+bool RunCommand(const std::string& command) {
+    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,8 +46,10 @@ std::vector<uint32_t> DecodeWithConvert(const std::string& path, int w, int h) {
 TEST(TextureTest, DecodersAgreeWithImageMagick) {
     if (!HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
     std::string src = TempPath("source.png");
-    ASSERT_TRUE(RunCommand("convert -size 37x23 gradient:red-blue -alpha set -channel A -fx 'i/w' +channel -fill yellow "
-                    "-draw 'rectangle 3,4 9,12' '" + src + "'"));
+    ASSERT_TRUE(RunCommand(
+        "convert -size 37x23 gradient:red-blue -alpha set -channel A -fx 'i/w' +channel -fill yellow "
+        "-draw 'rectangle 3,4 9,12' '" +
+        src + "'"));
     struct Case {
         const char* file;
         const char* options; // ImageMagick options that choose the variant
@@ -94,7 +102,8 @@ TEST(TextureTest, OwnEncodingReadsBack) {
     sImage img;
     img.width = 300; // longer than one RLE packet
     img.height = 3;
-    for (int i = 0; i < 900; i++) img.pixels.push_back(i % 7 < 4 ? 0x80FF0000u : 0xFF000000u | (uint32_t)i * 977);
+    for (int i = 0; i < 900; i++)
+        img.pixels.push_back(i % 7 < 4 ? 0x80FF0000u : 0xFF000000u | (uint32_t)i * 977);
     std::vector<uint8_t> bytes = EncodeTGA(img);
     sImage back;
     ASSERT_TRUE(DecodeTGA(bytes.data(), bytes.size(), &back));
@@ -122,7 +131,8 @@ TEST(TextureTest, DamagedFilesAreRefused) {
     EXPECT_FALSE(DecodeTGA(bad.data(), bad.size(), &out));
     // A BMP whose pixels lie past its end, and one that claims a huge size.
     std::vector<uint8_t> bmp(54 + 16, 0);
-    bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1, bmp[28] = 24;
+    bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1,
+    bmp[28] = 24;
     EXPECT_FALSE(DecodeBMP(bmp.data(), bmp.size(), &out));
     bmp.resize(54 + 48);
     EXPECT_TRUE(DecodeBMP(bmp.data(), bmp.size(), &out));
@@ -138,14 +148,18 @@ TEST(TextureTest, ManagerFindsNamesAndFreesUnreferencedTextures) {
     img.height = 4;
     img.pixels.assign(32, 0xFF808080u);
     std::vector<uint8_t> data = EncodeTGA(img);
-    sTexture* t = manager.AddTexture("Data\\Wallpaper\\Standard.tga", data.data(), data.size(), 40, 8, 0, 0, 2, 0, 1);
+    sTexture* t =
+        manager.AddTexture("Data\\Wallpaper\\Standard.tga", data.data(), data.size(), 40, 8, 0, 0, 2, 0, 1);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(manager.GetTexture("data/wallpaper/STANDARD.TGA"), t);
     EXPECT_EQ(t->GetLevelCount(), 4) << "8x4, 4x2, 2x1, 1x1";
     EXPECT_EQ(t->GetLevel(3).width, 1);
-    EXPECT_EQ(manager.AddTexture("DATA\\wallpaper\\standard.tga", data.data(), data.size(), 40, 8, 0, 0, 2, 0, 1), nullptr)
+    EXPECT_EQ(
+        manager.AddTexture("DATA\\wallpaper\\standard.tga", data.data(), data.size(), 40, 8, 0, 0, 2, 0, 1),
+        nullptr)
         << "a name is taken once";
-    EXPECT_EQ(manager.AddTexture("other", data.data(), data.size(), 40, 8, 9, 0, 2, 0, 1), nullptr) << "size mismatch";
+    EXPECT_EQ(manager.AddTexture("other", data.data(), data.size(), 40, 8, 9, 0, 2, 0, 1), nullptr)
+        << "size mismatch";
     EXPECT_EQ(manager.AddTexture("cut", data.data(), data.size() - 1, 40, 8, 0, 0, 2, 0, 1), nullptr);
 
     t->AddRef();
