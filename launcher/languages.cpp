@@ -181,12 +181,12 @@ bool EvaluateVisibility(std::string& text, char op) {
     }
     if (!(argument = ExtractTerm(text, "IfFileExist", "(", ")")).empty()) {
         bool rest = EvaluateVisibility(text, op);
-        bool own = FileExists(StripValueMarks(argument));
+        bool own = FileExists(LauncherPath(StripValueMarks(argument)));
         return bar ? (rest || own) : (rest && own);
     }
     if (!(argument = ExtractTerm(text, "IfFileNotExist", "(", ")")).empty()) {
         bool rest = EvaluateVisibility(text, op);
-        bool own = !FileExists(StripValueMarks(argument));
+        bool own = !FileExists(LauncherPath(StripValueMarks(argument)));
         return bar ? (rest || own) : (rest && own);
     }
     if (!(argument = ExtractTerm(text, "IfRegExist", "(", ")")).empty()) {

@@ -72,7 +72,8 @@ TEST_F(LanguagesTest, Visibility) {
         {"Always | IfPage(2)", 1, false}, // the bar is not the first character of the rest
         {"Always | IfPage(2)", 2, true},
         {"IfPage(x)", 1, false},
-        {"IfFileExist(setup.exe)", 1, false}, // relative to the current directory, not the folder
+        {"IfFileExist(setup.exe)", 1, true}, // relative to the launcher folder
+        {"IfFileExist(\\setup.exe)", 1, false},
         {"IfFileNotExist(nothing-here.txt)", 1, true},
         {"IfFileExist(D:\\Never\\a.txt)", 1, false},
         {"IfRegExist(HKEY_CURRENT_USER|Software\\Test|Path)", 1, true},

@@ -84,6 +84,12 @@ std::string AddBackslash(const std::string& path) {
     return path + "\\";
 }
 
+std::string LauncherPath(const std::string& path) {
+    bool absolute =
+        (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+    return absolute || path.empty() ? path : AddBackslash(s_sLauncherFolder) + path;
+}
+
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
     WIN32_FIND_DATAA found;

@@ -36,6 +36,9 @@ void ShowWarning(const std::string& text);
 // path with "\" appended unless it already ends with one.
 std::string AddBackslash(const std::string& path);
 
+// A path from the configuration: a relative one lies in the launcher folder.
+std::string LauncherPath(const std::string& path);
+
 // True when path names an existing file (not a folder) / an existing folder. Paths follow the
 // platform's rules: backslashes, and names matched without regard to case when not found as written.
 bool FileExists(const std::string& path);

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     SetLauncherIdentity(folder, name, kLauncherProductName);
+    // As when started from a disc: the launcher's folder is the current one, also for what it starts.
+    SetCurrentDirectoryA(folder.c_str());
 
     // The command line after the program's name, as one text.
     std::string commandLine;

@@ -94,11 +94,6 @@ static bool IsAddress(const std::string& text) {
     return text.find("://") != std::string::npos || text.rfind("mailto:", 0) == 0;
 }
 
-static bool IsRelativePath(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':') return false;
-    return path.empty() || (path[0] != '\\' && path[0] != '/');
-}
-
 // True when the file may be run as a program (a regular file with execute permission).
 static bool IsProgramFile(const std::string& path) {
     std::string hostPath;
@@ -120,8 +115,7 @@ bool RunCommand(const std::string& command) {
     if (IsAddress(program)) {
         started = host->OpenDocument(program);
     } else {
-        // Names in the configuration are relative to the launcher folder.
-        std::string path = IsRelativePath(program) ? AddBackslash(GetLauncherFolder()) + program : program;
+        std::string path = LauncherPath(program);
         if (FileExists(path))
             started = IsProgramFile(path) ? host->StartProgram(path, arguments) : host->OpenDocument(path);
         else if (program.find_first_of("\\/") == std::string::npos)
