@@ -36,6 +36,7 @@ std::string StripValueMarks(const std::string& text) {
 }
 
 // Tracks whether a scan is inside a marked value.
+namespace {
 struct ValueDepth {
     int depth = 0;
     // Consumes c when it is a mark; true when c is a mark or lies inside a value.
@@ -51,6 +52,7 @@ struct ValueDepth {
         return depth > 0;
     }
 };
+} // namespace
 
 static bool MatchesAt(const std::string& text, size_t i, const std::string& what) {
     return i + what.size() <= text.size() &&
