@@ -1,6 +1,8 @@
 // make_scenes: writes the game's 25 3D scene files (boards, racks, buttons, tile models).
 //
-// Usage: make_scenes OUTPUT_FOLDER [FONT_FILE [BOLD_FONT_FILE]]
+// Usage: make_scenes OUTPUT_FOLDER
+//
+// Letters, values and labels are drawn with the drawing layer's fonts (GDI text in DejaVu Sans).
 //
 // The board, the rack and the working area are laid out so that the tile grids find their cells
 // over each surface's box: column 0 at the box's maximum x, row 0 at its maximum y, tiles 0.17
@@ -8,9 +10,6 @@
 // local x runs right to left and their local z away from the eye); their geometry and that of
 // the tile models is built facing the eye and then turned the same way, so that everything
 // reads normally on screen.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -22,11 +21,13 @@
 
 #include "platform/gravik/scene_file.h"
 #include "platform/gravik/texture.h"
+#include "platform/win32/windows.h"
 
 // ---- fonts and pictures
 
-static FT_Library s_Library;
-static FT_Face s_Regular, s_Bold;
+// The two weights the pictures use.
+enum { FONT_REGULAR, FONT_BOLD };
+#define TEXT_FACE "DejaVu Sans"
 
 static uint32_t Rgb(uint32_t rgb) {
     return 0xFF000000u | rgb;
@@ -46,20 +47,6 @@ static void FillRect(sImage* img, int x0, int y0, int x1, int y1, uint32_t texel
             img->pixels[(size_t)y * img->width + x] = texel;
 }
 
-// Blends colour (0xRRGGBB) over the texel with coverage 0-255.
-static void Blend(sImage* img, int x, int y, uint32_t rgb, int coverage) {
-    if (x < 0 || y < 0 || x >= img->width || y >= img->height || coverage <= 0) return;
-    uint32_t& d = img->pixels[(size_t)y * img->width + x];
-    uint32_t out = 0;
-    for (int c = 0; c < 3; c++) {
-        uint32_t s = (rgb >> (8 * c)) & 0xFF, t = (d >> (8 * c)) & 0xFF;
-        out |= ((s * coverage + t * (255 - coverage) + 127) / 255) << (8 * c);
-    }
-    uint32_t a = d >> 24;
-    a = a + (255 - a) * coverage / 255;
-    d = out | a << 24;
-}
-
 static std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < s.size();) {
@@ -73,44 +60,56 @@ static std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     return out;
 }
 
-// Width of a line in pixels.
-static int LineWidth(FT_Face face, const std::vector<uint32_t>& line) {
-    int w = 0;
-    for (uint32_t cp : line)
-        if (!FT_Load_Char(face, cp, FT_LOAD_DEFAULT)) w += (int)(face->glyph->advance.x >> 6);
-    return w;
-}
-
-// Draws text (lines split at '\n') centred on (cx, cy).
-static void DrawText(sImage* img, FT_Face face, int pixels, const std::string& text, int cx, int cy,
+// Draws text (lines split at '\n', UTF-8) centred on (cx, cy) with GDI: the part of the picture
+// under the text is copied into a DIB section, the text drawn over it and the result copied back.
+static void DrawText(sImage* img, int weight, int pixels, const std::string& text, int cx, int cy,
                      uint32_t rgb) {
-    FT_Set_Pixel_Sizes(face, 0, pixels);
-    std::vector<std::vector<uint32_t>> lines(1);
-    for (uint32_t cp : DecodeUtf8(text)) {
-        if (cp == '\n')
-            lines.emplace_back();
-        else
-            lines.back().push_back(cp);
+    std::u16string wide;
+    for (uint32_t cp : DecodeUtf8(text)) wide += (char16_t)(cp < 0x10000 ? cp : '?');
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(-pixels, 0, 0, 0, weight == FONT_BOLD ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, TEXT_FACE);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT measure = {0, 0, 4096, 4096};
+    DrawTextW(dc, (LPCWSTR)wide.c_str(), -1, &measure, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
+    int w = measure.right + 8, h = measure.bottom + 4, x0 = cx - w / 2, y0 = cy - h / 2;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h; // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib || !bits) {
+        std::fprintf(stderr, "make_scenes: no DIB section for text\n");
+        std::exit(1);
     }
-    int lineHeight = (int)(face->size->metrics.height >> 6),
-        ascent = (int)(face->size->metrics.ascender >> 6);
-    int capHeight = pixels * 72 / 100;
-    int total = lineHeight * ((int)lines.size() - 1) + capHeight;
-    int baseline = cy - total / 2 + capHeight;
-    (void)ascent;
-    for (const auto& line : lines) {
-        int x = cx - LineWidth(face, line) / 2;
-        for (uint32_t cp : line) {
-            if (FT_Load_Char(face, cp, FT_LOAD_RENDER)) continue;
-            FT_GlyphSlot g = face->glyph;
-            for (unsigned r = 0; r < g->bitmap.rows; r++)
-                for (unsigned c = 0; c < g->bitmap.width; c++)
-                    Blend(img, x + g->bitmap_left + (int)c, baseline - g->bitmap_top + (int)r, rgb,
-                          g->bitmap.buffer[r * g->bitmap.pitch + c]);
-            x += (int)(g->advance.x >> 6);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    uint32_t* px = (uint32_t*)bits;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < img->width && y < img->height; };
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            px[(size_t)y * w + x] =
+                inside(x0 + x, y0 + y) ? img->pixels[(size_t)(y0 + y) * img->width + x0 + x] : 0;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    RECT box = {0, 2, w, h};
+    DrawTextW(dc, (LPCWSTR)wide.c_str(), -1, &box, DT_CENTER | DT_NOPREFIX);
+    // GDI leaves alpha alone or clears it; the picture keeps its own.
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            if (!inside(x0 + x, y0 + y)) continue;
+            uint32_t& d = img->pixels[(size_t)(y0 + y) * img->width + x0 + x];
+            d = (px[(size_t)y * w + x] & 0x00FFFFFFu) | (d & 0xFF000000u);
         }
-        baseline += lineHeight;
     }
+    SelectObject(dc, oldBitmap);
+    SelectObject(dc, oldFont);
+    DeleteObject(dib);
+    DeleteObject(font);
+    DeleteDC(dc);
 }
 
 // ---- geometry building
@@ -272,10 +271,10 @@ static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s
             FillRect(&img, x0 + 2, y0 + 2, x0 + SQUARE_PIXELS - 2, y0 + SQUARE_PIXELS - 2,
                      Rgb(PremiumColour(code, s)));
             if (r == centreRow && c == centreCol) {
-                DrawText(&img, s_Regular, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
+                DrawText(&img, FONT_REGULAR, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
                          s.label);
             } else if (code != '.' && lang != LANG_NONE) {
-                DrawText(&img, s_Bold, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2,
+                DrawText(&img, FONT_BOLD, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2,
                          y0 + SQUARE_PIXELS / 2,
                          code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label);
             }
@@ -296,14 +295,14 @@ static sImage TileAtlas(int lang) {
         if (i == 52) continue;
         char letter[2] = {(char)('A' + i % 26), 0};
         if (i < 26) {
-            DrawText(&img, s_Bold, 38, letter, x0 + 30, y0 + 30, 0x202020);
+            DrawText(&img, FONT_BOLD, 38, letter, x0 + 30, y0 + 30, 0x202020);
             if (lang != LANG_NONE) {
                 char value[4];
                 std::snprintf(value, sizeof value, "%d", kValues[lang == LANG_FR][i]);
-                DrawText(&img, s_Bold, 14, value, x0 + 52, y0 + 52, 0x202020);
+                DrawText(&img, FONT_BOLD, 14, value, x0 + 52, y0 + 52, 0x202020);
             }
         } else {
-            DrawText(&img, s_Bold, 38, letter, x0 + 32, y0 + 32, 0xB02020);
+            DrawText(&img, FONT_BOLD, 38, letter, x0 + 32, y0 + 32, 0xB02020);
         }
     }
     return img;
@@ -338,7 +337,7 @@ static sImage ButtonAtlas(int lang, const Style& s) {
         uint32_t face = pressed ? 0xF4C430 : s.button;
         FillRect(&img, x0, y0, x0 + BUTTON_CELL_W, y0 + BUTTON_CELL_H, Rgb(s.buttonText));
         FillRect(&img, x0 + 6, y0 + 6, x0 + BUTTON_CELL_W - 6, y0 + BUTTON_CELL_H - 6, Rgb(face));
-        DrawText(&img, s_Bold, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
+        DrawText(&img, FONT_BOLD, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
                  x0 + BUTTON_CELL_W / 2, y0 + BUTTON_CELL_H / 2, s.buttonText);
     }
     return img;
@@ -577,17 +576,10 @@ static std::vector<SceneSpec> AllScenes() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_scenes OUTPUT_FOLDER [FONT_FILE [BOLD_FONT_FILE]]\n");
+        std::fprintf(stderr, "usage: make_scenes OUTPUT_FOLDER\n");
         return 2;
     }
     std::string folder = argv[1];
-    const char* regular = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    const char* bold = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    if (FT_Init_FreeType(&s_Library) || FT_New_Face(s_Library, regular, 0, &s_Regular) ||
-        FT_New_Face(s_Library, bold, 0, &s_Bold)) {
-        std::fprintf(stderr, "make_scenes: cannot load the fonts %s and %s\n", regular, bold);
-        return 1;
-    }
     mkdir(folder.c_str(), 0755);
     int failures = 0;
     for (const SceneSpec& spec : AllScenes()) {
@@ -599,8 +591,5 @@ int main(int argc, char** argv) {
             failures++;
         }
     }
-    FT_Done_Face(s_Regular);
-    FT_Done_Face(s_Bold);
-    FT_Done_FreeType(s_Library);
     return failures ? 1 : 0;
 }

@@ -1,9 +1,7 @@
-// Test fixture for the engine's tests: starts the engine and loads a generated scene the way the
-// board view does (camera, two lights, world, named objects taken off the automatic list, frames
+// Fixture of the engine's tests and benchmark: starts the engine and loads a generated scene the
+// way the board view does (camera, two lights, world, named objects taken off the automatic list, frames
 // placed at their default positions, surfaces and buttons hung under them).
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +146,25 @@ struct BoardScene {
         camera.SetActive();
         camera.ClearViewport(CLEAR_COLOUR | CLEAR_DEPTH, 0x303848FF, 0);
         camera.Render();
+    }
+
+    // One render of the board view's own: the background quad (white at the top, black at the
+    // bottom, the material's texture over it), the depth cleared, the scene.
+    void RenderWithBackground(sMaterial* background) {
+        world->Action(0);
+        camera.SetActive();
+        BeginDrawPrimitive(background, 4, false);
+        float w = (float)(camera.m_iViewRight - camera.m_iViewLeft),
+              h = (float)(camera.m_iViewBottom - camera.m_iViewTop);
+        sPoint quad[4] = {{{0, 0, 0}, ColorToVector(0xFFFFFFFF), 1, 0, 1},
+                          {{w, 0, 0}, ColorToVector(0xFFFFFFFF), 1, 1, 1},
+                          {{w, h, 0}, ColorToVector(0), 1, 1, 0},
+                          {{0, h, 0}, ColorToVector(0), 1, 0, 0}};
+        DrawPrimitive(quad, true);
+        EndDrawPrimitive();
+        camera.ClearViewport(CLEAR_DEPTH, 0xFF0000FF, 0);
+        camera.Render();
+        camera.SetActive();
     }
 
     void Shutdown() {

@@ -371,6 +371,7 @@ static std::vector<uint32_t> FrameKey(const sCamera& cam, const std::vector<sObj
 void sCamera::Render() {
     if (!HasRenderTarget() || !m_pWorld) return;
     RefreshViewport();
+    if (m_iViewRight <= m_iViewLeft || m_iViewBottom <= m_iViewTop) return;
     m_Collected.clear();
     sObject* world = m_pWorld;
     if (world->m_bVisible) {

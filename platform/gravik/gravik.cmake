@@ -1,10 +1,8 @@
-# The 3D engine: the scene generator links FreeType; the build writes the scene files into the
-# data folder (Data/DAT), and the engine's tests read them and compare PNG pictures.
-find_package(Freetype REQUIRED)
+# The 3D engine: the build writes the scene files into the data folder (Data/DAT) with the
+# scene generator; the engine's tests read them and compare PNG pictures.
 find_package(PNG REQUIRED)
 
 if(TARGET make_scenes)
-  target_link_libraries(make_scenes PRIVATE Freetype::Freetype)
   set(LEXADORE_SCENE_DIR ${LEXADORE_DIST_DATA}/DAT)
   set(LEXADORE_SCENE_STAMP ${CMAKE_BINARY_DIR}/scenes.stamp)
   add_custom_command(OUTPUT ${LEXADORE_SCENE_STAMP}

@@ -32,6 +32,7 @@ static bool s_bExecutedValid = false;
 static int s_iRasterisedFrames = 0;
 
 #define RENDER_THREADS_MAX 16
+#define RASTER_COORD_MAX 1.0e7f
 
 // ---- worker threads: each call runs one job per band of rows, the caller taking band 0
 
@@ -183,6 +184,12 @@ int RasterBatch::UseTexture(const sTexture* texture) {
 
 void RasterBatch::AddTriangle(const RasterVertex in[3], int flags, int texture) {
     const RasterVertex* v[3] = {&in[0], &in[1], &in[2]};
+    // Coordinates far outside any target (a vertex grazing the eye plane) are not drawn, so that
+    // every row and column number stays well inside an int.
+    for (const RasterVertex* p : v)
+        if (!(std::fabs(p->x) < RASTER_COORD_MAX && std::fabs(p->y) < RASTER_COORD_MAX &&
+              std::isfinite(p->invZ)))
+            return;
     float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
     if (!(std::fabs(det) > 1e-9f)) return;
     RasterTriangle t;
@@ -245,21 +252,32 @@ static inline int FloorToInt(float f) {
     return i - (f < (float)i);
 }
 
+static inline int WrapCoord(int i, int n, bool clamp) {
+    if ((unsigned)i < (unsigned)n) return i;
+    if (clamp) return i < 0 ? 0 : n - 1;
+    i %= n;
+    return i < 0 ? i + n : i;
+}
+
+// The texel under (u, v), filtered between its four neighbours.
 static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
-    int ix = FloorToInt(u * img.width), iy = FloorToInt((1.0f - v) * img.height);
-    if ((unsigned)ix >= (unsigned)img.width) {
-        if (clamp)
-            ix = std::clamp(ix, 0, img.width - 1);
-        else
-            ix = ((ix % img.width) + img.width) % img.width;
-    }
-    if ((unsigned)iy >= (unsigned)img.height) {
-        if (clamp)
-            iy = std::clamp(iy, 0, img.height - 1);
-        else
-            iy = ((iy % img.height) + img.height) % img.height;
-    }
-    return img.pixels[(size_t)iy * img.width + ix];
+    float fx = u * img.width - 0.5f, fy = (1.0f - v) * img.height - 0.5f;
+    int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
+    uint32_t wx = (uint32_t)((fx - x0) * 256.0f), wy = (uint32_t)((fy - y0) * 256.0f);
+    int xa = WrapCoord(x0, img.width, clamp), xb = WrapCoord(x0 + 1, img.width, clamp);
+    const uint32_t* ra = &img.pixels[(size_t)WrapCoord(y0, img.height, clamp) * img.width];
+    const uint32_t* rb = &img.pixels[(size_t)WrapCoord(y0 + 1, img.height, clamp) * img.width];
+    uint32_t t00 = ra[xa], t10 = ra[xb], t01 = rb[xa], t11 = rb[xb];
+    if (t00 == t10 && t00 == t01 && t00 == t11) return t00;
+    // Red and blue, then green and alpha, two channels at a time.
+    auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+        uint32_t rbA = a & 0x00FF00FFu, rbB = b & 0x00FF00FFu, gaA = (a >> 8) & 0x00FF00FFu,
+                 gaB = (b >> 8) & 0x00FF00FFu;
+        uint32_t rb = ((rbA * (256 - w) + rbB * w) >> 8) & 0x00FF00FFu;
+        uint32_t ga = ((gaA * (256 - w) + gaB * w) >> 8) & 0x00FF00FFu;
+        return rb | ga << 8;
+    };
+    return mix(mix(t00, t10, wx), mix(t01, t11, wx), wy);
 }
 
 static inline uint32_t ToChannel(float c) {

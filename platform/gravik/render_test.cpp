@@ -111,22 +111,10 @@ void CountPresent(HWND window, const RenderTarget* target, void* user) {
     *(int*)user += 1;
 }
 
-// The board view's immediate redraw: background quad, depth clear, scene, five times with
-// four swaps in between.
+// The board view's immediate redraw: five renders with four swaps in between.
 void ImmediateRedraw(BoardScene& s, sMaterial* background) {
     for (int i = 0; i < 5; i++) {
-        s.world->Action(0);
-        s.camera.SetActive();
-        BeginDrawPrimitive(background, 4, false);
-        sPoint quad[4] = {{{0, 0, 0}, {1, 1, 1}, 1, 0, 1},
-                          {{(float)s.width, 0, 0}, {1, 1, 1}, 1, 1, 1},
-                          {{(float)s.width, (float)s.height, 0}, {0, 0, 0}, 1, 1, 0},
-                          {{0, (float)s.height, 0}, {0, 0, 0}, 1, 0, 0}};
-        DrawPrimitive(quad, true);
-        EndDrawPrimitive();
-        s.camera.ClearViewport(CLEAR_DEPTH, 0xFF0000FF, 0);
-        s.camera.Render();
-        s.camera.SetActive();
+        s.RenderWithBackground(background);
         if (i < 4) BufferSwap();
     }
 }
