@@ -307,6 +307,7 @@ static void BuildScene(const sCamera& cam, const std::vector<sObject*>& objects,
                     LightVertex(&v[k], pos[idx], nrm[idx], m, lights, specular);
             }
             int flags = RASTER_DEPTH_TEST | (m.blended ? RASTER_BLEND : RASTER_DEPTH_WRITE);
+            if (m.texture && (m.texture->GetFlags() & TEXTURE_CLAMP)) flags |= RASTER_CLAMP;
             int texture = owners ? -1 : batch->UseTexture(m.texture);
             if (m.blended && !owners) {
                 // See-through triangles are drawn after the opaque ones, in their own order.

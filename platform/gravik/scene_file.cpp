@@ -322,7 +322,7 @@ bool cAnswer::Load(const char* path) {
         std::string name = host + "|" + t.name;
         sTexture* tex = Tex.GetTexture(name.c_str());
         if (!tex)
-            tex = Tex.AddTexture(name.c_str(), t.data.data(), t.data.size(), TEXTURE_MIPMAP,
+            tex = Tex.AddTexture(name.c_str(), t.data.data(), t.data.size(), TEXTURE_MIPMAP | TEXTURE_CLAMP,
                                  TEXTURE_FORMAT_BGRA32, 0, 0, 2, 0, 1);
         if (tex) tex->AddRef(); // held while the scene is made
         textures.push_back(tex);

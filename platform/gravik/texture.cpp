@@ -321,10 +321,12 @@ static bool SameTextureName(const std::string& a, const char* b) {
     return true;
 }
 
+// At program exit a texture still held (by a material not yet freed) is left to its last
+// release; the manager forgets it so that the release does not reach a manager that is gone.
 sTextureManager::~sTextureManager() {
     for (sTexture* t : m_Textures) {
         t->m_pManager = nullptr;
-        delete t;
+        if (t->m_iRefCount == 0) delete t;
     }
     m_Textures.clear();
 }
