@@ -1,0 +1,127 @@
+// The candidate list: adding with replacement of the lowest score, stable sorts, n-th best.
+#include "core/candidate_list.h"
+
+#include <cstring>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
+
+CandidateList::CandidateList()
+    : m_nCount(0), m_nLowestScore(0), m_nLowestIndex(0), m_bLowestKnown(false) {
+    std::memset(m_Moves, 0, sizeof m_Moves);
+    std::memset(m_Scores, 0, sizeof m_Scores);
+}
+
+void CandidateList::Clear() {
+    m_nCount = 0;
+    m_bLowestKnown = false;
+}
+
+void CandidateList::SetCount(int count) {
+    if (count < 0) count = 0;
+    if (count > kMaxCandidates) count = kMaxCandidates;
+    m_nCount = count;
+    m_bLowestKnown = false;
+}
+
+void CandidateList::FindLowest() {
+    int lowest = m_Scores[0];
+    int index = 0;
+    for (int i = 1; i < kMaxCandidates; ++i) {
+        if (m_Scores[i] < lowest) {
+            lowest = m_Scores[i];
+            index = i;
+        }
+    }
+    m_nLowestScore = lowest;
+    m_nLowestIndex = index;
+    m_bLowestKnown = true;
+}
+
+MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, const int32_t* used,
+                               const int32_t* leave) {
+    CGame* game = GetCurrentGame();
+    if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) {
+        if ((position & 0xFFFFFF) != PackPosition(0, 0, kAcross, 0)) return nullptr;
+        if (game->m_nSubMode == kSubModeAnagram && static_cast<int>(position >> 24) != game->m_nAnagramLength)
+            return nullptr;
+    }
+    int place;
+    if (m_nCount < kMaxCandidates) {
+        place = m_nCount;
+    } else {
+        if (!m_bLowestKnown) FindLowest();
+        if (m_nLowestScore >= score) return nullptr;
+        place = m_nLowestIndex;
+        m_bLowestKnown = false;
+    }
+    MoveRecord& move = m_Moves[place];
+    size_t length = strnlen(word, kMoveWordSize - 1);
+    std::memcpy(move.m_szWord, word, length);
+    move.m_szWord[length] = 0;
+    SetPackedPosition(move, (position & 0xFFFFFF) | static_cast<uint32_t>(length & 0xFF) << 24);
+    move.m_nScore = score;
+    m_Scores[place] = score;
+    if (m_nCount < place + 1) m_nCount = place + 1;
+    if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
+    if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
+    return &move;
+}
+
+// The sort key of a record: the score, or the evaluation truncated toward zero.
+static int SortKey(const MoveRecord& move, bool byScore) {
+    return byScore ? move.m_nScore : static_cast<int>(move.m_fEvaluation);
+}
+
+// A stable descending sort, the same order as a bubble sort that swaps only strictly smaller
+// front entries: the places are ordered first (insertion sort on indices), then the records are
+// moved into place along the permutation's cycles with one spare record.
+int CandidateList::Sort(bool byScore) {
+    int n = m_nCount;
+    int16_t order[kMaxCandidates];
+    int32_t keys[kMaxCandidates];
+    for (int i = 0; i < n; ++i) {
+        keys[i] = SortKey(m_Moves[i], byScore);
+        int j = i;
+        while (j > 0 && keys[order[j - 1]] < keys[i]) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = static_cast<int16_t>(i);
+    }
+    bool placed[kMaxCandidates] = {};
+    for (int start = 0; start < n; ++start) {
+        if (placed[start] || order[start] == start) {
+            placed[start] = true;
+            continue;
+        }
+        MoveRecord spare = m_Moves[start];
+        int at = start;
+        while (order[at] != start) {
+            m_Moves[at] = m_Moves[order[at]];
+            placed[at] = true;
+            at = order[at];
+        }
+        m_Moves[at] = spare;
+        placed[at] = true;
+    }
+    for (int i = 0; i < n; ++i) {
+        m_Scores[i] = m_Moves[i].m_nScore;
+    }
+    m_bLowestKnown = false;
+    return n;
+}
+
+MoveRecord* CandidateList::Get(int index) {
+    if (index < 0 || index >= m_nCount) return nullptr;
+    return &m_Moves[index];
+}
+
+MoveRecord* CandidateList::NthBest(int n) {
+    if (m_nCount == 0) return nullptr;
+    if (n > m_nCount) n = m_nCount;
+    if (n < 1) n = 1;
+    MoveRecord& move = m_Moves[n - 1];
+    return move.m_fEvaluation >= 0.001f ? &move : nullptr;
+}

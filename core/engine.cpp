@@ -1,0 +1,269 @@
+// The engine interface's default operations and the engine quickBot2usingDawg: construction,
+// position set-up, the generation step with its two adjustments, and the candidate slots.
+#include "core/engine.h"
+
+#include <cstring>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/player.h"
+
+// ---------------------------------------------------------------------------------------------
+// CBotEngine: the interface's defaults
+
+CBotEngine::CBotEngine()
+    : m_szName(), m_pProfile(nullptr), m_pRules(nullptr), m_pLexicon(nullptr), m_szLettersToExchange(),
+      m_nSearchMode(kSearchBoardMoves), m_nWantedLength(0), m_nTilesPlaced(0), m_nLine(0), m_nAnchorColumn(0),
+      m_nDirection(kAcross), m_pFoundWords(nullptr), m_Move(), m_CrossCount(), m_CrossMask(), m_CrossScore(),
+      m_CrossWord(), m_SearchBoard(), m_SearchRack(), m_bTransposed(false), m_bSearchFlag(0),
+      m_nWordLadderLength(0), m_nSecondaryChecks(0), m_nPreChecks(0), m_nRowsScanned(0), m_nRowsScrapped(0),
+      m_bNoEvaluation(0), m_pGame(nullptr), m_nDictionaryLevel(-1), m_nRackSize(7), m_nBoardSize(15),
+      m_Word(), m_nLineBase(0) {}
+
+CBotEngine::~CBotEngine() = default;
+
+void CBotEngine::Initialise() {}
+
+bool CBotEngine::SetProfile(AIProfile* profile) {
+    m_pProfile = profile;
+    return true;
+}
+
+bool CBotEngine::SetCompressedLexicon(void* lexicon) {
+    m_pLexicon = lexicon;
+    return true;
+}
+
+bool CBotEngine::SetRules(GameRules* rules) {
+    m_pRules = rules;
+    return true;
+}
+
+// No compressed lexicon is ever loaded in this program, so there is nothing to answer from.
+bool CBotEngine::IsWordCompressed(const char* /*word*/) {
+    return false;
+}
+
+bool CBotEngine::SetUpPosition16(const uint8_t*, const char*, bool, bool) {
+    return false;
+}
+bool CBotEngine::SetUpPosition(const uint8_t*, const char*, bool, bool) {
+    return true;
+}
+bool CBotEngine::GenerateStep() {
+    return false;
+}
+int CBotEngine::Decide() {
+    return 0;
+}
+MoveRecord* CBotEngine::BestMove(bool) {
+    return nullptr;
+}
+MoveRecord* CBotEngine::GetCandidate(int) {
+    return nullptr;
+}
+int CBotEngine::CandidateCount() {
+    return 0;
+}
+void CBotEngine::SetCandidateCount(int) {}
+CandidateList* CBotEngine::GetCandidateList() {
+    return nullptr;
+}
+const char* CBotEngine::LettersToExchange() {
+    return m_szLettersToExchange;
+}
+void CBotEngine::SetUpWordSearch(const uint8_t*, const char*) {}
+bool CBotEngine::FindSevenLetterWords() {
+    return false;
+}
+void CBotEngine::Reserved18(int) {}
+bool CBotEngine::RandomWord() {
+    return false;
+}
+int CBotEngine::WordLadder(int) {
+    return 0;
+}
+void CBotEngine::DebugDump(char*, int) {}
+bool CBotEngine::IsWord(const char*) {
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// quickBot2usingDawg
+
+quickBot2usingDawg::quickBot2usingDawg() {
+    std::strncpy(m_szName, "quickBot2usingDawg", kEngineNameSize - 1);
+}
+
+quickBot2usingDawg::~quickBot2usingDawg() = default;
+
+bool quickBot2usingDawg::IsWord(const char* word) {
+    return WordGraph::IsWord(word);
+}
+
+MoveRecord* quickBot2usingDawg::GetCandidate(int index) {
+    return m_Candidates.Get(index);
+}
+int quickBot2usingDawg::CandidateCount() {
+    return m_Candidates.Count();
+}
+void quickBot2usingDawg::SetCandidateCount(int count) {
+    m_Candidates.SetCount(count);
+}
+CandidateList* quickBot2usingDawg::GetCandidateList() {
+    return &m_Candidates;
+}
+
+MoveRecord* quickBot2usingDawg::BestMove(bool byScore) {
+    m_Candidates.Sort(byScore);
+    return m_Candidates.NthBest(m_pProfile ? m_pProfile->m_nStrength : 1);
+}
+
+// Sizes and levels the search reads, taken from the rules and profile at each set-up; the board
+// is never larger than the search board.
+static int BoardSizeOf(const GameRules* rules) {
+    int size = rules ? rules->m_nBoardSize : kSearchSide;
+    if (size < 1 || size > kSearchSide) size = kSearchSide;
+    return size;
+}
+
+static int RackSizeOf(const GameRules* rules) {
+    int size = rules ? rules->RackSize() : 7;
+    if (size < 1 || size > kMaxRackLetters) size = size < 1 ? 7 : kMaxRackLetters;
+    return size;
+}
+
+// The letters to exchange: the rack's characters in order, skipping empty places, over
+// rack-size places and never beyond the buffer.
+static void CopyRackLetters(char* out, const char* rack, int places, bool skipUnderscore) {
+    int n = 0;
+    for (int i = 0; i < places && i < kRackBufferSize - 1; ++i) {
+        char ch = rack[i];
+        if (ch == 0) break;
+        if (skipUnderscore && ch == '_') continue;
+        if (n < kExchangeBufferSize - 1) out[n++] = ch;
+    }
+    out[n] = 0;
+}
+
+bool quickBot2usingDawg::FinishSetUp(const uint8_t* board16, bool noEvaluation) {
+    m_bNoEvaluation = noEvaluation ? 1 : 0;
+    m_Candidates.Clear();
+    m_nSearchMode = kSearchBoardMoves;
+    m_bSearchFlag = 0;
+    return SetSearchBoard16(board16, nullptr);
+}
+
+// Takes the current game, the sizes and the board into a work board of rows of 16; Anagram and
+// Conundrum positions are worked on an empty board.
+static void PrepareWorkBoard(CGame* game, const uint8_t* board, int rowSize, int size, uint8_t* work) {
+    std::memset(work, 0, kAnalyserCells);
+    if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) return;
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c) {
+            work[r * kAnalyserSide + c] = board[r * rowSize + c];
+        }
+    }
+}
+
+bool quickBot2usingDawg::SetUpPosition(const uint8_t* board, const char* rack, bool keepLetters, bool noEvaluation) {
+    m_pGame = GetCurrentGame();
+    m_nBoardSize = BoardSizeOf(m_pRules);
+    m_nRackSize = RackSizeOf(m_pRules);
+    m_nDictionaryLevel = m_pProfile ? m_pProfile->m_nDictionaryLevel : -1;
+    uint8_t work[kAnalyserCells];
+    PrepareWorkBoard(m_pGame, board, m_nBoardSize + 1, m_nBoardSize, work);
+    m_Analyser.SetUpPosition(m_pRules, work, rack, m_nRackSize);
+    if (!keepLetters) CopyRackLetters(m_szLettersToExchange, rack, m_nRackSize, true);
+    return FinishSetUp(work, noEvaluation);
+}
+
+bool quickBot2usingDawg::SetUpPosition16(const uint8_t* board, const char* rack, bool keepLetters,
+                                         bool noEvaluation) {
+    m_pGame = GetCurrentGame();
+    m_nBoardSize = BoardSizeOf(m_pRules);
+    m_nRackSize = RackSizeOf(m_pRules);
+    m_nDictionaryLevel = m_pProfile ? m_pProfile->m_nDictionaryLevel : -1;
+    uint8_t work[kAnalyserCells];
+    PrepareWorkBoard(m_pGame, board, kAnalyserSide, m_nBoardSize, work);
+    m_Analyser.SetUpPosition(m_pRules, work, rack, m_nRackSize);
+    if (!keepLetters) CopyRackLetters(m_szLettersToExchange, rack, m_nRackSize, false);
+    return FinishSetUp(work, noEvaluation);
+}
+
+bool quickBot2usingDawg::SetUpPositionFromCounts(const uint8_t* board, const int32_t* counts) {
+    m_pGame = GetCurrentGame();
+    m_nBoardSize = BoardSizeOf(m_pRules);
+    m_nRackSize = RackSizeOf(m_pRules);
+    m_nDictionaryLevel = m_pProfile ? m_pProfile->m_nDictionaryLevel : -1;
+    uint8_t work[kAnalyserCells];
+    PrepareWorkBoard(m_pGame, board, m_nBoardSize + 1, m_nBoardSize, work);
+    m_Analyser.SetUpPositionFromCounts(m_pRules, work, counts);
+    return FinishSetUp(work, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The generation step
+
+bool quickBot2usingDawg::GenerateStep() {
+    GenerateAllMoves();
+    if (m_pProfile && m_pProfile->m_bBlocking) NormaliseBlocking();
+    CGame* game = m_pGame;
+    if (m_pProfile && m_pProfile->m_bSavePremiumTiles && game && game->m_Bag.m_nTilesLeft > 12) {
+        static const char kSavedLetters[] = "sxyzw";
+        for (const char* p = kSavedLetters; *p; ++p) {
+            ConserveLetter(*p & 0x1F, 100, 20, 0);
+        }
+        if (game->m_nSubMode != kSubModeJoker) ConserveLetter(0, 100, 20, 56);
+    }
+    return false;
+}
+
+// Scales the blocking terms to 0..10 by the largest; early in the game they count against the
+// evaluation.
+void quickBot2usingDawg::NormaliseBlocking() {
+    int largest = 0;
+    for (int i = 0; i < m_Candidates.Count(); ++i) {
+        if (m_Candidates.m_Moves[i].m_nBlockingTerm > largest) largest = m_Candidates.m_Moves[i].m_nBlockingTerm;
+    }
+    if (largest <= 0) return;
+    double tenth = largest / 10.0;
+    for (int i = 0; i < m_Candidates.Count(); ++i) {
+        MoveRecord& move = m_Candidates.m_Moves[i];
+        move.m_nBlockingTerm = static_cast<int32_t>(move.m_nBlockingTerm / tenth);
+        if (m_Analyser.m_nPhase <= 1) move.m_fEvaluation -= static_cast<float>(move.m_nBlockingTerm);
+    }
+}
+
+void quickBot2usingDawg::ConserveLetter(int code, int bonus, int margin, int floor) {
+    CGame* game = m_pGame;
+    if (code == ('s' & 0x1F)) {
+        int held = m_Analyser.m_RackCounts[code];
+        if (game && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
+            game->m_pPlayers[game->m_nPlayerToMove]) {
+            const char* rack = game->m_pPlayers[game->m_nPlayerToMove]->m_Rack;
+            held = 0;
+            for (int i = 0; i < kRackBufferSize && rack[i]; ++i) {
+                if (rack[i] == 's') ++held;
+            }
+        }
+        if (held >= 3) return;
+    }
+    MoveRecord* best = BestMove(false);
+    if (!best) return;
+    int uses = best->m_Used[code];
+    if (code == 0) {
+        for (int i = 0; i < m_Candidates.Count(); ++i) {
+            MoveRecord& move = m_Candidates.m_Moves[i];
+            if (move.m_Used[0] >= 1 && move.m_nScore < floor) move.m_fEvaluation = 0.0f;
+        }
+    }
+    if (uses == 0) return;
+    for (int i = 1; i < m_Candidates.Count(); ++i) {
+        MoveRecord& move = m_Candidates.m_Moves[i];
+        if (move.m_Used[code] == 0 && best->m_nScore - move.m_nScore < margin) {
+            move.m_fEvaluation += static_cast<float>(bonus);
+            return;
+        }
+    }
+}

@@ -1,0 +1,12 @@
+# The engine's tests and benchmark search the real dictionaries, so those are built first. The
+# dictionary target is made by a later folder's rules, hence the deferred call.
+function(lexadore_movegen_dependencies)
+  if(TARGET dictionaries)
+    foreach(t core_tests bench_move_generation)
+      if(TARGET ${t})
+        add_dependencies(${t} dictionaries)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_movegen_dependencies)
