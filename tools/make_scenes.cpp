@@ -432,12 +432,16 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     // Working area: a strip of board-size places above the board.
     int workCols = oneRow ? cols : 15;
     float workW = workCols * 1.5f;
+    // The places come first (the first vertex lies in the surface), a backing just behind them
+    // spans the whole strip so that the box is exactly workCols places wide.
     Mesh work;
     for (int c = 0; c < workCols; c++) {
         float x0 = -workW / 2 + c * 1.5f;
         work.Quad({x0 + 0.04f, -0.75f, 0}, {x0 + 1.46f, -0.75f, 0}, {x0 + 1.46f, 0.75f, 0},
                   {x0 + 0.04f, 0.75f, 0}, mWork);
     }
+    work.Quad({-workW / 2, -0.75f, -0.005f}, {workW / 2, -0.75f, -0.005f}, {workW / 2, 0.75f, -0.005f},
+              {-workW / 2, 0.75f, -0.005f}, mFrameSide);
     work.TurnAboutY();
     b.Object("workingarea", boardFrame, b.Geometry(work), {0, workY, 0.02f}, true);
     Mesh workFrame;

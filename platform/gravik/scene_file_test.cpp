@@ -99,6 +99,14 @@ TEST(SceneFileTest, BoardSurfacesCarryTheCellsTheGridsExpect) {
     // The model's local z runs away from the eye too: its largest z is its back, on the surface.
     EXPECT_NEAR(first.z - tile->m_vMax.z, surfaceZ, 1e-4) << "the tile's back rests on the surface";
     EXPECT_NEAR(last.x - first.x, 14 * 1.5f, 1e-3);
+    // The working area's places stand right above the board's columns.
+    sObject* work = s.Find("workingarea");
+    for (int col = 0; col < 15; col++) {
+        Vector3 w = VectorTransform(BoardScene::CellCentre(work, 0, col, 1, 15), work->m_tWorld);
+        Vector3 b = VectorTransform(BoardScene::CellCentre(board, 0, col, 15, 15), board->m_tWorld);
+        EXPECT_NEAR(w.x, b.x, 1e-3) << col;
+        EXPECT_GT(w.y, b.y);
+    }
     s.Shutdown();
 }
 
