@@ -337,7 +337,7 @@ static sImage ButtonAtlas(int lang, const Style& s) {
         uint32_t face = pressed ? 0xF4C430 : s.button;
         FillRect(&img, x0, y0, x0 + BUTTON_CELL_W, y0 + BUTTON_CELL_H, Rgb(s.buttonText));
         FillRect(&img, x0 + 6, y0 + 6, x0 + BUTTON_CELL_W - 6, y0 + BUTTON_CELL_H - 6, Rgb(face));
-        DrawText(&img, FONT_BOLD, 26, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
+        DrawText(&img, FONT_BOLD, 22, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
                  x0 + BUTTON_CELL_W / 2, y0 + BUTTON_CELL_H / 2, s.buttonText);
     }
     return img;
@@ -431,13 +431,13 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
 
     // Working area: a strip of board-size places above the board.
     int workCols = oneRow ? cols : 15;
-    float workW = workCols * 1.5f;
+    float workW = workCols * pitch;
     // The places come first (the first vertex lies in the surface), a backing just behind them
     // spans the whole strip so that the box is exactly workCols places wide.
     Mesh work;
     for (int c = 0; c < workCols; c++) {
-        float x0 = -workW / 2 + c * 1.5f;
-        work.Quad({x0 + 0.04f, -0.75f, 0}, {x0 + 1.46f, -0.75f, 0}, {x0 + 1.46f, 0.75f, 0},
+        float x0 = -workW / 2 + c * pitch, x1 = x0 + pitch;
+        work.Quad({x0 + 0.04f, -0.75f, 0}, {x1 - 0.04f, -0.75f, 0}, {x1 - 0.04f, 0.75f, 0},
                   {x0 + 0.04f, 0.75f, 0}, mWork);
     }
     work.Quad({-workW / 2, -0.75f, -0.005f}, {workW / 2, -0.75f, -0.005f}, {workW / 2, 0.75f, -0.005f},
