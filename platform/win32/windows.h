@@ -8,3 +8,5 @@
 #include "platform/win32/registry.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/user.h"
+#include "platform/win32/user_controls.h"

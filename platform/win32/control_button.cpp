@@ -1,0 +1,495 @@
+// The static and button controls: text, frames and pictures; push buttons, default buttons, check
+// boxes, radio buttons, group boxes and owner-drawn buttons, with their notifications.
+#include <cstring>
+#include <map>
+
+#include "platform/win32/user_controls.h"
+#include "platform/win32/user_internal.h"
+
+using namespace user;
+
+namespace {
+
+struct CButtonState {
+    UINT check = BST_UNCHECKED;
+    bool pushed = false;
+    bool focused = false;
+    bool tracking = false;
+    HFONT font = nullptr;
+    HANDLE image = nullptr;
+};
+
+struct CStaticState {
+    HFONT font = nullptr;
+    HANDLE image = nullptr;
+};
+
+std::map<HWND, CButtonState>& Buttons() {
+    static auto* m = new std::map<HWND, CButtonState>;
+    return *m;
+}
+std::map<HWND, CStaticState>& Statics() {
+    static auto* m = new std::map<HWND, CStaticState>;
+    return *m;
+}
+
+DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+
+void Notify(HWND hwnd, WORD code) {
+    HWND parent = GetParent(hwnd);
+    if (parent != nullptr) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
+}
+
+std::string TextOf(HWND hwnd) {
+    char buffer[1024];
+    GetWindowTextA(hwnd, buffer, sizeof(buffer));
+    return buffer;
+}
+
+HBRUSH ControlBrush(HWND hwnd, HDC hdc, UINT msg) {
+    HWND parent = GetParent(hwnd);
+    HBRUSH brush = parent != nullptr ? (HBRUSH)SendMessageA(parent, msg, (WPARAM)hdc, (LPARAM)hwnd) : nullptr;
+    if (brush == nullptr) brush = (HBRUSH)DefWindowProcA(hwnd, msg, (WPARAM)hdc, (LPARAM)hwnd);
+    return brush;
+}
+
+void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc) {
+    BITMAP bm = {};
+    if (GetObjectA(bitmap, sizeof(bm), &bm) == 0) return;
+    HDC mem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    int x = rc.left + (rc.right - rc.left - bm.bmWidth) / 2, y = rc.top + (rc.bottom - rc.top - bm.bmHeight) / 2;
+    BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
+
+// ---- static
+
+void PaintStatic(HWND hwnd, HDC hdc) {
+    DWORD style = StyleOf(hwnd);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    CStaticState s;
+    {
+        Hold hold(Lock());
+        s = Statics()[hwnd];
+    }
+    UINT type = style & SS_TYPEMASK;
+    switch (type) {
+    case SS_BLACKRECT: FillRect(hdc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH)); return;
+    case SS_GRAYRECT: FillRect(hdc, &rc, GetSysColorBrush(COLOR_3DSHADOW)); return;
+    case SS_WHITERECT: FillRect(hdc, &rc, (HBRUSH)GetStockObject(WHITE_BRUSH)); return;
+    case SS_BLACKFRAME: FrameRect(hdc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH)); return;
+    case SS_ETCHEDFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_3DSHADOW)); return;
+    case SS_OWNERDRAW: {
+        DRAWITEMSTRUCT dis = {ODT_STATIC, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, 0, hwnd, hdc, rc, 0};
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        return;
+    }
+    default: break;
+    }
+    HBRUSH brush = ControlBrush(hwnd, hdc, WM_CTLCOLORSTATIC);
+    if (brush != nullptr) FillRect(hdc, &rc, brush);
+    if (type == SS_BITMAP) {
+        if (s.image != nullptr) DrawBitmapCentered(hdc, (HBITMAP)s.image, rc);
+        return;
+    }
+    if (type == SS_ICON) {
+        if (s.image != nullptr) DrawIcon(hdc, 0, 0, (HICON)s.image);
+        return;
+    }
+    HGDIOBJ old = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(hdc, TRANSPARENT);
+    if (style & WS_DISABLED) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    UINT format = DT_EXPANDTABS | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT);
+    if (type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) format |= DT_WORDBREAK;
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (style & SS_CENTERIMAGE) format |= DT_VCENTER | DT_SINGLELINE;
+    std::string text = TextOf(hwnd);
+    DrawTextA(hdc, text.c_str(), -1, &rc, format);
+    SelectObject(hdc, old);
+}
+
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        UINT type = (UINT)cs->style & SS_TYPEMASK;
+        if ((type == SS_BITMAP || type == SS_ICON) && cs->lpszName != nullptr) {
+            // The picture is named by the text: "#<number>" or a resource name.
+            HANDLE image = type == SS_BITMAP ? (HANDLE)LoadBitmapA(cs->hInstance, cs->lpszName)
+                                             : (HANDLE)LoadIconA(cs->hInstance, cs->lpszName);
+            Hold hold(Lock());
+            Statics()[hwnd].image = image;
+        }
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        Hold hold(Lock());
+        Statics().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc != nullptr) PaintStatic(hwnd, hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT: {
+        Hold hold(Lock());
+        Statics()[hwnd].font = (HFONT)wParam;
+        hold.unlock();
+        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case WM_GETFONT: {
+        Hold hold(Lock());
+        return (LRESULT)Statics()[hwnd].font;
+    }
+    case STM_SETIMAGE:
+    case STM_SETICON: {
+        HANDLE old;
+        {
+            Hold hold(Lock());
+            old = Statics()[hwnd].image;
+            Statics()[hwnd].image = (HANDLE)(msg == STM_SETICON ? wParam : lParam);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return (LRESULT)old;
+    }
+    case STM_GETIMAGE:
+    case STM_GETICON: {
+        Hold hold(Lock());
+        return (LRESULT)Statics()[hwnd].image;
+    }
+    case WM_NCHITTEST: return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+        if (StyleOf(hwnd) & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (StyleOf(hwnd) & SS_NOTIFY) Notify(hwnd, STN_DBLCLK);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---- button
+
+UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
+bool IsCheckKind(UINT k) { return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE; }
+bool IsRadioKind(UINT k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+
+void PaintButton(HWND hwnd, HDC hdc) {
+    DWORD style = StyleOf(hwnd);
+    UINT kind = style & BS_TYPEMASK;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    CButtonState s;
+    {
+        Hold hold(Lock());
+        s = Buttons()[hwnd];
+    }
+    bool disabled = (style & WS_DISABLED) != 0;
+    if (kind == BS_OWNERDRAW) {
+        UINT state = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (disabled ? ODS_DISABLED : 0);
+        DRAWITEMSTRUCT dis = {ODT_BUTTON, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, state, hwnd, hdc, rc, 0};
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+        return;
+    }
+    HGDIOBJ oldFont = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    std::string text = TextOf(hwnd);
+    if (kind == BS_GROUPBOX) {
+        HBRUSH brush = ControlBrush(hwnd, hdc, WM_CTLCOLORSTATIC);
+        if (brush != nullptr) FillRect(hdc, &rc, brush);
+        RECT frame = rc;
+        frame.top += 7;
+        FrameRect(hdc, &frame, GetSysColorBrush(COLOR_3DSHADOW));
+        SIZE sz = {};
+        GetTextExtentPoint32A(hdc, text.c_str(), (int)text.size(), &sz);
+        RECT label = {rc.left + 8, rc.top, rc.left + 12 + sz.cx, rc.top + sz.cy};
+        if (brush != nullptr) FillRect(hdc, &label, brush);
+        label.left += 2;
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_LEFT | DT_SINGLELINE);
+    } else if (IsCheckKind(kind) || IsRadioKind(kind)) {
+        HBRUSH brush = ControlBrush(hwnd, hdc, WM_CTLCOLORSTATIC);
+        if (brush != nullptr) FillRect(hdc, &rc, brush);
+        int box = 13;
+        int top = rc.top + (rc.bottom - rc.top - box) / 2;
+        RECT mark = {rc.left, top, rc.left + box, top + box};
+        FillRect(hdc, &mark, GetSysColorBrush(COLOR_WINDOW));
+        FrameRect(hdc, &mark, GetSysColorBrush(COLOR_3DDKSHADOW));
+        if (s.check != BST_UNCHECKED) {
+            RECT in = mark;
+            InflateRect(&in, -3, -3);
+            FillRect(hdc, &in, GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
+        }
+        RECT label = {rc.left + box + 4, rc.top, rc.right, rc.bottom};
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        if (s.focused) DrawFocusRect(hdc, &label);
+    } else {
+        bool isDefault = kind == BS_DEFPUSHBUTTON;
+        HBRUSH brush = ControlBrush(hwnd, hdc, WM_CTLCOLORBTN);
+        FillRect(hdc, &rc, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+        RECT edge = rc;
+        FrameRect(hdc, &edge, GetSysColorBrush(isDefault ? COLOR_WINDOWTEXT : COLOR_3DDKSHADOW));
+        InflateRect(&edge, -1, -1);
+        FrameRect(hdc, &edge, GetSysColorBrush(s.pushed ? COLOR_3DSHADOW : COLOR_BTNHIGHLIGHT));
+        RECT label = rc;
+        if (s.pushed) OffsetRect(&label, 1, 1);
+        if ((style & BS_BITMAP) && s.image != nullptr) {
+            DrawBitmapCentered(hdc, (HBITMAP)s.image, label);
+        } else {
+            DrawTextA(hdc, text.c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        if (s.focused) {
+            RECT f = rc;
+            InflateRect(&f, -4, -4);
+            DrawFocusRect(hdc, &f);
+        }
+    }
+    SelectObject(hdc, oldFont);
+}
+
+void SetCheck(HWND hwnd, UINT check) {
+    {
+        Hold hold(Lock());
+        CButtonState& s = Buttons()[hwnd];
+        if (s.check == check) return;
+        s.check = check;
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// A click: auto kinds change state first, then BN_CLICKED goes to the parent.
+void Click(HWND hwnd) {
+    UINT kind = KindOf(hwnd);
+    if (kind == BS_AUTOCHECKBOX) {
+        SetCheck(hwnd, SendMessageA(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    } else if (kind == BS_AUTO3STATE) {
+        SetCheck(hwnd, (UINT)((SendMessageA(hwnd, BM_GETCHECK, 0, 0) + 1) % 3));
+    } else if (kind == BS_AUTORADIOBUTTON) {
+        // Checks itself and clears the other automatic radio buttons of its group.
+        HWND parent = GetParent(hwnd);
+        if (parent != nullptr) {
+            HWND h = hwnd;
+            for (;;) {
+                h = GetNextDlgGroupItem(parent, h, FALSE);
+                if (h == nullptr || h == hwnd) break;
+                if ((StyleOf(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SetCheck(h, BST_UNCHECKED);
+            }
+        }
+        SetCheck(hwnd, BST_CHECKED);
+    }
+    Notify(hwnd, BN_CLICKED);
+}
+
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE: {
+        Hold hold(Lock());
+        Buttons()[hwnd];
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        Hold hold(Lock());
+        Buttons().erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc != nullptr) PaintButton(hwnd, hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT: {
+        Hold hold(Lock());
+        Buttons()[hwnd].font = (HFONT)wParam;
+        hold.unlock();
+        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case WM_GETFONT: {
+        Hold hold(Lock());
+        return (LRESULT)Buttons()[hwnd].font;
+    }
+    case WM_GETDLGCODE: {
+        UINT kind = KindOf(hwnd);
+        if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (kind == BS_PUSHBUTTON || kind == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (IsRadioKind(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (kind == BS_GROUPBOX) return DLGC_STATIC;
+        return DLGC_BUTTON;
+    }
+    case BM_GETCHECK: {
+        Hold hold(Lock());
+        return Buttons()[hwnd].check;
+    }
+    case BM_SETCHECK: {
+        UINT kind = KindOf(hwnd);
+        if (IsCheckKind(kind) || IsRadioKind(kind)) SetCheck(hwnd, (UINT)wParam);
+        return 0;
+    }
+    case BM_GETSTATE: {
+        Hold hold(Lock());
+        CButtonState& s = Buttons()[hwnd];
+        return s.check | (s.pushed ? BST_PUSHED : 0) | (s.focused ? BST_FOCUS : 0);
+    }
+    case BM_SETSTATE: {
+        {
+            Hold hold(Lock());
+            Buttons()[hwnd].pushed = wParam != 0;
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    case BM_SETSTYLE: {
+        DWORD style = (StyleOf(hwnd) & ~BS_TYPEMASK) | ((DWORD)wParam & BS_TYPEMASK);
+        SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
+        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case BM_SETIMAGE: {
+        HANDLE old;
+        {
+            Hold hold(Lock());
+            old = Buttons()[hwnd].image;
+            Buttons()[hwnd].image = (HANDLE)lParam;
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return (LRESULT)old;
+    }
+    case BM_GETIMAGE: {
+        Hold hold(Lock());
+        return (LRESULT)Buttons()[hwnd].image;
+    }
+    case BM_CLICK:
+        if (IsWindowEnabled(hwnd)) Click(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        {
+            Hold hold(Lock());
+            Buttons()[hwnd].pushed = true;
+            Buttons()[hwnd].tracking = true;
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONUP: {
+        bool was;
+        {
+            Hold hold(Lock());
+            CButtonState& s = Buttons()[hwnd];
+            was = s.tracking && s.pushed;
+            s.tracking = false;
+            s.pushed = false;
+        }
+        if (GetCapture() == hwnd) ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, FALSE);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (was && PtInRect(&rc, p)) Click(hwnd);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        bool change = false;
+        {
+            Hold hold(Lock());
+            CButtonState& s = Buttons()[hwnd];
+            if (s.tracking) {
+                RECT rc;
+                GetClientRect(hwnd, &rc);
+                bool inside = PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
+                change = inside != s.pushed;
+                s.pushed = inside;
+            }
+        }
+        if (change) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    case WM_CAPTURECHANGED: {
+        Hold hold(Lock());
+        Buttons()[hwnd].tracking = false;
+        Buttons()[hwnd].pushed = false;
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            {
+                Hold hold(Lock());
+                Buttons()[hwnd].pushed = true;
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) {
+            bool was;
+            {
+                Hold hold(Lock());
+                was = Buttons()[hwnd].pushed;
+                Buttons()[hwnd].pushed = false;
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
+            if (was) Click(hwnd);
+        }
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        {
+            Hold hold(Lock());
+            Buttons()[hwnd].focused = msg == WM_SETFOCUS;
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        if (StyleOf(hwnd) & BS_NOTIFY) Notify(hwnd, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        return 0;
+    }
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+bool ClassIsButton(HWND hwnd) { return (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == ButtonProc; }
+
+namespace user {
+void RegisterEditClasses();
+void RegisterListClasses();
+
+void RegisterControlClasses() {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS | CS_PARENTDC;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpfnWndProc = StaticProc;
+    wc.lpszClassName = "STATIC";
+    RegisterBuiltInClass(wc);
+    wc.lpfnWndProc = ButtonProc;
+    wc.lpszClassName = "BUTTON";
+    RegisterBuiltInClass(wc);
+    RegisterEditClasses();
+    RegisterListClasses();
+}
+} // namespace user
