@@ -47,6 +47,7 @@ public:
 
 static thread_local DWORD t_exitCode;
 
+namespace {
 // Marks the thread ended on every road out of its body, ExitThread's unwinding included.
 struct ThreadEndGuard {
     CThreadState* state;
@@ -59,6 +60,7 @@ struct ThreadEndGuard {
         SyncReleaseObject(state);
     }
 };
+} // namespace
 
 static void* ThreadBody(void* argument) {
     CThreadState* state = (CThreadState*)argument;

@@ -10,6 +10,7 @@
 #include "platform/win32/last_error.h"
 #include "platform/win32/path_map.h"
 
+namespace {
 // Module entries are never freed, so a handle (an entry's address) stays a valid key; an entry
 // taken out of the table is only marked gone.
 struct ModuleEntry {
@@ -19,6 +20,7 @@ struct ModuleEntry {
     int loads = 0;
     bool registered = false;
 };
+} // namespace
 
 static std::mutex s_moduleLock;
 static std::vector<ModuleEntry*>* s_modules;                         // made on first use

@@ -15,11 +15,13 @@ static std::mutex s_writeLock;
 
 // ---- The file as lines ----
 
+namespace {
 struct IniFile {
     std::vector<std::string> lines; // without their line ends
     std::string newline = "\r\n";   // the file's own line end, kept on writing
     bool exists = false;
 };
+} // namespace
 
 static bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -156,6 +158,7 @@ static DWORD CopyList(const std::vector<std::basic_string<Char>>& names, Char* o
 
 enum class IniQuery { Value, KeyList, SectionList, SectionLines };
 
+namespace {
 // The answer of a read: a value, or a list of names or lines. found tells whether the key was
 // there (for a value) or the section (for the key and line lists).
 struct IniAnswer {
@@ -163,6 +166,7 @@ struct IniAnswer {
     std::vector<std::string> list;
     bool found = false;
 };
+} // namespace
 
 static IniAnswer QueryIni(IniQuery query, LPCSTR appName, LPCSTR keyName, LPCSTR fileName) {
     IniAnswer answer;

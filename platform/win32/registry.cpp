@@ -30,20 +30,26 @@ static const char* const kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER
 static const int kHiveCount = 4;
 static const char* const kHiveHeader = "LEXADORE REGISTRY 1";
 
+namespace {
 struct RegValue {
     std::string name;
     DWORD type = REG_NONE;
     std::string data;
 };
+} // namespace
 
+namespace {
 struct RegKeyRecord {
     std::string path; // names joined by "\", "" for the hive's own key
     std::vector<RegValue> values;
 };
+} // namespace
 
+namespace {
 struct Hive {
     std::vector<RegKeyRecord> keys;
 };
+} // namespace
 
 // Changes of this process are one at a time; a lock file orders them with other processes.
 static std::mutex s_registryLock;
@@ -347,6 +353,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
     return ERROR_SUCCESS;
 }
 
+namespace {
 // An open key as one value call reaches it: resolved, its right checked, then (under the
 // caller's lock) its hive loaded and the key found there.
 struct KeyInHive {
@@ -355,6 +362,7 @@ struct KeyInHive {
     Hive data;
     RegKeyRecord* record = nullptr;
 };
+} // namespace
 
 static LSTATUS CheckKey(HKEY key, REGSAM right, KeyInHive* reached) {
     REGSAM access;
