@@ -29,6 +29,9 @@ static POINT s_lastDownPt = {0, 0};
 static const DWORD kDoubleClickTime = 500;
 
 static std::mutex s_pumpLock;
+// Keyboard messages from the display go to the window that has the focus when they are taken
+// from the queue, as on Windows, so that keys typed ahead follow a focus change.
+static const DWORD kFromKeyboard = 0x400;
 
 void SetKeyStateFor(UINT vk, bool down) {
     if (vk > 255) return;
@@ -227,7 +230,7 @@ static void RouteKey(const DisplayInput& e) {
     if (alt && (e.modifiers & DISPLAY_MOD_ALT)) lParam |= (LPARAM)1 << 29;
     if (down && e.repeat) lParam |= (LPARAM)1 << 30;
     if (!down) lParam |= ((LPARAM)1 << 30) | ((LPARAM)1 << 31);
-    PostInput(target, msg, e.vk, (LPARAM)(DWORD)lParam, down ? 0x200 : 0);
+    PostInput(target, msg, e.vk, (LPARAM)(DWORD)lParam, (down ? 0x200 : 0) | kFromKeyboard);
 }
 
 static void RouteChar(const DisplayInput& e) {
@@ -235,8 +238,10 @@ static void RouteChar(const DisplayInput& e) {
     // No key press to hang it on (typed text): it arrives as WM_CHAR of its own.
     HWND target = KeyboardTarget();
     if (target == nullptr || InputBlocked(target)) return;
-    PostInput(target, WM_CHAR, e.character, 1, 0);
+    PostInput(target, WM_CHAR, e.character, 1, kFromKeyboard);
 }
+
+HWND CurrentKeyboardTarget() { return KeyboardTarget(); }
 
 void PumpDisplayInput() {
     std::unique_lock<std::mutex> pump(s_pumpLock, std::try_to_lock);
@@ -558,7 +563,7 @@ BOOL TranslateMessage(const MSG* msg) {
     MSG m = *msg;
     m.message = charMsg;
     m.wParam = (WPARAM)(BYTE)character;
-    m.lPrivate = 0;
+    m.lPrivate = msg->lPrivate & 0x400;
     q->posted.push_front(m); // the character comes next, before what was queued after the key
     q->wake.notify_all();
     return TRUE;

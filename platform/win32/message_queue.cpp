@@ -152,6 +152,12 @@ static bool FindMessage(Hold& hold, CQueue* q, HWND hwnd, UINT lo, UINT hi, UINT
                 if (isInput && !(kinds & PM_QS_INPUT)) continue;
                 if (!isInput && !(kinds & PM_QS_POSTMESSAGE)) continue;
             }
+            if (it->lPrivate & 0x400) {
+                // Typed ahead: the key goes to whatever has the focus now.
+                HWND focus = CurrentKeyboardTarget();
+                CWnd* f = Find(focus);
+                if (f != nullptr && f->threadId == q->threadId) it->hwnd = focus;
+            }
             if (!Matches(*it, hwnd, lo, hi)) continue;
             *out = *it;
             if (remove) q->posted.erase(it);

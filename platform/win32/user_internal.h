@@ -134,6 +134,8 @@ void InputWindowGone(HWND hwnd);
 // Called by the message module when a thread looks for messages: pumps the display input.
 void PumpDisplayInput();
 void SetKeyStateFor(UINT vk, bool down);
+// The focus window, else the active window (lock held).
+HWND CurrentKeyboardTarget();
 
 // The painting a thread may do next: a window of the thread that needs WM_PAINT (filtered).
 HWND FindPaintWindow(DWORD threadId, HWND filter);

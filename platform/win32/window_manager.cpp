@@ -1401,8 +1401,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
             break;
         }
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        // Showing a child keeps its place among its siblings (the dialog tab order).
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
-                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE |
+                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | (child ? SWP_NOZORDER : 0) |
                          ((command == SW_SHOWNA || command == SW_SHOWNOACTIVATE) ? SWP_NOACTIVATE | SWP_NOZORDER
                                                                                : noActivate));
         break;
@@ -2183,6 +2184,9 @@ void UserResetForTests() {
     }
     s.composeAll = true;
     s.cascade = 0;
+    // Other layers' tests may have put their own drawing hooks in.
+    GdiSetWindowHooks(QueryHook, ReleaseHook);
+    DisplaySetInputNotify([](void*) { WakeAllQueues(); }, nullptr);
     s.desktop.rect = RECT{0, 0, ScreenWidth(), ScreenHeight()};
     s.desktop.client = s.desktop.rect;
     if (CQueue* q = CurrentQueue()) {
