@@ -570,3 +570,11 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 void UserPumpInput() { PumpDisplayInput(); }
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    if (!IsWindow(hwnd) || hwnd == GetDesktopWindow()) return FALSE;
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (IsIconic(top)) ShowWindow(top, SW_RESTORE);
+    ActivateWindow(top, false);
+    return GetActiveWindow() == top ? TRUE : FALSE;
+}

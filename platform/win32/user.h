@@ -671,9 +671,7 @@ HWND GetNextWindow(HWND hwnd, UINT command);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
-// Finds a top-level window by class and caption (either may be null). A window of this process
-// is found first; failing that, another running program of the same user is asked (see
-// instance_link.h), and the handle found stands for that program's window.
+// Finds a top-level window of this process by class and caption (either may be null).
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName);
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId);
@@ -696,8 +694,7 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
-// Brings a window of this program to the front and activates it; a handle that stands for
-// another program's window (FindWindow) asks that program to do so for its window.
+// Brings a window of this program to the front and activates it.
 BOOL SetForegroundWindow(HWND hwnd);
 // The active window while this program has the display's focus, else null: never a window that
 // is not ours.

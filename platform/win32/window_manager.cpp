@@ -1866,6 +1866,8 @@ HWND FindLocalWindow(HWND after, LPCSTR className, LPCSTR windowName) {
 }
 } // namespace user
 
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindLocalWindow(nullptr, className, windowName); }
+
 HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName) {
     if (parent == nullptr || parent == GetDesktopWindow()) return FindLocalWindow(after, className, windowName);
     Hold hold(Lock());
