@@ -119,10 +119,19 @@ protected:
     }
 };
 
-TEST_F(SdlUnderXvfb, PresentsTheFramebufferAndTakesASyntheticKey) {
+// The whole SDL session, run in a child process of its own: SDL's system libraries keep a few
+// blocks to the end of the process, which the leak checker would blame on the test. Exits with
+// the number of failed checks and tells them on the standard error.
+void RunSdlSession(const std::string& display, const fs::path& dir, bool keys) {
+    int failures = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
     DisplayOptions o = {DISPLAY_SDL, W, H, 0, FALSE, 0, 0, "Lexadore test"};
-    ASSERT_TRUE(DisplayStart(&o));
-    ASSERT_EQ(DisplayBackend(), DISPLAY_SDL);
+    check(DisplayStart(&o) && DisplayBackend() == DISPLAY_SDL, "the SDL window opens");
 
     // Draw through GDI as the program would, then present.
     HDC screen = GetDC(nullptr);
@@ -138,54 +147,63 @@ TEST_F(SdlUnderXvfb, PresentsTheFramebufferAndTakesASyntheticKey) {
     ReleaseDC(nullptr, screen);
     DeleteObject(back);
     DisplayPresent();
-    ASSERT_TRUE(DisplayFlush(5000));
+    check(DisplayFlush(5000), "the frame is shown");
 
-    // The X server's picture of its screen equals the framebuffer.
+    // The X server's picture of its screen equals the framebuffer; the server may need a moment
+    // to map the window, so look until the picture matches.
     fs::path raw = dir / "shot.rgb";
-    bool same = false;
-    std::string rgb;
-    // The server may need a moment to map the window; look until the picture matches.
-    WaitFor(
+    bool same = WaitFor(
         [&] {
             if (RunProgram({"import", "-display", display, "-window", "root", "-depth", "8", "rgb:" + raw.string()}) != 0)
                 return false;
             std::ifstream in(raw, std::ios::binary);
-            rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::string rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (rgb.size() != size_t(W * H * 3)) return false;
             const DWORD* px = ScreenPixels();
             for (int i = 0; i < W * H; ++i) {
                 const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + i * 3;
                 if (((DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2]) != px[i]) return false;
             }
-            same = true;
             return true;
         },
         5000);
-    EXPECT_TRUE(same) << "the screenshot differs from the framebuffer";
+    check(same, "the screenshot equals the framebuffer");
 
     // A key typed on the X server arrives as key down, character and key up.
-    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-    DisplayClearInput();
-    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "20", "20", "key", "a"}), 0);
-    std::vector<DisplayInput> events;
-    WaitFor(
-        [&] {
-            DisplayInput e;
-            while (DisplayPeekInput(&e, TRUE)) events.push_back(e);
-            for (const DisplayInput& k : events)
-                if (k.kind == INPUT_KEY_UP && k.vk == 'A') return true;
-            return false;
-        },
-        5000);
-    bool down = false, typed = false, up = false;
-    for (const DisplayInput& k : events) {
-        if (k.kind == INPUT_KEY_DOWN && k.vk == 'A') down = true;
-        if (k.kind == INPUT_CHAR && k.character == 'a' && down) typed = true;
-        if (k.kind == INPUT_KEY_UP && k.vk == 'A' && typed) up = true;
+    if (keys) {
+        DisplayClearInput();
+        check(RunProgram({"xdotool", "mousemove", "20", "20", "key", "a"}) == 0, "xdotool types a key");
+        std::vector<DisplayInput> events;
+        WaitFor(
+            [&] {
+                DisplayInput e;
+                while (DisplayPeekInput(&e, TRUE)) events.push_back(e);
+                for (const DisplayInput& k : events)
+                    if (k.kind == INPUT_KEY_UP && k.vk == 'A') return true;
+                return false;
+            },
+            5000);
+        bool down = false, typed = false, up = false;
+        for (const DisplayInput& k : events) {
+            if (k.kind == INPUT_KEY_DOWN && k.vk == 'A') down = true;
+            if (k.kind == INPUT_CHAR && k.character == 'a' && down) typed = true;
+            if (k.kind == INPUT_KEY_UP && k.vk == 'A' && typed) up = true;
+        }
+        check(down, "key down A");
+        check(typed, "character a after it");
+        check(up, "key up A after that");
     }
-    EXPECT_TRUE(down);
-    EXPECT_TRUE(typed);
-    EXPECT_TRUE(up);
+    DisplayStop();
+    fflush(stderr);
+    _exit(failures);
+}
+
+TEST_F(SdlUnderXvfb, PresentsTheFramebufferAndTakesASyntheticKey) {
+    bool keys = OnPath("xdotool");
+    // A fork of this process (the server already runs, no thread has started yet).
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(RunSdlSession(display, dir, keys), ::testing::ExitedWithCode(0), "");
+    if (!keys) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): no synthetic key";
 }
 
 } // namespace

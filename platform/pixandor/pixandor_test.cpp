@@ -227,16 +227,16 @@ TEST(PixandorTile, TilingRepeatsThePictureAndKeepsOrConvertsItsColours) {
     PALETTEENTRY colors[4] = {{255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}};
     BITMAPINFO* tile = dibCreate(3, 2, 8, colors, 4);
     BYTE* bits = dibBits(tile);
-    const BYTE top[3] = {0, 1, 2}, bottom[3] = {3, 2, 1};
-    memcpy(bits, bottom, 3); // bottom-up: the first row stored is the bottom one
-    memcpy(bits + dibStride(tile), top, 3);
+    const BYTE rows[2][3] = {{0, 1, 2}, {3, 2, 1}}; // top row, bottom row
+    memcpy(bits, rows[1], 3); // bottom-up: the first row stored is the bottom one
+    memcpy(bits + dibStride(tile), rows[0], 3);
     BITMAPINFO* same = dibTile(tile, 7, 5, 8);
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(dibBitCount(same), 8);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) {
             BYTE v = dibBits(same)[size_t(4 - y) * dibStride(same) + x];
-            EXPECT_EQ(v, (y % 2 == 0 ? top : bottom)[x % 3]) << x << "," << y;
+            EXPECT_EQ(v, rows[y % 2][x % 3]) << x << "," << y;
         }
     BITMAPINFO* deep = dibTile(tile, 7, 5, 16);
     ASSERT_NE(deep, nullptr);

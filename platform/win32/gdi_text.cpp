@@ -90,9 +90,9 @@ static LONG DrawRun(CDC& dc, CFontInstance& f, LONG x, LONG baseline, const char
             RECT c;
             if (!IntersectRect(&c, &r, &box)) continue;
             for (LONG yy = c.top; yy < c.bottom; ++yy) {
-                const BYTE* cov = g.coverage.data() + size_t(yy - gy) * size_t(g.width) - gx;
+                const BYTE* cov = g.coverage.data() + size_t(yy - gy) * size_t(g.width);
                 for (LONG xx = c.left; xx < c.right; ++xx) {
-                    uint32_t a = cov[xx];
+                    uint32_t a = cov[xx - gx];
                     if (a == 0) continue;
                     if (fast) {
                         uint32_t* p = reinterpret_cast<uint32_t*>(surf.Row(yy)) + xx;
