@@ -7,41 +7,51 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 
-CandidateList::CandidateList()
-    : m_nCount(0), m_nLowestScore(0), m_nLowestIndex(0), m_bLowestKnown(false) {
+CandidateList::CandidateList() : m_nCount(0), m_bHeapValid(false), m_pGame(nullptr), m_bGameGiven(false) {
     std::memset(m_Moves, 0, sizeof m_Moves);
-    std::memset(m_Scores, 0, sizeof m_Scores);
+    std::memset(m_Heap, 0, sizeof m_Heap);
 }
 
 void CandidateList::Clear() {
     m_nCount = 0;
-    m_bLowestKnown = false;
+    m_bHeapValid = false;
 }
 
 void CandidateList::SetCount(int count) {
     if (count < 0) count = 0;
     if (count > kMaxCandidates) count = kMaxCandidates;
     m_nCount = count;
-    m_bLowestKnown = false;
+    m_bHeapValid = false;
 }
 
-void CandidateList::FindLowest() {
-    int lowest = m_Scores[0];
-    int index = 0;
-    for (int i = 1; i < kMaxCandidates; ++i) {
-        if (m_Scores[i] < lowest) {
-            lowest = m_Scores[i];
-            index = i;
-        }
+void CandidateList::SiftDown(int at) {
+    for (;;) {
+        int smallest = at;
+        int left = 2 * at + 1;
+        int right = left + 1;
+        if (left < kMaxCandidates && HeapBefore(m_Heap[left], m_Heap[smallest])) smallest = left;
+        if (right < kMaxCandidates && HeapBefore(m_Heap[right], m_Heap[smallest])) smallest = right;
+        if (smallest == at) return;
+        int16_t kept = m_Heap[at];
+        m_Heap[at] = m_Heap[smallest];
+        m_Heap[smallest] = kept;
+        at = smallest;
     }
-    m_nLowestScore = lowest;
-    m_nLowestIndex = index;
-    m_bLowestKnown = true;
+}
+
+void CandidateList::BuildHeap() {
+    for (int i = 0; i < kMaxCandidates; ++i) {
+        m_Heap[i] = static_cast<int16_t>(i);
+    }
+    for (int i = kMaxCandidates / 2 - 1; i >= 0; --i) {
+        SiftDown(i);
+    }
+    m_bHeapValid = true;
 }
 
 MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, const int32_t* used,
                                const int32_t* leave) {
-    CGame* game = GetCurrentGame();
+    const CGame* game = m_bGameGiven ? m_pGame : GetCurrentGame();
     if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) {
         if ((position & 0xFFFFFF) != PackPosition(0, 0, kAcross, 0)) return nullptr;
         if (game->m_nSubMode == kSubModeAnagram && static_cast<int>(position >> 24) != game->m_nAnagramLength)
@@ -51,10 +61,10 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
     if (m_nCount < kMaxCandidates) {
         place = m_nCount;
     } else {
-        if (!m_bLowestKnown) FindLowest();
-        if (m_nLowestScore >= score) return nullptr;
-        place = m_nLowestIndex;
-        m_bLowestKnown = false;
+        // The first of the lowest-scoring entries gives way to a better move.
+        if (!m_bHeapValid) BuildHeap();
+        place = m_Heap[0];
+        if (m_Moves[place].m_nScore >= score) return nullptr;
     }
     MoveRecord& move = m_Moves[place];
     size_t length = strnlen(word, kMoveWordSize - 1);
@@ -62,10 +72,10 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
     move.m_szWord[length] = 0;
     SetPackedPosition(move, (position & 0xFFFFFF) | static_cast<uint32_t>(length & 0xFF) << 24);
     move.m_nScore = score;
-    m_Scores[place] = score;
     if (m_nCount < place + 1) m_nCount = place + 1;
     if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
     if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
+    if (m_bHeapValid) SiftDown(0); // the replaced entry now scores higher
     return &move;
 }
 
@@ -106,10 +116,7 @@ int CandidateList::Sort(bool byScore) {
         m_Moves[at] = spare;
         placed[at] = true;
     }
-    for (int i = 0; i < n; ++i) {
-        m_Scores[i] = m_Moves[i].m_nScore;
-    }
-    m_bLowestKnown = false;
+    m_bHeapValid = false;
     return n;
 }
 

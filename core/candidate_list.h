@@ -5,6 +5,8 @@
 
 #include "core/move_record.h"
 
+class CGame;
+
 constexpr int kMaxCandidates = 500;
 
 class CandidateList {
@@ -31,12 +33,25 @@ public:
     MoveRecord m_Moves[kMaxCandidates];
     int32_t m_nCount;
 
+    // The game whose sub-mode Add reads, instead of the current game (the engine sets it for
+    // the length of a generation, when the game cannot change); none to read the current game.
+    void UseGame(const CGame* game) {
+        m_pGame = game;
+        m_bGameGiven = true;
+    }
+    void UseCurrentGame() { m_bGameGiven = false; }
+
 private:
-    // The scores of the records, side by side, so the full list's lowest score is found with a
-    // short scan; the lowest score held and its first place, valid while m_bLowestKnown.
-    int32_t m_Scores[kMaxCandidates];
-    int32_t m_nLowestScore;
-    int32_t m_nLowestIndex;
-    bool m_bLowestKnown;
-    void FindLowest();
+    // Once the list is full: a binary min-heap of places ordered by score, then place, so that
+    // its top is the first of the lowest-scoring entries; valid while m_bHeapValid.
+    int16_t m_Heap[kMaxCandidates];
+    bool m_bHeapValid;
+    const CGame* m_pGame;
+    bool m_bGameGiven;
+    void BuildHeap();
+    void SiftDown(int at);
+    bool HeapBefore(int a, int b) const {
+        const int32_t sa = m_Moves[a].m_nScore, sb = m_Moves[b].m_nScore;
+        return sa < sb || (sa == sb && a < b);
+    }
 };

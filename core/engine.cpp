@@ -16,9 +16,9 @@ CBotEngine::CBotEngine()
       m_nSearchMode(kSearchBoardMoves), m_nWantedLength(0), m_nTilesPlaced(0), m_nLine(0), m_nAnchorColumn(0),
       m_nDirection(kAcross), m_pFoundWords(nullptr), m_Move(), m_CrossCount(), m_CrossMask(), m_CrossScore(),
       m_CrossWord(), m_SearchBoard(), m_SearchRack(), m_bTransposed(false), m_bSearchFlag(0),
-      m_nWordLadderLength(0), m_nSecondaryChecks(0), m_nPreChecks(0), m_nRowsScanned(0), m_nRowsScrapped(0),
+      m_nWordLadderLength(0), m_nSecondaryChecks(0), m_nPreChecks(0), m_nRowsScanned(0), m_nRowsScrapped(0), m_nWordsFound(0),
       m_bNoEvaluation(0), m_pGame(nullptr), m_nDictionaryLevel(-1), m_nRackSize(7), m_nBoardSize(15),
-      m_Word(), m_nLineBase(0) {}
+      m_Word(), m_nRackMask(0) {}
 
 CBotEngine::~CBotEngine() = default;
 

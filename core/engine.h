@@ -137,6 +137,7 @@ public:
     int32_t m_nPreChecks;
     int32_t m_nRowsScanned;
     int32_t m_nRowsScrapped;
+    int32_t m_nWordsFound; // words recorded since the last generation began, blank variants included
     uint8_t m_bNoEvaluation;
 
     // The board words last reported as unknown, so one position shows its message once.
@@ -151,12 +152,16 @@ protected:
     int32_t m_nRackSize;
     int32_t m_nBoardSize;
     char m_Word[kWordBufferSize]; // the word under construction
-    int32_t m_nLineBase;          // line offset of the analyser's board for the current pass
+    uint32_t m_nRackMask;         // letters the search rack holds, by code (blanks apart)
 
     void SearchLine();
     void LeftPart(int length, int node, int children, int limit);
     void ExtendRight(int length, int node, int children, int column);
     bool SearchStopped() const;
+    uint32_t RackLetters() const;
+    void ComputeRackMask();
+    void PlaceTile(int code);
+    void LiftTile(int code);
     bool BoardRunWords(int mode);
     bool WasEmpty(int line, int column) const;
     void AnagramSearch(int length, int node, int children, int left, bool all);

@@ -20,6 +20,90 @@ static bool s_bReportedBoardKnown = false;
 // The candidate last added by any engine.
 MoveRecord* g_pLastAddedCandidate = nullptr;
 
+// The search's own compact copy of the word graph: per node one 32-bit word (letter code,
+// last-sibling and end-of-word bits, level, first child + 1) and the letters (bits by code) of
+// the rest of its sibling list from it on, which at a list's first node are the letters of the
+// whole list. The search walks this copy, which is a third of the graph's size, and tests a
+// list against the letters it may place before walking it. Rebuilt whenever the word graph is
+// no longer the one it was built from (its array, node count and a sample of its nodes).
+struct SearchNode {
+    uint32_t node;
+    uint32_t listLetters;
+};
+constexpr uint32_t kSearchLetterMask = 0x1F;
+constexpr uint32_t kSearchLastSibling = 0x20;
+constexpr uint32_t kSearchEndOfWord = 0x40;
+constexpr int kSearchLevelShift = 7;
+constexpr int kSearchChildShift = 11;
+static SearchNode s_SearchNodes[kMaxWordNodes];
+static const WordNode* s_pSearchNodesSource = nullptr;
+static int s_nSearchNodesCount = -1;
+static uint64_t s_nSearchNodesPrint = 0;
+constexpr int kGraphSamples = 512;
+
+static inline int SearchLetter(uint32_t node) {
+    return static_cast<int>(node & kSearchLetterMask);
+}
+static inline int SearchChildren(uint32_t node) {
+    return static_cast<int>(node >> kSearchChildShift) - 1;
+}
+static inline int SearchLevel(uint32_t node) {
+    return static_cast<int>(node >> kSearchLevelShift & 0xF);
+}
+
+// Follows length letters from the sibling list at start; the node of the last letter, or -1 when
+// they are no path.
+static int SearchWalk(int start, const char* text, int length) {
+    int at = -1;
+    for (int i = 0; i < length; ++i) {
+        if (start < 0) return -1;
+        uint32_t code = static_cast<uint32_t>(text[i] & 0x1F);
+        if (!(s_SearchNodes[start].listLetters >> code & 1u)) return -1;
+        for (int n = start;; ++n) {
+            uint32_t node = s_SearchNodes[n].node;
+            if (static_cast<uint32_t>(SearchLetter(node)) == code) {
+                at = n;
+                break;
+            }
+        }
+        start = SearchChildren(s_SearchNodes[at].node);
+    }
+    return at;
+}
+
+static uint64_t GraphFingerprint() {
+    uint64_t hash = 1469598103934665603ull;
+    int count = WordGraph::m_nNodes;
+    for (int i = 0; i < kGraphSamples && count > 0; ++i) {
+        const WordNode& node = WordGraph::m_pNodes[static_cast<int64_t>(i) * count / kGraphSamples];
+        hash = (hash ^ static_cast<uint32_t>(node.firstChild)) * 1099511628211ull;
+        hash = (hash ^ node.flags) * 1099511628211ull;
+    }
+    return hash;
+}
+
+static void EnsureSearchNodes() {
+    int count = WordGraph::m_nNodes;
+    uint64_t print = GraphFingerprint();
+    if (s_pSearchNodesSource == WordGraph::m_pNodes && s_nSearchNodesCount == count && s_nSearchNodesPrint == print)
+        return;
+    const WordNode* nodes = WordGraph::m_pNodes;
+    for (int i = count - 1; i >= 0; --i) {
+        const WordNode& n = nodes[i];
+        uint32_t packed = static_cast<uint32_t>(NodeLetterCode(n)) | static_cast<uint32_t>(NodeLevel(n)) << kSearchLevelShift;
+        if (NodeIsLastSibling(n)) packed |= kSearchLastSibling;
+        if (NodeEndsWord(n)) packed |= kSearchEndOfWord;
+        packed |= static_cast<uint32_t>(n.firstChild < 0 ? 0 : n.firstChild + 1) << kSearchChildShift;
+        uint32_t letter = 1u << NodeLetterCode(n);
+        s_SearchNodes[i].node = packed;
+        s_SearchNodes[i].listLetters =
+            NodeIsLastSibling(n) || i + 1 >= count ? letter : letter | s_SearchNodes[i + 1].listLetters;
+    }
+    s_pSearchNodesSource = nodes;
+    s_nSearchNodesCount = count;
+    s_nSearchNodesPrint = print;
+}
+
 static inline char LowerLetter(int code) {
     return static_cast<char>('a' + code - 1);
 }
@@ -86,6 +170,29 @@ bool CBotEngine::TakeFromRack(int letter, int& code) {
     return false;
 }
 
+// The letters the search rack can still give, as bits by letter code: every letter while a
+// blank is left.
+uint32_t CBotEngine::RackLetters() const {
+    return m_SearchRack[0] > 0 ? 0x7FFFFFEu : m_nRackMask;
+}
+
+void CBotEngine::ComputeRackMask() {
+    m_nRackMask = 0;
+    for (int code = 1; code <= 26; ++code) {
+        if (m_SearchRack[code] > 0) m_nRackMask |= 1u << code;
+    }
+}
+
+// Takes a tile of the code from the search rack for a placement, and puts it back.
+inline void CBotEngine::PlaceTile(int code) {
+    if (--m_SearchRack[code] == 0 && code) m_nRackMask &= ~(1u << code);
+    ++m_nTilesPlaced;
+}
+inline void CBotEngine::LiftTile(int code) {
+    if (m_SearchRack[code]++ == 0 && code) m_nRackMask |= 1u << code;
+    --m_nTilesPlaced;
+}
+
 bool CBotEngine::IsFreeSquare(int column) const {
     return column >= m_nBoardSize || m_Analyser.m_LineLetters[column + 1] == 0;
 }
@@ -150,23 +257,22 @@ void CBotEngine::ComputeCrossChecks() {
         }
         int count = 0;
         uint32_t mask = 0;
-        const WordNode* nodes = WordGraph::m_pNodes;
+        const SearchNode* nodes = s_SearchNodes;
         for (int n = candidates;; ++n) {
-            const WordNode& node = nodes[n];
+            uint32_t node = nodes[n].node;
             bool retained;
             if (nBelow > 0) {
-                bool found = false;
-                int level = 0;
-                if (node.firstChild >= 0) WordGraph::FindWordEnd(found, level, node.firstChild, below);
-                retained = found && LevelAllows(level, m_nDictionaryLevel);
+                int end = SearchWalk(SearchChildren(node), below, nBelow);
+                retained = end >= 0 && (nodes[end].node & kSearchEndOfWord) &&
+                           LevelAllows(SearchLevel(nodes[end].node), m_nDictionaryLevel);
             } else {
-                retained = NodeEndsWord(node) && LevelAllows(NodeLevel(node), m_nDictionaryLevel);
+                retained = (node & kSearchEndOfWord) && LevelAllows(SearchLevel(node), m_nDictionaryLevel);
             }
             if (retained) {
                 ++count;
-                mask |= 1u << NodeLetterCode(node);
+                mask |= 1u << SearchLetter(node);
             }
-            if (NodeIsLastSibling(node)) break;
+            if (node & kSearchLastSibling) break;
         }
         m_CrossCount[i] = count;
         m_CrossMask[i] = mask;
@@ -175,6 +281,13 @@ void CBotEngine::ComputeCrossChecks() {
 
 // ---------------------------------------------------------------------------------------------
 // Generation
+
+// The candidate list reads the game taken for the generation, and the current game again after.
+struct GameForGeneration {
+    GameForGeneration(CandidateList& list, const CGame* game) : m_List(list) { list.UseGame(game); }
+    ~GameForGeneration() { m_List.UseCurrentGame(); }
+    CandidateList& m_List;
+};
 
 // Searches the analyser's current line: cross-checks, then every anchor from the first to the
 // last, each with the left parts it allows.
@@ -187,6 +300,11 @@ void CBotEngine::SearchLine() {
     int previous = -1;
     for (int k = m_Analyser.m_nFirstAnchor; k <= m_Analyser.m_nLastAnchor; ++k) {
         if (!m_Analyser.m_LineAnchors[k + 1]) continue;
+        // No word covers an anchor that no letter can fill.
+        if (m_CrossCount[k] == 0) {
+            previous = k;
+            continue;
+        }
         m_nAnchorColumn = k;
         m_nTilesPlaced = 0;
         if (letters[k] != 0) {
@@ -212,8 +330,13 @@ void CBotEngine::SearchLine() {
 
 void CBotEngine::GenerateAllMoves() {
     m_pGame = GetCurrentGame();
+    m_nWordsFound = 0;
     if (!WordGraph::m_pNodes || WordGraph::m_nNodes <= 0 || !m_pRules) return;
+    if (WordGraph::m_nNodes > kMaxWordNodes) return;
+    EnsureSearchNodes();
     if (m_bTransposed) TransposeSearchBoard();
+    ComputeRackMask();
+    GameForGeneration guard(m_Candidates, m_pGame);
     for (int direction = kAcross; direction <= kDown; ++direction) {
         if (direction == kDown) TransposeSearchBoard();
         m_nDirection = direction;
@@ -240,7 +363,10 @@ void CBotEngine::GenerateMovesInLine(uint32_t position) {
     // The search board is upright for an across line and transposed for a down line.
     if (m_bTransposed != (direction == kDown)) TransposeSearchBoard();
     const uint8_t* flags = direction == kAcross ? m_Analyser.m_RowFlags : m_Analyser.m_ColumnFlags;
-    if (!flags[line]) return;
+    if (!flags[line] || WordGraph::m_nNodes > kMaxWordNodes) return;
+    EnsureSearchNodes();
+    ComputeRackMask();
+    GameForGeneration guard(m_Candidates, m_pGame);
     m_nDirection = direction;
     m_Analyser.m_nLineDirection = direction;
     m_Analyser.m_nLineIndex = line;
@@ -251,63 +377,92 @@ void CBotEngine::GenerateMovesInLine(uint32_t position) {
 void CBotEngine::LeftPart(int length, int node, int children, int limit) {
     (void)node;
     if (m_nSearchMode == kSearchBoardMoves && children >= 0) ExtendRight(length, -1, children, m_nAnchorColumn);
-    if (children < 0 || limit < 1 || m_nTilesPlaced >= m_nRackSize) return;
-    const WordNode* nodes = WordGraph::m_pNodes;
+    // A left part that took every tile leaves none for the anchor, so it is never begun.
+    if (children < 0 || limit < 1 || m_nTilesPlaced >= m_nRackSize - 1) return;
+    const SearchNode* nodes = s_SearchNodes;
+    uint32_t held = RackLetters();
+    if (!(nodes[children].listLetters & held)) return;
+    // What a longer left part could still do: go on at the anchor, or grow further left. A child
+    // whose own list has none of those letters is not worth placing.
+    uint32_t atAnchor = held;
+    if (m_CrossCount[m_nAnchorColumn] != kCrossAny) atAnchor &= m_CrossMask[m_nAnchorColumn];
+    uint32_t useful = atAnchor | (limit > 1 && m_nTilesPlaced + 1 < m_nRackSize - 1 ? held : 0);
     for (int n = children;; ++n) {
-        const WordNode& child = nodes[n];
-        int letter = NodeLetterCode(child);
+        uint32_t child = nodes[n].node;
+        int letter = SearchLetter(child);
+        int grandchildren = SearchChildren(child);
         int code;
-        if (TakeFromRack(letter, code)) {
+        if ((held >> letter & 1u) && grandchildren >= 0 && (nodes[grandchildren].listLetters & useful) &&
+            TakeFromRack(letter, code)) {
             m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
-            --m_SearchRack[code];
-            ++m_nTilesPlaced;
+            PlaceTile(code);
             if (SearchStopped()) return;
-            LeftPart(length + 1, n, child.firstChild, limit - 1);
-            ++m_SearchRack[code];
-            --m_nTilesPlaced;
+            LeftPart(length + 1, n, grandchildren, limit - 1);
+            LiftTile(code);
         }
-        if (NodeIsLastSibling(child)) break;
+        if (child & kSearchLastSibling) break;
     }
 }
 
 void CBotEngine::ExtendRight(int length, int node, int children, int column) {
-    const WordNode* nodes = WordGraph::m_pNodes;
+    const SearchNode* nodes = s_SearchNodes;
     if (IsFreeSquare(column)) {
-        if (node >= 0 && NodeEndsWord(nodes[node]) && LevelAllows(NodeLevel(nodes[node]), m_nDictionaryLevel)) {
+        if (node >= 0 && (nodes[node].node & kSearchEndOfWord) &&
+            LevelAllows(SearchLevel(nodes[node].node), m_nDictionaryLevel)) {
             m_Word[length] = 0;
             RecordWord(m_Word, m_nLine, column - length);
         }
         if (children < 0 || column >= m_nBoardSize || m_CrossCount[column] == 0 || m_nTilesPlaced >= m_nRackSize)
             return;
         if (length >= kMaxWordLetters) return;
-        for (int n = children;; ++n) {
-            const WordNode& child = nodes[n];
-            int letter = NodeLetterCode(child);
-            int code;
-            if (TakeFromRack(letter, code) && CrossCheck(column, letter)) {
-                m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
-                --m_SearchRack[code];
-                ++m_nTilesPlaced;
-                if (SearchStopped()) return;
-                ExtendRight(length + 1, n, child.firstChild, column + 1);
-                ++m_SearchRack[code];
-                --m_nTilesPlaced;
+        // Only letters the rack can give and the square's cross-check lets through.
+        uint32_t wanted = RackLetters();
+        if (m_CrossCount[column] != kCrossAny) wanted &= m_CrossMask[column];
+        if (!(nodes[children].listLetters & wanted)) return;
+        // What the next square lets a longer word do: end there (a free square or the edge), or
+        // go on with the letters it could take. A child that can do neither is not placed.
+        int next = column + 1;
+        bool nextFree = IsFreeSquare(next);
+        uint32_t nextLetters = 0;
+        if (next < m_nBoardSize) {
+            if (!nextFree) {
+                nextLetters = 1u << (m_Analyser.m_LineLetters[next + 1] & 0x1F);
+            } else if (m_CrossCount[next] != 0 && m_nTilesPlaced + 1 < m_nRackSize) {
+                nextLetters = RackLetters();
+                if (m_CrossCount[next] != kCrossAny) nextLetters &= m_CrossMask[next];
             }
-            if (NodeIsLastSibling(child)) break;
+        }
+        for (int n = children;; ++n) {
+            uint32_t child = nodes[n].node;
+            int letter = SearchLetter(child);
+            int grandchildren = SearchChildren(child);
+            int code;
+            if ((wanted >> letter & 1u) &&
+                ((nextFree && (child & kSearchEndOfWord) && LevelAllows(SearchLevel(child), m_nDictionaryLevel)) ||
+                 (grandchildren >= 0 && (nodes[grandchildren].listLetters & nextLetters))) &&
+                TakeFromRack(letter, code)) {
+                m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
+                PlaceTile(code);
+                if (SearchStopped()) return;
+                ExtendRight(length + 1, n, grandchildren, column + 1);
+                LiftTile(code);
+            }
+            if (child & kSearchLastSibling) break;
         }
         return;
     }
     if (children < 0 || column >= m_nBoardSize || length >= kMaxWordLetters) return;
     uint8_t tile = m_Analyser.m_LineLetters[column + 1];
     int code = tile & 0x1F;
+    if (!(nodes[children].listLetters >> code & 1u)) return;
     for (int n = children;; ++n) {
-        const WordNode& child = nodes[n];
-        if (NodeLetterCode(child) == code) {
+        uint32_t child = nodes[n].node;
+        if (SearchLetter(child) == code) {
             m_Word[length] = static_cast<char>(tile);
-            ExtendRight(length + 1, n, child.firstChild, column + 1);
+            ExtendRight(length + 1, n, SearchChildren(child), column + 1);
             return;
         }
-        if (NodeIsLastSibling(child)) break;
+        if (child & kSearchLastSibling) break;
     }
 }
 
@@ -401,6 +556,7 @@ static bool SameWordIgnoringCase(const char* a, const char* b) {
 
 void CBotEngine::OnWordFound(const char* word, int line, int column) {
     if (m_nSearchMode != kSearchBoardMoves) return;
+    ++m_nWordsFound;
     CGame* game = m_pGame;
     bool anagram = game && game->m_nSubMode == kSubModeAnagram;
     if (anagram && game->m_bAnagramFound) return;
