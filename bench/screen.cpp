@@ -47,17 +47,20 @@ void BM_ComposeAndPresent(benchmark::State& state) {
     DisplayOptions o = {DISPLAY_HEADLESS, SCREEN_W, SCREEN_H, 0, FALSE, -1, -1, nullptr};
     DisplayStart(&o);
     std::vector<Window> windows = {
-        MakeWindow({0, 0, SCREEN_W, SCREEN_H}, RGB(30, 60, 90)),   MakeWindow({0, 0, 800, 600}, RGB(0, 90, 0)),
-        MakeWindow({800, 0, 1024, 300}, RGB(90, 0, 0)),             MakeWindow({800, 300, 1024, 768}, RGB(0, 0, 90)),
-        MakeWindow({100, 600, 700, 768}, RGB(90, 90, 0)),           MakeWindow({300, 200, 600, 400}, RGB(200, 200, 200)),
+        MakeWindow({0, 0, SCREEN_W, SCREEN_H}, RGB(30, 60, 90)),
+        MakeWindow({0, 0, 800, 600}, RGB(0, 90, 0)),
+        MakeWindow({800, 0, 1024, 300}, RGB(90, 0, 0)),
+        MakeWindow({800, 300, 1024, 768}, RGB(0, 0, 90)),
+        MakeWindow({100, 600, 700, 768}, RGB(90, 90, 0)),
+        MakeWindow({300, 200, 600, 400}, RGB(200, 200, 200)),
     };
     std::vector<DWORD> frame(size_t(SCREEN_W) * SCREEN_H);
     RECT all = {0, 0, SCREEN_W, SCREEN_H};
     for (auto _ : state) {
         HDC screen = GetDC(nullptr);
         for (const Window& w : windows)
-            BitBlt(screen, w.place.left, w.place.top, w.place.right - w.place.left, w.place.bottom - w.place.top, w.dc,
-                   0, 0, SRCCOPY);
+            BitBlt(screen, w.place.left, w.place.top, w.place.right - w.place.left,
+                   w.place.bottom - w.place.top, w.dc, 0, 0, SRCCOPY);
         ReleaseDC(nullptr, screen);
         DisplayPresent();
         ScreenCopyOut(&all, frame.data(), SCREEN_W);

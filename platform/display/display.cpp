@@ -60,8 +60,10 @@ BOOL DisplayStart(const DisplayOptions* options) {
         sdl.x = options != nullptr ? options->windowX : -1;
         sdl.y = options != nullptr ? options->windowY : -1;
         sdl.title = options != nullptr && options->title != nullptr ? options->title : "Lexadore";
-        if (SdlBackendStart(sdl)) s_backend = DISPLAY_SDL;
-        else fprintf(stderr, "display: the SDL window could not be opened; running headless\n");
+        if (SdlBackendStart(sdl))
+            s_backend = DISPLAY_SDL;
+        else
+            fprintf(stderr, "display: the SDL window could not be opened; running headless\n");
     }
     return TRUE;
 }
@@ -125,9 +127,14 @@ void DisplayPostInput(const DisplayInput* event) {
             break;
         case INPUT_KEY_DOWN:
         case INPUT_KEY_UP: {
-            UINT bit = e.vk == VK_SHIFT ? DISPLAY_MOD_SHIFT : e.vk == VK_CONTROL ? DISPLAY_MOD_CONTROL : e.vk == VK_MENU ? DISPLAY_MOD_ALT : 0;
-            if (e.kind == INPUT_KEY_DOWN) s_modifiers |= bit;
-            else s_modifiers &= ~bit;
+            UINT bit = e.vk == VK_SHIFT     ? DISPLAY_MOD_SHIFT
+                       : e.vk == VK_CONTROL ? DISPLAY_MOD_CONTROL
+                       : e.vk == VK_MENU    ? DISPLAY_MOD_ALT
+                                            : 0;
+            if (e.kind == INPUT_KEY_DOWN)
+                s_modifiers |= bit;
+            else
+                s_modifiers &= ~bit;
             e.x = s_mouseX;
             e.y = s_mouseY;
             break;

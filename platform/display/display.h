@@ -28,12 +28,12 @@ enum DisplayBackendKind {
 };
 
 struct DisplayOptions {
-    int backend;        // DisplayBackendKind
-    int width, height;  // screen size; 0 keeps the screen's (screen.h)
-    int reportedBits;   // BITSPIXEL that GetDeviceCaps reports; 0 for the true 32
-    BOOL fullScreen;    // sdl: full screen instead of a window
+    int backend;          // DisplayBackendKind
+    int width, height;    // screen size; 0 keeps the screen's (screen.h)
+    int reportedBits;     // BITSPIXEL that GetDeviceCaps reports; 0 for the true 32
+    BOOL fullScreen;      // sdl: full screen instead of a window
     int windowX, windowY; // sdl: window position, or -1 to centre
-    const char* title;  // sdl: window title (UTF-8), may be null
+    const char* title;    // sdl: window title (UTF-8), may be null
 };
 
 // Starts the display; TRUE when some backend runs (DisplayBackend tells which).
@@ -60,10 +60,10 @@ enum DisplayInputKind {
     INPUT_KEY_DOWN = 5,
     INPUT_KEY_UP = 6,
     INPUT_CHAR = 7,
-    INPUT_QUIT = 8,        // the window was closed or the session ends
+    INPUT_QUIT = 8, // the window was closed or the session ends
     INPUT_FOCUS_GAINED = 9,
     INPUT_FOCUS_LOST = 10,
-    INPUT_EXPOSED = 11,    // the backend's window needs showing again (the screen is re-presented)
+    INPUT_EXPOSED = 11, // the backend's window needs showing again (the screen is re-presented)
 };
 
 #define DISPLAY_BUTTON_LEFT 1
@@ -74,16 +74,16 @@ enum DisplayInputKind {
 #define DISPLAY_MOD_ALT 4
 
 struct DisplayInput {
-    UINT kind;       // DisplayInputKind
-    LONG x, y;       // mouse position (screen pixels) for mouse events, else the last known
-    UINT button;     // the button of a down or up event (DISPLAY_BUTTON_*)
-    UINT buttons;    // buttons held after the event
-    UINT modifiers;  // DISPLAY_MOD_* held after the event
-    int wheel;       // WHEEL_DELTA units (120 a notch), positive away from the user
-    UINT vk;         // key events: virtual-key code
-    UINT scanCode;   // key events: the hardware scan code when known, else 0
-    BOOL repeat;     // key down: an auto-repeat
-    BYTE character;  // INPUT_CHAR: the Windows-1252 character
+    UINT kind;      // DisplayInputKind
+    LONG x, y;      // mouse position (screen pixels) for mouse events, else the last known
+    UINT button;    // the button of a down or up event (DISPLAY_BUTTON_*)
+    UINT buttons;   // buttons held after the event
+    UINT modifiers; // DISPLAY_MOD_* held after the event
+    int wheel;      // WHEEL_DELTA units (120 a notch), positive away from the user
+    UINT vk;        // key events: virtual-key code
+    UINT scanCode;  // key events: the hardware scan code when known, else 0
+    BOOL repeat;    // key down: an auto-repeat
+    BYTE character; // INPUT_CHAR: the Windows-1252 character
 };
 
 // Takes the oldest event (FALSE when none); remove FALSE only looks.

@@ -2,8 +2,6 @@
 // ImageMagick.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,23 +12,11 @@
 #include "platform/display/display.h"
 #include "platform/display/keys.h"
 #include "platform/display/screen.h"
-
-extern char** environ;
+#include "platform/display/test_programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<DisplayInput> Drain() {
     std::vector<DisplayInput> all;
@@ -120,27 +106,31 @@ TEST_F(HeadlessDisplay, PresentCountsFramesAndTakesTheDirtyArea) {
 TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     DWORD* px = ScreenPixels();
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 64; ++x) px[y * 64 + x] = DWORD((x * 4) << 16 | (y * 6) << 8 | ((x + y) * 3 & 0xFF));
+        for (int x = 0; x < 64; ++x)
+            px[y * 64 + x] = DWORD((x * 4) << 16 | (y * 6) << 8 | ((x + y) * 3 & 0xFF));
     fs::path dir = fs::temp_directory_path() / ("display_" + std::to_string(getpid()));
     fs::create_directories(dir);
     struct Case {
         const char* name;
         RECT area;
-    } cases[] = {{"screen.png", {0, 0, 64, 40}}, {"window.png", {10, 5, 30, 25}}, {"edge.png", {50, 30, 90, 90}}};
+    } cases[] = {
+        {"screen.png", {0, 0, 64, 40}}, {"window.png", {10, 5, 30, 25}}, {"edge.png", {50, 30, 90, 90}}};
     for (const Case& k : cases) {
         fs::path png = dir / k.name, raw = dir / "raw.rgb";
         ASSERT_TRUE(DisplaySavePng(png.c_str(), &k.area)) << k.name;
         ASSERT_EQ(RunProgram({"convert", png.string(), "-depth", "8", "rgb:" + raw.string()}), 0) << k.name;
         std::ifstream in(raw, std::ios::binary);
         std::string rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        RECT a = {k.area.left, k.area.top, std::min(k.area.right, LONG(64)), std::min(k.area.bottom, LONG(40))};
+        RECT a = {k.area.left, k.area.top, std::min(k.area.right, LONG(64)),
+                  std::min(k.area.bottom, LONG(40))};
         int w = a.right - a.left, h = a.bottom - a.top;
         ASSERT_EQ(rgb.size(), size_t(w * h * 3)) << k.name;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 DWORD v = px[(a.top + y) * 64 + a.left + x];
                 const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (y * w + x) * 3;
-                ASSERT_EQ((DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2], v) << k.name << " " << x << "," << y;
+                ASSERT_EQ((DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2], v)
+                    << k.name << " " << x << "," << y;
             }
     }
     RECT off = {100, 100, 120, 120};

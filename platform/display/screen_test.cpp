@@ -49,10 +49,10 @@ TEST(Screen, CopyOutTakesTheOnScreenPartOfARectangle) {
     RECT rc = {6, -1, 10, 2};
     ScreenCopyOut(&rc, out.data(), 4);
     EXPECT_EQ(out[0], 0xFFFFFFFFu); // above the screen: untouched
-    EXPECT_EQ(out[4], 6u);           // row 0, x 6
+    EXPECT_EQ(out[4], 6u);          // row 0, x 6
     EXPECT_EQ(out[5], 7u);
     EXPECT_EQ(out[6], 0xFFFFFFFFu); // right of the screen
-    EXPECT_EQ(out[9], 15u);          // row 1, x 7
+    EXPECT_EQ(out[9], 15u);         // row 1, x 7
 }
 
 } // namespace

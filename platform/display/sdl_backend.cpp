@@ -116,13 +116,26 @@ static void PostText(const char* utf8) {
     while (*p != 0) {
         char32_t c;
         int n;
-        if (*p < 0x80) { c = *p; n = 1; }
-        else if ((*p & 0xE0) == 0xC0) { c = *p & 0x1F; n = 2; }
-        else if ((*p & 0xF0) == 0xE0) { c = *p & 0x0F; n = 3; }
-        else { c = *p & 0x07; n = 4; }
+        if (*p < 0x80) {
+            c = *p;
+            n = 1;
+        } else if ((*p & 0xE0) == 0xC0) {
+            c = *p & 0x1F;
+            n = 2;
+        } else if ((*p & 0xF0) == 0xE0) {
+            c = *p & 0x0F;
+            n = 3;
+        } else {
+            c = *p & 0x07;
+            n = 4;
+        }
         bool ok = true;
         for (int i = 1; i < n; ++i) {
-            if ((p[i] & 0xC0) != 0x80) { ok = false; n = i; break; }
+            if ((p[i] & 0xC0) != 0x80) {
+                ok = false;
+                n = i;
+                break;
+            }
             c = (c << 6) | (p[i] & 0x3F);
         }
         p += n;
@@ -181,8 +194,10 @@ static void Translate(const SDL_Event& ev) {
         if (ev.type != SDL_KEYDOWN) break;
         // Keys whose characters SDL does not send as text.
         Uint16 mod = ev.key.keysym.mod;
-        if (e.vk == VK_BACK || e.vk == VK_TAB || e.vk == VK_RETURN || e.vk == VK_ESCAPE) PostChar(BYTE(e.vk == VK_RETURN ? 13 : e.vk));
-        else if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && e.vk >= 'A' && e.vk <= 'Z') PostChar(BYTE(e.vk - 'A' + 1));
+        if (e.vk == VK_BACK || e.vk == VK_TAB || e.vk == VK_RETURN || e.vk == VK_ESCAPE)
+            PostChar(BYTE(e.vk == VK_RETURN ? 13 : e.vk));
+        else if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && e.vk >= 'A' && e.vk <= 'Z')
+            PostChar(BYTE(e.vk - 'A' + 1));
         break;
     }
     case SDL_TEXTINPUT: PostText(ev.text.text); break;
@@ -191,9 +206,12 @@ static void Translate(const SDL_Event& ev) {
         DisplayPostInput(&e);
         break;
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.kind = INPUT_FOCUS_GAINED;
-        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.kind = INPUT_FOCUS_LOST;
-        else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) e.kind = INPUT_EXPOSED;
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            e.kind = INPUT_FOCUS_GAINED;
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            e.kind = INPUT_FOCUS_LOST;
+        else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+            e.kind = INPUT_EXPOSED;
         if (e.kind != INPUT_NONE) DisplayPostInput(&e);
         break;
     default: break;
@@ -221,9 +239,10 @@ static void Run(SdlStartOptions options, std::string title) {
     int y = options.y < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.y;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                                        width, height)
+    if (window != nullptr && renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                                        SDL_TEXTUREACCESS_STREAMING, width, height)
                                     : nullptr;
     if (texture == nullptr) {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -252,7 +271,8 @@ static void Run(SdlStartOptions options, std::string title) {
                 width = s_frameWidth;
                 height = s_frameHeight;
                 SDL_DestroyTexture(texture);
-                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                            width, height);
                 if (!options.fullScreen) SDL_SetWindowSize(window, width, height);
                 SDL_RenderSetLogicalSize(renderer, width, height);
             }
@@ -324,5 +344,6 @@ bool SdlBackendFlush(DWORD timeoutMs) {
     std::unique_lock<std::mutex> hold(s_lock);
     if (!s_running) return true;
     uint64_t wanted = s_frameSerial;
-    return s_changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return s_shownSerial >= wanted; });
+    return s_changed.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                              [&] { return s_shownSerial >= wanted; });
 }

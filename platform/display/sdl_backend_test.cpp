@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,46 +18,14 @@
 #include "platform/display/keys.h"
 #include "platform/display/screen.h"
 #include "platform/display/sdl_backend.h"
+#include "platform/display/test_programs.h"
 #include "platform/win32/gdi.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const int W = 160, H = 120;
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-int RunProgram(const std::vector<std::string>& args) {
-    pid_t pid = Spawn(args);
-    if (pid < 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const char* program) {
-    const char* path = getenv("PATH");
-    if (path == nullptr) return false;
-    std::string all = path;
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        if (end == std::string::npos) end = all.size();
-        if (access((all.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Polls a condition every 10 ms for at most the given time (waiting on another process).
 template <class F>
@@ -75,11 +41,24 @@ TEST(SdlKeys, VirtualKeysOfTheKeysTheProgramUses) {
     struct Case {
         int sdl;
         UINT vk;
-    } cases[] = {{SDLK_a, 'A'},         {SDLK_z, 'Z'},          {SDLK_7, '7'},         {SDLK_RETURN, VK_RETURN},
-                 {SDLK_KP_ENTER, VK_RETURN}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_BACKSPACE, VK_BACK}, {SDLK_LEFT, VK_LEFT},
-                 {SDLK_DOWN, VK_DOWN},  {SDLK_KP_PLUS, VK_ADD}, {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_F4, VK_F4},
-                 {SDLK_LSHIFT, VK_SHIFT}, {SDLK_RCTRL, VK_CONTROL}, {SDLK_LALT, VK_MENU}, {SDLK_KP_5, VK_NUMPAD5},
-                 {SDLK_SPACE, VK_SPACE}, {SDLK_UNKNOWN, 0}};
+    } cases[] = {{SDLK_a, 'A'},
+                 {SDLK_z, 'Z'},
+                 {SDLK_7, '7'},
+                 {SDLK_RETURN, VK_RETURN},
+                 {SDLK_KP_ENTER, VK_RETURN},
+                 {SDLK_ESCAPE, VK_ESCAPE},
+                 {SDLK_BACKSPACE, VK_BACK},
+                 {SDLK_LEFT, VK_LEFT},
+                 {SDLK_DOWN, VK_DOWN},
+                 {SDLK_KP_PLUS, VK_ADD},
+                 {SDLK_KP_MINUS, VK_SUBTRACT},
+                 {SDLK_F4, VK_F4},
+                 {SDLK_LSHIFT, VK_SHIFT},
+                 {SDLK_RCTRL, VK_CONTROL},
+                 {SDLK_LALT, VK_MENU},
+                 {SDLK_KP_5, VK_NUMPAD5},
+                 {SDLK_SPACE, VK_SPACE},
+                 {SDLK_UNKNOWN, 0}};
     for (const Case& k : cases) EXPECT_EQ(SdlKeyToVirtualKey(k.sdl), k.vk) << k.sdl;
 }
 
@@ -90,12 +69,12 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        if (!ProgramOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
         // The server picks a free display number and writes it to our pipe.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                        std::to_string(W) + "x" + std::to_string(H) + "x24", "-nolisten", "tcp"});
+        server = SpawnProgram({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               std::to_string(W) + "x" + std::to_string(H) + "x24", "-nolisten", "tcp"});
         close(fds[1]);
         ASSERT_GT(server, 0);
         std::string number;
@@ -154,7 +133,8 @@ void RunSdlSession(const std::string& display, const fs::path& dir, bool keys) {
     fs::path raw = dir / "shot.rgb";
     bool same = WaitFor(
         [&] {
-            if (RunProgram({"import", "-display", display, "-window", "root", "-depth", "8", "rgb:" + raw.string()}) != 0)
+            if (RunProgram({"import", "-display", display, "-window", "root", "-depth", "8",
+                            "rgb:" + raw.string()}) != 0)
                 return false;
             std::ifstream in(raw, std::ios::binary);
             std::string rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -199,7 +179,7 @@ void RunSdlSession(const std::string& display, const fs::path& dir, bool keys) {
 }
 
 TEST_F(SdlUnderXvfb, PresentsTheFramebufferAndTakesASyntheticKey) {
-    bool keys = OnPath("xdotool");
+    bool keys = ProgramOnPath("xdotool");
     // A fork of this process (the server already runs, no thread has started yet).
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(RunSdlSession(display, dir, keys), ::testing::ExitedWithCode(0), "");

@@ -12,8 +12,12 @@
 
 // ---- reading and writing little-endian fields
 
-static inline WORD Get16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
-static inline DWORD Get32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
+static inline WORD Get16(const BYTE* p) {
+    return WORD(p[0] | (p[1] << 8));
+}
+static inline DWORD Get32(const BYTE* p) {
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
 static inline void Put16(std::string& out, WORD v) {
     out += char(v & 0xFF);
     out += char(v >> 8);
@@ -30,13 +34,21 @@ static const DWORD MASKS_888[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
 
 // ---- DIB blocks
 
-LONG dibWidth(const BITMAPINFO* dib) { return dib ? dib->bmiHeader.biWidth : 0; }
+LONG dibWidth(const BITMAPINFO* dib) {
+    return dib ? dib->bmiHeader.biWidth : 0;
+}
 LONG dibHeight(const BITMAPINFO* dib) {
     return dib ? (dib->bmiHeader.biHeight < 0 ? -dib->bmiHeader.biHeight : dib->bmiHeader.biHeight) : 0;
 }
-WORD dibBitCount(const BITMAPINFO* dib) { return dib ? dib->bmiHeader.biBitCount : 0; }
-UINT dibNumColors(const BITMAPINFO* dib) { return dib && dib->bmiHeader.biBitCount <= 8 ? dib->bmiHeader.biClrUsed : 0; }
-LONG dibStride(const BITMAPINFO* dib) { return dib ? ((dib->bmiHeader.biWidth * dib->bmiHeader.biBitCount + 31) / 32) * 4 : 0; }
+WORD dibBitCount(const BITMAPINFO* dib) {
+    return dib ? dib->bmiHeader.biBitCount : 0;
+}
+UINT dibNumColors(const BITMAPINFO* dib) {
+    return dib && dib->bmiHeader.biBitCount <= 8 ? dib->bmiHeader.biClrUsed : 0;
+}
+LONG dibStride(const BITMAPINFO* dib) {
+    return dib ? ((dib->bmiHeader.biWidth * dib->bmiHeader.biBitCount + 31) / 32) * 4 : 0;
+}
 
 size_t dibHeaderSize(const BITMAPINFO* dib) {
     if (dib == nullptr) return 0;
@@ -44,15 +56,24 @@ size_t dibHeaderSize(const BITMAPINFO* dib) {
     return size + size_t(dibNumColors(dib)) * 4;
 }
 
-size_t dibSize(const BITMAPINFO* dib) { return dib ? dibHeaderSize(dib) + size_t(dibStride(dib)) * dibHeight(dib) : 0; }
-BYTE* dibBits(BITMAPINFO* dib) { return dib ? reinterpret_cast<BYTE*>(dib) + dibHeaderSize(dib) : nullptr; }
-const BYTE* dibBits(const BITMAPINFO* dib) { return dib ? reinterpret_cast<const BYTE*>(dib) + dibHeaderSize(dib) : nullptr; }
-void dibFree(BITMAPINFO* dib) { memFree_rel(dib); }
+size_t dibSize(const BITMAPINFO* dib) {
+    return dib ? dibHeaderSize(dib) + size_t(dibStride(dib)) * dibHeight(dib) : 0;
+}
+BYTE* dibBits(BITMAPINFO* dib) {
+    return dib ? reinterpret_cast<BYTE*>(dib) + dibHeaderSize(dib) : nullptr;
+}
+const BYTE* dibBits(const BITMAPINFO* dib) {
+    return dib ? reinterpret_cast<const BYTE*>(dib) + dibHeaderSize(dib) : nullptr;
+}
+void dibFree(BITMAPINFO* dib) {
+    memFree_rel(dib);
+}
 
 static bool ValidFormat(LONG width, LONG height, WORD bitCount) {
     if (width <= 0 || height <= 0 || width > PIXANDOR_MAX_SIDE || height > PIXANDOR_MAX_SIDE) return false;
     if (uint64_t(width) * uint64_t(height) > PIXANDOR_MAX_PIXELS) return false;
-    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+           bitCount == 32;
 }
 
 // A zeroed block for a DIB of this format; the header is filled, the table and masks are not.
@@ -89,7 +110,9 @@ static RGBQUAD* ColorTable(BITMAPINFO* dib) {
     return reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(dib) + INFO_HEADER_SIZE +
                                       (dib->bmiHeader.biCompression == BI_BITFIELDS ? 12 : 0));
 }
-static const RGBQUAD* ColorTable(const BITMAPINFO* dib) { return ColorTable(const_cast<BITMAPINFO*>(dib)); }
+static const RGBQUAD* ColorTable(const BITMAPINFO* dib) {
+    return ColorTable(const_cast<BITMAPINFO*>(dib));
+}
 
 static void SetMasks(BITMAPINFO* dib, const DWORD* masks) {
     memcpy(reinterpret_cast<BYTE*>(dib) + INFO_HEADER_SIZE, masks, 12);
@@ -109,8 +132,8 @@ BITMAPINFO* dibCreate(LONG width, LONG height, WORD bitCount, const PALETTEENTRY
     return dib;
 }
 
-BITMAPINFO* dibCreateWithColors(LONG width, LONG height, WORD bitCount, UINT usage, const PALETTEENTRY* colors,
-                                UINT numColors) {
+BITMAPINFO* dibCreateWithColors(LONG width, LONG height, WORD bitCount, UINT usage,
+                                const PALETTEENTRY* colors, UINT numColors) {
     if (usage != DIB_PAL_COLORS) return dibCreate(width, height, bitCount, colors, numColors);
     if (bitCount > 8) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -123,7 +146,9 @@ BITMAPINFO* dibCreateWithColors(LONG width, LONG height, WORD bitCount, UINT usa
     return dib;
 }
 
-BITMAPINFO* dibCreate16(LONG width, LONG height) { return dibCreate(width, height, 16, nullptr, 0); }
+BITMAPINFO* dibCreate16(LONG width, LONG height) {
+    return dibCreate(width, height, 16, nullptr, 0);
+}
 
 BITMAPINFO* dibDuplicate(const BITMAPINFO* dib) {
     if (dib == nullptr) return nullptr;
@@ -206,8 +231,10 @@ BITMAPINFO* dibReadMemory(const void* data, size_t size) {
 
     // Keep the masks of the common layouts as the plain forms.
     DWORD outCompression = compression;
-    if (compression == BI_BITFIELDS && bitCount == 32 && std::equal(masks, masks + 3, MASKS_888)) outCompression = BI_RGB;
-    if (compression == BI_BITFIELDS && bitCount == 16 && std::equal(masks, masks + 3, MASKS_555)) outCompression = BI_RGB;
+    if (compression == BI_BITFIELDS && bitCount == 32 && std::equal(masks, masks + 3, MASKS_888))
+        outCompression = BI_RGB;
+    if (compression == BI_BITFIELDS && bitCount == 16 && std::equal(masks, masks + 3, MASKS_555))
+        outCompression = BI_RGB;
     BITMAPINFO* dib = AllocateDib(width, rows, topDown, bitCount, outCompression, numColors);
     if (dib == nullptr) return nullptr;
     if (outCompression == BI_BITFIELDS) SetMasks(dib, masks);
@@ -301,7 +328,8 @@ BITMAPINFO* dibTile(const BITMAPINFO* dib, LONG width, LONG height, WORD bitCoun
     if (bitCount <= 8 && dibBitCount(dib) <= 8) {
         n = std::min(dibNumColors(dib), 1u << bitCount);
         const RGBQUAD* table = ColorTable(dib);
-        for (UINT i = 0; i < n; ++i) colors[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+        for (UINT i = 0; i < n; ++i)
+            colors[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     }
     BITMAPINFO* out = dibCreate(width, height, bitCount, colors, n);
     if (out == nullptr) return nullptr;
@@ -325,7 +353,8 @@ BOOL dibColorsToIndices(BITMAPINFO* dib, const PALETTEENTRY* palette, UINT count
     for (UINT i = 0; i < n; ++i) {
         int best = 1 << 30;
         for (UINT k = 0; k < count; ++k) {
-            int dr = int(table[i].rgbRed) - palette[k].peRed, dg = int(table[i].rgbGreen) - palette[k].peGreen,
+            int dr = int(table[i].rgbRed) - palette[k].peRed,
+                dg = int(table[i].rgbGreen) - palette[k].peGreen,
                 db = int(table[i].rgbBlue) - palette[k].peBlue;
             int d = dr * dr + dg * dg + db * db;
             if (d < best) {
@@ -387,8 +416,8 @@ int dibDraw(HDC hdc, int x, int y, const BITMAPINFO* dib, UINT usage) {
 
 int dibDrawStretched(HDC hdc, const RECT* rc, const BITMAPINFO* dib, UINT usage) {
     if (dib == nullptr || rc == nullptr) return 0;
-    return StretchDIBits(hdc, rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, 0, 0, dibWidth(dib),
-                         dibHeight(dib), dibBits(dib), dib, usage, SRCCOPY);
+    return StretchDIBits(hdc, rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, 0, 0,
+                         dibWidth(dib), dibHeight(dib), dibBits(dib), dib, usage, SRCCOPY);
 }
 
 // ---- palettes
@@ -398,7 +427,8 @@ PALETTEENTRY* palCopySystemPalette(int count) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* palette = static_cast<PALETTEENTRY*>(memAlloc_rel(size_t(count) * sizeof(PALETTEENTRY), PIXANDOR_BLOCK_TAG));
+    auto* palette =
+        static_cast<PALETTEENTRY*>(memAlloc_rel(size_t(count) * sizeof(PALETTEENTRY), PIXANDOR_BLOCK_TAG));
     if (palette == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -410,7 +440,9 @@ PALETTEENTRY* palCopySystemPalette(int count) {
     return palette;
 }
 
-void palFree(PALETTEENTRY* palette) { memFree_rel(palette); }
+void palFree(PALETTEENTRY* palette) {
+    memFree_rel(palette);
+}
 
 BOOL palColorsFromDIB(const BITMAPINFO* dib, PALETTEENTRY* palette, int first, int last) {
     if (dib == nullptr || palette == nullptr || first < 0 || last < first || last > 255) return FALSE;

@@ -37,8 +37,8 @@ BITMAPINFO* dibCreate(LONG width, LONG height, WORD bitCount, const PALETTEENTRY
 // A DIB made for a DIB section of the DC's palette: with DIB_PAL_COLORS the colour table holds the
 // indices 0, 1, 2 ... as WORDs (CreateDIBSection(dc, dib, DIB_PAL_COLORS) then takes the DC
 // palette's colours); with DIB_RGB_COLORS it holds `colors` as dibCreate does.
-BITMAPINFO* dibCreateWithColors(LONG width, LONG height, WORD bitCount, UINT usage, const PALETTEENTRY* colors,
-                                UINT numColors);
+BITMAPINFO* dibCreateWithColors(LONG width, LONG height, WORD bitCount, UINT usage,
+                                const PALETTEENTRY* colors, UINT numColors);
 // A 16-bit (5-6-5) DIB, as the gradient backgrounds use.
 BITMAPINFO* dibCreate16(LONG width, LONG height);
 // A copy of a DIB block.

@@ -2,36 +2,20 @@
 // DIB section copies.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/display/test_programs.h"
 #include "platform/heapwell/heapwell.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/gdi_test_canvas.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a program with arguments (no shell); its exit status, or -1.
-int RunProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -45,7 +29,9 @@ void WriteAll(const fs::path& p, const std::string& data) {
 
 const int W = 29, H = 17;
 
-COLORREF SourceAt(int x, int y) { return RGB(x * 9, y * 15, ((x ^ y) * 8) & 0xFF); }
+COLORREF SourceAt(int x, int y) {
+    return RGB(x * 9, y * 15, ((x ^ y) * 8) & 0xFF);
+}
 
 class PixandorFiles : public ::testing::Test {
 protected:
@@ -83,10 +69,11 @@ protected:
         int wrong = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * w + x) * 3;
+                const unsigned char* p =
+                    reinterpret_cast<const unsigned char*>(rgb.data()) + (size_t(y) * w + x) * 3;
                 if (c.At(x, y) != RGB(p[0], p[1], p[2]) && wrong++ < 3)
-                    ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << c.At(x, y) << " vs "
-                                  << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+                    ADD_FAILURE() << what << " at " << x << "," << y << ": " << std::hex << c.At(x, y)
+                                  << " vs " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
             }
         EXPECT_EQ(wrong, 0) << what;
     }
@@ -102,7 +89,7 @@ TEST_F(PixandorFiles, BmpFilesWrittenByImageMagickDecodeToItsPixels) {
         {{"-colors", "16", "-type", "Palette"}, "BMP3", 4},
         {{"-colors", "16", "-type", "Palette"}, "BMP2", 4}, // the 12-byte core header
         {{"-colors", "200", "-type", "Palette", "-compress", "none"}, "BMP3", 8},
-        {{"-define", "bmp:subtype=RGB555"}, "BMP", 16},      // masks inside the 124-byte header
+        {{"-define", "bmp:subtype=RGB555"}, "BMP", 16}, // masks inside the 124-byte header
         {{"-define", "bmp:subtype=RGB565"}, "BMP", 16},
         {{"-type", "TrueColor"}, "BMP3", 24},
         {{"-alpha", "on", "-type", "TrueColorAlpha"}, "BMP", 32},
@@ -126,7 +113,9 @@ TEST_F(PixandorFiles, BmpFilesWrittenByImageMagickDecodeToItsPixels) {
 
 TEST_F(PixandorFiles, TopDownFilesReadLikeBottomUpOnes) {
     fs::path file = dir / "t24.bmp";
-    ASSERT_EQ(RunProgram({"convert", (dir / "source.ppm").string(), "-type", "TrueColor", "BMP3:" + file.string()}), 0);
+    ASSERT_EQ(
+        RunProgram({"convert", (dir / "source.ppm").string(), "-type", "TrueColor", "BMP3:" + file.string()}),
+        0);
     std::string bytes = ReadAll(file);
     // Negate the height and reverse the rows.
     size_t off = size_t((unsigned char)bytes[10]) | size_t((unsigned char)bytes[11]) << 8;
@@ -228,7 +217,7 @@ TEST(PixandorTile, TilingRepeatsThePictureAndKeepsOrConvertsItsColours) {
     BITMAPINFO* tile = dibCreate(3, 2, 8, colors, 4);
     BYTE* bits = dibBits(tile);
     const BYTE rows[2][3] = {{0, 1, 2}, {3, 2, 1}}; // top row, bottom row
-    memcpy(bits, rows[1], 3); // bottom-up: the first row stored is the bottom one
+    memcpy(bits, rows[1], 3);                       // bottom-up: the first row stored is the bottom one
     memcpy(bits + dibStride(tile), rows[0], 3);
     BITMAPINFO* same = dibTile(tile, 7, 5, 8);
     ASSERT_NE(same, nullptr);

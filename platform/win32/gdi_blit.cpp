@@ -9,8 +9,12 @@
 namespace gdi {
 
 // Which of pattern, source and destination a ternary raster operation reads.
-static bool RopUsesSource(BYTE code) { return (((code >> 2) ^ code) & 0x33) != 0; }
-static bool RopUsesPattern(BYTE code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
+static bool RopUsesSource(BYTE code) {
+    return (((code >> 2) ^ code) & 0x33) != 0;
+}
+static bool RopUsesPattern(BYTE code) {
+    return (((code >> 4) ^ code) & 0x0F) != 0;
+}
 
 static bool StandardRgb32(const CSurface& s) {
     return s.bpp == 32 && s.masks[0] == 0xFF0000 && s.masks[1] == 0xFF00 && s.masks[2] == 0xFF;
@@ -32,7 +36,8 @@ struct CSnapshot {
         view.pitch = std::max(LONG(1), w) * 4;
         view.bits = reinterpret_cast<BYTE*>(pixels.data());
         for (LONG r = 0; r < h; ++r)
-            for (LONG c = 0; c < w; ++c) pixels[size_t(r) * size_t(std::max(LONG(1), w)) + c] = src.Get(x + c, y + r);
+            for (LONG c = 0; c < w; ++c)
+                pixels[size_t(r) * size_t(std::max(LONG(1), w)) + c] = src.Get(x + c, y + r);
         originX = x;
         originY = y;
     }
@@ -129,7 +134,8 @@ static void Run(const Transfer& t) {
     Rgb srcBk = t.srcDC ? t.srcDC->Resolve(t.srcDC->state.bkColor) : 0xFFFFFF;
     bool monoToColor = useSource && src->monochrome && !d.monochrome;
     bool colorToMono = useSource && !src->monochrome && d.monochrome;
-    bool valueCopy = useSource && code == 0xCC && !t.transparent && src->bpp == d.bpp && src->monochrome == d.monochrome &&
+    bool valueCopy = useSource && code == 0xCC && !t.transparent && src->bpp == d.bpp &&
+                     src->monochrome == d.monochrome &&
                      (src->bpp > 8 ? std::equal(src->masks, src->masks + 3, d.masks)
                                    : (src->numColors == d.numColors &&
                                       memcmp(src->colors, d.colors, sizeof(RGBQUAD) * src->numColors) == 0));
@@ -147,26 +153,34 @@ static void Run(const Transfer& t) {
         if (!IntersectRect(&c, &r, &target)) continue;
         for (LONG yy = c.top; yy < c.bottom; ++yy) {
             LONG j = yy - dy0;
-            LONG srow = useSource ? (mirrorY ? sh - 1 - LONG(int64_t(j) * sh / h) : LONG(int64_t(j) * sh / h)) + sy : 0;
+            LONG srow = useSource
+                            ? (mirrorY ? sh - 1 - LONG(int64_t(j) * sh / h) : LONG(int64_t(j) * sh / h)) + sy
+                            : 0;
             if (useSource && (srow < 0 || srow >= src->height)) continue;
             for (LONG xx = c.left; xx < c.right; ++xx) {
                 LONG i = xx - dx0;
                 uint32_t sValue = 0;
                 Rgb s = 0;
                 if (useSource) {
-                    LONG scol = (mirrorX ? sw - 1 - LONG(int64_t(i) * sw / w) : LONG(int64_t(i) * sw / w)) + sx;
+                    LONG scol =
+                        (mirrorX ? sw - 1 - LONG(int64_t(i) * sw / w) : LONG(int64_t(i) * sw / w)) + sx;
                     if (scol < 0 || scol >= src->width) continue;
                     sValue = src->ReadValue(scol, srow);
                     if (valueCopy) {
                         d.WriteValue(xx, yy, sValue);
                         continue;
                     }
-                    s = monoToColor ? (sValue ? dstBk : dstText) : useLut ? lut[sValue & 0xFF] : src->Decode(sValue);
+                    s = monoToColor ? (sValue ? dstBk : dstText)
+                        : useLut    ? lut[sValue & 0xFF]
+                                    : src->Decode(sValue);
                     if (t.transparent && s == t.key) continue;
                     if (colorToMono) s = s == srcBk ? 0xFFFFFF : 0;
                 }
                 Rgb p = brush == nullptr ? 0 : solidPattern ? pattern : BrushColorAt(dc, *brush, xx, yy);
-                Rgb result = code == 0xCC ? s : Rop3(code, p, s, (code == 0xF0 || code == 0x00 || code == 0xFF) ? 0 : d.Get(xx, yy));
+                Rgb result = code == 0xCC
+                                 ? s
+                                 : Rop3(code, p, s,
+                                        (code == 0xF0 || code == 0x00 || code == 0xFF) ? 0 : d.Get(xx, yy));
                 d.Put(xx, yy, result);
             }
         }
@@ -219,15 +233,16 @@ BOOL TransparentBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int 
     DcRef d = FindDC(dst);
     DcRef s = FindDC(src);
     if (!d || !s || !s->CanDraw() || cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0) return FALSE;
-    Run(Transfer{d.get(), s->surface, s.get(), x, y, cx, cy, s->SurfX(x1), s->SurfY(y1), cx1, cy1, SRCCOPY, true,
-                 RgbFromColorref(transparent & 0xFFFFFF)});
+    Run(Transfer{d.get(), s->surface, s.get(), x, y, cx, cy, s->SurfX(x1), s->SurfY(y1), cx1, cy1, SRCCOPY,
+                 true, RgbFromColorref(transparent & 0xFFFFFF)});
     return TRUE;
 }
 
 // ---- from DIBs in memory
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage,
+                  DWORD rop) {
     DcRef d = FindDC(hdc);
     CSurface view;
     if (!d || bits == nullptr || !SurfaceFromDib(bmi, usage, bits, d.get(), view)) {
@@ -236,13 +251,13 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     }
     // A bottom-up DIB counts its source rows from the bottom.
     LONG top = bmi->bmiHeader.biHeight > 0 ? view.height - ySrc - srcHeight : ySrc;
-    Run(Transfer{d.get(), &view, nullptr, xDest, yDest, destWidth, destHeight, xSrc, top, srcWidth, srcHeight, rop,
-                 false, 0});
+    Run(Transfer{d.get(), &view, nullptr, xDest, yDest, destWidth, destHeight, xSrc, top, srcWidth, srcHeight,
+                 rop, false, 0});
     return srcHeight < 0 ? -srcHeight : srcHeight;
 }
 
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage) {
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
+                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage) {
     DcRef d = FindDC(hdc);
     if (!d || bits == nullptr || bmi == nullptr || width > 65536 || height > 65536 || lines > 65536 ||
         startScan > 65536) {
@@ -257,7 +272,8 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     h->biHeight = bottomUp ? LONG(lines) : -LONG(lines);
     CSurface view;
-    if (lines == 0 || !SurfaceFromDib(reinterpret_cast<const BITMAPINFO*>(info.data()), usage, bits, d.get(), view)) {
+    if (lines == 0 ||
+        !SurfaceFromDib(reinterpret_cast<const BITMAPINFO*>(info.data()), usage, bits, d.get(), view)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -279,7 +295,8 @@ static void DefaultColorTable(const CDC* dc, UINT count, RGBQUAD* out) {
         std::copy(dc->state.palette->entries.begin(), dc->state.palette->entries.begin() + n, entries);
     }
     for (UINT i = 0; i < count; ++i)
-        out[i] = i < n ? RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0} : RGBQUAD{0, 0, 0, 0};
+        out[i] =
+            i < n ? RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0} : RGBQUAD{0, 0, 0, 0};
     if (n == 0 && count >= 2) out[count - 1] = RGBQUAD{255, 255, 255, 0};
 }
 
@@ -362,14 +379,17 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
         memset(out.bits, 0, size_t(stride));
         bool same = s.bpp == bpp && (bpp <= 8 || std::equal(s.masks, s.masks + 3, out.masks));
         for (LONG x = 0; x < out.width; ++x) {
-            if (same) out.WriteValue(x, 0, s.ReadValue(x, srcRow));
-            else out.Put(x, 0, s.Get(x, srcRow));
+            if (same)
+                out.WriteValue(x, 0, s.ReadValue(x, srcRow));
+            else
+                out.Put(x, 0, s.Get(x, srcRow));
         }
     }
     return int(n);
 }
 
-int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage) {
+int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi,
+              UINT usage) {
     DcRef dc = hdc != nullptr ? FindDC(hdc) : nullptr;
     auto b = Find<CBitmap>(bitmap, KIND_BITMAP);
     CSurface view;
@@ -392,13 +412,16 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
         LONG line = LONG(start + k);
         LONG dstRow = topDown ? line : s.height - 1 - line;
         if (dstRow < 0 || dstRow >= s.height) continue;
-        const BYTE* rowBits = static_cast<const BYTE*>(bits) + size_t(CSurface::Stride(view.width, view.bpp)) * k;
+        const BYTE* rowBits =
+            static_cast<const BYTE*>(bits) + size_t(CSurface::Stride(view.width, view.bpp)) * k;
         CSurface row = view;
         row.bits = const_cast<BYTE*>(rowBits);
         row.height = 1;
         for (LONG x = 0; x < width; ++x) {
-            if (same) s.WriteValue(x, dstRow, row.ReadValue(x, 0));
-            else s.Put(x, dstRow, row.Get(x, 0));
+            if (same)
+                s.WriteValue(x, dstRow, row.ReadValue(x, 0));
+            else
+                s.Put(x, dstRow, row.Get(x, 0));
         }
     }
     return int(n);

@@ -13,7 +13,9 @@ const COLORREF WHITE = RGB(255, 255, 255);
 const COLORREF BLACK = RGB(0, 0, 0);
 
 // A pixel pattern that differs everywhere: (x*37, y*59, x*y) modulo 256.
-COLORREF PatternAt(int x, int y) { return RGB((x * 37) & 0xFF, (y * 59) & 0xFF, (x * y) & 0xFF); }
+COLORREF PatternAt(int x, int y) {
+    return RGB((x * 37) & 0xFF, (y * 59) & 0xFF, (x * y) & 0xFF);
+}
 
 void Paint(TestCanvas& c) {
     for (int y = 0; y < c.height; ++y)
@@ -26,7 +28,8 @@ TEST(GdiBlit, BitBltCopiesAndIsClippedToTheDestination) {
     ASSERT_TRUE(BitBlt(dst.dc, 2, 3, 8, 8, src.dc, 1, 1, SRCCOPY));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(dst.At(x, y), (x >= 2 && y >= 3) ? PatternAt(x - 2 + 1, y - 3 + 1) : WHITE) << x << "," << y;
+            EXPECT_EQ(dst.At(x, y), (x >= 2 && y >= 3) ? PatternAt(x - 2 + 1, y - 3 + 1) : WHITE)
+                << x << "," << y;
 }
 
 TEST(GdiBlit, OverlappingCopyInsideOneBitmapScrollsLikeAMove) {
@@ -35,7 +38,8 @@ TEST(GdiBlit, OverlappingCopyInsideOneBitmapScrollsLikeAMove) {
         Paint(c);
         ASSERT_TRUE(BitBlt(c.dc, 1, 2 + dy, 6, 6, c.dc, 0, 2, SRCCOPY));
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 6; ++x) EXPECT_EQ(c.At(1 + x, 2 + dy + y), PatternAt(x, 2 + y)) << dy << ":" << x << "," << y;
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(c.At(1 + x, 2 + dy + y), PatternAt(x, 2 + y)) << dy << ":" << x << "," << y;
     }
 }
 
@@ -162,7 +166,8 @@ TEST(GdiDibSection, ThirtyTwoBitRowsAreTopDownOrBottomUpAsAsked) {
         DibInfo info = MakeInfo(3, 2 * sign, 32);
         HDC dc = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
-        HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP section =
+            CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
         ASSERT_NE(section, nullptr);
         HGDIOBJ old = SelectObject(dc, section);
         SetPixel(dc, 2, 0, RGB(0x11, 0x22, 0x33)); // top row, last column
@@ -196,7 +201,8 @@ TEST(GdiDibSection, PaletteColourTableTakesTheDcPalette) {
     WORD* indices = reinterpret_cast<WORD*>(info.colors);
     for (int i = 0; i < 256; ++i) indices[i] = WORD(i);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS, &bits, nullptr, 0);
+    HBITMAP section =
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS, &bits, nullptr, 0);
     ASSERT_NE(section, nullptr);
     HGDIOBJ old = SelectObject(dc, section);
     static_cast<BYTE*>(bits)[0] = 3;
@@ -220,11 +226,14 @@ TEST(GdiDibSection, BadFormatsAreRefused) {
         LONG w, h;
         WORD bpp;
         DWORD compression;
-    } cases[] = {{0, 4, 32, BI_RGB}, {4, 0, 32, BI_RGB}, {4, 4, 7, BI_RGB}, {4, 4, 24, BI_BITFIELDS},
-                 {4, 4, 8, BI_RLE8}, {100000, 4, 32, BI_RGB}, {40000, 40000, 32, BI_RGB}};
+    } cases[] = {{0, 4, 32, BI_RGB},        {4, 0, 32, BI_RGB}, {4, 4, 7, BI_RGB},
+                 {4, 4, 24, BI_BITFIELDS},  {4, 4, 8, BI_RLE8}, {100000, 4, 32, BI_RGB},
+                 {40000, 40000, 32, BI_RGB}};
     for (const Case& k : cases) {
         DibInfo info = MakeInfo(k.w, k.h, k.bpp, k.compression);
-        EXPECT_EQ(CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr)
+        EXPECT_EQ(
+            CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+            nullptr)
             << k.w << "x" << k.h << "x" << k.bpp;
         EXPECT_EQ(bits, nullptr);
     }
@@ -238,7 +247,7 @@ TEST(GdiDibToDevice, StretchDibitsReadsEveryDepthAndCountsBottomUpRowsFromTheBot
     struct Depth {
         WORD bpp;
         DWORD compression;
-        std::vector<BYTE> rows; // bottom row first
+        std::vector<BYTE> rows;   // bottom row first
         std::vector<DWORD> extra; // colour table or masks
     } depths[] = {
         {8, BI_RGB, {2, 3, 0, 0, 0, 1, 0, 0}, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}},
@@ -266,15 +275,15 @@ TEST(GdiDibToDevice, StretchDibitsReadsEveryDepthAndCountsBottomUpRowsFromTheBot
             }
         }
         TestCanvas c(2, 2, BLACK);
-        ASSERT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, d.rows.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
-                                DIB_RGB_COLORS, SRCCOPY),
+        ASSERT_EQ(StretchDIBits(c.dc, 0, 0, 2, 2, 0, 0, 2, 2, d.rows.data(),
+                                reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY),
                   2);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) EXPECT_EQ(c.At(x, y), want[y][x]) << d.bpp << " " << x << "," << y;
         // The bottom row alone is source row 0 of a bottom-up DIB.
         TestCanvas one(2, 1, BLACK);
-        StretchDIBits(one.dc, 0, 0, 2, 1, 0, 0, 2, 1, d.rows.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(one.dc, 0, 0, 2, 1, 0, 0, 2, 1, d.rows.data(),
+                      reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
         EXPECT_EQ(one.At(0, 0), want[1][0]) << d.bpp;
     }
 }
@@ -286,7 +295,8 @@ TEST(GdiDibToDevice, OneBitDibsUseTheirTwoColours) {
     info.colors[1] = RGBQUAD{255, 255, 255, 0};
     const BYTE rows[8] = {0x40, 0, 0, 0, 0xA0, 0, 0, 0}; // bottom row 0 1 0, top row 1 0 1
     TestCanvas c(3, 2, BLACK);
-    SetDIBitsToDevice(c.dc, 0, 0, 3, 2, 0, 0, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    SetDIBitsToDevice(c.dc, 0, 0, 3, 2, 0, 0, 0, 2, rows, reinterpret_cast<BITMAPINFO*>(&info),
+                      DIB_RGB_COLORS);
     EXPECT_EQ(c.At(0, 0), WHITE);
     EXPECT_EQ(c.At(1, 0), RGB(255, 0, 0));
     EXPECT_EQ(c.At(2, 0), WHITE);
@@ -300,8 +310,8 @@ TEST(GdiDibToDevice, SetDibitsToDeviceInBandsEqualsOneCall) {
     std::vector<DWORD> rows(w * h);
     for (int i = 0; i < w * h; ++i) rows[i] = DWORD(i * 0x030507);
     TestCanvas whole(w, h, BLACK), bands(w, h, BLACK);
-    EXPECT_EQ(SetDIBitsToDevice(whole.dc, 0, 0, w, h, 0, 0, 0, h, rows.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                                DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(whole.dc, 0, 0, w, h, 0, 0, 0, h, rows.data(),
+                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
               h);
     for (int start = 0; start < h; start += 2)
         SetDIBitsToDevice(bands.dc, 0, 0, w, h, 0, 0, start, 2, rows.data() + start * w,
@@ -318,19 +328,24 @@ TEST(GdiDibBits, GetDibitsConvertsAndSetDibitsWritesBack) {
     TestCanvas c(5, 3);
     Paint(c);
     DibInfo info = MakeInfo(0, 0, 0);
-    ASSERT_EQ(GetDIBits(c.dc, c.bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 3);
+    ASSERT_EQ(GetDIBits(c.dc, c.bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
+              3);
     EXPECT_EQ(info.header.biWidth, 5);
     EXPECT_EQ(info.header.biBitCount, 32);
     DibInfo rgb = MakeInfo(5, 3, 24);
     std::vector<BYTE> pixels(16 * 3);
-    ASSERT_EQ(GetDIBits(c.dc, c.bitmap, 0, 3, pixels.data(), reinterpret_cast<BITMAPINFO*>(&rgb), DIB_RGB_COLORS), 3);
+    ASSERT_EQ(
+        GetDIBits(c.dc, c.bitmap, 0, 3, pixels.data(), reinterpret_cast<BITMAPINFO*>(&rgb), DIB_RGB_COLORS),
+        3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {
             const BYTE* p = pixels.data() + (2 - y) * 16 + x * 3; // bottom-up rows of 16 bytes
             EXPECT_EQ(RGB(p[2], p[1], p[0]), PatternAt(x, y));
         }
     TestCanvas back(5, 3, BLACK);
-    ASSERT_EQ(SetDIBits(back.dc, back.bitmap, 0, 3, pixels.data(), reinterpret_cast<BITMAPINFO*>(&rgb), DIB_RGB_COLORS), 3);
+    ASSERT_EQ(SetDIBits(back.dc, back.bitmap, 0, 3, pixels.data(), reinterpret_cast<BITMAPINFO*>(&rgb),
+                        DIB_RGB_COLORS),
+              3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(back.At(x, y), PatternAt(x, y));
 }

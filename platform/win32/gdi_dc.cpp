@@ -110,7 +110,8 @@ static RECT DeviceExtent(const CDC& dc) {
         if (dc.surface) return RECT{0, 0, dc.surface->width, dc.surface->height};
         return RECT{0, 0, 0, 0};
     }
-    return RECT{box.left - dc.origin.x, box.top - dc.origin.y, box.right - dc.origin.x, box.bottom - dc.origin.y};
+    return RECT{box.left - dc.origin.x, box.top - dc.origin.y, box.right - dc.origin.x,
+                box.bottom - dc.origin.y};
 }
 
 static void InitState(CDC& dc) {
@@ -148,7 +149,8 @@ DcRef FindDC(HDC hdc) {
     // A screen that changed size moves its DCs to the new framebuffer.
     if (dc->onScreen) {
         CSurface* screen = ScreenSurface();
-        if (dc->hwnd == nullptr && (screen->width != dc->visible.Box().right || screen->height != dc->visible.Box().bottom)) {
+        if (dc->hwnd == nullptr &&
+            (screen->width != dc->visible.Box().right || screen->height != dc->visible.Box().bottom)) {
             dc->visible.SetRect(RECT{0, 0, screen->width, screen->height});
             dc->UpdateClip();
         }
@@ -188,8 +190,9 @@ static bool ApplyTarget(CDC& dc) {
 static void TrackWindowDC(const std::shared_ptr<CDC>& dc) {
     std::lock_guard<std::mutex> hold(s_windowLock);
     auto& list = s_windowDCs[dc->hwnd];
-    list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<CDC>& w) { return w.expired(); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<CDC>& w) { return w.expired(); }),
+        list.end());
     list.push_back(dc);
 }
 
@@ -305,9 +308,15 @@ BOOL GdiTakeDrawnRect(HDC hdc, RECT* drawn) {
 
 // ---- making and releasing DCs
 
-HDC GetDC(HWND hwnd) { return WindowDC(hwnd, false, nullptr, 0); }
-HDC GetWindowDC(HWND hwnd) { return WindowDC(hwnd, hwnd != nullptr, nullptr, 0); }
-HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) { return WindowDC(hwnd, (flags & DCX_WINDOW) != 0, clip, flags); }
+HDC GetDC(HWND hwnd) {
+    return WindowDC(hwnd, false, nullptr, 0);
+}
+HDC GetWindowDC(HWND hwnd) {
+    return WindowDC(hwnd, hwnd != nullptr, nullptr, 0);
+}
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
+    return WindowDC(hwnd, (flags & DCX_WINDOW) != 0, clip, flags);
+}
 
 HWND WindowFromDC(HDC hdc) {
     DcRef dc = FindDC(hdc);
@@ -336,7 +345,9 @@ HDC CreateCompatibleDC(HDC hdc) {
     return Register(dc);
 }
 
-static bool IsDisplayName(LPCSTR name) { return name != nullptr && strcasecmp(name, "DISPLAY") == 0; }
+static bool IsDisplayName(LPCSTR name) {
+    return name != nullptr && strcasecmp(name, "DISPLAY") == 0;
+}
 
 static bool IsKnownPrinter(LPCSTR device) {
     if (device == nullptr || *device == 0) return false;
@@ -368,8 +379,12 @@ static HDC MakeDC(LPCSTR driver, LPCSTR device, bool information) {
     return Register(dc);
 }
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) { return MakeDC(driver, device, false); }
-HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) { return MakeDC(driver, device, true); }
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+    return MakeDC(driver, device, false);
+}
+HDC CreateICA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+    return MakeDC(driver, device, true);
+}
 
 BOOL DeleteDC(HDC hdc) {
     DcRef dc = FindDC(hdc);
@@ -425,7 +440,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     case NUMFONTS: return 0;
     case NUMCOLORS: return bits <= 8 ? 20 : -1;
     case RASTERCAPS:
-        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB | (bits <= 8 ? RC_PALETTE : 0);
+        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
+               (bits <= 8 ? RC_PALETTE : 0);
     case LOGPIXELSX:
     case LOGPIXELSY: return SCREEN_DPI;
     case SIZEPALETTE: return bits <= 8 ? 256 : 0;
@@ -460,18 +476,18 @@ BOOL RestoreDC(HDC hdc, int saved) {
 
 // ---- colours and modes
 
-#define DC_SETTER(type, name, field, fail)                                                                          \
-    type name(HDC hdc, type value) {                                                                               \
-        DcRef dc = FindDC(hdc);                                                                                    \
-        if (!dc) return fail;                                                                                      \
-        type old = dc->state.field;                                                                                \
-        dc->state.field = value;                                                                                   \
-        return old;                                                                                                \
+#define DC_SETTER(type, name, field, fail)                                                                   \
+    type name(HDC hdc, type value) {                                                                         \
+        DcRef dc = FindDC(hdc);                                                                              \
+        if (!dc) return fail;                                                                                \
+        type old = dc->state.field;                                                                          \
+        dc->state.field = value;                                                                             \
+        return old;                                                                                          \
     }
-#define DC_GETTER(type, name, field, fail)                                                                          \
-    type name(HDC hdc) {                                                                                           \
-        DcRef dc = FindDC(hdc);                                                                                    \
-        return dc ? dc->state.field : fail;                                                                        \
+#define DC_GETTER(type, name, field, fail)                                                                   \
+    type name(HDC hdc) {                                                                                     \
+        DcRef dc = FindDC(hdc);                                                                              \
+        return dc ? dc->state.field : fail;                                                                  \
     }
 
 DC_SETTER(COLORREF, SetTextColor, textColor, CLR_INVALID)
@@ -532,7 +548,9 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL) {
     return old;
 }
 
-UINT RealizePalette(HDC hdc) { return FindDC(hdc) ? 0 : GDI_ERROR; }
+UINT RealizePalette(HDC hdc) {
+    return FindDC(hdc) ? 0 : GDI_ERROR;
+}
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     DcRef dc = FindDC(hdc);
@@ -577,8 +595,12 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT pt) {
     return TRUE;
 }
 
-int SetMapMode(HDC hdc, int mode) { return FindDC(hdc) && mode == MM_TEXT ? MM_TEXT : 0; }
-int GetMapMode(HDC hdc) { return FindDC(hdc) ? MM_TEXT : 0; }
+int SetMapMode(HDC hdc, int mode) {
+    return FindDC(hdc) && mode == MM_TEXT ? MM_TEXT : 0;
+}
+int GetMapMode(HDC hdc) {
+    return FindDC(hdc) ? MM_TEXT : 0;
+}
 
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int count) {
     DcRef dc = FindDC(hdc);
@@ -600,7 +622,8 @@ BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     auto r = std::make_shared<CRegion>();
-    r->data.SetRect(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
+    r->data.SetRect(
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
     return static_cast<HRGN>(AddObject(r));
 }
 
@@ -612,7 +635,8 @@ HRGN CreateRectRgnIndirect(const RECT* rc) {
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
     auto r = Find<CRegion>(rgn, KIND_REGION);
     if (!r) return FALSE;
-    r->data.SetRect(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
+    r->data.SetRect(
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
     return TRUE;
 }
 
@@ -688,7 +712,9 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode) {
     return dc->clip.Complexity();
 }
 
-int SelectClipRgn(HDC hdc, HRGN rgn) { return ExtSelectClipRgn(hdc, rgn, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN rgn) {
+    return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
+}
 
 // Cuts the DC's own clip region with a logical rectangle (intersect or exclude).
 static int ClipWithRect(HDC hdc, int left, int top, int right, int bottom, int mode) {
@@ -720,7 +746,8 @@ int GetClipBox(HDC hdc, LPRECT rc) {
     RECT box = dc->clip.Box();
     POINT d = dc->LogicalToDevice();
     LONG dx = dc->origin.x + d.x, dy = dc->origin.y + d.y;
-    *rc = dc->clip.Empty() ? RECT{0, 0, 0, 0} : RECT{box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
+    *rc = dc->clip.Empty() ? RECT{0, 0, 0, 0}
+                           : RECT{box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
     return dc->clip.Complexity();
 }
 

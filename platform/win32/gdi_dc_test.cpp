@@ -169,7 +169,9 @@ BOOL QueryWindow(HWND hwnd, BOOL, GdiWindowTarget* target) {
     return TRUE;
 }
 
-void ReleaseWindow(HWND hwnd, HDC, const RECT* drawn) { g_released[hwnd] = *drawn; }
+void ReleaseWindow(HWND hwnd, HDC, const RECT* drawn) {
+    g_released[hwnd] = *drawn;
+}
 
 class GdiWindowDc : public ::testing::Test {
 protected:
@@ -202,7 +204,8 @@ TEST_F(GdiWindowDc, ClientDcDrawsAtTheWindowOriginInsideItsVisibleRegion) {
     const DWORD* px = ScreenPixels();
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
-            EXPECT_EQ(px[y * 64 + x], (x >= 30 && x < 40 && y >= 20 && y < 30) ? 0xFFFFFFu : 0u) << x << "," << y;
+            EXPECT_EQ(px[y * 64 + x], (x >= 30 && x < 40 && y >= 20 && y < 30) ? 0xFFFFFFu : 0u)
+                << x << "," << y;
     RECT box;
     GetClipBox(dc, &box);
     EXPECT_EQ(box.left, 0);

@@ -41,7 +41,8 @@ Rgb BrushColorAt(const CDC& dc, const CBrush& brush, LONG x, LONG y) {
         LONG py = (y - dc.origin.y - dc.state.brushOrg.y) % p.height;
         if (px < 0) px += p.width;
         if (py < 0) py += p.height;
-        if (p.monochrome) return p.ReadValue(px, py) ? dc.Resolve(dc.state.bkColor) : dc.Resolve(dc.state.textColor);
+        if (p.monochrome)
+            return p.ReadValue(px, py) ? dc.Resolve(dc.state.bkColor) : dc.Resolve(dc.state.textColor);
         return p.Get(px, py);
     }
     return dc.Resolve(brush.dcBrush ? dc.state.dcBrushColor : brush.color);
@@ -92,7 +93,9 @@ static Rgb PenColor(const CDC& dc) {
     return dc.Resolve(pen.dcPen ? dc.state.dcPenColor : pen.color);
 }
 
-static bool PenVisible(const CDC& dc) { return dc.state.pen && dc.state.pen->style != PS_NULL; }
+static bool PenVisible(const CDC& dc) {
+    return dc.state.pen && dc.state.pen->style != PS_NULL;
+}
 
 // ---- shapes
 
@@ -119,7 +122,8 @@ struct Shape {
 };
 
 // Draws a shape: the pen's frame between the outer and inner outlines, the brush inside.
-static void DrawShape(CDC& dc, LONG left, LONG top, LONG right, LONG bottom, double rx, double ry, bool ellipse) {
+static void DrawShape(CDC& dc, LONG left, LONG top, LONG right, LONG bottom, double rx, double ry,
+                      bool ellipse) {
     if (!dc.CanDraw()) return;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -133,14 +137,22 @@ static void DrawShape(CDC& dc, LONG left, LONG top, LONG right, LONG bottom, dou
         outer = Shape{double(left), double(top), double(right), double(bottom), rx, ry};
     } else {
         int half = w / 2;
-        outer = Shape{double(left - half), double(top - half), double(right - half + w - 1),
-                      double(bottom - half + w - 1), rx, ry};
+        outer = Shape{double(left - half),
+                      double(top - half),
+                      double(right - half + w - 1),
+                      double(bottom - half + w - 1),
+                      rx,
+                      ry};
     }
     if (ellipse) {
         outer.rx = (outer.right - outer.left) / 2;
         outer.ry = (outer.bottom - outer.top) / 2;
     }
-    Shape inner = {outer.left + w, outer.top + w, outer.right - w, outer.bottom - w, std::max(0.0, outer.rx - w),
+    Shape inner = {outer.left + w,
+                   outer.top + w,
+                   outer.right - w,
+                   outer.bottom - w,
+                   std::max(0.0, outer.rx - w),
                    std::max(0.0, outer.ry - w)};
     if (ellipse) {
         inner.rx = std::max(0.0, (inner.right - inner.left) / 2);
@@ -161,8 +173,10 @@ static void DrawShape(CDC& dc, LONG left, LONG top, LONG right, LONG bottom, dou
             if (hasInner) PenSpan(dc, penColor, y + dy0, i1 + dx0, o1 + dx0);
         }
         if (brush != nullptr) {
-            if (!pen) BrushSpan(dc, *brush, y + dy0, o0 + dx0, o1 + dx0);
-            else if (hasInner) BrushSpan(dc, *brush, y + dy0, i0 + dx0, i1 + dx0);
+            if (!pen)
+                BrushSpan(dc, *brush, y + dy0, o0 + dx0, o1 + dx0);
+            else if (hasInner)
+                BrushSpan(dc, *brush, y + dy0, i0 + dx0, i1 + dx0);
         }
     }
 }
@@ -180,7 +194,8 @@ static void DrawLine(CDC& dc, LONG x0, LONG y0, LONG x1, LONG y1) {
     LONG err = dx + dy;
     LONG x = x0, y = y0;
     while (x != x1 || y != y1) {
-        for (int k = 0; k < w; ++k) PenSpan(dc, color, dc.SurfY(y - half + k), dc.SurfX(x - half), dc.SurfX(x - half + w));
+        for (int k = 0; k < w; ++k)
+            PenSpan(dc, color, dc.SurfY(y - half + k), dc.SurfX(x - half), dc.SurfX(x - half + w));
         LONG e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -351,7 +366,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     return ColorrefFromRgb(s.Get(sx, sy));
 }
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
 
 // ---- gradients
 
@@ -382,7 +399,8 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG numVertices, LPVOID mesh, 
         for (LONG i = 0; i < n; ++i) {
             Rgb c = (Blend16(a.Red, b.Red, i, n) << 16) | (Blend16(a.Green, b.Green, i, n) << 8) |
                     Blend16(a.Blue, b.Blue, i, n);
-            RECT band = horizontal ? RECT{left + i, top, left + i + 1, bottom} : RECT{left, top + i, right, top + i + 1};
+            RECT band = horizontal ? RECT{left + i, top, left + i + 1, bottom}
+                                   : RECT{left, top + i, right, top + i + 1};
             FillSolid(*dc, SurfaceRect(*dc, band), c);
         }
     }

@@ -18,7 +18,8 @@ TEST(GdiFill, FillRectCoversExactlyTheRectangleWithoutRightAndBottomEdges) {
     EXPECT_NE(FillRect(c.dc, &rc, red), 0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(c.At(x, y), (x >= 2 && x < 6 && y >= 1 && y < 4) ? RGB(255, 0, 0) : WHITE) << x << "," << y;
+            EXPECT_EQ(c.At(x, y), (x >= 2 && x < 6 && y >= 1 && y < 4) ? RGB(255, 0, 0) : WHITE)
+                << x << "," << y;
     DeleteObject(red);
 }
 
@@ -187,11 +188,10 @@ TEST(GdiPalette, PaletteColoursResolveThroughTheSelectedPalette) {
     struct Case {
         COLORREF asked, drawn;
     } cases[] = {
-        {PALETTEINDEX(5), RGB(10, 20, 30)},
-        {PALETTEINDEX(200), RGB(200, 55, 100)},
-        {PALETTERGB(11, 19, 31), RGB(10, 20, 30)},     // the nearest entry
-        {PALETTERGB(2, 250, 3), RGB(4, 251, 2)},       // entry 4 is nearest
-        {RGB(11, 19, 31), RGB(11, 19, 31)},            // a plain colour stays itself
+        {PALETTEINDEX(5), RGB(10, 20, 30)},        {PALETTEINDEX(200), RGB(200, 55, 100)},
+        {PALETTERGB(11, 19, 31), RGB(10, 20, 30)}, // the nearest entry
+        {PALETTERGB(2, 250, 3), RGB(4, 251, 2)},   // entry 4 is nearest
+        {RGB(11, 19, 31), RGB(11, 19, 31)},        // a plain colour stays itself
     };
     for (const Case& k : cases) {
         HBRUSH b = CreateSolidBrush(k.asked);

@@ -33,7 +33,7 @@ struct FontFile {
     bool italic = false;
     int weightClass = 400;
     int widthClass = 5;
-    int adds = 0;       // AddFontResource count; the file is a candidate while it is above 0
+    int adds = 0;        // AddFontResource count; the file is a candidate while it is above 0
     bool system = false; // installed: always a candidate
 };
 
@@ -48,7 +48,9 @@ static std::string s_systemFolder = DEFAULT_FONT_FOLDER;
 static unsigned s_generation = 1; // raised whenever the set of candidates changes
 static std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<CFontInstance>> s_instances;
 
-std::mutex& FontLock() { return s_fontLock; }
+std::mutex& FontLock() {
+    return s_fontLock;
+}
 
 static bool InitLibrary() {
     if (s_library != nullptr) return true;
@@ -108,7 +110,8 @@ static void ScanSystemFonts() {
 void SetSystemFontFolder(const char* folder) {
     std::lock_guard<std::mutex> hold(s_fontLock);
     s_systemFolder = folder != nullptr ? folder : DEFAULT_FONT_FOLDER;
-    s_files.erase(std::remove_if(s_files.begin(), s_files.end(), [](const std::unique_ptr<FontFile>& f) { return f->system; }),
+    s_files.erase(std::remove_if(s_files.begin(), s_files.end(),
+                                 [](const std::unique_ptr<FontFile>& f) { return f->system; }),
                   s_files.end());
     s_systemScanned = false;
     ++s_generation;
@@ -122,24 +125,29 @@ static bool HostFontPath(LPCSTR path, std::string* host) {
 
 // ---- matching
 
-static bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+static bool SameName(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 static bool IsMonospaceName(const std::string& face) {
-    static const char* const NAMES[] = {"Courier", "Courier New", "Fixedsys", "Terminal", "Lucida Console",
-                                        "Consolas", "System Fixed", "OEM Fixed"};
+    static const char* const NAMES[] = {"Courier",        "Courier New", "Fixedsys",     "Terminal",
+                                        "Lucida Console", "Consolas",    "System Fixed", "OEM Fixed"};
     for (const char* n : NAMES)
         if (SameName(face, n)) return true;
     return false;
 }
 
 static bool IsSerifName(const std::string& face) {
-    static const char* const NAMES[] = {"Times", "Times New Roman", "Georgia", "Book Antiqua", "Garamond", "MS Serif"};
+    static const char* const NAMES[] = {"Times",        "Times New Roman", "Georgia",
+                                        "Book Antiqua", "Garamond",        "MS Serif"};
     for (const char* n : NAMES)
         if (SameName(face, n)) return true;
     return false;
 }
 
-static bool IsCandidate(const FontFile& f) { return f.system || f.adds > 0; }
+static bool IsCandidate(const FontFile& f) {
+    return f.system || f.adds > 0;
+}
 
 // The family that serves a face name: the face itself when a font file has it, else the installed
 // family of its kind (sans-serif for every other face).
@@ -147,7 +155,8 @@ static std::string ChooseFamily(const std::string& face, BYTE pitchAndFamily) {
     for (const auto& f : s_files)
         if (IsCandidate(*f) && SameName(f->family, face)) return f->family;
     std::string wanted = "DejaVu Sans";
-    if (IsMonospaceName(face) || (pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN)
+    if (IsMonospaceName(face) || (pitchAndFamily & 0x03) == FIXED_PITCH ||
+        (pitchAndFamily & 0xF0) == FF_MODERN)
         wanted = "DejaVu Sans Mono";
     else if (IsSerifName(face) || (pitchAndFamily & 0xF0) == FF_ROMAN)
         wanted = "DejaVu Serif";
@@ -182,7 +191,8 @@ static const FontFile* ChooseFile(const std::string& family, bool bold, bool ita
 static CFontInstance* GetInstance(const FontFile& file, LONG lfHeight, bool wantBold, bool wantItalic) {
     if (!InitLibrary()) return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(s_library, file.data->data(), FT_Long(file.data->size()), 0, &face) != 0) return nullptr;
+    if (FT_New_Memory_Face(s_library, file.data->data(), FT_Long(file.data->size()), 0, &face) != 0)
+        return nullptr;
     int upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     int winAscent = face->ascender, winDescent = -face->descender;
     int xAvg = 0;
@@ -195,7 +205,8 @@ static CFontInstance* GetInstance(const FontFile& file, LONG lfHeight, bool want
     }
     // A negative height is the em, a positive one the cell (ascent plus descent), 0 a 16-pixel cell.
     LONG cell = lfHeight > 0 ? lfHeight : 16;
-    int em = lfHeight < 0 ? int(-int64_t(lfHeight)) : int(std::lround(double(cell) * upem / (winAscent + winDescent)));
+    int em = lfHeight < 0 ? int(-int64_t(lfHeight))
+                          : int(std::lround(double(cell) * upem / (winAscent + winDescent)));
     em = std::clamp(em, 1, MAX_EM);
     bool synthBold = wantBold && !file.bold;
     bool synthItalic = wantItalic && !file.italic;
@@ -292,7 +303,8 @@ static std::string FaceToUtf8(const WCHAR* face) {
     std::string out;
     for (int i = 0; i < LF_FACESIZE && face[i] != 0; ++i) {
         char32_t c = face[i];
-        if (c < 0x80) out += char(c);
+        if (c < 0x80)
+            out += char(c);
         else if (c < 0x800) {
             out += char(0xC0 | (c >> 6));
             out += char(0x80 | (c & 0x3F));
@@ -336,9 +348,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
     return CreateFontIndirectW(&w);
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
-                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, LPCSTR face) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
     LOGFONTA lf = {};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -381,7 +393,9 @@ int AddFontResourceExA(LPCSTR path, DWORD, LPVOID) {
     return 1;
 }
 
-int AddFontResourceA(LPCSTR path) { return AddFontResourceExA(path, 0, nullptr); }
+int AddFontResourceA(LPCSTR path) {
+    return AddFontResourceExA(path, 0, nullptr);
+}
 
 BOOL RemoveFontResourceExA(LPCSTR path, DWORD, LPVOID) {
     std::string host;
@@ -396,4 +410,6 @@ BOOL RemoveFontResourceExA(LPCSTR path, DWORD, LPVOID) {
     return FALSE;
 }
 
-BOOL RemoveFontResourceA(LPCSTR path) { return RemoveFontResourceExA(path, 0, nullptr); }
+BOOL RemoveFontResourceA(LPCSTR path) {
+    return RemoveFontResourceExA(path, 0, nullptr);
+}

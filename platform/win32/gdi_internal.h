@@ -14,9 +14,15 @@ namespace gdi {
 
 // Colours inside GDI are 0x00RRGGBB, the byte order of a 32-bit DIB pixel.
 typedef uint32_t Rgb;
-inline Rgb RgbFromColorref(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-inline COLORREF ColorrefFromRgb(Rgb c) { return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16); }
-inline Rgb RgbFromQuad(const RGBQUAD& q) { return (Rgb(q.rgbRed) << 16) | (Rgb(q.rgbGreen) << 8) | q.rgbBlue; }
+inline Rgb RgbFromColorref(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF ColorrefFromRgb(Rgb c) {
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+}
+inline Rgb RgbFromQuad(const RGBQUAD& q) {
+    return (Rgb(q.rgbRed) << 16) | (Rgb(q.rgbGreen) << 8) | q.rgbBlue;
+}
 inline RGBQUAD QuadFromRgb(Rgb c) {
     return RGBQUAD{BYTE(c & 0xFF), BYTE((c >> 8) & 0xFF), BYTE((c >> 16) & 0xFF), 0};
 }
@@ -73,7 +79,9 @@ public:
     void Clear() { rects.clear(); }
     bool Empty() const { return rects.empty(); }
     RECT Box() const;
-    int Complexity() const { return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION; }
+    int Complexity() const {
+        return rects.empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    }
     void Offset(LONG dx, LONG dy);
     bool Contains(LONG x, LONG y) const;
     bool Overlaps(const RECT& rc) const;
@@ -119,8 +127,8 @@ public:
     CBrush() : CGdiObject(KIND_BRUSH) {}
     UINT style = BS_SOLID;
     COLORREF color = 0;
-    bool dcBrush = false;                // DC_BRUSH: the colour comes from SetDCBrushColor
-    std::shared_ptr<CBitmap> pattern;   // BS_PATTERN
+    bool dcBrush = false;             // DC_BRUSH: the colour comes from SetDCBrushColor
+    std::shared_ptr<CBitmap> pattern; // BS_PATTERN
 };
 
 class CPalette : public CGdiObject {
@@ -136,7 +144,7 @@ public:
     CSurface surface;
     std::vector<BYTE> storage; // the pixels (aligned to 8 bytes)
     bool dibSection = false;
-    bool topDown = false;      // a DIB section made with a negative height
+    bool topDown = false; // a DIB section made with a negative height
     DWORD compression = BI_RGB;
     HANDLE section = nullptr;
     DWORD sectionOffset = 0;

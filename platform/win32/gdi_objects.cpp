@@ -20,7 +20,9 @@ static std::vector<Slot> s_slots;
 static std::vector<uint32_t> s_freeSlots;
 static const size_t MAX_OBJECTS = 1u << 24;
 
-std::mutex& TableLock() { return s_tableLock; }
+std::mutex& TableLock() {
+    return s_tableLock;
+}
 
 // A handle is the slot's generation, its index and the object kind packed into a pointer value.
 static HGDIOBJ MakeHandle(uint32_t index, uint32_t generation, DWORD kind) {
@@ -205,10 +207,13 @@ bool CBitmap::Allocate(LONG w, LONG h, WORD bitsPerPixel, const DWORD* masks, bo
 
 // The first stored row (bmBits / the DIB's pixel pointer).
 static BYTE* StorageStart(const CBitmap& b) {
-    return b.surface.pitch >= 0 ? b.surface.bits : b.surface.bits + ptrdiff_t(b.surface.height - 1) * b.surface.pitch;
+    return b.surface.pitch >= 0 ? b.surface.bits
+                                : b.surface.bits + ptrdiff_t(b.surface.height - 1) * b.surface.pitch;
 }
 
-static HBITMAP AddBitmap(std::shared_ptr<CBitmap> bitmap) { return static_cast<HBITMAP>(AddObject(bitmap)); }
+static HBITMAP AddBitmap(std::shared_ptr<CBitmap> bitmap) {
+    return static_cast<HBITMAP>(AddObject(bitmap));
+}
 
 size_t DibInfoSize(const BITMAPINFOHEADER& h, UINT usage) {
     size_t size = h.biSize < sizeof(BITMAPINFOHEADER) ? sizeof(BITMAPINFOHEADER) : h.biSize;
@@ -229,13 +234,15 @@ bool SurfaceFromDib(const BITMAPINFO* bmi, UINT usage, const void* bits, const C
         return false;
     WORD bpp = h.biBitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
-    if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return false;
+    if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)))
+        return false;
     const BYTE* after = reinterpret_cast<const BYTE*>(bmi) + h.biSize;
     DWORD masks[3];
     const DWORD* maskPtr = nullptr;
     if (h.biCompression == BI_BITFIELDS) {
         // The masks follow a 40-byte header, or are its own fields in the longer headers.
-        const BYTE* m = h.biSize == sizeof(BITMAPINFOHEADER) ? after : reinterpret_cast<const BYTE*>(bmi) + 40;
+        const BYTE* m =
+            h.biSize == sizeof(BITMAPINFOHEADER) ? after : reinterpret_cast<const BYTE*>(bmi) + 40;
         memcpy(masks, m, 12);
         if (masks[0] == 0 && masks[1] == 0 && masks[2] == 0) return false;
         maskPtr = masks;
@@ -319,7 +326,9 @@ HPEN CreatePenIndirect(const LOGPEN* lp) {
     return CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
 }
 
-HGDIOBJ GetStockObject(int index) { return StockHandle(index); }
+HGDIOBJ GetStockObject(int index) {
+    return StockHandle(index);
+}
 
 // ---- system colours (a fixed classic scheme)
 
@@ -333,7 +342,9 @@ static const COLORREF SYS_COLORS[31] = {
     RGB(192, 192, 192),
 };
 
-COLORREF GetSysColor(int index) { return index >= 0 && index < 31 ? SYS_COLORS[index] : 0; }
+COLORREF GetSysColor(int index) {
+    return index >= 0 && index < 31 ? SYS_COLORS[index] : 0;
+}
 
 HBRUSH GetSysColorBrush(int index) {
     static std::mutex lock;
@@ -475,7 +486,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     return CreateBitmap(width, height, 1, 32, nullptr);
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section, DWORD offset) {
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section,
+                         DWORD offset) {
     if (bits != nullptr) *bits = nullptr;
     DcRef dc = hdc != nullptr ? FindDC(hdc) : nullptr;
     if (usage == DIB_PAL_COLORS && !dc) {
@@ -577,11 +589,13 @@ static int GetObjectAny(HGDIOBJ object, int size, LPVOID out, bool wide) {
         ds.dsBm.bmType = 0;
         ds.dsBm.bmWidth = s.width;
         ds.dsBm.bmHeight = s.height;
-        ds.dsBm.bmWidthBytes = b->dibSection ? CSurface::Stride(s.width, s.bpp) : ((s.width * s.bpp + 15) / 16) * 2;
+        ds.dsBm.bmWidthBytes =
+            b->dibSection ? CSurface::Stride(s.width, s.bpp) : ((s.width * s.bpp + 15) / 16) * 2;
         ds.dsBm.bmPlanes = 1;
         ds.dsBm.bmBitsPixel = s.bpp;
         ds.dsBm.bmBits = b->dibSection ? StorageStart(*b) : nullptr;
-        if (!b->dibSection || size < int(sizeof(DIBSECTION))) return CopyOut(out, size, &ds.dsBm, sizeof(BITMAP));
+        if (!b->dibSection || size < int(sizeof(DIBSECTION)))
+            return CopyOut(out, size, &ds.dsBm, sizeof(BITMAP));
         ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
         ds.dsBmih.biWidth = s.width;
         ds.dsBmih.biHeight = b->topDown ? -s.height : s.height;
@@ -620,8 +634,12 @@ static int GetObjectAny(HGDIOBJ object, int size, LPVOID out, bool wide) {
     return 0;
 }
 
-int GetObjectA(HGDIOBJ object, int size, LPVOID out) { return GetObjectAny(object, size, out, false); }
-int GetObjectW(HGDIOBJ object, int size, LPVOID out) { return GetObjectAny(object, size, out, true); }
+int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
+    return GetObjectAny(object, size, out, false);
+}
+int GetObjectW(HGDIOBJ object, int size, LPVOID out) {
+    return GetObjectAny(object, size, out, true);
+}
 
 // ---- selecting and deleting
 
@@ -677,8 +695,8 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     ObjectRef o = FindObject(object, KIND_PEN);
-    for (DWORD kind : {DWORD(KIND_BRUSH), DWORD(KIND_PALETTE), DWORD(KIND_FONT), DWORD(KIND_BITMAP),
-                       DWORD(KIND_REGION)})
+    for (DWORD kind :
+         {DWORD(KIND_BRUSH), DWORD(KIND_PALETTE), DWORD(KIND_FONT), DWORD(KIND_BITMAP), DWORD(KIND_REGION)})
         if (!o) o = FindObject(object, kind);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -9,7 +9,9 @@ BOOL SetRect(LPRECT rc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT rc) { return SetRect(rc, 0, 0, 0, 0); }
+BOOL SetRectEmpty(LPRECT rc) {
+    return SetRect(rc, 0, 0, 0, 0);
+}
 
 BOOL CopyRect(LPRECT dst, const RECT* src) {
     if (dst == nullptr || src == nullptr) return FALSE;
@@ -17,7 +19,9 @@ BOOL CopyRect(LPRECT dst, const RECT* src) {
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* rc) { return rc == nullptr || rc->left >= rc->right || rc->top >= rc->bottom; }
+BOOL IsRectEmpty(const RECT* rc) {
+    return rc == nullptr || rc->left >= rc->right || rc->top >= rc->bottom;
+}
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
     if (a == nullptr || b == nullptr) return FALSE;
@@ -65,8 +69,10 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
         *dst = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    if (ea) *dst = *b;
-    else if (eb) *dst = *a;
+    if (ea)
+        *dst = *b;
+    else if (eb)
+        *dst = *a;
     else
         *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
                     std::max(a->bottom, b->bottom)};
@@ -80,11 +86,15 @@ BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b) {
     if (IntersectRect(&cut, a, b)) {
         // Only a cut spanning a whole side shrinks the rectangle.
         if (cut.top == r.top && cut.bottom == r.bottom) {
-            if (cut.left == r.left) r.left = cut.right;
-            else if (cut.right == r.right) r.right = cut.left;
+            if (cut.left == r.left)
+                r.left = cut.right;
+            else if (cut.right == r.right)
+                r.right = cut.left;
         } else if (cut.left == r.left && cut.right == r.right) {
-            if (cut.top == r.top) r.top = cut.bottom;
-            else if (cut.bottom == r.bottom) r.bottom = cut.top;
+            if (cut.top == r.top)
+                r.top = cut.bottom;
+            else if (cut.bottom == r.bottom)
+                r.bottom = cut.top;
         }
     }
     if (IsRectEmpty(&r)) {

@@ -10,8 +10,12 @@ namespace gdi {
 
 // ---- formats
 
-static int MaskShift(DWORD mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
-static int MaskSize(DWORD mask) { return mask == 0 ? 0 : std::popcount(mask >> MaskShift(mask)); }
+static int MaskShift(DWORD mask) {
+    return mask == 0 ? 0 : std::countr_zero(mask);
+}
+static int MaskSize(DWORD mask) {
+    return mask == 0 ? 0 : std::popcount(mask >> MaskShift(mask));
+}
 
 void CSurface::SetFormat(WORD bitsPerPixel, const DWORD* channelMasks) {
     bpp = bitsPerPixel;
@@ -177,7 +181,8 @@ BYTE CSurface::NearestIndex(Rgb color) const {
         } else {
             auto table = std::make_shared<std::vector<BYTE>>(32768);
             for (uint32_t c = 0; c < 32768; ++c) {
-                Rgb mid = (((c >> 10) & 31) << 19 | 0x40000) | (((c >> 5) & 31) << 11 | 0x400) | ((c & 31) << 3 | 4);
+                Rgb mid = (((c >> 10) & 31) << 19 | 0x40000) | (((c >> 5) & 31) << 11 | 0x400) |
+                          ((c & 31) << 3 | 4);
                 (*table)[c] = SearchNearest(colors, numColors, mid);
             }
             if (s_nearestTables.size() >= MAX_NEAREST_TABLES) s_nearestTables.clear();
@@ -320,8 +325,8 @@ CRegionData CRegionData::Combine(const CRegionData& a, const CRegionData& b, int
         std::vector<std::pair<LONG, LONG>> band;
         for (size_t j = 0; j + 1 < xs.size(); ++j) {
             bool ina = Inside(sa, xs[j]), inb = Inside(sb, xs[j]);
-            bool in = op == RGN_AND ? (ina && inb)
-                      : op == RGN_OR ? (ina || inb)
+            bool in = op == RGN_AND   ? (ina && inb)
+                      : op == RGN_OR  ? (ina || inb)
                       : op == RGN_XOR ? (ina != inb)
                                       : (ina && !inb);
             if (!in) continue;

@@ -64,8 +64,8 @@ static inline uint32_t Mix(uint32_t d, uint32_t c, uint32_t a) {
 }
 
 static inline Rgb MixRgb(Rgb d, Rgb c, uint32_t a) {
-    return (Mix((d >> 16) & 0xFF, (c >> 16) & 0xFF, a) << 16) | (Mix((d >> 8) & 0xFF, (c >> 8) & 0xFF, a) << 8) |
-           Mix(d & 0xFF, c & 0xFF, a);
+    return (Mix((d >> 16) & 0xFF, (c >> 16) & 0xFF, a) << 16) |
+           (Mix((d >> 8) & 0xFF, (c >> 8) & 0xFF, a) << 8) | Mix(d & 0xFF, c & 0xFF, a);
 }
 
 // Draws glyphs with the pen at logical (x, baseline); clip (surface coordinates, optional) cuts
@@ -78,7 +78,8 @@ static LONG DrawRun(CDC& dc, CFontInstance& f, LONG x, LONG baseline, const char
         return pen;
     }
     CSurface& surf = *dc.surface;
-    bool fast = surf.bpp == 32 && surf.masks[0] == 0xFF0000 && surf.masks[1] == 0xFF00 && surf.masks[2] == 0xFF;
+    bool fast =
+        surf.bpp == 32 && surf.masks[0] == 0xFF0000 && surf.masks[1] == 0xFF00 && surf.masks[2] == 0xFF;
     LONG sx0 = dc.SurfX(x), sy = dc.SurfY(baseline);
     RECT drawn = {0, 0, 0, 0};
     for (size_t i = 0; i < n; ++i) {
@@ -121,8 +122,12 @@ static void DrawBar(CDC& dc, LONG x0, LONG x1, LONG y, LONG thickness, Rgb color
     FillSolid(dc, r, color);
 }
 
-static LONG BarThickness(const CFontInstance& f) { return std::max(1, f.em / 14); }
-static LONG UnderlineOffset(const CFontInstance& f) { return std::max(LONG(1), LONG(f.descent / 2)); }
+static LONG BarThickness(const CFontInstance& f) {
+    return std::max(1, f.em / 14);
+}
+static LONG UnderlineOffset(const CFontInstance& f) {
+    return std::max(LONG(1), LONG(f.descent / 2));
+}
 
 // The complete text output of TextOut and ExtTextOut: alignment, background, glyphs, lines.
 static BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rc, const Text& text, const INT* dx) {
@@ -135,7 +140,8 @@ static BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rc, cons
     CFontInstance* f = DcFont(*dc);
     RECT clipSurf;
     bool clipped = (options & ETO_CLIPPED) && rc != nullptr;
-    if (rc != nullptr) clipSurf = RECT{dc->SurfX(rc->left), dc->SurfY(rc->top), dc->SurfX(rc->right), dc->SurfY(rc->bottom)};
+    if (rc != nullptr)
+        clipSurf = RECT{dc->SurfX(rc->left), dc->SurfY(rc->top), dc->SurfX(rc->right), dc->SurfY(rc->bottom)};
     if ((options & ETO_OPAQUE) && rc != nullptr) FillSolid(*dc, clipSurf, dc->Resolve(dc->state.bkColor));
     if (f == nullptr) return text.empty() ? TRUE : FALSE;
     LONG width = 0;
@@ -146,11 +152,15 @@ static BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rc, cons
         y = dc->state.current.y;
     }
     LONG left = x;
-    if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
-    else if (align & TA_RIGHT) left = x - width;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if (align & TA_RIGHT)
+        left = x - width;
     LONG baseline = y + f->ascent;
-    if ((align & TA_BASELINE) == TA_BASELINE) baseline = y;
-    else if (align & TA_BOTTOM) baseline = y - f->descent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = y;
+    else if (align & TA_BOTTOM)
+        baseline = y - f->descent;
     if (dc->state.bkMode == OPAQUE && !(options & ETO_OPAQUE)) {
         RECT cell = {dc->SurfX(left), dc->SurfY(baseline - f->ascent), dc->SurfX(left + width),
                      dc->SurfY(baseline + f->descent)};
@@ -161,9 +171,11 @@ static BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rc, cons
     DrawRun(*dc, *f, left, baseline, text.data(), text.size(), color, clipped ? &clipSurf : nullptr, dx);
     const LOGFONTW& lf = dc->state.font->logFont;
     if (lf.lfUnderline)
-        DrawBar(*dc, left, left + width, baseline + UnderlineOffset(*f), BarThickness(*f), color, clipped ? &clipSurf : nullptr);
+        DrawBar(*dc, left, left + width, baseline + UnderlineOffset(*f), BarThickness(*f), color,
+                clipped ? &clipSurf : nullptr);
     if (lf.lfStrikeOut)
-        DrawBar(*dc, left, left + width, baseline - f->ascent / 3, BarThickness(*f), color, clipped ? &clipSurf : nullptr);
+        DrawBar(*dc, left, left + width, baseline - f->ascent / 3, BarThickness(*f), color,
+                clipped ? &clipSurf : nullptr);
     if (align & TA_UPDATECP) {
         if ((align & TA_CENTER) == TA_CENTER) {
         } else if (align & TA_RIGHT) {
@@ -200,7 +212,8 @@ static LONG TabbedWidth(CFontInstance& f, const Text& s, const TabStops& tabs) {
 static TabStops MakeTabStops(CFontInstance& f, int numTabs, const INT* positions) {
     TabStops t;
     if (numTabs > 0 && positions != nullptr) {
-        if (numTabs == 1) t.every = std::max(1, positions[0]);
+        if (numTabs == 1)
+            t.every = std::max(1, positions[0]);
         else {
             t.stops.assign(positions, positions + numTabs);
             t.every = std::max(1, positions[numTabs - 1]);
@@ -262,8 +275,7 @@ static std::vector<Line> LayOut(CFontInstance& f, const Text& raw, const LayoutO
     auto emit = [&](size_t from, size_t to) {
         Line line;
         line.text = text.substr(from, to - from);
-        if (!(o.format & DT_EXPANDTABS))
-            std::replace(line.text.begin(), line.text.end(), U'\t', U' ');
+        if (!(o.format & DT_EXPANDTABS)) std::replace(line.text.begin(), line.text.end(), U'\t', U' ');
         markRange(from, to, line);
         lines.push_back(std::move(line));
     };
@@ -291,7 +303,8 @@ static std::vector<Line> LayOut(CFontInstance& f, const Text& raw, const LayoutO
                     if (w > o.width && (o.format & DT_EDITCONTROL)) {
                         // A word alone wider than the line breaks between characters.
                         size_t cut = pos + 1;
-                        while (cut < wordEnd && LineWidth(f, text.substr(lineStart, cut + 1 - lineStart), o) <= o.width)
+                        while (cut < wordEnd &&
+                               LineWidth(f, text.substr(lineStart, cut + 1 - lineStart), o) <= o.width)
                             ++cut;
                         lastFit = cut;
                         break;
@@ -315,7 +328,8 @@ static std::vector<Line> LayOut(CFontInstance& f, const Text& raw, const LayoutO
     }
     if (single) {
         for (Line& l : lines) {
-            l.text.erase(std::remove_if(l.text.begin(), l.text.end(), [](char32_t c) { return c == U'\r' || c == U'\n'; }),
+            l.text.erase(std::remove_if(l.text.begin(), l.text.end(),
+                                        [](char32_t c) { return c == U'\r' || c == U'\n'; }),
                          l.text.end());
         }
     }
@@ -368,8 +382,10 @@ static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
         return total;
     }
     LONG top = rc->top;
-    if (single && (format & DT_VCENTER)) top = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) top = rc->bottom - lineHeight;
+    if (single && (format & DT_VCENTER))
+        top = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = rc->bottom - lineHeight;
     RECT clipSurf = {dc->SurfX(rc->left), dc->SurfY(rc->top), dc->SurfX(rc->right), dc->SurfY(rc->bottom)};
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : &clipSurf;
     Rgb color = dc->Resolve(dc->state.textColor);
@@ -379,8 +395,10 @@ static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
     for (const Line& l : lines) {
         LONG w = LineWidth(*f, l.text, o);
         LONG x = rc->left;
-        if (format & DT_CENTER) x = rc->left + (rc->right - rc->left - w) / 2;
-        else if (format & DT_RIGHT) x = rc->right - w;
+        if (format & DT_CENTER)
+            x = rc->left + (rc->right - rc->left - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rc->right - w;
         LONG baseline = y + f->ascent;
         if (dc->state.bkMode == OPAQUE) {
             RECT cell = {dc->SurfX(x), dc->SurfY(y), dc->SurfX(x + w), dc->SurfY(y + f->Height())};
@@ -415,7 +433,8 @@ static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
             DrawBar(*dc, starts[size_t(m)], starts[size_t(m)] + f->Advance(l.text[size_t(m)]),
                     baseline + UnderlineOffset(*f), BarThickness(*f), color, clip);
         }
-        if (lf.lfUnderline) DrawBar(*dc, x, x + w, baseline + UnderlineOffset(*f), BarThickness(*f), color, clip);
+        if (lf.lfUnderline)
+            DrawBar(*dc, x, x + w, baseline + UnderlineOffset(*f), BarThickness(*f), color, clip);
         if (lf.lfStrikeOut) DrawBar(*dc, x, x + w, baseline - f->ascent / 3, BarThickness(*f), color, clip);
         y += lineHeight;
     }
@@ -425,8 +444,8 @@ static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
 
 // ---- tabbed output
 
-static LONG TabbedAny(HDC hdc, int x, int y, const Text& text, int numTabs, const INT* positions, int tabOrigin,
-                      bool draw) {
+static LONG TabbedAny(HDC hdc, int x, int y, const Text& text, int numTabs, const INT* positions,
+                      int tabOrigin, bool draw) {
     DcRef dc = FindDC(hdc);
     if (!dc) return 0;
     std::lock_guard<std::mutex> hold(FontLock());
@@ -547,21 +566,25 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
     return OutputText(hdc, x, y, 0, nullptr, FromWide(text, count), nullptr);
 }
 
-BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text, UINT count, const INT* dx) {
+BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCSTR text, UINT count,
+                 const INT* dx) {
     return OutputText(hdc, x, y, options, rc, FromAnsi(text, text ? int(count) : 0), dx);
 }
 
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx) {
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count,
+                 const INT* dx) {
     return OutputText(hdc, x, y, options, rc, FromWide(text, text ? int(count) : 0), dx);
 }
 
 LONG TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int count, int numTabs, const INT* tabPositions,
                     int tabOrigin) {
-    return TabbedAny(hdc, x, y, FromAnsi(text, count < 0 ? 0 : count), numTabs, tabPositions, tabOrigin, true);
+    return TabbedAny(hdc, x, y, FromAnsi(text, count < 0 ? 0 : count), numTabs, tabPositions, tabOrigin,
+                     true);
 }
 
 DWORD GetTabbedTextExtentA(HDC hdc, LPCSTR text, int count, int numTabs, const INT* tabPositions) {
-    return DWORD(TabbedAny(hdc, 0, 0, FromAnsi(text, count < 0 ? 0 : count), numTabs, tabPositions, 0, false));
+    return DWORD(
+        TabbedAny(hdc, 0, 0, FromAnsi(text, count < 0 ? 0 : count), numTabs, tabPositions, 0, false));
 }
 
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {

@@ -178,8 +178,8 @@ TEST(GdiDrawText, WrappedCalcRectIsStableAndMatchesGreedyWrapping) {
     TestCanvas c(320, 240, WHITE);
     HFONT f = Font("CG Omega", -13, 600);
     SelectObject(c.dc, f);
-    const std::string text =
-        "Une erreur fatale s'est produite pendant le chargement des ressources de LEXADORE. Le programme va se fermer.";
+    const std::string text = "Une erreur fatale s'est produite pendant le chargement des ressources de "
+                             "LEXADORE. Le programme va se fermer.";
     TEXTMETRIC tm;
     GetTextMetrics(c.dc, &tm);
     for (LONG width : {120, 200, 300}) {
@@ -291,7 +291,8 @@ TEST(GdiDrawText, TextOnAPaletteDibUsesItsColours) {
     for (int i = 0; i < 256; ++i) info.colors[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
     HDC dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP section =
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, section);
     memset(bits, 255, 80 * 20);
     HFONT f = Font("CG Omega", -14);
@@ -331,9 +332,10 @@ TEST(GdiText, TabbedTextOutStopsAtTheGivenPositions) {
 TEST(GdiNumbers, MulDivRoundsHalfAwayFromZeroAndReportsOverflow) {
     struct Case {
         int n, num, den, want;
-    } cases[] = {{7, 1, 2, 4}, {-7, 1, 2, -4}, {5, 255, 10, 128}, {1, 2, 0, -1},
+    } cases[] = {{7, 1, 2, 4},           {-7, 1, 2, -4},         {5, 255, 10, 128}, {1, 2, 0, -1},
                  {0x7FFFFFFF, 2, 1, -1}, {0x40000000, 4, 2, -1}, {100, -3, 7, -43}, {3, 1, 3, 1}};
-    for (const Case& k : cases) EXPECT_EQ(MulDiv(k.n, k.num, k.den), k.want) << k.n << "*" << k.num << "/" << k.den;
+    for (const Case& k : cases)
+        EXPECT_EQ(MulDiv(k.n, k.num, k.den), k.want) << k.n << "*" << k.num << "/" << k.den;
 }
 
 } // namespace
