@@ -42,6 +42,8 @@ static void EnsureScreen() {
         s_width = DEFAULT_WIDTH;
         s_height = DEFAULT_HEIGHT;
         SizeFromEnvironment(&s_width, &s_height);
+        const char* bits = getenv("LEXADORE_SCREEN_BITS");
+        if (bits != nullptr && atoi(bits) > 0 && atoi(bits) <= 32) s_reportedBits = atoi(bits);
     }
     s_pixels.assign(size_t(s_width) * size_t(s_height), 0);
     s_dirty = RECT{0, 0, s_width, s_height};
@@ -51,7 +53,7 @@ static void EnsureScreen() {
 
 void ScreenConfigure(int width, int height, int reportedBitsPerPixel) {
     std::lock_guard<std::mutex> hold(s_lock);
-    s_reportedBits = reportedBitsPerPixel > 0 ? reportedBitsPerPixel : 32;
+    if (reportedBitsPerPixel > 0 && reportedBitsPerPixel <= 32) s_reportedBits = reportedBitsPerPixel;
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return;
     if (width == s_width && height == s_height && !s_pixels.empty()) return;
     s_width = width;
@@ -74,6 +76,7 @@ int ScreenHeight() {
 
 int ScreenReportedBitsPerPixel() {
     std::lock_guard<std::mutex> hold(s_lock);
+    EnsureScreen();
     return s_reportedBits;
 }
 

@@ -3,15 +3,16 @@
 //
 // Pixels are 32-bit 0x00RRGGBB (the byte order of a 32-bit DIB: blue, green, red, unused), rows
 // top-down, pitch = width * 4. The screen is made on first use at the size a setting asks for
-// (ScreenConfigure, or LEXADORE_SCREEN=WIDTHxHEIGHT in the environment), else 1024 x 768.
+// (ScreenConfigure, or LEXADORE_SCREEN=WIDTHxHEIGHT in the environment), else 1024 x 768;
+// LEXADORE_SCREEN_BITS=8 in the environment makes GetDeviceCaps report an 8-bit display.
 // GDI's screen and window DCs draw into it and mark what they drew as dirty; the backend's
 // present takes the dirty area.
 #pragma once
 
 #include "platform/win32/win32_types.h"
 
-// Sets the size (0 keeps the default) and the colour depth GetDeviceCaps reports (BITSPIXEL; 0 is
-// 32, the true depth; 8 or 15 lets tests see a display too poor for the program). A new size
+// Sets the size (0 keeps it) and the colour depth GetDeviceCaps reports (BITSPIXEL: 32 is the true
+// depth, 8 or 15 lets tests see a display too poor for the program; 0 keeps it). A new size
 // remakes the framebuffer, black.
 void ScreenConfigure(int width, int height, int reportedBitsPerPixel);
 int ScreenWidth();

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Screen, ConfigureMakesABlackFramebufferOfTheAskedSize) {
-    ScreenConfigure(32, 16, 0);
+    ScreenConfigure(32, 16, 32);
     EXPECT_EQ(ScreenWidth(), 32);
     EXPECT_EQ(ScreenHeight(), 16);
     EXPECT_EQ(ScreenReportedBitsPerPixel(), 32);
@@ -17,8 +17,10 @@ TEST(Screen, ConfigureMakesABlackFramebufferOfTheAskedSize) {
     EXPECT_EQ(ScreenPixels()[5], 0u);
     ScreenConfigure(40, 16, 8);
     EXPECT_EQ(ScreenReportedBitsPerPixel(), 8);
-    ScreenConfigure(0, 0, 0); // keeps the size
+    ScreenConfigure(0, 0, 0); // keeps the size and the depth
     EXPECT_EQ(ScreenWidth(), 40);
+    EXPECT_EQ(ScreenReportedBitsPerPixel(), 8);
+    ScreenConfigure(0, 0, 32);
     ScreenConfigure(-5, 100000, 0); // refused
     EXPECT_EQ(ScreenWidth(), 40);
 }

@@ -103,7 +103,7 @@ TEST(GdiDc, SaveAndRestoreBringBackObjectsColoursAndClip) {
 }
 
 TEST(GdiDc, DeviceCapsDescribeTheScreenAndCanReportAPoorDisplay) {
-    ScreenConfigure(640, 480, 0);
+    ScreenConfigure(640, 480, 32);
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     ASSERT_NE(ic, nullptr);
     EXPECT_EQ(GetDeviceCaps(ic, BITSPIXEL) * GetDeviceCaps(ic, PLANES), 32);
@@ -113,7 +113,8 @@ TEST(GdiDc, DeviceCapsDescribeTheScreenAndCanReportAPoorDisplay) {
     ScreenConfigure(640, 480, 8);
     EXPECT_EQ(GetDeviceCaps(ic, BITSPIXEL), 8);
     EXPECT_NE(GetDeviceCaps(ic, RASTERCAPS) & RC_PALETTE, 0);
-    ScreenConfigure(640, 480, 0);
+    ScreenConfigure(0, 0, 32);
+    EXPECT_EQ(GetDeviceCaps(ic, BITSPIXEL), 32);
     // An information context answers questions but does not draw.
     RECT rc = {0, 0, 4, 4};
     FillRect(ic, &rc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
