@@ -10,6 +10,7 @@
 #include "core/player.h"
 #include "platform/win32/windows.h"
 
+class CGame;
 class CTileGrid2D;
 class CBoardAnalyser;
 class MoveTree;
@@ -57,7 +58,51 @@ struct TileBag {
     int32_t m_Order[kBagOrderSlots]; // letter codes, -1 empty
     uint8_t m_nLowestCode;
     int32_t m_nTilesLeft;
+
+    // Counts and tiles left to 0, the order emptied.
+    void Clear();
+    // Fills the bag from the letter set of the rules (in CrossAgrams from Crossagrams.ini first)
+    // and shuffles it.
+    void FillAndShuffle(CGame* game);
+    // A tile: wish 0 a vowel, 1 a consonant, else any; '_' when none can be had. The letter is
+    // taken out of the bag except in anagram and conundrum.
+    char Draw(int wish, const CGame* game);
+    // Puts letters back (never above the letter set's count; blanks not in Joker), reshuffles;
+    // the number returned.
+    int ReturnTiles(const char* letters, int count, const CGame* game);
+    // Takes one tile of the letter's code: false when there is none.
+    bool TakeOne(char letter, const CGame* game);
+    // Takes all the letters or none: false (with its message) when one is missing.
+    bool TakeTiles(const char* letters, int count, const CGame* game);
+    int32_t* TilesLeft() { return &m_nTilesLeft; }
+    bool HasVowel() const;
+    bool HasConsonant() const;
+    // Rebuilds the random order from the counts and the lowest code.
+    void Shuffle();
+    void UpdateLowestCode();
 };
+
+// The letters of a table of 32 counts, each code repeated by its count ('`' the blank), into
+// text of size bytes (cut to fit).
+void LettersFromCounts(const int32_t* counts, char* text, int size);
+// Rack counts over the rack size: vowels ("aeiouy"), blanks, letters 'a'-'z'.
+int CountRackVowels(const char* rack);
+int CountRackBlanks(const char* rack);
+int CountRackLetters(const char* rack);
+bool IsRackVowel(char c);
+
+// The values the bag and racks share: the jokers that may still be played as blanks, and the
+// least number of vowels and of consonants of a Duplicate rack.
+extern int32_t g_nJokerCounter;
+extern int32_t g_nDuplicateMinimum;
+// The slot of the player who went out (emptied the rack), 0 for none.
+extern int32_t g_nPlayerWentOut;
+
+// Texts of the bag's messages.
+constexpr int kTextNoBlankLeft = 1938;
+constexpr int kTextNoLetterLeft = 1939;
+extern const char kNoBlankLeftText[];
+extern const char kNoLetterLeftText[];
 
 // One row of the two-player score sheet.
 struct ScoreSheetRow {
@@ -72,6 +117,39 @@ class CGame {
 public:
     CGame();
     virtual ~CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    // Life of a game.
+    void PrepareNewGame();
+    void ResetPlayersForGame();
+    void StartGame();
+    void ClearBoard();
+    int CountBoardTiles() const;
+    // Writes the move on board (the committed one for none); taken receives the tiles that
+    // left the rack (NUL-terminated, at most kMovePlacedSize). Returns the last-applied copy.
+    MoveRecord* ApplyMove(MoveRecord* move, char* taken, uint8_t* board = nullptr);
+    void RemoveMoveFromBoard(const MoveRecord* move, uint8_t* board = nullptr);
+    void SelectNextPlayer(int slot);
+    void RegisterPass();
+    // Fills the empty slots of rack; tiles receives the count (0 for a refused Duplicate rack).
+    void FillRack(char* rack, int32_t* tiles);
+    void SettleFinalScores();
+
+    // Players.
+    CPlayer* CurrentPlayer() const;
+    CPlayer* FirstHumanPlayer() const;
+    bool IsHuman(const CPlayer* player) const { return player && player->m_nKind == kPlayerHuman; }
+    bool IsComputer(const CPlayer* player) const { return player && player->m_nKind == kPlayerComputer; }
+    bool IsRemote(const CPlayer* player) const { return player && player->m_nKind == kPlayerRemote; }
+    void SetFirstPlayer(int slot) { m_nFirstPlayer = slot; }
+    int FirstPlayer() const { return m_nFirstPlayer; }
+    void SetPlayerToMove(int slot);
+    // Deletes every player of the table (slots 1-22); the count becomes 0.
+    void DeletePlayers();
+    // Every word of two or more letters on the board, asked of player 1's engine while playing.
+    bool CollectBoardWords(MoveRecord* list, int capacity, int* count);
+    bool IsAnagramOrConundrum() const { return m_nSubMode == 6 || m_nSubMode == 7; }
 
     CPlayer m_BuiltInPlayers[2]; // the two opponents of rated and tournament games
     int32_t m_nResultCode;
@@ -129,5 +207,6 @@ public:
     MoveRecord m_LastApplied;
     int32_t m_nConsecutivePasses;
     int32_t m_nScorelessTurns;
-    MoveTree* m_pMoveTree; // owned
+    MoveTree* m_pMoveTree;    // owned
+    uint8_t m_bScoresSettled; // the end-of-game adjustments were made (they are made once)
 };

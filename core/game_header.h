@@ -1,6 +1,7 @@
 // The game header: the 788-byte descriptive block that a game record carries and saved games store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kGameHeaderSize = 788;
@@ -26,3 +27,32 @@ struct GameHeader {
     uint8_t m_Zero;                       // 767
     char* m_pStrings[kGameHeaderStrings]; // heap strings, none unless set
 };
+static_assert(offsetof(GameHeader, m_Zero) == 767 && offsetof(GameHeader, m_szDate) == 370);
+
+class CGame;
+
+// The header's stored 788 bytes (strings as zero) and back (no strings).
+void WriteGameHeader(const GameHeader& header, uint8_t* bytes);
+void ReadGameHeader(const uint8_t* bytes, GameHeader& header);
+
+// The product title the header carries (text 1929).
+constexpr int kTextGameTitle = 1929;
+extern const char kGameTitleText[];
+
+void InitGameHeader(CGame* game);
+// Copies the header with its own copies of the five strings; false when a copy cannot be had
+// (the destination then has no strings).
+bool CopyGameHeader(GameHeader* destination, const GameHeader* source);
+void FreeGameHeaderStrings(GameHeader* header);
+GameHeader* GetGameHeader(CGame* game);
+// The name, with characters unfit for file names replaced by '-' (at most 127 characters).
+void SetGameHeaderName(CGame* game, const char* name);
+void SetGameHeaderText(CGame* game, const char* text);
+void SetGameHeaderTournament(CGame* game, const char* text);
+void SetGameHeaderDate(CGame* game, const char* text);
+void SetGameHeaderRemark(CGame* game, const char* text);
+// The first heap string: a copy is kept; the getter gives "" when there is none.
+bool SetGameHeaderString(CGame* game, const char* text);
+const char* GetGameHeaderString(CGame* game);
+void SetGameResult(CGame* game, int result);
+int GetGameResult(CGame* game);

@@ -19,13 +19,6 @@
 #include "shell/cursor_list.h"
 #include "shell/mem_helpers.h"
 
-// Test doubles: the game record's construction and destruction are not built yet, and the
-// registry only needs records that exist and carry a GUID. Remove these three once the game
-// record's own operations are in the core library.
-CGame::CGame() {}
-CGame::~CGame() {}
-CPlayer::~CPlayer() {}
-
 // The system's random source, which the layer's CoCreateGuid reads, can be made to fail so
 // that the registry's fallback GUID shows.
 static bool g_randomFails = false;

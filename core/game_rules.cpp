@@ -132,9 +132,7 @@ void GameRules::SetLetterSet(int language) {
     }
 }
 
-// Only a field of the game record is read; the sanitizer's dynamic type check is not needed for
-// that and would tie this module to the record's run-time type information.
-__attribute__((no_sanitize("vptr"))) void GameRules::SetBoardLayout(int halfSize) {
+void GameRules::SetBoardLayout(int halfSize) {
     CGame* game = GetCurrentGame();
     SetBoardLayoutFor(halfSize, game != nullptr, game ? game->m_nSubMode : -1);
 }

@@ -10,6 +10,8 @@ class quickBot2usingDawg;
 constexpr int kPlayerNameSize = 64;
 constexpr int kRackBufferSize = 21;
 constexpr int kAnagramWordSize = 22;
+// The result text of a computer's turn: 'm', the word, the packed position at offset 17.
+constexpr int kComputerMoveTextSize = 24;
 
 // Kinds of player.
 constexpr int kPlayerHuman = 0;
@@ -24,9 +26,55 @@ constexpr int kMoveResultTimeOver = 3;
 constexpr int kMoveResultTurnLost = -1;
 constexpr int kMoveResultInvalidWord = -2;
 
+class CGame;
+
+// Rack arrangements.
+constexpr int kArrangeRandom = 0;
+constexpr int kArrangeSorted = 1;
+constexpr int kArrangeConsonantsFirst = 2;
+constexpr int kArrangeVowelsFirst = 3;
+
 class CPlayer {
 public:
+    // A player of index 0 is a built-in player of the game record: its profile and engine come
+    // with it, as with any index.
+    explicit CPlayer(int index = 0);
     virtual ~CPlayer();
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+
+    void CopyFrom(const CPlayer& other);
+    // Copies the profile and gives the player a new engine set up with it.
+    void SetProfile(const AIProfile& profile);
+    void ResetForNewGame();
+    void LoadPositionIntoEngine();
+    void SetRack(const char* text);
+    void RemoveFromRack(const char* letters);
+    int RackValue(const int32_t* letterValues) const;
+    MoveRecord* CurrentMove() { return &m_CurrentMove; }
+    MoveRecord* BestMove() { return &m_BestMove; }
+    void SetCurrentMove(const MoveRecord& move);
+    void KeepBestMove();
+    void AddMoveScore() { m_nTotal += m_nMoveScore; }
+    // The engine's move for the profile's strength on board (none: the committed board), or
+    // none; status receives -1 when the engine could not be set up.
+    MoveRecord* FindBestMove(const uint8_t* board, int* status);
+    // The computer's classic turn: the move played, or none; text receives 'm' and the word
+    // with the packed position at offset 17, or 'p' for a pass or exchange (empty: no turn).
+    MoveRecord* PlayComputerMove(char* text);
+    void ChooseComputerMove(MoveRecord* move);
+    // The computer's Duplicate turn: 2 with a move, 1 without.
+    int PlayTopMove(char* text);
+    void ApplyRemoteMove(const MoveRecord& move);
+    bool SetRackFromPeer(const char* letters, int tiles);
+    void ReturnRackToBag();
+    bool ExchangeTiles(const char* letters);
+    void RefillRack();
+    void ArrangeRack(int order);
+    // Duplicate and puzzle starts: a rack that has a move; the move, or none after 100 tries.
+    MoveRecord* DrawPlayableRack();
+    // The game the player belongs to: the current game.
+    CGame* Game() const;
 
     MoveRecord m_CurrentMove;
     MoveRecord m_BestMove;
@@ -51,3 +99,6 @@ public:
     uint8_t m_bJokerAvailable;
     uint8_t m_bClockExpired;
 };
+
+// The rack arrangement the user chose (0 random, 1 sorted, 2 consonants first, 3 vowels first).
+extern int32_t g_nRackArrangement;

@@ -12,12 +12,14 @@
 #include "core/game_registry.h"
 #include "shell/app_state.h"
 
-// Test doubles: the game record's construction and destruction are not built yet; these
-// settings only read and write its fields. Remove them once the game record's own operations
-// are in the core library.
-CGame::CGame() {}
-CGame::~CGame() {}
-CPlayer::~CPlayer() {}
+#include "players/user_record.h"
+
+#include "shell/message_box.h"
+
+// Services the game record's code calls, standing in until their own modules are built: the
+// connected user's language and the program's message box.
+int GetCurrentUserLanguage() { return 0; }
+int ShowMessageBox(const char*, UINT) { return IDOK; }
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,7 @@ protected:
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str()));
         game = std::make_unique<CGame>();
         memset(&game->m_Guid, 0, sizeof game->m_Guid);
-        for (CPlayer*& p : game->m_pPlayers) p = nullptr;
+        game->DeletePlayers();
         game->m_nGameType = -1;
         RegisterGame(game.get(), 1);
     }
@@ -101,9 +103,8 @@ TEST_F(GameSettingsTest, TimingRoundTrip) {
 
 TEST_F(GameSettingsTest, GameSetupRoundTripWithPlayers) {
     CPlayer one, two;
-    AIProfile profileOne, profileTwo;
-    one.m_pProfile = &profileOne;
-    two.m_pProfile = &profileTwo;
+    AIProfile& profileOne = *one.m_pProfile;
+    AIProfile& profileTwo = *two.m_pProfile;
     strcpy(one.m_szName, "Alice");
     strcpy(two.m_szName, "Ordinateur");
     profileTwo.m_bRackLeave = 1;
@@ -125,9 +126,8 @@ TEST_F(GameSettingsTest, GameSetupRoundTripWithPlayers) {
     EXPECT_STREQ(text, "1");
 
     CPlayer readOne, readTwo;
-    AIProfile readProfileOne, readProfileTwo;
-    readOne.m_pProfile = &readProfileOne;
-    readTwo.m_pProfile = &readProfileTwo;
+    AIProfile& readProfileOne = *readOne.m_pProfile;
+    AIProfile& readProfileTwo = *readTwo.m_pProfile;
     game->m_pPlayers[1] = &readOne;
     game->m_pPlayers[2] = &readTwo;
     game->m_bTimed = game->m_nTurnTime = game->m_nCpuLevel = game->m_bOpponentRackVisible = 0;
@@ -147,9 +147,8 @@ TEST_F(GameSettingsTest, GameSetupRoundTripWithPlayers) {
 
 TEST_F(GameSettingsTest, GameSetupDefaults) {
     CPlayer one;
-    AIProfile profile;
+    AIProfile& profile = *one.m_pProfile;
     profile.m_bBlocking = 1;
-    one.m_pProfile = &profile;
     strcpy(one.m_szName, "old");
     game->m_pPlayers[1] = &one;
     game->m_nCpuLevel = 2;

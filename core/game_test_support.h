@@ -1,0 +1,67 @@
+// Shared by the game record's tests: an application state in a temporary folder and a game
+// record registered as the current game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
+#include "core/move_tree.h"
+#include "platform/win32/kernel_sys.h"
+#include "platform/win32/path_map.h"
+#include "shell/app_state.h"
+
+namespace game_test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lexadore_game_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        top = pattern;
+        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str()));
+        LxSrand(12345);
+        game = new CGame();
+        game->m_pMoveTree = CreateMoveTree();
+        RegisterGame(game, 1);
+        SetCurrentGame(game);
+        game->m_nGameType = kGameClassic;
+        g_GameRules.SetUp(0, 7);
+    }
+    void TearDown() override {
+        if (game) {
+            UnregisterGame(&game->m_Guid);
+            FreeMoveTree(game->m_pMoveTree);
+            delete game;
+        }
+        DestroyApplicationState();
+        std::filesystem::remove_all(top);
+    }
+    // Tiles in the bag, on every rack and on the board, by letter code.
+    void CountAll(int32_t* counts) const {
+        for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (!p) continue;
+            for (int k = 0; k < kRackBufferSize && p->m_Rack[k]; ++k)
+                if (p->m_Rack[k] != '_') ++counts[p->m_Rack[k] & 0x1F];
+        }
+        for (uint8_t sq : game->m_Board) {
+            if (sq >= 'a' && sq <= 'z')
+                ++counts[sq & 0x1F];
+            else if (sq >= 'A' && sq <= 'Z')
+                ++counts[0];
+        }
+    }
+
+    std::filesystem::path top;
+    CGame* game = nullptr;
+};
+
+} // namespace game_test

@@ -1,0 +1,423 @@
+// The players: their records, racks, engines and the computer's turns.
+#include "core/player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/byte_fields.h"
+#include "core/engine.h"
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
+#include "platform/win32/kernel_sys.h"
+
+int32_t g_nRackArrangement = kArrangeSorted;
+
+// A rack set-up gives up after this many draws.
+constexpr int kPlayableRackTries = 100;
+
+namespace {
+
+int RackSize() {
+    int size = g_GameRules.m_nRackSize;
+    if (size < 0) return 0;
+    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
+}
+
+bool IsTile(char c) {
+    return c != '_' && c != 0;
+}
+
+int CountTiles(const char* rack) {
+    int n = 0;
+    for (int i = 0; i < RackSize() && rack[i]; ++i) n += IsTile(rack[i]);
+    return n;
+}
+
+// The 'm' text of a played move: the word from byte 1, the packed position at byte 17.
+void WriteMoveText(char* text, const MoveRecord& move) {
+    if (!text) return;
+    std::memset(text, 0, kComputerMoveTextSize);
+    text[0] = 'm';
+    std::memcpy(text + 1, move.m_szWord, strnlen(move.m_szWord, 15));
+    PutLe32(reinterpret_cast<uint8_t*>(text + 17), static_cast<int32_t>(GetPackedPosition(move)));
+}
+
+void ClearMoveWordAndScore(MoveRecord& move) {
+    std::memset(move.m_szWord, 0, sizeof move.m_szWord);
+    move.m_nScore = 0;
+}
+
+} // namespace
+
+// ---- Construction
+
+CPlayer::CPlayer(int index)
+    : m_CurrentMove(), m_BestMove(), m_szName(), m_nIndex(index), m_nTotal(0), m_nClock(0), m_nMoveScore(0),
+      m_nTiles(0), m_bTimeOver(0), m_bForfeitPending(0), m_nMoveResult(0), m_nElapsed(0),
+      m_nKind(kPlayerHuman), m_nRating(0), m_Rack(), m_RackAtTurnStart(), m_szDefaultName(),
+      m_szAnagramWord(), m_pEngine(nullptr), m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
+    m_pProfile = new AIProfile();
+    std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 56, 0, 8);
+    std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 69, 0, 3);
+    m_pEngine = new quickBot2usingDawg();
+    m_pEngine->Initialise();
+    m_pEngine->SetProfile(m_pProfile);
+    m_pEngine->SetRules(&g_GameRules);
+    ResetForNewGame();
+    std::snprintf(m_szDefaultName, sizeof m_szDefaultName, "Player %d", index);
+}
+
+CPlayer::~CPlayer() {
+    delete m_pEngine;
+    delete m_pProfile;
+}
+
+CGame* CPlayer::Game() const {
+    return GetCurrentGame();
+}
+
+void CPlayer::CopyFrom(const CPlayer& other) {
+    m_CurrentMove = other.m_CurrentMove;
+    m_BestMove = other.m_BestMove;
+    m_nTotal = other.m_nTotal;
+    m_nClock = other.m_nClock;
+    m_nMoveScore = other.m_nMoveScore;
+    m_nTiles = other.m_nTiles;
+    m_bTimeOver = other.m_bTimeOver;
+    m_bForfeitPending = other.m_bForfeitPending;
+    m_nMoveResult = other.m_nMoveResult;
+    m_nElapsed = other.m_nElapsed;
+    m_nRating = other.m_nRating;
+    std::memcpy(m_Rack, other.m_Rack, kRackBufferSize);
+    std::memcpy(m_RackAtTurnStart, other.m_RackAtTurnStart, kRackBufferSize);
+    if (other.m_szName[0]) std::memcpy(m_szName, other.m_szName, kPlayerNameSize);
+    if (other.m_szDefaultName[0]) std::memcpy(m_szDefaultName, other.m_szDefaultName, kPlayerNameSize);
+    m_nKind = other.m_nKind;
+    m_bJokerAvailable = other.m_bJokerAvailable;
+    m_bClockExpired = other.m_bClockExpired;
+    if (!m_pProfile) m_pProfile = new AIProfile();
+    if (other.m_pProfile) *m_pProfile = *other.m_pProfile;
+    if (!m_pEngine) m_pEngine = new quickBot2usingDawg();
+    m_pEngine->SetProfile(m_pProfile);
+    m_pEngine->SetRules(&g_GameRules);
+}
+
+void CPlayer::SetProfile(const AIProfile& profile) {
+    if (!m_pProfile) m_pProfile = new AIProfile();
+    *m_pProfile = profile;
+    delete m_pEngine;
+    m_pEngine = new quickBot2usingDawg();
+    m_pEngine->Initialise();
+    m_pEngine->SetProfile(m_pProfile);
+    m_pEngine->SetRules(&g_GameRules);
+}
+
+void CPlayer::ResetForNewGame() {
+    m_nMoveScore = 0;
+    m_nTotal = 0;
+    m_nTiles = 0;
+    m_bTimeOver = 0;
+    m_bClockExpired = 0;
+    ClearMoveWordAndScore(m_CurrentMove);
+    ClearMoveWordAndScore(m_BestMove);
+    // The buffers are zeroed first so that a rack of eight ("7 sur 8") still ends with a NUL.
+    std::memset(m_Rack, 0, sizeof m_Rack);
+    std::memset(m_Rack, '_', 7);
+}
+
+// ---- Racks
+
+void CPlayer::LoadPositionIntoEngine() {
+    CGame* game = Game();
+    if (!game || !m_pEngine) return;
+    m_pEngine->SetUpPosition(game->m_Board, m_Rack, false, false);
+}
+
+void CPlayer::SetRack(const char* text) {
+    int size = RackSize();
+    std::memset(m_Rack, 0, sizeof m_Rack);
+    std::memset(m_Rack, '_', static_cast<size_t>(size));
+    int n = 0;
+    for (int i = 0; text && text[i] && n < size; ++i)
+        if (text[i] != '_') m_Rack[n++] = text[i];
+    m_nTiles = CountTiles(m_Rack);
+}
+
+void CPlayer::RemoveFromRack(const char* letters) {
+    CGame* game = Game();
+    if (game && game->IsAnagramOrConundrum()) return;
+    int size = RackSize();
+    for (int i = 0; letters && letters[i]; ++i) {
+        for (int k = 0; k < size; ++k) {
+            if (m_Rack[k] == letters[i]) {
+                m_Rack[k] = '_';
+                --m_nTiles;
+                break;
+            }
+        }
+    }
+    if (m_nTiles < 0) m_nTiles = 0;
+}
+
+int CPlayer::RackValue(const int32_t* letterValues) const {
+    int sum = 0;
+    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
+        if (IsTile(m_Rack[i])) sum += letterValues[m_Rack[i] & 0x1F];
+    return sum;
+}
+
+void CPlayer::SetCurrentMove(const MoveRecord& move) {
+    m_CurrentMove = move;
+    m_nMoveScore = move.m_nScore;
+}
+
+void CPlayer::KeepBestMove() {
+    if (m_CurrentMove.m_nScore > m_BestMove.m_nScore) m_BestMove = m_CurrentMove;
+}
+
+void CPlayer::RefillRack() {
+    CGame* game = Game();
+    if (!game || game->IsAnagramOrConundrum()) return;
+    game->FillRack(m_Rack, &m_nTiles);
+    if (CountTiles(m_Rack) > 0) ArrangeRack(g_nRackArrangement);
+    std::memcpy(m_RackAtTurnStart, m_Rack, kRackBufferSize);
+}
+
+void CPlayer::ArrangeRack(int order) {
+    int size = RackSize();
+    char letters[kRackBufferSize] = {};
+    int n = 0;
+    for (int i = 0; i < size; ++i)
+        if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
+    if (n < 2) return;
+    std::memset(m_Rack, '_', static_cast<size_t>(size));
+    if (order == kArrangeRandom) {
+        for (int i = 0; i < n; ++i) {
+            int place;
+            do {
+                place = LxRand() % n;
+            } while (m_Rack[place] != '_');
+            m_Rack[place] = letters[i];
+        }
+    } else {
+        // Sorting keys: blanks first, then (orders 2 and 3) the groups, each by character.
+        auto key = [order](char c) {
+            int group = 0;
+            if (c != '`' && order == kArrangeConsonantsFirst) group = IsRackVowel(c) ? 2 : 1;
+            if (c != '`' && order == kArrangeVowelsFirst) group = IsRackVowel(c) ? 1 : 2;
+            return group * 256 + static_cast<unsigned char>(c);
+        };
+        std::stable_sort(letters, letters + n, [&](char a, char b) { return key(a) < key(b); });
+        std::memcpy(m_Rack, letters, static_cast<size_t>(n));
+    }
+    std::memcpy(m_RackAtTurnStart, m_Rack, kRackBufferSize);
+}
+
+void CPlayer::ReturnRackToBag() {
+    CGame* game = Game();
+    char letters[kRackBufferSize] = {};
+    int n = 0;
+    for (int i = 0; i < RackSize(); ++i)
+        if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
+    std::memset(m_Rack, '_', static_cast<size_t>(RackSize()));
+    m_nTiles = 0;
+    if (game) game->m_Bag.ReturnTiles(letters, n, game);
+}
+
+bool CPlayer::SetRackFromPeer(const char* letters, int tiles) {
+    CGame* game = Game();
+    if (!game) return false;
+    ReturnRackToBag();
+    SetRack(letters);
+    m_nTiles = tiles < 0 ? 0 : tiles;
+    return game->m_Bag.TakeTiles(m_Rack, RackSize(), game);
+}
+
+bool CPlayer::ExchangeTiles(const char* letters) {
+    CGame* game = Game();
+    if (!game || !letters) return false;
+    if (game->m_Bag.m_nTilesLeft < 8) return false;
+    if (game->m_nScorelessTurns > 4) return false;
+    char out[kRackBufferSize] = {};
+    int n = 0;
+    for (int i = 0; letters[i] && n < game->m_Bag.m_nTilesLeft && n < kRackBufferSize - 1; ++i) {
+        // Only letters the rack holds leave it (and go back to the bag).
+        char held[kRackBufferSize];
+        std::memcpy(held, m_Rack, kRackBufferSize);
+        int before = m_nTiles;
+        char one[2] = {letters[i], 0};
+        RemoveFromRack(one);
+        if (m_nTiles < before)
+            out[n++] = letters[i];
+        else
+            std::memcpy(m_Rack, held, kRackBufferSize);
+    }
+    RefillRack();
+    game->m_Bag.ReturnTiles(out, n, game);
+    ++game->m_nScorelessTurns;
+    return true;
+}
+
+// ---- Moves
+
+MoveRecord* CPlayer::FindBestMove(const uint8_t* board, int* status) {
+    CGame* game = Game();
+    if (status) *status = 0;
+    if (!m_pEngine || !m_pProfile) {
+        if (status) *status = -1;
+        return nullptr;
+    }
+    if (game && game->IsAnagramOrConundrum()) game->ClearBoard();
+    if (m_pProfile->m_bHuman) {
+        m_pProfile->m_nDictionaryLevel = kHumanDictionaryLevel;
+        m_pEngine->SetProfile(m_pProfile);
+    }
+    if (!board && game) board = game->m_Board;
+    if (!board || !m_pEngine->SetUpPosition(board, m_Rack, false, false)) {
+        if (status) *status = -1;
+        return nullptr;
+    }
+    while (m_pEngine->GenerateStep()) {
+    }
+    if (m_pEngine->Decide() != 2) return nullptr;
+    return m_pEngine->BestMove(false);
+}
+
+void CPlayer::ChooseComputerMove(MoveRecord* move) {
+    CGame* game = Game();
+    if (!game || !move) return;
+    char taken[kMovePlacedSize + 1];
+    game->ApplyMove(move, taken);
+    RemoveFromRack(taken);
+    m_nMoveScore = move->m_nScore;
+}
+
+MoveRecord* CPlayer::PlayComputerMove(char* text) {
+    if (text) text[0] = 0;
+    CGame* game = Game();
+    if (!game || !m_pEngine || !m_pProfile) return nullptr;
+    if (game->IsAnagramOrConundrum()) game->ClearBoard();
+    if (m_pProfile->m_bHuman) m_pProfile->m_nDictionaryLevel = kHumanDictionaryLevel;
+    std::memset(static_cast<void*>(&m_CurrentMove), 0, sizeof m_CurrentMove);
+    RefillRack();
+    if (!game->IsAnagramOrConundrum() && CountTiles(m_Rack) == 0) {
+        game->m_nState = kGameIdle;
+        g_nPlayerWentOut = m_nIndex;
+        game->SettleFinalScores();
+        return nullptr;
+    }
+    m_pEngine->SetUpPosition(game->m_Board, m_Rack, false, false);
+    while (m_pEngine->GenerateStep()) {
+    }
+    game->m_pChosenMove = nullptr;
+    int decision = m_pEngine->Decide();
+    if (decision == 2) {
+        MoveRecord* chosen = game->m_pChosenMove ? game->m_pChosenMove : m_pEngine->BestMove(false);
+        // A list whose evaluations all fall below the strength's threshold still holds moves:
+        // the highest score is played rather than no move at all.
+        if (!chosen) chosen = m_pEngine->BestMove(true);
+        if (!chosen && m_pEngine->CandidateCount() > 0) chosen = m_pEngine->GetCandidate(0);
+        if (chosen) {
+            MoveRecord move = *chosen;
+            ChooseComputerMove(&move);
+            m_CurrentMove = move;
+            WriteMoveText(text, m_CurrentMove);
+            return &m_CurrentMove;
+        }
+        decision = 1;
+    }
+    if (decision == 3 || decision == 1) {
+        if (decision == 3) {
+            char letters[kExchangeBufferSize];
+            std::memset(letters, 0, sizeof letters);
+            const char* wanted = m_pEngine->LettersToExchange();
+            if (wanted) std::memcpy(letters, wanted, strnlen(wanted, kExchangeBufferSize - 1));
+            ExchangeTiles(letters);
+        }
+        if (text) {
+            std::memset(text, 0, kComputerMoveTextSize);
+            text[0] = 'p';
+        }
+        game->RegisterPass();
+    }
+    return nullptr;
+}
+
+int CPlayer::PlayTopMove(char* text) {
+    if (text) text[0] = 0;
+    CGame* game = Game();
+    if (!game || !m_pEngine) return kMoveResultPass;
+    std::memset(static_cast<void*>(&m_CurrentMove), 0, sizeof m_CurrentMove);
+    m_pEngine->SetUpPosition(game->m_Board, m_Rack, false, false);
+    while (m_pEngine->GenerateStep()) {
+    }
+    MoveRecord* chosen = m_pEngine->BestMove(false);
+    if (!chosen) chosen = m_pEngine->BestMove(true);
+    game->m_pChosenMove = chosen;
+    if (!chosen) {
+        m_nMoveResult = kMoveResultPass;
+        if (text) {
+            std::memset(text, 0, kComputerMoveTextSize);
+            text[0] = 'p';
+        }
+        return kMoveResultPass;
+    }
+    MoveRecord move = *chosen;
+    m_nMoveScore = move.m_nScore;
+    ChooseComputerMove(&move);
+    m_CurrentMove = move;
+    m_nMoveResult = kMoveResultWord;
+    WriteMoveText(text, m_CurrentMove);
+    return kMoveResultWord;
+}
+
+void CPlayer::ApplyRemoteMove(const MoveRecord& peer) {
+    CGame* game = Game();
+    if (!game) return;
+    std::memset(static_cast<void*>(&m_CurrentMove), 0, sizeof m_CurrentMove);
+    std::memcpy(m_CurrentMove.m_szWord, peer.m_szWord, strnlen(peer.m_szWord, 15));
+    m_CurrentMove.m_nScore = peer.m_nScore;
+    m_CurrentMove.m_nColumn = peer.m_nColumn;
+    m_CurrentMove.m_nRow = peer.m_nRow;
+    m_CurrentMove.m_nDirection = peer.m_nDirection;
+    m_CurrentMove.m_nLength = static_cast<uint8_t>(std::strlen(m_CurrentMove.m_szWord));
+    ChooseComputerMove(&m_CurrentMove);
+    m_nMoveScore = m_CurrentMove.m_nScore;
+}
+
+MoveRecord* CPlayer::DrawPlayableRack() {
+    CGame* game = Game();
+    if (!game || !m_pProfile) return nullptr;
+    char saved[kRackBufferSize];
+    std::memcpy(saved, m_Rack, kRackBufferSize);
+    int level = m_pProfile->m_nDictionaryLevel;
+    m_pProfile->m_nDictionaryLevel = kHumanDictionaryLevel;
+    MoveRecord* found = nullptr;
+    for (int attempt = 0; attempt < kPlayableRackTries; ++attempt) {
+        game->FillRack(m_Rack, &m_nTiles);
+        if (m_nTiles <= 0) break;
+        MoveRecord* move = FindBestMove(game->m_Board, nullptr);
+        if (move) {
+            if (game->m_nGameType == kGameDuplicate) {
+                ArrangeRack(g_nRackArrangement);
+                std::memcpy(m_RackAtTurnStart, m_Rack, kRackBufferSize);
+            }
+            found = move;
+            break;
+        }
+        if (game->m_Bag.m_nTilesLeft <= 0) break;
+        char drawn[kRackBufferSize] = {};
+        int n = 0;
+        for (int i = 0; i < RackSize(); ++i)
+            if (m_Rack[i] != saved[i] && IsTile(m_Rack[i])) drawn[n++] = m_Rack[i];
+        game->m_Bag.ReturnTiles(drawn, n, game);
+        std::memcpy(m_Rack, saved, kRackBufferSize);
+        m_nTiles = CountTiles(m_Rack);
+        if (n == 0) break;
+    }
+    // The level is given back on every road, so a failed draw never leaves it changed.
+    m_pProfile->m_nDictionaryLevel = level;
+    return found;
+}
