@@ -112,3 +112,51 @@ public:
 };
 
 } // namespace engine_test
+
+#include <unistd.h>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/player.h"
+#include "platform/win32/path_map.h"
+#include "shell/app_state.h"
+
+namespace engine_test {
+
+// A current game for the search to read, registered in an application state made in a
+// temporary folder; the record's fields that the search reads start as a standard game's.
+class CurrentGame {
+public:
+    CurrentGame() {
+        char pattern[] = "/tmp/lexadore_engine_XXXXXX";
+        if (mkdtemp(pattern)) m_Folder = pattern;
+        std::string module = HostPathToWindows((std::filesystem::path(m_Folder) / "lexadore").string());
+        m_bApp = CreateApplicationStateAt(module.c_str());
+        game = new CGame();
+        std::memset(&game->m_Guid, 0, sizeof game->m_Guid);
+        game->m_nGameType = kGameClassic;
+        game->m_nPlayerToMove = 1;
+        game->m_pPlayers[1]->m_nKind = kPlayerComputer;
+        RegisterGame(game, 1);
+        // A new game sets the rules and the dictionary up for the user's language; the tests
+        // work on the English standard game.
+        LoadLanguage(kLanguageEnglish);
+    }
+    ~CurrentGame() {
+        UnregisterGame(&game->m_Guid);
+        delete game;
+        if (m_bApp) DestroyApplicationState();
+        if (!m_Folder.empty()) std::filesystem::remove_all(m_Folder);
+        LoadLanguage(kLanguageEnglish);
+    }
+    CPlayer& Player() { return *game->m_pPlayers[1]; }
+    bool Ready() const { return m_bApp && GetCurrentGame() == game; }
+
+    CGame* game;
+
+private:
+    std::string m_Folder;
+    bool m_bApp = false;
+};
+
+} // namespace engine_test

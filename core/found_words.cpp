@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-FoundWordList::FoundWordList() : m_nMode(0), m_nCount(0), m_fProbabilityFull(0.0), m_fProbabilityBag(0.0) {
+FoundWordList::FoundWordList() : m_nMode(0), m_nCount(0), m_fProbabilityFull(0.0), m_fProbabilityBag(0.0), m_nStored(0) {
     m_pEntries = new FoundWord*[kMaxFoundWords];
     m_pStorage = new FoundWord[kMaxFoundWords];
     for (int i = 0; i < kMaxFoundWords; ++i) {
@@ -21,6 +21,7 @@ void FoundWordList::Free() {
     m_pEntries = nullptr;
     m_pStorage = nullptr;
     m_nCount = 0;
+    m_nStored = 0;
 }
 
 void FoundWordList::Add(const char* word, const WordNode* endNode) {
@@ -28,14 +29,15 @@ void FoundWordList::Add(const char* word, const WordNode* endNode) {
         ++m_nCount;
         return;
     }
-    if (!m_pEntries || m_nCount >= kMaxFoundWords) return;
-    FoundWord* entry = m_pEntries[m_nCount];
+    if (!m_pEntries || m_nStored >= kMaxFoundWords) return;
+    FoundWord* entry = m_pEntries[m_nStored];
     size_t length = strnlen(word, kMaxWordLetters);
     std::memcpy(entry->m_szWord, word, length);
     entry->m_szWord[length] = 0;
     entry->m_nLength = static_cast<int32_t>(length);
     entry->m_nContaining = endNode ? WordGraph::ContainingCount(entry->m_szWord, endNode->group) : 0;
-    ++m_nCount;
+    ++m_nStored;
+    m_nCount = m_nStored;
 }
 
 const char* FoundWordList::WordAt(int n) const {
@@ -44,7 +46,7 @@ const char* FoundWordList::WordAt(int n) const {
 }
 
 const FoundWord* FoundWordList::EntryAt(int n) const {
-    if (!m_pEntries || n < 0 || n >= m_nCount) return nullptr;
+    if (!m_pEntries || n < 0 || n >= m_nCount || n >= m_nStored) return nullptr;
     return m_pEntries[n];
 }
 
@@ -82,8 +84,9 @@ void FoundWordList::QuickSort(int key, int lo, int hi) {
 
 void FoundWordList::Sort(int key, int from, int to) {
     if (!m_pEntries) return;
-    if (to == 0 && m_nCount > 0) to = m_nCount - 1;
-    if (to >= m_nCount) to = m_nCount - 1; // never past the words held
+    int held = m_nCount < m_nStored ? m_nCount : m_nStored;
+    if (to == 0 && held > 0) to = held - 1;
+    if (to >= held) to = held - 1; // never past the words held
     if (from < 0 || from >= to) return;
     QuickSort(key, from, to);
 }

@@ -34,11 +34,14 @@ public:
     FoundWordList& operator=(const FoundWordList&) = delete;
 
     void Free();
-    void Clear() { m_nCount = 0; }
+    void Clear() {
+        m_nCount = 0;
+        m_nStored = 0;
+    }
     // Stores the word with its length and containing count (of the end node's group); in the
     // count-only mode only counts. Beyond kMaxFoundWords a word is dropped.
     void Add(const char* word, const WordNode* endNode);
-    // The word of entry n, none when n is not below the count.
+    // The word of entry n, none when n is not below the count or the entry was only counted.
     const char* WordAt(int n) const;
     const FoundWord* EntryAt(int n) const;
     // Sorts entries from..to (inclusive; to = 0 the last entry) by the key.
@@ -53,6 +56,7 @@ public:
     FoundWord* m_pStorage;
 
 private:
+    int32_t m_nStored; // entries that hold a word (the count-only mode stores none)
     int Partition(int key, int lo, int hi);
     void QuickSort(int key, int lo, int hi);
 };

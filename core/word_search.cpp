@@ -471,6 +471,7 @@ void CBotEngine::ExtendRight(int length, int node, int children, int column) {
 
 void CBotEngine::RecordWord(const char* word, int line, int column) {
     OnWordFound(word, line, column);
+    if (SearchStopped()) return;
     int length = static_cast<int>(strnlen(word, kMaxWordLetters));
     int variants = 0;
     for (int i = 0; i < length; ++i) {
