@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "core/byte_fields.h"
@@ -180,7 +181,14 @@ bool BuildSavedGameImage(CGame* game, std::vector<uint8_t>* image) {
 
 int WriteSavedGame(const char* path, HANDLE handle, CGame* game) {
     std::vector<uint8_t> image;
-    bool built = BuildSavedGameImage(game, &image);
+    bool built = false;
+    try {
+        built = BuildSavedGameImage(game, &image);
+    } catch (const std::bad_alloc&) {
+        // Without the whole image nothing is written: the save fails rather than losing the
+        // history.
+        built = false;
+    }
     if (handle) {
         if (handle == INVALID_HANDLE_VALUE) return kTextCannotCreateFile;
         if (!built) return kTextCannotWriteFile;
