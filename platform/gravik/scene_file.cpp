@@ -1,8 +1,7 @@
 // The 3D engine's scene files: writing, parsing and loading them into the scene graph.
 #include "platform/gravik/scene_file.h"
+#include "platform/win32/path_map.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -208,54 +207,13 @@ bool ParseSceneFile(const uint8_t* data, size_t size, sSceneFile* out, std::stri
 
 // ---- paths
 
-// The entry of dir whose name equals name without regard to case.
-static bool FindNoCase(const std::string& dir, const std::string& name, std::string* found) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            *found = e->d_name;
-            ok = true;
-            break;
-        }
-    }
-    closedir(d);
-    return ok;
-}
-
+// A scene path in Windows form, mapped by the platform's path rules; it must name a file.
 bool ResolveScenePath(const char* path, std::string* hostPath) {
     if (!path || !*path) return false;
-    std::string p;
-    for (const char* c = path; *c; c++) {
-        char ch = *c == '\\' ? '/' : *c;
-        if (ch == '/' && !p.empty() && p.back() == '/') continue;
-        p += ch;
-    }
-    // A drive letter names the root.
-    if (p.size() >= 2 && p[1] == ':' && ((p[0] | 32) >= 'a' && (p[0] | 32) <= 'z')) p = p.substr(2);
+    std::string mapped;
     struct stat st;
-    if (stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        *hostPath = p;
-        return true;
-    }
-    std::string built = p[0] == '/' ? "/" : "";
-    size_t start = p[0] == '/' ? 1 : 0;
-    while (start < p.size()) {
-        size_t slash = p.find('/', start);
-        std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? p.size() : slash + 1;
-        if (part.empty() || part == ".") continue;
-        std::string candidate = built + part;
-        if (part != ".." && stat(candidate.c_str(), &st) != 0) {
-            std::string found;
-            if (!FindNoCase(built.empty() ? "." : built, part, &found)) return false;
-            candidate = built + found;
-        }
-        built = candidate + (start < p.size() ? "/" : "");
-    }
-    if (stat(built.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    *hostPath = built;
+    if (!MapPathToHost(path, &mapped) || stat(mapped.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    *hostPath = mapped;
     return true;
 }
 
