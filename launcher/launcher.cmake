@@ -15,3 +15,8 @@ add_custom_command(OUTPUT ${LAUNCHER_SAMPLE_GFX}/Background.bmp ${LAUNCHER_SAMPL
   DEPENDS make_launcher_images ${CMAKE_SOURCE_DIR}/data/launcher/ReadMe.txt
   COMMENT "Launcher sample: pictures")
 add_custom_target(launcher_sample ALL DEPENDS ${LAUNCHER_SAMPLE_INI} ${LAUNCHER_SAMPLE_GFX}/Background.bmp)
+
+# The disc monitor watches block devices through libudev.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBUDEV REQUIRED IMPORTED_TARGET libudev)
+target_link_libraries(launcher PUBLIC PkgConfig::LIBUDEV)

@@ -1,9 +1,10 @@
-// orvautorun: the disc launcher's entry. It finds its own folder and name, installs its host and
-// runs the launcher's start-up.
+// orvautorun: the disc launcher's entry. It finds its own folder and name, starts the display,
+// installs its host and runs the launcher's start-up and panel.
 #include <string>
 
 #include "launcher/main_module.h"
 #include "launcher/system_host.h"
+#include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel_file.h"
 
@@ -25,9 +26,17 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + Utf8ToCp1252(argv[i]);
 
+    // The panel's screen: a window of the desktop, or headless when there is no display.
+    DisplayOptions display = {};
+    display.backend = DISPLAY_AUTO;
+    display.windowX = display.windowY = -1;
+    display.title = kLauncherProductName;
+    DisplayStart(&display);
+
     CSystemHost host;
     SetLauncherHost(&host);
     int exitCode = Main(commandLine);
     SetLauncherHost(nullptr);
+    DisplayStop();
     return exitCode;
 }

@@ -3,14 +3,17 @@
 
 #include <cstdio>
 
+#include "launcher/disc_monitor.h"
+#include "launcher/main_form.h"
 #include "launcher/main_module.h"
+#include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/process.h"
 #include "platform/win32/sync.h"
 
-// Exit code of a start that cannot show its panel.
+// Exit code of a start whose panel cannot be shown.
 static const int kExitNoPanel = 3;
 
 // The single-instance mutex, held open for the life of the process.
@@ -25,21 +28,45 @@ static const char* IconName(LauncherBoxIcon icon) {
     }
 }
 
+// Without a screen to show it on, a box is also written to the standard error.
+static void EchoWithoutScreen(const std::string& text, const std::string& caption, const char* kind) {
+    if (DisplayBackend() != DISPLAY_HEADLESS) return;
+    std::fprintf(stderr, "%s (%s): %s\n", Cp1252ToUtf8(caption).c_str(), kind, Cp1252ToUtf8(text).c_str());
+}
+
+static HWND BoxOwner() {
+    frmMainForm* form = frmMainForm::Current();
+    return form ? form->Window() : nullptr;
+}
+
 void CSystemHost::ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) {
-    std::fprintf(stderr, "%s (%s): %s\n", Cp1252ToUtf8(caption).c_str(), IconName(icon),
-                 Cp1252ToUtf8(text).c_str());
+    EchoWithoutScreen(text, caption, IconName(icon));
+    static const UINT kIcons[] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR};
+    UINT type = MB_OK | (icon >= eBoxPlain && icon <= eBoxError ? kIcons[icon] : 0);
+    MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), type);
 }
 
 bool CSystemHost::AskYesNoBox(const std::string& text, const std::string& caption) {
-    // Without the window layer nobody can answer: the question is shown and taken as No.
-    std::fprintf(stderr, "%s (question, answered No): %s\n", Cp1252ToUtf8(caption).c_str(),
-                 Cp1252ToUtf8(text).c_str());
-    return false;
+    EchoWithoutScreen(text, caption, "question");
+    return MessageBoxA(BoxOwner(), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-bool CSystemHost::FindTopLevelWindow(const std::string&, const std::string&, bool) {
-    // The launcher has no window layer yet, so it sees no other window.
-    return false;
+void CSystemHost::ClosePanel() {
+    m_bCloseRequested = true;
+    // The form closes once the event that ran the action has been handled.
+    if (frmMainForm* form = frmMainForm::Current()) form->Close();
+}
+
+bool CSystemHost::FindTopLevelWindow(const std::string& windowClass, const std::string& caption, bool bringToTop) {
+    HWND found = FindWindowA(windowClass.empty() ? nullptr : windowClass.c_str(),
+                             caption.empty() ? nullptr : caption.c_str());
+    if (!found) return false;
+    if (bringToTop) {
+        if (IsIconic(found)) ShowWindow(found, SW_RESTORE);
+        SetForegroundWindow(found);
+        BringWindowToTop(found);
+    }
+    return true;
 }
 
 std::string QuoteArgument(const std::string& argument) {
@@ -93,7 +120,15 @@ bool CSystemHost::IsAnotherInstanceRunning() {
 }
 
 int CSystemHost::RunPanel() {
-    std::fprintf(stderr, "orvautorun: the configuration is loaded, but the panel window is not built yet; "
-                         "nothing can be shown.\n");
-    return kExitNoPanel;
+    frmMainForm form;
+    if (!form.Load()) return kExitNoPanel;
+    form.Show();
+    // Media taken out of a drive reach the panel as volume broadcasts; without udev the panel
+    // runs without the disc watch.
+    CUdevMediaWatch watch;
+    HWND window = form.Window();
+    watch.Start([window](const VolumeChange& change) { PostVolumeChange(window, change); });
+    form.Run();
+    watch.Stop();
+    return 0;
 }

@@ -1,5 +1,5 @@
-// The launcher's host in the running program: processes through the platform layer, and, until
-// the panel window exists, message boxes written to the standard error.
+// The launcher's host in the running program: message boxes, windows and processes through the
+// platform layer, and the panel window with its disc watch.
 #pragma once
 
 #include "launcher/launcher_host.h"
@@ -8,7 +8,7 @@ class CSystemHost : public CLauncherHost {
 public:
     void ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) override;
     bool AskYesNoBox(const std::string& text, const std::string& caption) override;
-    void ClosePanel() override { m_bCloseRequested = true; }
+    void ClosePanel() override;
     bool FindTopLevelWindow(const std::string& windowClass, const std::string& caption,
                             bool bringToTop) override;
     bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) override;
