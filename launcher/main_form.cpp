@@ -210,12 +210,15 @@ void frmMainForm::Carry(int request) {
 // ---- events ----
 
 // The modifier state: 1 Shift, 2 Ctrl, 4 Alt.
-static int ModifierState() {
+static int ModifierState(bool alt) {
     int shift = 0;
     if (GetKeyState(VK_SHIFT) < 0) shift |= eShiftKey;
     if (GetKeyState(VK_CONTROL) < 0) shift |= eCtrlKey;
-    if (GetKeyState(VK_MENU) < 0) shift |= eAltKey;
+    if (alt) shift |= eAltKey;
     return shift;
+}
+static int ModifierState() {
+    return ModifierState(GetKeyState(VK_MENU) < 0);
 }
 
 // The buttons held, from a mouse message's key flags: 1 left, 2 right, 4 middle.
@@ -227,8 +230,8 @@ static int HeldButtons(WPARAM keys) {
     return buttons;
 }
 
-void frmMainForm::KeyDown(int keyCode) {
-    if (CPanelLogic::KeyCloses(keyCode, ModifierState())) Close();
+void frmMainForm::KeyDown(int keyCode, bool alt) {
+    if (CPanelLogic::KeyCloses(keyCode, ModifierState(alt))) Close();
 }
 
 void frmMainForm::MoveBy(LPARAM lParam) {
@@ -273,9 +276,10 @@ LRESULT frmMainForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) BringWindowToTop(hwnd);
         return 0;
-    case WM_KEYDOWN: KeyDown(static_cast<int>(wParam)); return 0;
+    case WM_KEYDOWN: KeyDown(static_cast<int>(wParam), false); return 0;
     case WM_SYSKEYDOWN:
-        KeyDown(static_cast<int>(wParam));
+        // Alt as the key went down: the message's context bit.
+        KeyDown(static_cast<int>(wParam), (lParam & (static_cast<LPARAM>(1) << 29)) != 0);
         // F4 with other modifiers than Alt alone does not close the panel either.
         if (wParam == VK_F4) return 0;
         break;

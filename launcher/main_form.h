@@ -50,7 +50,7 @@ private:
     void ComposeBuffer();
     void CopyBuffer(HDC window);
     void Carry(int request);
-    void KeyDown(int keyCode);
+    void KeyDown(int keyCode, bool alt);
     void MoveBy(LPARAM lParam);
     void QueryUnload();
     void Unload();
