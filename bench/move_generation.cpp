@@ -115,7 +115,8 @@ std::vector<BenchPosition> MakePositions() {
             std::string left = rack;
             if (count > 0) {
                 engine.GetCandidateList()->Sort(true);
-                const MoveRecord& move = *engine.GetCandidate(static_cast<int>(random() % std::min(count, 5)));
+                const MoveRecord& move =
+                    *engine.GetCandidate(static_cast<int>(random() % std::min(count, 5)));
                 for (int i = 0; i < move.m_nLength; ++i) {
                     int c = move.m_nDirection == kAcross ? move.m_nColumn + i : move.m_nColumn;
                     int r = move.m_nDirection == kAcross ? move.m_nRow : move.m_nRow + i;

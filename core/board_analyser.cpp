@@ -85,7 +85,8 @@ void CBoardAnalyser::LoadLine() {
         available += m_RackCounts[code];
     }
     for (int i = 0; i < size; ++i) {
-        int at = m_nLineDirection == kAcross ? m_nLineIndex * kAnalyserSide + i : i * kAnalyserSide + m_nLineIndex;
+        int at =
+            m_nLineDirection == kAcross ? m_nLineIndex * kAnalyserSide + i : i * kAnalyserSide + m_nLineIndex;
         uint8_t letter = m_Board[at];
         m_LineLetters[i + 1] = letter;
         m_LineAnchors[i + 1] = m_Neighbours[at];

@@ -10,6 +10,7 @@
 CandidateList::CandidateList() : m_nCount(0), m_bHeapValid(false), m_pGame(nullptr), m_bGameGiven(false) {
     std::memset(m_Moves, 0, sizeof m_Moves);
     std::memset(m_Heap, 0, sizeof m_Heap);
+    std::memset(m_HeapScores, 0, sizeof m_HeapScores);
 }
 
 void CandidateList::Clear() {
@@ -42,6 +43,7 @@ void CandidateList::SiftDown(int at) {
 void CandidateList::BuildHeap() {
     for (int i = 0; i < kMaxCandidates; ++i) {
         m_Heap[i] = static_cast<int16_t>(i);
+        m_HeapScores[i] = m_Moves[i].m_nScore;
     }
     for (int i = kMaxCandidates / 2 - 1; i >= 0; --i) {
         SiftDown(i);
@@ -75,7 +77,10 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
     if (m_nCount < place + 1) m_nCount = place + 1;
     if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
     if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
-    if (m_bHeapValid) SiftDown(0); // the replaced entry now scores higher
+    if (m_bHeapValid) {
+        m_HeapScores[place] = score;
+        SiftDown(0); // the replaced entry now scores higher
+    }
     return &move;
 }
 

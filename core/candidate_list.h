@@ -45,13 +45,14 @@ private:
     // Once the list is full: a binary min-heap of places ordered by score, then place, so that
     // its top is the first of the lowest-scoring entries; valid while m_bHeapValid.
     int16_t m_Heap[kMaxCandidates];
+    int32_t m_HeapScores[kMaxCandidates]; // the scores of the places, side by side
     bool m_bHeapValid;
     const CGame* m_pGame;
     bool m_bGameGiven;
     void BuildHeap();
     void SiftDown(int at);
     bool HeapBefore(int a, int b) const {
-        const int32_t sa = m_Moves[a].m_nScore, sb = m_Moves[b].m_nScore;
+        const int32_t sa = m_HeapScores[a], sb = m_HeapScores[b];
         return sa < sb || (sa == sb && a < b);
     }
 };

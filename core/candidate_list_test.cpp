@@ -39,7 +39,8 @@ TEST_F(CandidateListTest, AddStoresTheMoveWithItsLengthInThePosition) {
 
 TEST_F(CandidateListTest, AFullListReplacesTheFirstLowestOnlyForAHigherScore) {
     // Scores 10, 11, ... with two lowest entries of 5 at places 100 and 300.
-    for (int i = 0; i < kMaxCandidates; ++i) Add(("w" + std::to_string(i)).c_str(), i == 100 || i == 300 ? 5 : 10 + i);
+    for (int i = 0; i < kMaxCandidates; ++i)
+        Add(("w" + std::to_string(i)).c_str(), i == 100 || i == 300 ? 5 : 10 + i);
     ASSERT_EQ(list->Count(), kMaxCandidates);
     EXPECT_EQ(Add("equal", 5), nullptr);
     MoveRecord* first = Add("six", 6);

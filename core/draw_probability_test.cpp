@@ -23,7 +23,8 @@ double CountDraws(const std::vector<int>& tiles, const int32_t* needed, int tota
         for (int i = 0; i < n; ++i)
             if (set >> i & 1u) ++counts[tiles[i]];
         bool ok = true;
-        for (int c = 0; c < kLetterCodes; ++c) ok = ok && (exactly ? counts[c] == needed[c] : counts[c] >= needed[c]);
+        for (int c = 0; c < kLetterCodes; ++c)
+            ok = ok && (exactly ? counts[c] == needed[c] : counts[c] >= needed[c]);
         good += ok;
     }
     return all ? static_cast<double>(good) / static_cast<double>(all) : 0.0;

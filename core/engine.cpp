@@ -16,9 +16,10 @@ CBotEngine::CBotEngine()
       m_nSearchMode(kSearchBoardMoves), m_nWantedLength(0), m_nTilesPlaced(0), m_nLine(0), m_nAnchorColumn(0),
       m_nDirection(kAcross), m_pFoundWords(nullptr), m_Move(), m_CrossCount(), m_CrossMask(), m_CrossScore(),
       m_CrossWord(), m_SearchBoard(), m_SearchRack(), m_bTransposed(false), m_bSearchFlag(0),
-      m_nWordLadderLength(0), m_nSecondaryChecks(0), m_nPreChecks(0), m_nRowsScanned(0), m_nRowsScrapped(0), m_nWordsFound(0),
-      m_bNoEvaluation(0), m_pGame(nullptr), m_nDictionaryLevel(-1), m_nRackSize(7), m_nBoardSize(15),
-      m_Word(), m_nRackMask(0) {}
+      m_nWordLadderLength(0), m_nSecondaryChecks(0), m_nPreChecks(0), m_nRowsScanned(0), m_nRowsScrapped(0),
+      m_nWordsFound(0), m_bNoEvaluation(0), m_pGame(nullptr), m_nDictionaryLevel(-1), m_nRackSize(7),
+      m_nBoardSize(15), m_Word(), m_nRackMask(0), m_LineWasEmpty(), m_LineLetterFactor(), m_LineWordFactor(),
+      m_nPremiumLine(-1), m_nPremiumDirection(-1) {}
 
 CBotEngine::~CBotEngine() = default;
 
@@ -166,7 +167,8 @@ static void PrepareWorkBoard(CGame* game, const uint8_t* board, int rowSize, int
     }
 }
 
-bool quickBot2usingDawg::SetUpPosition(const uint8_t* board, const char* rack, bool keepLetters, bool noEvaluation) {
+bool quickBot2usingDawg::SetUpPosition(const uint8_t* board, const char* rack, bool keepLetters,
+                                       bool noEvaluation) {
     m_pGame = GetCurrentGame();
     m_nBoardSize = BoardSizeOf(m_pRules);
     m_nRackSize = RackSizeOf(m_pRules);
@@ -224,7 +226,8 @@ bool quickBot2usingDawg::GenerateStep() {
 void quickBot2usingDawg::NormaliseBlocking() {
     int largest = 0;
     for (int i = 0; i < m_Candidates.Count(); ++i) {
-        if (m_Candidates.m_Moves[i].m_nBlockingTerm > largest) largest = m_Candidates.m_Moves[i].m_nBlockingTerm;
+        if (m_Candidates.m_Moves[i].m_nBlockingTerm > largest)
+            largest = m_Candidates.m_Moves[i].m_nBlockingTerm;
     }
     if (largest <= 0) return;
     double tenth = largest / 10.0;

@@ -153,6 +153,13 @@ protected:
     int32_t m_nBoardSize;
     char m_Word[kWordBufferSize]; // the word under construction
     uint32_t m_nRackMask;         // letters the search rack holds, by code (blanks apart)
+    // The current line's squares for scoring: empty before the move, letter and word factors.
+    uint8_t m_LineWasEmpty[kAnalyserSide];
+    uint8_t m_LineLetterFactor[kAnalyserSide];
+    uint8_t m_LineWordFactor[kAnalyserSide];
+    int32_t m_nPremiumLine;
+    int32_t m_nPremiumDirection;
+    void TakeLinePremiums(int line);
 
     void SearchLine();
     void LeftPart(int length, int node, int children, int limit);
@@ -173,7 +180,8 @@ public:
     quickBot2usingDawg();
     ~quickBot2usingDawg() override;
 
-    bool SetUpPosition16(const uint8_t* board, const char* rack, bool keepLetters, bool noEvaluation) override;
+    bool SetUpPosition16(const uint8_t* board, const char* rack, bool keepLetters,
+                         bool noEvaluation) override;
     bool SetUpPosition(const uint8_t* board, const char* rack, bool keepLetters, bool noEvaluation) override;
     // The risk listing's set-up: a ready table of 32 rack counts.
     bool SetUpPositionFromCounts(const uint8_t* board, const int32_t* counts);

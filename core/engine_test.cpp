@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/engine_test_support.h"

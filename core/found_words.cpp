@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-FoundWordList::FoundWordList() : m_nMode(0), m_nCount(0), m_fProbabilityFull(0.0), m_fProbabilityBag(0.0), m_nStored(0) {
+FoundWordList::FoundWordList()
+    : m_nMode(0), m_nCount(0), m_fProbabilityFull(0.0), m_fProbabilityBag(0.0), m_nStored(0) {
     m_pEntries = new FoundWord*[kMaxFoundWords];
     m_pStorage = new FoundWord[kMaxFoundWords];
     for (int i = 0; i < kMaxFoundWords; ++i) {
@@ -53,14 +54,10 @@ const FoundWord* FoundWordList::EntryAt(int n) const {
 // Whether a sorts before b under the key; equal keys sort neither way.
 static bool SortsBefore(int key, const FoundWord* a, const FoundWord* b) {
     switch (key) {
-    case kSortByWord:
-        return std::strcmp(a->m_szWord, b->m_szWord) < 0;
-    case kSortByLength:
-        return a->m_nLength > b->m_nLength;
-    case kSortByContaining:
-        return a->m_nContaining > b->m_nContaining;
-    default:
-        return false;
+    case kSortByWord: return std::strcmp(a->m_szWord, b->m_szWord) < 0;
+    case kSortByLength: return a->m_nLength > b->m_nLength;
+    case kSortByContaining: return a->m_nContaining > b->m_nContaining;
+    default: return false;
     }
 }
 

@@ -55,9 +55,11 @@ TEST(FoundWordListTest, SortsOrderByTheirKeys) {
         words.push_back(Word(static_cast<int>(random() % 100000)));
         list.Add(words.back().c_str(), nullptr);
     }
-    for (int i = 0; i < kMaxFoundWords; ++i) list.m_pStorage[i].m_nContaining = static_cast<int>(random() % 50);
+    for (int i = 0; i < kMaxFoundWords; ++i)
+        list.m_pStorage[i].m_nContaining = static_cast<int>(random() % 50);
     list.Sort(kSortByLength, 0, 0);
-    for (int i = 1; i < list.Count(); ++i) ASSERT_GE(list.EntryAt(i - 1)->m_nLength, list.EntryAt(i)->m_nLength);
+    for (int i = 1; i < list.Count(); ++i)
+        ASSERT_GE(list.EntryAt(i - 1)->m_nLength, list.EntryAt(i)->m_nLength);
     list.Sort(kSortByContaining, 0, 0);
     for (int i = 1; i < list.Count(); ++i)
         ASSERT_GE(list.EntryAt(i - 1)->m_nContaining, list.EntryAt(i)->m_nContaining);

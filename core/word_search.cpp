@@ -85,12 +85,14 @@ static uint64_t GraphFingerprint() {
 static void EnsureSearchNodes() {
     int count = WordGraph::m_nNodes;
     uint64_t print = GraphFingerprint();
-    if (s_pSearchNodesSource == WordGraph::m_pNodes && s_nSearchNodesCount == count && s_nSearchNodesPrint == print)
+    if (s_pSearchNodesSource == WordGraph::m_pNodes && s_nSearchNodesCount == count &&
+        s_nSearchNodesPrint == print)
         return;
     const WordNode* nodes = WordGraph::m_pNodes;
     for (int i = count - 1; i >= 0; --i) {
         const WordNode& n = nodes[i];
-        uint32_t packed = static_cast<uint32_t>(NodeLetterCode(n)) | static_cast<uint32_t>(NodeLevel(n)) << kSearchLevelShift;
+        uint32_t packed = static_cast<uint32_t>(NodeLetterCode(n)) | static_cast<uint32_t>(NodeLevel(n))
+                                                                         << kSearchLevelShift;
         if (NodeIsLastSibling(n)) packed |= kSearchLastSibling;
         if (NodeEndsWord(n)) packed |= kSearchEndOfWord;
         packed |= static_cast<uint32_t>(n.firstChild < 0 ? 0 : n.firstChild + 1) << kSearchChildShift;
@@ -119,6 +121,7 @@ static inline bool IsUpper(char letter) {
 
 bool CBotEngine::SetSearchBoard(const uint8_t* board, const char* /*rack*/) {
     int size = m_nBoardSize;
+    m_nPremiumLine = -1;
     std::memcpy(m_SearchRack, m_Analyser.m_RackCounts, sizeof m_SearchRack);
     std::memset(m_SearchBoard, 0, sizeof m_SearchBoard);
     for (int r = 0; r < size && r < kSearchSide; ++r) {
@@ -132,6 +135,7 @@ bool CBotEngine::SetSearchBoard(const uint8_t* board, const char* /*rack*/) {
 
 bool CBotEngine::SetSearchBoard16(const uint8_t* board, const char* /*rack*/) {
     int size = m_nBoardSize;
+    m_nPremiumLine = -1;
     std::memcpy(m_SearchRack, m_Analyser.m_RackCounts, sizeof m_SearchRack);
     std::memset(m_SearchBoard, 0, sizeof m_SearchBoard);
     for (int r = 0; r < size && r < kSearchSide; ++r) {
@@ -293,6 +297,7 @@ struct GameForGeneration {
 // last, each with the left parts it allows.
 void CBotEngine::SearchLine() {
     m_Analyser.LoadLine();
+    TakeLinePremiums(m_nLine);
     ComputeCrossChecks();
     ++m_nRowsScanned;
     if (m_Analyser.m_nFirstAnchor == kNoAnchor) return;
@@ -376,7 +381,8 @@ void CBotEngine::GenerateMovesInLine(uint32_t position) {
 
 void CBotEngine::LeftPart(int length, int node, int children, int limit) {
     (void)node;
-    if (m_nSearchMode == kSearchBoardMoves && children >= 0) ExtendRight(length, -1, children, m_nAnchorColumn);
+    if (m_nSearchMode == kSearchBoardMoves && children >= 0)
+        ExtendRight(length, -1, children, m_nAnchorColumn);
     // A left part that took every tile leaves none for the anchor, so it is never begun.
     if (children < 0 || limit < 1 || m_nTilesPlaced >= m_nRackSize - 1) return;
     const SearchNode* nodes = s_SearchNodes;
@@ -412,7 +418,8 @@ void CBotEngine::ExtendRight(int length, int node, int children, int column) {
             m_Word[length] = 0;
             RecordWord(m_Word, m_nLine, column - length);
         }
-        if (children < 0 || column >= m_nBoardSize || m_CrossCount[column] == 0 || m_nTilesPlaced >= m_nRackSize)
+        if (children < 0 || column >= m_nBoardSize || m_CrossCount[column] == 0 ||
+            m_nTilesPlaced >= m_nRackSize)
             return;
         if (length >= kMaxWordLetters) return;
         // Only letters the rack can give and the square's cross-check lets through.
@@ -437,11 +444,24 @@ void CBotEngine::ExtendRight(int length, int node, int children, int column) {
             int letter = SearchLetter(child);
             int grandchildren = SearchChildren(child);
             int code;
-            if ((wanted >> letter & 1u) &&
-                ((nextFree && (child & kSearchEndOfWord) && LevelAllows(SearchLevel(child), m_nDictionaryLevel)) ||
-                 (grandchildren >= 0 && (nodes[grandchildren].listLetters & nextLetters))) &&
-                TakeFromRack(letter, code)) {
+            if (!(wanted >> letter & 1u)) {
+                if (child & kSearchLastSibling) break;
+                continue;
+            }
+            bool ends =
+                nextFree && (child & kSearchEndOfWord) && LevelAllows(SearchLevel(child), m_nDictionaryLevel);
+            bool goesOn = grandchildren >= 0 && (nodes[grandchildren].listLetters & nextLetters);
+            if ((ends || goesOn) && TakeFromRack(letter, code)) {
                 m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
+                if (!goesOn) {
+                    // The word can only end on the next square: recorded here, as the next
+                    // step would record it.
+                    if (SearchStopped()) return;
+                    m_Word[length + 1] = 0;
+                    RecordWord(m_Word, m_nLine, next - (length + 1));
+                    if (child & kSearchLastSibling) break;
+                    continue;
+                }
                 PlaceTile(code);
                 if (SearchStopped()) return;
                 ExtendRight(length + 1, n, grandchildren, column + 1);
@@ -492,6 +512,24 @@ void CBotEngine::RecordWord(const char* word, int line, int column) {
     }
 }
 
+// For each square of the line: whether it was empty before the move, and the factors its
+// premium gives a letter placed there and the word through it.
+void CBotEngine::TakeLinePremiums(int line) {
+    for (int square = 0; square < kAnalyserSide; ++square) {
+        int row = m_nDirection == kAcross ? line : square;
+        int col = m_nDirection == kAcross ? square : line;
+        bool inside = square < m_nBoardSize;
+        uint8_t premium = inside ? m_pRules->Premium(row, col) : 0;
+        m_LineWasEmpty[square] = inside && WasEmpty(line, square);
+        m_LineLetterFactor[square] = static_cast<uint8_t>((premium & kPremiumDoubleLetter ? 2 : 1) *
+                                                          (premium & kPremiumTripleLetter ? 3 : 1));
+        m_LineWordFactor[square] = static_cast<uint8_t>((premium & kPremiumDoubleWord ? 2 : 1) *
+                                                        (premium & kPremiumTripleWord ? 3 : 1));
+    }
+    m_nPremiumLine = line;
+    m_nPremiumDirection = m_nDirection;
+}
+
 void CBotEngine::ScoreWord(const char* word, int line, int column) {
     MoveRecord& move = m_Move;
     const int32_t* values = m_pRules->m_LetterValues;
@@ -506,13 +544,13 @@ void CBotEngine::ScoreWord(const char* word, int line, int column) {
     int wordSum = 0;
     int wordMultiplier = 1;
     int crossWords = 0;
+    // The line's premiums, taken once per line (the line of a found word is the current one).
+    if (m_nPremiumLine != line || m_nPremiumDirection != m_nDirection) TakeLinePremiums(line);
     for (int i = 0; i < length; ++i) {
         int square = column + i;
-        int row = m_nDirection == kAcross ? line : square;
-        int col = m_nDirection == kAcross ? square : line;
         char letter = word[i];
         int value = IsUpper(letter) ? 0 : values[letter & 0x1F];
-        if (!WasEmpty(line, square)) {
+        if (!m_LineWasEmpty[square]) {
             wordSum += value;
             continue;
         }
@@ -521,13 +559,8 @@ void CBotEngine::ScoreWord(const char* word, int line, int column) {
         --move.m_Leave[code];
         ++move.m_Used[code];
         move.m_Placed[i] = code ? letter : '`';
-        uint8_t premium = m_pRules->Premium(row, col);
-        int letterScore = value;
-        int squareMultiplier = 1;
-        if (premium & kPremiumDoubleLetter) letterScore *= 2;
-        if (premium & kPremiumTripleLetter) letterScore *= 3;
-        if (premium & kPremiumDoubleWord) squareMultiplier *= 2;
-        if (premium & kPremiumTripleWord) squareMultiplier *= 3;
+        int letterScore = value * m_LineLetterFactor[square];
+        int squareMultiplier = m_LineWordFactor[square];
         wordSum += letterScore;
         wordMultiplier *= squareMultiplier;
         if (square < kAnalyserSide && m_CrossWord[square])
@@ -632,7 +665,8 @@ bool CBotEngine::BoardRunWords(int mode) {
                 for (; c < size; ++c) {
                     int square = direction == kAcross ? line * kAnalyserSide + c : c * kAnalyserSide + line;
                     if (!m_Analyser.m_Board[square]) break;
-                    if (length < kMaxWordLetters) run[length++] = static_cast<char>(m_Analyser.m_Board[square]);
+                    if (length < kMaxWordLetters)
+                        run[length++] = static_cast<char>(m_Analyser.m_Board[square]);
                 }
                 run[length] = 0;
                 if (length > 1 && !WordGraph::IsWord(run)) {
@@ -673,7 +707,8 @@ int CBotEngine::CollectBoardWords(MoveRecord* list, int capacity) {
                 for (; c < size; ++c) {
                     int square = direction == kAcross ? line * kAnalyserSide + c : c * kAnalyserSide + line;
                     if (!m_Analyser.m_Board[square]) break;
-                    if (length < kMaxWordLetters) run[length++] = static_cast<char>(m_Analyser.m_Board[square] | 0x20);
+                    if (length < kMaxWordLetters)
+                        run[length++] = static_cast<char>(m_Analyser.m_Board[square] | 0x20);
                 }
                 if (length > 1) {
                     if (count >= capacity) return count;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "core/found_words.h"
 #include "core/engine_test_support.h"
+#include "core/found_words.h"
 #include "core/game_rules.h"
 #include "core/word_graph.h"
 #include "shell/message_box.h"
@@ -248,7 +248,8 @@ void Apply(uint8_t* board, const MoveRecord& move) {
 
 std::multiset<std::string> Keys(const std::vector<MoveRecord>& moves) {
     std::multiset<std::string> keys;
-    for (const MoveRecord& m : moves) keys.insert(Key(m.m_szWord, m.m_nColumn, m.m_nRow, m.m_nDirection, m.m_nScore));
+    for (const MoveRecord& m : moves)
+        keys.insert(Key(m.m_szWord, m.m_nColumn, m.m_nRow, m.m_nDirection, m.m_nScore));
     return keys;
 }
 
@@ -333,7 +334,6 @@ TEST(WordSearchOracle, EnglishPositionsGiveExactlyTheBruteForceMoves) {
 TEST(WordSearchOracle, FrenchPositionsGiveExactlyTheBruteForceMoves) {
     CheckPositions(kLanguageFrench, 7u, 100);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Hand-checked cases
@@ -420,7 +420,8 @@ TEST_F(WordSearchTest, ABlankStandsOnlyForALetterTheRackLacksAndIsMovedToItsTwin
     for (const MoveRecord& m : moves) {
         for (const char* p = m.m_szWord; *p; ++p) {
             if (*p == 'T' || *p == 'O') {
-                EXPECT_NE(std::strchr(m.m_szWord, *p | 0x20), nullptr) << m.m_szWord << ": a blank for a held letter";
+                EXPECT_NE(std::strchr(m.m_szWord, *p | 0x20), nullptr)
+                    << m.m_szWord << ": a blank for a held letter";
             }
         }
     }
@@ -627,10 +628,12 @@ TEST_F(WordSearchTest, DictionarySearchesFindWhatTheWordListHolds) {
         {"retains", kFindAnagram, MadeFrom("retains", 0, true)},
         {"retains", kFindSubAnagram, MadeFrom("retains", 0, false)},
         {"ret`", kFindAnagram, MadeFrom("ret", 1, true)},
-        {"*?ique", kFindPattern,
-         Matching([](const std::string& w) { return w.size() >= 5 && w.compare(w.size() - 4, 4, "ique") == 0; })},
-        {"qu?z*", kFindPattern,
-         Matching([](const std::string& w) { return w.size() >= 4 && w.compare(0, 2, "qu") == 0 && w[3] == 'z'; })},
+        {"*?ique", kFindPattern, Matching([](const std::string& w) {
+             return w.size() >= 5 && w.compare(w.size() - 4, 4, "ique") == 0;
+         })},
+        {"qu?z*", kFindPattern, Matching([](const std::string& w) {
+             return w.size() >= 4 && w.compare(0, 2, "qu") == 0 && w[3] == 'z';
+         })},
     };
     for (Case& c : cases) {
         list.Clear();
