@@ -93,7 +93,8 @@ void BroadcastVolumeChange(const VolumeChange& change) {
     EnumWindows(&CollectThreadWindow, reinterpret_cast<LPARAM>(&windows));
     std::vector<BYTE> record = EncodeVolumeRecord(change);
     for (HWND hwnd : windows)
-        if (IsWindow(hwnd)) SendMessageA(hwnd, WM_DEVICECHANGE, change.event, reinterpret_cast<LPARAM>(record.data()));
+        if (IsWindow(hwnd))
+            SendMessageA(hwnd, WM_DEVICECHANGE, change.event, reinterpret_cast<LPARAM>(record.data()));
 }
 
 static std::mutex s_pendingLock;
@@ -143,7 +144,8 @@ bool CMediaTracker::OnEvent(const std::string& action, const BlockDeviceInfo& de
         else
             m_withMedium.erase(device.sysname);
         if (had == has) return false;
-        *change = {has ? static_cast<WPARAM>(DBT_DEVICEARRIVAL) : static_cast<WPARAM>(DBT_DEVICEREMOVECOMPLETE),
+        *change = {has ? static_cast<WPARAM>(DBT_DEVICEARRIVAL)
+                       : static_cast<WPARAM>(DBT_DEVICEREMOVECOMPLETE),
                    0, DBTF_MEDIA};
         return true;
     }
@@ -154,7 +156,8 @@ bool CMediaTracker::OnEvent(const std::string& action, const BlockDeviceInfo& de
     else
         m_volumes.erase(device.sysname);
     if (had == has) return false;
-    *change = {has ? static_cast<WPARAM>(DBT_DEVICEARRIVAL) : static_cast<WPARAM>(DBT_DEVICEREMOVECOMPLETE), 0, 0};
+    *change = {has ? static_cast<WPARAM>(DBT_DEVICEARRIVAL) : static_cast<WPARAM>(DBT_DEVICEREMOVECOMPLETE),
+               0, 0};
     return true;
 }
 
@@ -191,7 +194,8 @@ bool CUdevMediaWatch::Start(std::function<void(const VolumeChange&)> report) {
         udev_enumerate_scan_devices(scan);
         udev_list_entry* entry;
         udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(scan)) {
-            if (udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry))) {
+            if (udev_device* device =
+                    udev_device_new_from_syspath(context, udev_list_entry_get_name(entry))) {
                 m_tracker.Seed(DescribeDevice(device));
                 udev_device_unref(device);
             }

@@ -62,7 +62,7 @@ void BroadcastVolumeChange(const VolumeChange& change);
 // Volume changes found on another thread, delivered on the windows' thread: Post queues one and
 // wakes the target window with kMsgVolumeChangesPending; DeliverPendingVolumeChanges (called by
 // that window on the message) broadcasts everything queued.
-#define kMsgVolumeChangesPending (WM_APP + 0x219)
+constexpr UINT kMsgVolumeChangesPending = WM_APP + 0x219;
 void PostVolumeChange(HWND target, const VolumeChange& change);
 void DeliverPendingVolumeChanges();
 

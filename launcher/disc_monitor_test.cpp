@@ -174,7 +174,7 @@ TEST(MediaTracker, EventsOfDrivesAndVolumes) {
         {"change", Device("sr1", {{"ID_CDROM", "1"}, {"ID_CDROM_MEDIA", "1"}}), mediumIn},
         {"change", Device("sr1", {{"ID_CDROM", "1"}, {"ID_CDROM_MEDIA", "1"}}), none},
         {"remove", Device("sr1", {{"ID_CDROM", "1"}, {"ID_CDROM_MEDIA", "1"}}), mediumOut}, // drive unplugged
-        {"add", Device("sdb1", {{"ID_FS_TYPE", "vfat"}}), volumeIn},                      // a stick
+        {"add", Device("sdb1", {{"ID_FS_TYPE", "vfat"}}), volumeIn},                        // a stick
         {"change", Device("sdb1", {{"ID_FS_TYPE", "vfat"}}), none},
         {"remove", Device("sdb1", {{"ID_FS_TYPE", "vfat"}}), volumeOut},
         {"add", Device("sdb", {}), none}, // a disk without a file system

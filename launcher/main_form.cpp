@@ -38,8 +38,8 @@ static bool RegisterFormClass() {
 
 bool frmMainForm::Load() {
     if (m_hWnd || !RegisterFormClass()) return false;
-    m_hWnd = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, g_sWindowTitle.c_str(), WS_POPUP, 0, 0, 1, 1, nullptr,
-                             nullptr, nullptr, nullptr);
+    m_hWnd = CreateWindowExA(WS_EX_APPWINDOW, kFormClass, g_sWindowTitle.c_str(), WS_POPUP, 0, 0, 1, 1,
+                             nullptr, nullptr, nullptr, nullptr);
     if (!m_hWnd) return false;
     SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormWindowProc));
@@ -71,7 +71,8 @@ bool frmMainForm::Load() {
     }
     // 7. Buffer and window at the panel's size (a size of 0 or less on one side draws nothing
     // there), first placed at the centre of the screen.
-    LONG width = m_lngPanelWidth > 0 ? m_lngPanelWidth : 1, height = m_lngPanelHeight > 0 ? m_lngPanelHeight : 1;
+    LONG width = m_lngPanelWidth > 0 ? m_lngPanelWidth : 1,
+         height = m_lngPanelHeight > 0 ? m_lngPanelHeight : 1;
     screen = GetDC(nullptr);
     m_hBufferBitmap = CreateCompatibleBitmap(screen, width, height);
     ReleaseDC(nullptr, screen);
@@ -241,7 +242,8 @@ void frmMainForm::MoveBy(LPARAM lParam) {
     GetWindowRect(m_hWnd, &frame);
     LONG dx = now.x - m_ptMoveFrom.x, dy = now.y - m_ptMoveFrom.y;
     if (dx == 0 && dy == 0) return;
-    SetWindowPos(m_hWnd, nullptr, frame.left + dx, frame.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hWnd, nullptr, frame.left + dx, frame.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_ptMoveFrom = now;
 }
 
@@ -269,7 +271,8 @@ LRESULT frmMainForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_SIZE: {
         RECT client;
         GetClientRect(hwnd, &client);
-        m_logic.Resize(IsZoomed(hwnd) != FALSE, client.right, client.bottom, m_lngPanelWidth, m_lngPanelHeight);
+        m_logic.Resize(IsZoomed(hwnd) != FALSE, client.right, client.bottom, m_lngPanelWidth,
+                       m_lngPanelHeight);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
@@ -289,7 +292,8 @@ LRESULT frmMainForm::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        Carry(m_logic.MouseDown(message == WM_RBUTTONDOWN ? eButtonRight : eButtonMiddle, ModifierState(), x, y));
+        Carry(m_logic.MouseDown(message == WM_RBUTTONDOWN ? eButtonRight : eButtonMiddle, ModifierState(), x,
+                                y));
         return 0;
     case WM_MOUSEMOVE:
         if (m_bMoving) {

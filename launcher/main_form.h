@@ -68,10 +68,10 @@ private:
     CPanelLogic m_logic;
     LONG m_lngPanelWidth = 0, m_lngPanelHeight = 0;
 
-    int m_nBusy = 0;             // events being handled (nested by modal boxes)
+    int m_nBusy = 0;              // events being handled (nested by modal boxes)
     bool m_bClosePending = false; // Close asked while busy
     bool m_bClosing = false;
-    bool m_bMoving = false; // the window follows the mouse (dragged by an empty spot)
+    bool m_bMoving = false;      // the window follows the mouse (dragged by an empty spot)
     POINT m_ptMoveFrom = {0, 0}; // screen point the window last moved with
     POINT m_ptMouse = {0, 0};    // screen point of the mouse message being handled
 };

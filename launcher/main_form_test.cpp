@@ -31,22 +31,22 @@ public:
 // Panel 160 x 60: a background, a button (LEFT at 10,10, 11 x 5, changes to page 2), a CENTER
 // strip at 100,40 (51 x 5) that opens a document, a page-2 picture (30,20, 10 x 10) that quits,
 // and a label.
-const char kPanelIni[] =
-    "[INT]\r\n"
-    "WindowTitle=Panel Test\r\n"
-    "WindowBackGroundColor=&H00800000&\r\n"
-    "WindowState=%STATE%\r\n"
-    "nbCompositeImages=4\r\n"
-    "CompositeImageDefault=Button,0,0,LEFT,Gfx,,Nothing,Always\r\n"
-    "CompositeImage1=Back,0,0,LEFT,,,Nothing,Always\r\n"
-    "CompositeImage2=,10,10,,,,ChangePage(2),IfPage(1)\r\n"
-    "CompositeImage3=Strip,100,40,CENTER,,,Run(notes.txt),IfPage(1)\r\n"
-    "CompositeImage4=Page2,30,20,,,,Quit,IfPage(2)\r\n"
-    "nbLabels=1\r\n"
-    "LabelDefault=Go,130,8,LEFT,DejaVu Sans,12,True,False,&H0000FFFF&,&H00FF00FF&,&H00FFFF00&,,Nothing,Always\r\n"
-    "Label1=WW,,,,,,,,,,,,ChangePage(2),IfPage(1)\r\n"
-    "nbTempFonts=%FONTS%\r\n"
-    "TempFont1=Fonts\\Panel.ttf\r\n";
+const char kPanelIni[] = "[INT]\r\n"
+                         "WindowTitle=Panel Test\r\n"
+                         "WindowBackGroundColor=&H00800000&\r\n"
+                         "WindowState=%STATE%\r\n"
+                         "nbCompositeImages=4\r\n"
+                         "CompositeImageDefault=Button,0,0,LEFT,Gfx,,Nothing,Always\r\n"
+                         "CompositeImage1=Back,0,0,LEFT,,,Nothing,Always\r\n"
+                         "CompositeImage2=,10,10,,,,ChangePage(2),IfPage(1)\r\n"
+                         "CompositeImage3=Strip,100,40,CENTER,,,Run(notes.txt),IfPage(1)\r\n"
+                         "CompositeImage4=Page2,30,20,,,,Quit,IfPage(2)\r\n"
+                         "nbLabels=1\r\n"
+                         "LabelDefault=Go,130,8,LEFT,DejaVu "
+                         "Sans,12,True,False,&H0000FFFF&,&H00FF00FF&,&H00FFFF00&,,Nothing,Always\r\n"
+                         "Label1=WW,,,,,,,,,,,,ChangePage(2),IfPage(1)\r\n"
+                         "nbTempFonts=%FONTS%\r\n"
+                         "TempFont1=Fonts\\Panel.ttf\r\n";
 
 class PanelTest : public LauncherTest {
 protected:
@@ -91,20 +91,26 @@ protected:
         DisplayClearInput();
     }
 
-    // Loads the configuration and opens the panel.
-    void Open(int windowState = 0, bool withFont = false) {
+    // Writes the panel's ini (and its font file when it names one) and loads it.
+    void LoadPanel(int windowState, bool withFont) {
         std::string ini = kPanelIni;
         ini.replace(ini.find("%STATE%"), 7, std::to_string(windowState));
         ini.replace(ini.find("%FONTS%"), 7, withFont ? "1" : "0");
         if (withFont) {
             std::filesystem::create_directories(HostPath("Fonts"));
-            std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", HostPath("Fonts/Panel.ttf"),
+            std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                       HostPath("Fonts/Panel.ttf"),
                                        std::filesystem::copy_options::overwrite_existing);
         }
         WriteFile("autorun.ini", ini);
         int exitCode = -1;
         ASSERT_TRUE(LoadConfiguration(folder + "\\autorun.ini", &exitCode));
         CurrentPage = 1;
+    }
+
+    // Loads the configuration and opens the panel.
+    void Open(int windowState = 0, bool withFont = false) {
+        LoadPanel(windowState, withFont);
         form = std::make_unique<frmMainForm>();
         ASSERT_TRUE(form->Load());
         form->Show();
@@ -239,10 +245,9 @@ TEST_F(PanelTest, HitBoxesAtTheirBoundaryPixels) {
         bool in;
     } cases[] = {
         // LEFT button at 10,10, 11 x 5: the box is one pixel wider and taller than drawn.
-        {2, 9, 10, false},   {2, 10, 10, true},  {2, 21, 15, true},   {2, 22, 15, false},
-        {2, 21, 16, false},  {2, 10, 9, false},  {3, 74, 40, false},  {3, 75, 40, true},
-        {3, 125, 40, true},  {3, 126, 40, false}, {3, 100, 37, false}, {3, 100, 38, true},
-        {3, 100, 42, true},  {3, 100, 43, false},
+        {2, 9, 10, false},   {2, 10, 10, true},  {2, 21, 15, true},  {2, 22, 15, false},  {2, 21, 16, false},
+        {2, 10, 9, false},   {3, 74, 40, false}, {3, 75, 40, true},  {3, 125, 40, true},  {3, 126, 40, false},
+        {3, 100, 37, false}, {3, 100, 38, true}, {3, 100, 42, true}, {3, 100, 43, false},
     };
     for (const Case& c : cases) {
         MoveTo(c.x, c.y);
@@ -296,17 +301,14 @@ TEST_F(PanelTest, ClosingKeys) {
         std::vector<UINT> modifiers;
         bool closes;
     } cases[] = {
-        {VK_ESCAPE, {}, true},
-        {VK_ESCAPE, {VK_SHIFT, VK_CONTROL}, true},
-        {VK_F4, {VK_MENU}, true},
-        {VK_F4, {}, false},
-        {VK_F4, {VK_CONTROL, VK_MENU}, false},
-        {VK_RETURN, {}, false},
+        {VK_ESCAPE, {}, true}, {VK_ESCAPE, {VK_SHIFT, VK_CONTROL}, true}, {VK_F4, {VK_MENU}, true},
+        {VK_F4, {}, false},    {VK_F4, {VK_CONTROL, VK_MENU}, false},     {VK_RETURN, {}, false},
     };
     for (const Case& c : cases) {
         Open();
         Key(c.vk, c.modifiers);
-        EXPECT_EQ(!form->IsOpen(), c.closes) << "key " << c.vk << " with " << c.modifiers.size() << " modifiers";
+        EXPECT_EQ(!form->IsOpen(), c.closes)
+            << "key " << c.vk << " with " << c.modifiers.size() << " modifiers";
         form.reset();
         UserResetForTests();
         ResetLauncherState();
@@ -403,7 +405,8 @@ TEST_F(PanelTest, AClosingDuringAnActionWaitsForTheActionToEnd) {
     // A message box of the action runs a nested message loop; the disc goes out meanwhile.
     class CBoxHost : public CFormHost {
     public:
-        void ShowMessageBox(const std::string& text, const std::string& caption, LauncherBoxIcon icon) override {
+        void ShowMessageBox(const std::string& text, const std::string& caption,
+                            LauncherBoxIcon icon) override {
             CFormHost::ShowMessageBox(text, caption, icon);
             BroadcastVolumeChange({DBT_DEVICEREMOVECOMPLETE, 0, DBTF_MEDIA});
             stillOpen = frmMainForm::Current() != nullptr && g_CompositeImages.Count() > 0;
@@ -422,18 +425,9 @@ TEST_F(PanelTest, AClosingDuringAnActionWaitsForTheActionToEnd) {
 // The program's own host: real message boxes, the panel run to its end by a removal reported
 // from another thread, as the udev watch reports it.
 TEST_F(PanelTest, TheSystemHostRunsThePanelUntilTheDiscIsRemoved) {
-    std::string ini = kPanelIni;
-    ini.replace(ini.find("%STATE%"), 7, "0");
-    ini.replace(ini.find("%FONTS%"), 7, "1");
-    std::filesystem::create_directories(HostPath("Fonts"));
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", HostPath("Fonts/Panel.ttf"),
-                               std::filesystem::copy_options::overwrite_existing);
-    WriteFile("autorun.ini", ini);
     CSystemHost system;
     SetLauncherHost(&system);
-    int exitCode = -1;
-    ASSERT_TRUE(LoadConfiguration(folder + "\\autorun.ini", &exitCode));
-    CurrentPage = 1;
+    LoadPanel(eWindowNormal, true);
 
     std::thread remover([] {
         // Waits for the panel's window, then reports the removal (bounded: 20 s).

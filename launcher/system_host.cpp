@@ -57,7 +57,8 @@ void CSystemHost::ClosePanel() {
     if (frmMainForm* form = frmMainForm::Current()) form->Close();
 }
 
-bool CSystemHost::FindTopLevelWindow(const std::string& windowClass, const std::string& caption, bool bringToTop) {
+bool CSystemHost::FindTopLevelWindow(const std::string& windowClass, const std::string& caption,
+                                     bool bringToTop) {
     HWND found = FindWindowA(windowClass.empty() ? nullptr : windowClass.c_str(),
                              caption.empty() ? nullptr : caption.c_str());
     if (!found) return false;
