@@ -32,6 +32,8 @@ struct CListState {
     // combo boxes
     bool dropped = false;
     HWND dropList = nullptr;
+    int dropTop = 0;  // the drop-down list's first shown item
+    int dropHot = -1; // the item under the pointer in the drop-down list
 };
 
 std::map<HWND, CListState>& Lists() {
@@ -468,6 +470,20 @@ void DrawCombo(HWND hwnd, HDC hdc) {
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+const char kComboListClass[] = "ComboLBox";
+const int kDropItems = 8; // items the drop-down list shows at most
+
+// Where the drop-down list goes: under the combo box, as wide, in screen coordinates.
+RECT DropRect(HWND hwnd, const CListState& s) {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    int rows = std::clamp((int)s.items.size(), 1, kDropItems);
+    return RECT{rc.left, rc.bottom, rc.right, rc.bottom + rows * s.itemHeight + 2};
+}
+
+// Opens or closes the drop-down list: CBN_DROPDOWN before it shows (the parent may still fill
+// the list), CBN_CLOSEUP once it is gone. The open list holds the mouse capture, so a click
+// anywhere else closes it.
 void ShowDrop(HWND hwnd, bool show) {
     bool was;
     {
@@ -476,9 +492,149 @@ void ShowDrop(HWND hwnd, bool show) {
         Lists()[hwnd].dropped = show;
     }
     if (was == show) return;
-    if (show) Notify(hwnd, CBN_DROPDOWN);
+    if (show) {
+        Notify(hwnd, CBN_DROPDOWN);
+        CListState s;
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(hwnd);
+            if (it == Lists().end() || !it->second.dropped) return;
+            it->second.dropHot = it->second.current;
+            it->second.dropTop = std::max(0, it->second.current - kDropItems + 1);
+            s = it->second;
+        }
+        RECT r = DropRect(hwnd, s);
+        HWND list = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER, r.left,
+                                    r.top, r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, hwnd);
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(hwnd);
+            if (it != Lists().end()) it->second.dropList = list;
+        }
+        if (list != nullptr) {
+            SetWindowPos(list, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetCapture(list);
+        }
+    } else {
+        HWND list = nullptr;
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(hwnd);
+            if (it != Lists().end()) {
+                list = it->second.dropList;
+                it->second.dropList = nullptr;
+            }
+        }
+        if (list != nullptr) {
+            if (GetCapture() == list) ReleaseCapture();
+            DestroyWindow(list);
+        }
+    }
     InvalidateRect(hwnd, nullptr, FALSE);
     if (!show) Notify(hwnd, CBN_CLOSEUP);
+}
+
+// The drop-down list window: draws the combo box's items and picks one with the mouse.
+LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND combo = (HWND)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, (LONG_PTR)cs->lpCreateParams);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        CListState s;
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(combo);
+            if (it != Lists().end()) s = it->second;
+        }
+        if (hdc != nullptr) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            FillRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW));
+            DWORD style = StyleOf(combo);
+            bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+            HGDIOBJ old = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(hdc, TRANSPARENT);
+            for (int i = s.dropTop; i < (int)s.items.size(); ++i) {
+                RECT item = {0, (i - s.dropTop) * s.itemHeight, rc.right, (i - s.dropTop + 1) * s.itemHeight};
+                if (item.top >= rc.bottom) break;
+                bool hot = i == s.dropHot;
+                if (owner) {
+                    DRAWITEMSTRUCT dis = {ODT_COMBOBOX, (UINT)GetDlgCtrlID(combo), (UINT)i, ODA_DRAWENTIRE,
+                                          hot ? (UINT)ODS_SELECTED : 0u, combo, hdc, item,
+                                          (ULONG_PTR)s.items[(size_t)i].data};
+                    SendMessageA(GetParent(combo), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
+                    continue;
+                }
+                if (hot) FillRect(hdc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
+                SetTextColor(hdc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                RECT t = item;
+                t.left += 2;
+                DrawTextA(hdc, s.items[(size_t)i].text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            }
+            SelectObject(hdc, old);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        bool inside = PtInRect(&rc, pt) != FALSE;
+        int hit = -1;
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(combo);
+            if (it == Lists().end()) return 0;
+            CListState& s = it->second;
+            int i = s.dropTop + pt.y / std::max(1, s.itemHeight);
+            if (inside && i >= 0 && i < (int)s.items.size()) hit = i;
+            if (msg == WM_MOUSEMOVE && hit >= 0) s.dropHot = hit;
+        }
+        if (msg == WM_MOUSEMOVE) {
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
+        if (!inside && msg == WM_LBUTTONDOWN) {
+            // A click outside the list closes it and keeps the old choice.
+            Notify(combo, CBN_SELENDCANCEL);
+            ShowDrop(combo, false);
+            return 0;
+        }
+        if (msg == WM_LBUTTONUP && hit >= 0) {
+            int before = (int)ComboBoxProc(combo, CB_GETCURSEL, 0, 0);
+            ComboBoxProc(combo, CB_SETCURSEL, (WPARAM)hit, 0);
+            if (before != hit) Notify(combo, CBN_SELCHANGE);
+            Notify(combo, CBN_SELENDOK);
+            ShowDrop(combo, false);
+        }
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        {
+            Hold hold(Lock());
+            auto it = Lists().find(combo);
+            if (it == Lists().end()) return 0;
+            CListState& s = it->second;
+            int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            s.dropTop = std::clamp(s.dropTop - delta, 0, std::max(0, (int)s.items.size() - kDropItems));
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    }
+    case WM_CAPTURECHANGED: return 0;
+    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -502,8 +658,13 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCDESTROY: {
-        Hold hold(Lock());
-        Lists().erase(hwnd);
+        HWND list = nullptr;
+        {
+            Hold hold(Lock());
+            list = Lists()[hwnd].dropList;
+            Lists().erase(hwnd);
+        }
+        if (list != nullptr) DestroyWindow(list);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
     case WM_PAINT: {
@@ -542,7 +703,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case CB_GETDROPPEDCONTROLRECT: {
         if (lParam == 0) return CB_ERR;
-        GetWindowRect(hwnd, reinterpret_cast<RECT*>(lParam));
+        CListState s;
+        {
+            Hold hold(Lock());
+            s = Lists()[hwnd];
+        }
+        RECT own, drop = DropRect(hwnd, s);
+        GetWindowRect(hwnd, &own);
+        *reinterpret_cast<RECT*>(lParam) = RECT{own.left, own.top, own.right, drop.bottom};
         return CB_OKAY;
     }
     case CB_LIMITTEXT:
@@ -582,8 +750,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 Hold hold(Lock());
                 dropped = Lists()[hwnd].dropped;
             }
-            if (wParam == VK_F4) ShowDrop(hwnd, !dropped);
-            else if (dropped) ShowDrop(hwnd, false);
+            if (wParam == VK_F4) {
+                ShowDrop(hwnd, !dropped);
+            } else if (dropped) {
+                Notify(hwnd, wParam == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+                ShowDrop(hwnd, false);
+            }
             return 0;
         } else {
             return 0;
@@ -592,6 +764,16 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         next = std::clamp(next, 0, n - 1);
         if (next != cur) {
             ComboBoxProc(hwnd, CB_SETCURSEL, (WPARAM)next, 0);
+            HWND list = nullptr;
+            {
+                Hold hold(Lock());
+                CListState& st = Lists()[hwnd];
+                st.dropHot = next;
+                if (next < st.dropTop) st.dropTop = next;
+                else if (next >= st.dropTop + kDropItems) st.dropTop = next - kDropItems + 1;
+                list = st.dropList;
+            }
+            if (list != nullptr) InvalidateRect(list, nullptr, FALSE);
             Notify(hwnd, CBN_SELCHANGE);
         }
         return 0;
@@ -608,6 +790,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 namespace user {
+void RegisterCommonControlClasses();
+
 void RegisterListClasses() {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
@@ -619,5 +803,10 @@ void RegisterListClasses() {
     wc.lpfnWndProc = ComboBoxProc;
     wc.lpszClassName = "COMBOBOX";
     RegisterBuiltInClass(wc);
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = ComboListProc;
+    wc.lpszClassName = kComboListClass;
+    RegisterBuiltInClass(wc);
+    RegisterCommonControlClasses();
 }
 } // namespace user

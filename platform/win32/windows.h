@@ -10,3 +10,4 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/user.h"
 #include "platform/win32/user_controls.h"
+#include "platform/win32/commctrl.h"
