@@ -5,6 +5,7 @@
 
 #include "platform/display/display.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/instance_link.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/user_internal.h"
 
@@ -572,6 +573,7 @@ BOOL TranslateMessage(const MSG* msg) {
 void UserPumpInput() { PumpDisplayInput(); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+    if (InstanceLinkIsRemote(hwnd)) return InstanceLinkSetForeground(hwnd);
     if (!IsWindow(hwnd) || hwnd == GetDesktopWindow()) return FALSE;
     HWND top = GetAncestor(hwnd, GA_ROOT);
     if (IsIconic(top)) ShowWindow(top, SW_RESTORE);

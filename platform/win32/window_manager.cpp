@@ -8,6 +8,7 @@
 #include "platform/display/screen.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/gdi_window.h"
+#include "platform/win32/instance_link.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/user_internal.h"
@@ -678,6 +679,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         cs.lpszClass = className;
         cs.dwExStyle = exStyle;
     }
+
+    // The first top-level window opens the program to its other copies' FindWindow.
+    if (!(style & WS_CHILD) && InstanceLinkServesByDefault()) InstanceLinkServe();
 
     // Windows with a caption or a sizing frame are asked their limits first.
     if (!(style & WS_CHILD) && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
@@ -1424,6 +1428,7 @@ BOOL CloseWindow(HWND hwnd) {
 }
 
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
+    if (InstanceLinkIsRemote(hwnd)) return InstanceLinkGetPlacement(hwnd, placement);
     Hold hold(Lock());
     CWnd* w = Find(hwnd);
     if (w == nullptr || placement == nullptr) return FALSE;
@@ -1439,6 +1444,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
 }
 
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
+    if (InstanceLinkIsRemote(hwnd)) return InstanceLinkSetPlacement(hwnd, placement);
     if (placement == nullptr || !IsWindow(hwnd)) return FALSE;
     const RECT& r = placement->rcNormalPosition;
     bool special;
@@ -1866,7 +1872,11 @@ HWND FindLocalWindow(HWND after, LPCSTR className, LPCSTR windowName) {
 }
 } // namespace user
 
-HWND FindWindowA(LPCSTR className, LPCSTR windowName) { return FindLocalWindow(nullptr, className, windowName); }
+// This program's windows first, then those of its other running copies (instance_link.h).
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
+    HWND local = FindLocalWindow(nullptr, className, windowName);
+    return local != nullptr ? local : InstanceLinkFind(className, windowName);
+}
 
 HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName) {
     if (parent == nullptr || parent == GetDesktopWindow()) return FindLocalWindow(after, className, windowName);
