@@ -135,6 +135,64 @@ TEST(ProgramResources, VersionBlockAnswersVerQueryValue) {
     EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\080904e4\\NoSuchKey", &value, &length));
 }
 
+TEST(ProgramResources, GivenDialogTemplates) {
+    ASSERT_TRUE(RegisterProgramResources());
+    DWORD size = 0;
+    const BYTE* data = ResourceBytes("IDD_MESSAGEBOX", RT_DIALOG, &size);
+    ASSERT_NE(data, nullptr);
+    CDialogTemplate t;
+    ASSERT_TRUE(ReadDialogTemplate(data, size, &t));
+    EXPECT_EQ(t.className, "ZVOMSGBOX");
+    EXPECT_EQ(t.caption, "LEXADORE\xAE \xC9" "dition 2005");
+    EXPECT_EQ(t.face, "CG Omega");
+    EXPECT_EQ(t.pointSize, 10);
+    EXPECT_EQ(t.cx, 220);
+    EXPECT_EQ(t.cy, 107);
+    struct Item {
+        DWORD id;
+        const char* text;
+        SHORT x, y, cx, cy;
+    };
+    const Item items[] = {
+        {1, "&OK", 80, 80, 56, 12},
+        {2, "&Annuler", 157, 80, 56, 12},
+        {162, "&R\xE9" "essayer", 2, 80, 56, 12},
+        {163, "", 10, 10, 200, 60},
+    };
+    ASSERT_EQ(t.items.size(), std::size(items));
+    for (size_t i = 0; i < std::size(items); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.items[i].id, items[i].id);
+        EXPECT_EQ(t.items[i].text, items[i].text);
+        EXPECT_EQ(t.items[i].x, items[i].x);
+        EXPECT_EQ(t.items[i].y, items[i].y);
+        EXPECT_EQ(t.items[i].cx, items[i].cx);
+        EXPECT_EQ(t.items[i].cy, items[i].cy);
+    }
+
+    data = ResourceBytes(MAKEINTRESOURCEA(78), RT_DIALOG, &size);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(ReadDialogTemplate(data, size, &t));
+    EXPECT_EQ(t.caption, "Contr\xF4le du mode vid\xE9o de LEXADORE\xAE 2005");
+    EXPECT_EQ(t.face, "MS Sans Serif");
+    EXPECT_EQ(t.pointSize, 8);
+    EXPECT_EQ(t.cx, 357);
+    EXPECT_EQ(t.cy, 47);
+    ASSERT_EQ(t.items.size(), 3u);
+    EXPECT_EQ(t.items[1].id, 1u);
+    EXPECT_EQ(t.items[1].text, "Oui");
+    EXPECT_EQ(t.items[1].style & BS_TYPEMASK, (DWORD)BS_DEFPUSHBUTTON);
+    EXPECT_EQ(t.items[2].id, 8u);
+    EXPECT_EQ(t.items[2].text, "Quitter");
+
+    data = ResourceBytes(MAKEINTRESOURCEA(3014), RT_DIALOG, &size);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(ReadDialogTemplate(data, size, &t));
+    EXPECT_EQ(t.cx, 249);
+    EXPECT_EQ(t.cy, 175);
+    EXPECT_TRUE(t.items.empty());
+}
+
 // ---- scripts compiled by the tool
 
 class ResourceTool : public ::testing::Test {

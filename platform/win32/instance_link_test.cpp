@@ -56,6 +56,9 @@ int RunFirstCopy(int readyFd, int controlFd) {
     ShowWindow(main, SW_MINIMIZE);
     if (!IsIconic(main)) return 12;
     if (!user::InstanceLinkServe()) return 13;
+    // The single-instance guard the program takes at start-up.
+    HANDLE guard = CreateMutexA(nullptr, FALSE, "LEXADORE2005_MUTEX");
+    if (guard == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) return 15;
     // The second copy closes the control pipe when it is done.
     std::thread finish([controlFd, main] {
         char c;
@@ -72,6 +75,7 @@ int RunFirstCopy(int readyFd, int controlFd) {
     if (IsIconic(main)) return 20;
     if (GetActiveWindow() != main) return 21;
     if (rc.left != 40 || rc.top != 30 || rc.right != 440 || rc.bottom != 330) return 22;
+    CloseHandle(guard);
     return 0;
 }
 
@@ -224,6 +228,12 @@ TEST_F(InstanceLink, SecondCopyRestoresAndRaisesTheFirst) {
     ASSERT_EQ(stat(SocketOf(m_child).c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
+
+    // The start-up order of a second copy: the guard exists, so the running copy is looked for.
+    HANDLE guard = CreateMutexA(nullptr, FALSE, "LEXADORE2005_MUTEX");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    CloseHandle(guard);
 
     EXPECT_EQ(FindWindowA("LXLINKTEST_NONE", nullptr), nullptr);
     EXPECT_EQ(FindWindowA(kClass, "another caption"), nullptr);
