@@ -105,47 +105,234 @@ struct CToken {
 };
 
 // The constants the scripts name: styles, dialog results and virtual keys.
-#define K(name) {#name, (long long)(name)}
+#define K(name)                                                                                              \
+    { #name, (long long)(name) }
 const std::map<std::string, long long>& BuiltInConstants() {
     static const std::map<std::string, long long> table = {
-        K(BS_3STATE), K(BS_AUTO3STATE), K(BS_AUTOCHECKBOX), K(BS_AUTORADIOBUTTON), K(BS_BITMAP), K(BS_CENTER),
-        K(BS_CHECKBOX), K(BS_DEFPUSHBUTTON), K(BS_FLAT), K(BS_GROUPBOX), K(BS_LEFT), K(BS_LEFTTEXT),
-        K(BS_MULTILINE), K(BS_NOTIFY), K(BS_OWNERDRAW), K(BS_PUSHBUTTON), K(BS_PUSHLIKE), K(BS_RADIOBUTTON),
-        K(BS_RIGHT), K(BS_TYPEMASK), K(BS_USERBUTTON), K(CBS_AUTOHSCROLL), K(CBS_DROPDOWN), K(CBS_DROPDOWNLIST),
-        K(CBS_HASSTRINGS), K(CBS_NOINTEGRALHEIGHT), K(CBS_OWNERDRAWFIXED), K(CBS_OWNERDRAWVARIABLE), K(CBS_SIMPLE), K(CBS_SORT),
-        K(DS_3DLOOK), K(DS_ABSALIGN), K(DS_CENTER), K(DS_CENTERMOUSE), K(DS_CONTEXTHELP), K(DS_CONTROL),
-        K(DS_FIXEDSYS), K(DS_LOCALEDIT), K(DS_MODALFRAME), K(DS_NOFAILCREATE), K(DS_NOIDLEMSG), K(DS_SETFONT),
-        K(DS_SETFOREGROUND), K(DS_SHELLFONT), K(DS_SYSMODAL), K(ES_AUTOHSCROLL), K(ES_AUTOVSCROLL), K(ES_CENTER),
-        K(ES_LEFT), K(ES_LOWERCASE), K(ES_MULTILINE), K(ES_NOHIDESEL), K(ES_NUMBER), K(ES_PASSWORD),
-        K(ES_READONLY), K(ES_RIGHT), K(ES_UPPERCASE), K(ES_WANTRETURN), K(IDABORT), K(IDCANCEL),
-        K(IDCLOSE), K(IDCONTINUE), K(IDHELP), K(IDIGNORE), K(IDNO), K(IDOK),
-        K(IDRETRY), K(IDTIMEOUT), K(IDTRYAGAIN), K(IDYES), K(LBS_DISABLENOSCROLL), K(LBS_EXTENDEDSEL),
-        K(LBS_HASSTRINGS), K(LBS_MULTICOLUMN), K(LBS_MULTIPLESEL), K(LBS_NOINTEGRALHEIGHT), K(LBS_NOREDRAW), K(LBS_NOSEL),
-        K(LBS_NOTIFY), K(LBS_OWNERDRAWFIXED), K(LBS_OWNERDRAWVARIABLE), K(LBS_SORT), K(LBS_STANDARD), K(LBS_USETABSTOPS),
-        K(LBS_WANTKEYBOARDINPUT), K(SS_BITMAP), K(SS_BLACKFRAME), K(SS_BLACKRECT), K(SS_CENTER), K(SS_CENTERIMAGE),
-        K(SS_ETCHEDFRAME), K(SS_GRAYRECT), K(SS_ICON), K(SS_LEFT), K(SS_LEFTNOWORDWRAP), K(SS_NOPREFIX),
-        K(SS_NOTIFY), K(SS_OWNERDRAW), K(SS_RIGHT), K(SS_SIMPLE), K(SS_SUNKEN), K(SS_TYPEMASK),
-        K(SS_WHITERECT), K(VK_ADD), K(VK_APPS), K(VK_BACK), K(VK_CANCEL), K(VK_CAPITAL),
-        K(VK_CLEAR), K(VK_CONTROL), K(VK_DECIMAL), K(VK_DELETE), K(VK_DIVIDE), K(VK_DOWN),
-        K(VK_END), K(VK_ESCAPE), K(VK_F1), K(VK_F10), K(VK_F11), K(VK_F12),
-        K(VK_F2), K(VK_F3), K(VK_F4), K(VK_F5), K(VK_F6), K(VK_F7),
-        K(VK_F8), K(VK_F9), K(VK_HELP), K(VK_HOME), K(VK_INSERT), K(VK_LBUTTON),
-        K(VK_LCONTROL), K(VK_LEFT), K(VK_LMENU), K(VK_LSHIFT), K(VK_LWIN), K(VK_MBUTTON),
-        K(VK_MENU), K(VK_MULTIPLY), K(VK_NEXT), K(VK_NUMLOCK), K(VK_NUMPAD0), K(VK_NUMPAD1),
-        K(VK_NUMPAD2), K(VK_NUMPAD3), K(VK_NUMPAD4), K(VK_NUMPAD5), K(VK_NUMPAD6), K(VK_NUMPAD7),
-        K(VK_NUMPAD8), K(VK_NUMPAD9), K(VK_OEM_1), K(VK_OEM_102), K(VK_OEM_2), K(VK_OEM_3),
-        K(VK_OEM_4), K(VK_OEM_5), K(VK_OEM_6), K(VK_OEM_7), K(VK_OEM_COMMA), K(VK_OEM_MINUS),
-        K(VK_OEM_PERIOD), K(VK_OEM_PLUS), K(VK_PAUSE), K(VK_PRINT), K(VK_PRIOR), K(VK_RBUTTON),
-        K(VK_RCONTROL), K(VK_RETURN), K(VK_RIGHT), K(VK_RMENU), K(VK_RSHIFT), K(VK_RWIN),
-        K(VK_SCROLL), K(VK_SELECT), K(VK_SEPARATOR), K(VK_SHIFT), K(VK_SNAPSHOT), K(VK_SPACE),
-        K(VK_SUBTRACT), K(VK_TAB), K(VK_UP), K(WS_BORDER), K(WS_CAPTION), K(WS_CHILD),
-        K(WS_CHILDWINDOW), K(WS_CLIPCHILDREN), K(WS_CLIPSIBLINGS), K(WS_DISABLED), K(WS_DLGFRAME), K(WS_EX_ACCEPTFILES),
-        K(WS_EX_APPWINDOW), K(WS_EX_CLIENTEDGE), K(WS_EX_CONTEXTHELP), K(WS_EX_CONTROLPARENT), K(WS_EX_DLGMODALFRAME), K(WS_EX_LAYERED),
-        K(WS_EX_LEFT), K(WS_EX_MDICHILD), K(WS_EX_NOPARENTNOTIFY), K(WS_EX_RIGHT), K(WS_EX_STATICEDGE), K(WS_EX_TOOLWINDOW),
-        K(WS_EX_TOPMOST), K(WS_EX_TRANSPARENT), K(WS_EX_WINDOWEDGE), K(WS_GROUP), K(WS_HSCROLL), K(WS_ICONIC),
-        K(WS_MAXIMIZE), K(WS_MAXIMIZEBOX), K(WS_MINIMIZE), K(WS_MINIMIZEBOX), K(WS_OVERLAPPED), K(WS_OVERLAPPEDWINDOW),
-        K(WS_POPUP), K(WS_POPUPWINDOW), K(WS_SIZEBOX), K(WS_SYSMENU), K(WS_TABSTOP), K(WS_THICKFRAME),
-        K(WS_VISIBLE), K(WS_VSCROLL),
+        K(BS_3STATE),
+        K(BS_AUTO3STATE),
+        K(BS_AUTOCHECKBOX),
+        K(BS_AUTORADIOBUTTON),
+        K(BS_BITMAP),
+        K(BS_CENTER),
+        K(BS_CHECKBOX),
+        K(BS_DEFPUSHBUTTON),
+        K(BS_FLAT),
+        K(BS_GROUPBOX),
+        K(BS_LEFT),
+        K(BS_LEFTTEXT),
+        K(BS_MULTILINE),
+        K(BS_NOTIFY),
+        K(BS_OWNERDRAW),
+        K(BS_PUSHBUTTON),
+        K(BS_PUSHLIKE),
+        K(BS_RADIOBUTTON),
+        K(BS_RIGHT),
+        K(BS_TYPEMASK),
+        K(BS_USERBUTTON),
+        K(CBS_AUTOHSCROLL),
+        K(CBS_DROPDOWN),
+        K(CBS_DROPDOWNLIST),
+        K(CBS_HASSTRINGS),
+        K(CBS_NOINTEGRALHEIGHT),
+        K(CBS_OWNERDRAWFIXED),
+        K(CBS_OWNERDRAWVARIABLE),
+        K(CBS_SIMPLE),
+        K(CBS_SORT),
+        K(DS_3DLOOK),
+        K(DS_ABSALIGN),
+        K(DS_CENTER),
+        K(DS_CENTERMOUSE),
+        K(DS_CONTEXTHELP),
+        K(DS_CONTROL),
+        K(DS_FIXEDSYS),
+        K(DS_LOCALEDIT),
+        K(DS_MODALFRAME),
+        K(DS_NOFAILCREATE),
+        K(DS_NOIDLEMSG),
+        K(DS_SETFONT),
+        K(DS_SETFOREGROUND),
+        K(DS_SHELLFONT),
+        K(DS_SYSMODAL),
+        K(ES_AUTOHSCROLL),
+        K(ES_AUTOVSCROLL),
+        K(ES_CENTER),
+        K(ES_LEFT),
+        K(ES_LOWERCASE),
+        K(ES_MULTILINE),
+        K(ES_NOHIDESEL),
+        K(ES_NUMBER),
+        K(ES_PASSWORD),
+        K(ES_READONLY),
+        K(ES_RIGHT),
+        K(ES_UPPERCASE),
+        K(ES_WANTRETURN),
+        K(IDABORT),
+        K(IDCANCEL),
+        K(IDCLOSE),
+        K(IDCONTINUE),
+        K(IDHELP),
+        K(IDIGNORE),
+        K(IDNO),
+        K(IDOK),
+        K(IDRETRY),
+        K(IDTIMEOUT),
+        K(IDTRYAGAIN),
+        K(IDYES),
+        K(LBS_DISABLENOSCROLL),
+        K(LBS_EXTENDEDSEL),
+        K(LBS_HASSTRINGS),
+        K(LBS_MULTICOLUMN),
+        K(LBS_MULTIPLESEL),
+        K(LBS_NOINTEGRALHEIGHT),
+        K(LBS_NOREDRAW),
+        K(LBS_NOSEL),
+        K(LBS_NOTIFY),
+        K(LBS_OWNERDRAWFIXED),
+        K(LBS_OWNERDRAWVARIABLE),
+        K(LBS_SORT),
+        K(LBS_STANDARD),
+        K(LBS_USETABSTOPS),
+        K(LBS_WANTKEYBOARDINPUT),
+        K(SS_BITMAP),
+        K(SS_BLACKFRAME),
+        K(SS_BLACKRECT),
+        K(SS_CENTER),
+        K(SS_CENTERIMAGE),
+        K(SS_ETCHEDFRAME),
+        K(SS_GRAYRECT),
+        K(SS_ICON),
+        K(SS_LEFT),
+        K(SS_LEFTNOWORDWRAP),
+        K(SS_NOPREFIX),
+        K(SS_NOTIFY),
+        K(SS_OWNERDRAW),
+        K(SS_RIGHT),
+        K(SS_SIMPLE),
+        K(SS_SUNKEN),
+        K(SS_TYPEMASK),
+        K(SS_WHITERECT),
+        K(VK_ADD),
+        K(VK_APPS),
+        K(VK_BACK),
+        K(VK_CANCEL),
+        K(VK_CAPITAL),
+        K(VK_CLEAR),
+        K(VK_CONTROL),
+        K(VK_DECIMAL),
+        K(VK_DELETE),
+        K(VK_DIVIDE),
+        K(VK_DOWN),
+        K(VK_END),
+        K(VK_ESCAPE),
+        K(VK_F1),
+        K(VK_F10),
+        K(VK_F11),
+        K(VK_F12),
+        K(VK_F2),
+        K(VK_F3),
+        K(VK_F4),
+        K(VK_F5),
+        K(VK_F6),
+        K(VK_F7),
+        K(VK_F8),
+        K(VK_F9),
+        K(VK_HELP),
+        K(VK_HOME),
+        K(VK_INSERT),
+        K(VK_LBUTTON),
+        K(VK_LCONTROL),
+        K(VK_LEFT),
+        K(VK_LMENU),
+        K(VK_LSHIFT),
+        K(VK_LWIN),
+        K(VK_MBUTTON),
+        K(VK_MENU),
+        K(VK_MULTIPLY),
+        K(VK_NEXT),
+        K(VK_NUMLOCK),
+        K(VK_NUMPAD0),
+        K(VK_NUMPAD1),
+        K(VK_NUMPAD2),
+        K(VK_NUMPAD3),
+        K(VK_NUMPAD4),
+        K(VK_NUMPAD5),
+        K(VK_NUMPAD6),
+        K(VK_NUMPAD7),
+        K(VK_NUMPAD8),
+        K(VK_NUMPAD9),
+        K(VK_OEM_1),
+        K(VK_OEM_102),
+        K(VK_OEM_2),
+        K(VK_OEM_3),
+        K(VK_OEM_4),
+        K(VK_OEM_5),
+        K(VK_OEM_6),
+        K(VK_OEM_7),
+        K(VK_OEM_COMMA),
+        K(VK_OEM_MINUS),
+        K(VK_OEM_PERIOD),
+        K(VK_OEM_PLUS),
+        K(VK_PAUSE),
+        K(VK_PRINT),
+        K(VK_PRIOR),
+        K(VK_RBUTTON),
+        K(VK_RCONTROL),
+        K(VK_RETURN),
+        K(VK_RIGHT),
+        K(VK_RMENU),
+        K(VK_RSHIFT),
+        K(VK_RWIN),
+        K(VK_SCROLL),
+        K(VK_SELECT),
+        K(VK_SEPARATOR),
+        K(VK_SHIFT),
+        K(VK_SNAPSHOT),
+        K(VK_SPACE),
+        K(VK_SUBTRACT),
+        K(VK_TAB),
+        K(VK_UP),
+        K(WS_BORDER),
+        K(WS_CAPTION),
+        K(WS_CHILD),
+        K(WS_CHILDWINDOW),
+        K(WS_CLIPCHILDREN),
+        K(WS_CLIPSIBLINGS),
+        K(WS_DISABLED),
+        K(WS_DLGFRAME),
+        K(WS_EX_ACCEPTFILES),
+        K(WS_EX_APPWINDOW),
+        K(WS_EX_CLIENTEDGE),
+        K(WS_EX_CONTEXTHELP),
+        K(WS_EX_CONTROLPARENT),
+        K(WS_EX_DLGMODALFRAME),
+        K(WS_EX_LAYERED),
+        K(WS_EX_LEFT),
+        K(WS_EX_MDICHILD),
+        K(WS_EX_NOPARENTNOTIFY),
+        K(WS_EX_RIGHT),
+        K(WS_EX_STATICEDGE),
+        K(WS_EX_TOOLWINDOW),
+        K(WS_EX_TOPMOST),
+        K(WS_EX_TRANSPARENT),
+        K(WS_EX_WINDOWEDGE),
+        K(WS_GROUP),
+        K(WS_HSCROLL),
+        K(WS_ICONIC),
+        K(WS_MAXIMIZE),
+        K(WS_MAXIMIZEBOX),
+        K(WS_MINIMIZE),
+        K(WS_MINIMIZEBOX),
+        K(WS_OVERLAPPED),
+        K(WS_OVERLAPPEDWINDOW),
+        K(WS_POPUP),
+        K(WS_POPUPWINDOW),
+        K(WS_SIZEBOX),
+        K(WS_SYSMENU),
+        K(WS_TABSTOP),
+        K(WS_THICKFRAME),
+        K(WS_VISIBLE),
+        K(WS_VSCROLL),
         {"IDC_STATIC", -1},
     };
     return table;
@@ -154,7 +341,8 @@ const std::map<std::string, long long>& BuiltInConstants() {
 
 class CScript {
 public:
-    CScript(std::string path, std::map<std::string, long long>* defines) : m_path(std::move(path)), m_defines(defines) {
+    CScript(std::string path, std::map<std::string, long long>* defines)
+        : m_path(std::move(path)), m_defines(defines) {
         std::ifstream in(m_path, std::ios::binary);
         if (!in) throw CError("cannot read " + m_path);
         std::stringstream ss;
@@ -552,8 +740,8 @@ private:
     }
 
     void SkipMemoryOptions() {
-        static const char* kOptions[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "DISCARDABLE",
-                                         "PURE",    "IMPURE",     "FIXED",    "SHARED",     "NONSHARED"};
+        static const char* kOptions[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "DISCARDABLE", "PURE",
+                                         "IMPURE",  "FIXED",      "SHARED",   "NONSHARED"};
         for (bool again = true; again;) {
             again = false;
             for (const char* o : kOptions)
@@ -625,7 +813,8 @@ private:
 
     void StringTable() {
         SkipMemoryOptions();
-        while (m_script.IsWord("LANGUAGE") || m_script.IsWord("CHARACTERISTICS") || m_script.IsWord("VERSION")) {
+        while (m_script.IsWord("LANGUAGE") || m_script.IsWord("CHARACTERISTICS") ||
+               m_script.IsWord("VERSION")) {
             bool language = m_script.IsWord("LANGUAGE");
             m_script.Next();
             m_script.Expr();
@@ -642,7 +831,8 @@ private:
             m_script.TakePunct(",");
             std::string text = m_script.Text();
             if (id < 0 || id > 0xFFFF) m_script.Fail("string id out of range", line);
-            if (!m_stringIds.insert((int)id).second) m_script.Fail("string " + std::to_string(id) + " given twice", line);
+            if (!m_stringIds.insert((int)id).second)
+                m_script.Fail("string " + std::to_string(id) + " given twice", line);
             Add(6, Number(id), std::vector<BYTE>(text.begin(), text.end()), line);
         }
     }
@@ -974,7 +1164,8 @@ private:
                     if (m_script.Peek().kind == Tok::String) {
                         std::string s = m_script.Text();
                         std::vector<BYTE> w = Wide(s, true);
-                        if (any && child.type == 1 && child.value.size() >= 2) child.value.resize(child.value.size() - 2);
+                        if (any && child.type == 1 && child.value.size() >= 2)
+                            child.value.resize(child.value.size() - 2);
                         child.value.insert(child.value.end(), w.begin(), w.end());
                         child.type = 1;
                     } else {
@@ -992,7 +1183,8 @@ private:
     }
 
     void Version(const std::string& name, int line) {
-        DWORD fixed[13] = {0xFEEF04BD, 0x00010000, 0, 0, 0, 0, 0x3F, 0, 0x40004 /* NT, 32-bit */, 1 /* app */, 0, 0, 0};
+        DWORD fixed[13] = {0xFEEF04BD,  0x00010000, 0, 0, 0, 0, 0x3F, 0, 0x40004 /* NT, 32-bit */,
+                           1 /* app */, 0,          0, 0};
         for (;;) {
             int slot = -1;
             if (m_script.TakeWord("FILEVERSION")) {
@@ -1010,7 +1202,8 @@ private:
                 fixed[slot + 1] = (DWORD)((v[2] << 16) | (v[3] & 0xFFFF));
                 continue;
             }
-            static const char* kFields[] = {"FILEFLAGSMASK", "FILEFLAGS", "FILEOS", "FILETYPE", "FILESUBTYPE"};
+            static const char* kFields[] = {"FILEFLAGSMASK", "FILEFLAGS", "FILEOS", "FILETYPE",
+                                            "FILESUBTYPE"};
             bool taken = false;
             for (int i = 0; i < 5 && !taken; ++i) {
                 if (m_script.TakeWord(kFields[i])) {
@@ -1063,7 +1256,8 @@ std::string Source(const std::vector<BYTE>& table, const std::string& function, 
     std::string base = script.substr(script.find_last_of('/') + 1);
     std::ostringstream out;
     out << "// Made by make_resources from " << base << ": the compiled resources of the program.\n";
-    out << "#include <mutex>\n\n#include \"platform/win32/user.h\"\n#include \"shell/program_resources.h\"\n\n";
+    out << "#include <mutex>\n\n#include \"platform/win32/user.h\"\n#include "
+           "\"shell/program_resources.h\"\n\n";
     out << "namespace {\nconst unsigned char kResources[" << table.size() << "] = {";
     for (size_t i = 0; i < table.size(); ++i) {
         if (i % 20 == 0) out << "\n   ";
@@ -1073,7 +1267,8 @@ std::string Source(const std::vector<BYTE>& table, const std::string& function, 
     out << "// Registers the table once; later calls give the first call's answer.\n";
     out << "BOOL " << function << "() {\n";
     out << "    static std::once_flag once;\n    static BOOL registered = FALSE;\n";
-    out << "    std::call_once(once, [] { registered = ResourceRegisterData(kResources, sizeof kResources); });\n";
+    out << "    std::call_once(once, [] { registered = ResourceRegisterData(kResources, sizeof kResources); "
+           "});\n";
     out << "    return registered;\n}\n";
     return out.str();
 }
@@ -1098,7 +1293,8 @@ int main(int argc, char** argv) {
         }
     }
     if (script.empty() || (output.empty() && blob.empty()) || CIdentifier(function).empty()) {
-        fprintf(stderr, "usage: make_resources SCRIPT.rc [OUTPUT.cpp] [--blob OUTPUT.bin] [--function NAME]\n");
+        fprintf(stderr,
+                "usage: make_resources SCRIPT.rc [OUTPUT.cpp] [--blob OUTPUT.bin] [--function NAME]\n");
         return 2;
     }
     try {

@@ -37,12 +37,14 @@ TEST(ProgramResources, GivenTextsAreStoredByteForByteInWindows1252) {
         const char* text;
     };
     const Case cases[] = {
-        {1850, "LEXADORE\xAE \xC9" "dition 2005"},
+        {1850, "LEXADORE\xAE \xC9"
+               "dition 2005"},
         {1852, "LEXADORE\xAE"},
         {1853, "&Oui"},
         {1857, "&Ignorer"},
         {1859, "Lexadore"},
-        {1947, "Un autre utilisateur a lanc\xE9 LEXADORE\xAE \xC9" "dition 2005. Vous ne pouvez pas le lancer "
+        {1947, "Un autre utilisateur a lanc\xE9 LEXADORE\xAE \xC9"
+               "dition 2005. Vous ne pouvez pas le lancer "
                "pour le moment."},
         {2132, "Une erreur fatale s'est produite pendant le chargement des ressources de LEXADORE\xAE. Le "
                "programme va se fermer."},
@@ -51,8 +53,10 @@ TEST(ProgramResources, GivenTextsAreStoredByteForByteInWindows1252) {
         {2040, "\nTop du Top :  "},
         {2167, "%s' est un nom r\xE9serv\xE9.\r\nVeuillez choisir un autre nom."},
         {2432, "Les noms de joueurs ne peuvent contenir \\ / : * ? "},
-        {3035, "Pour acc\xE9" "der au menu, appuyer sur la touche \"Echap\"."},
-        {3103, "L'option \"Tour perdu si mot non valide\" a \xE9t\xE9 s\xE9lectionn\xE9" "e !"},
+        {3035, "Pour acc\xE9"
+               "der au menu, appuyer sur la touche \"Echap\"."},
+        {3103, "L'option \"Tour perdu si mot non valide\" a \xE9t\xE9 s\xE9lectionn\xE9"
+               "e !"},
         {2964, "\t\t\t        STANDARD\t\t        DUPLICATE\r\n\r\n"},
         {2074, "F\xC9LICITATIONS !\n %s"},
         {3030, "[Ma\xEEtre]"},
@@ -61,7 +65,10 @@ TEST(ProgramResources, GivenTextsAreStoredByteForByteInWindows1252) {
         {2996, "moves list"},
         {2612, "Impression LEXADORE\xAE"},
         {2940, "Quitter maintenant ?"},
-        {3123, "Le chargement des donn\xE9" "es a \xE9" "chou\xE9.\nUn fichier de donn\xE9" "es est introuvable."},
+        {3123, "Le chargement des donn\xE9"
+               "es a \xE9"
+               "chou\xE9.\nUn fichier de donn\xE9"
+               "es est introuvable."},
     };
     for (const Case& c : cases) EXPECT_EQ(Load(c.id), c.text) << "string " << c.id;
 }
@@ -92,7 +99,8 @@ TEST(ProgramResources, ScriptGivesNoStringIdTwice) {
         if (!inTable || p == std::string::npos || !isdigit((unsigned char)line[p])) continue;
         int id = atoi(line.c_str() + p);
         ++count;
-        EXPECT_TRUE(seen.emplace(id, lineNo).second) << "string " << id << " on lines " << seen[id] << " and " << lineNo;
+        EXPECT_TRUE(seen.emplace(id, lineNo).second)
+            << "string " << id << " on lines " << seen[id] << " and " << lineNo;
         EXPECT_FALSE(Load((UINT)id).empty() && id != 2941) << "string " << id << " did not load";
     }
     EXPECT_GT(count, 0);
@@ -143,7 +151,8 @@ TEST(ProgramResources, GivenDialogTemplates) {
     CDialogTemplate t;
     ASSERT_TRUE(ReadDialogTemplate(data, size, &t));
     EXPECT_EQ(t.className, "ZVOMSGBOX");
-    EXPECT_EQ(t.caption, "LEXADORE\xAE \xC9" "dition 2005");
+    EXPECT_EQ(t.caption, "LEXADORE\xAE \xC9"
+                         "dition 2005");
     EXPECT_EQ(t.face, "CG Omega");
     EXPECT_EQ(t.pointSize, 10);
     EXPECT_EQ(t.cx, 220);
@@ -156,7 +165,10 @@ TEST(ProgramResources, GivenDialogTemplates) {
     const Item items[] = {
         {1, "&OK", 80, 80, 56, 12},
         {2, "&Annuler", 157, 80, 56, 12},
-        {162, "&R\xE9" "essayer", 2, 80, 56, 12},
+        {162,
+         "&R\xE9"
+         "essayer",
+         2, 80, 56, 12},
         {163, "", 10, 10, 200, 60},
     };
     ASSERT_EQ(t.items.size(), std::size(items));
@@ -191,6 +203,48 @@ TEST(ProgramResources, GivenDialogTemplates) {
     EXPECT_EQ(t.cx, 249);
     EXPECT_EQ(t.cy, 175);
     EXPECT_TRUE(t.items.empty());
+}
+
+TEST(ProgramResources, GivenMenusAndAccelerators) {
+    ASSERT_TRUE(RegisterProgramResources());
+    HMENU library = LoadMenuA(nullptr, MAKEINTRESOURCEA(1870));
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(GetMenuItemCount(library), 1);
+    char text[64];
+    GetMenuStringA(library, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "File");
+    HMENU file = GetSubMenu(library, 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(GetMenuItemCount(file), 2);
+    EXPECT_EQ(GetMenuItemID(file, 0), 1849u);
+    EXPECT_EQ(GetMenuItemID(file, 1), 1872u);
+    GetMenuStringA(file, 1872, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "Load game");
+    DestroyMenu(library);
+
+    HMENU lobby = LoadMenuA(nullptr, MAKEINTRESOURCEA(1550));
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(GetMenuItemCount(lobby), 2);
+    GetMenuStringA(GetSubMenu(lobby, 0), 1618, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Quit\tAlt+F4");
+    EXPECT_TRUE(GetMenuState(GetSubMenu(lobby, 1), 1566, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(lobby);
+
+    struct Table {
+        UINT id;
+        WORD key;
+        WORD command;
+    };
+    for (const Table& t : {Table{1556, VK_ESCAPE, 1873}, Table{1568, VK_F11, 1588}}) {
+        HACCEL accel = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(t.id));
+        ASSERT_NE(accel, nullptr) << t.id;
+        ACCEL entries[4];
+        ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 4), 1) << t.id;
+        EXPECT_EQ(entries[0].fVirt, FVIRTKEY) << t.id;
+        EXPECT_EQ(entries[0].key, t.key) << t.id;
+        EXPECT_EQ(entries[0].cmd, t.command) << t.id;
+        DestroyAcceleratorTable(accel);
+    }
 }
 
 // ---- scripts compiled by the tool
@@ -271,24 +325,25 @@ TEST_F(ResourceTool, StringTableEscapesAndDefines) {
 }
 
 TEST_F(ResourceTool, DialogTemplateKeepsStylesFontAndControls) {
-    Register("#define IDC_NAME 1001\n"
-             "TESTDIALOG DIALOGEX 10, 20, 220, 107\n"
-             "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
-             "CAPTION \"R\xC3\xA9glages\"\n"
-             "FONT 8, \"MS Sans Serif\", 700, 1\n"
-             "CLASS \"ZVOMSGBOX\"\n"
-             "BEGIN\n"
-             "    LTEXT \"&Nom :\", IDC_STATIC, 7, 9, 40, 8\n"
-             "    EDITTEXT IDC_NAME, 50, 7, 100, 12, ES_AUTOHSCROLL | NOT WS_BORDER\n"
-             "    DEFPUSHBUTTON \"&Oui\", IDOK, 80, 80, 56, 12\n"
-             "    AUTOCHECKBOX \"Son\", 1002, 7, 30, 50, 10, WS_DISABLED\n"
-             "    CONTROL \"\", 1003, \"msctls_trackbar32\", 0x1 | WS_TABSTOP, 7, 50, 100, 15, WS_EX_CLIENTEDGE\n"
-             "    COMBOBOX 1004, 7, 70, 60, 80, CBS_DROPDOWNLIST | WS_VSCROLL\n"
-             "END\n"
-             "77 DIALOG 0, 0, 100, 50\n"
-             "BEGIN\n"
-             "    PUSHBUTTON \"Quitter\", 8, 10, 10, 40, 14\n"
-             "END\n");
+    Register(
+        "#define IDC_NAME 1001\n"
+        "TESTDIALOG DIALOGEX 10, 20, 220, 107\n"
+        "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+        "CAPTION \"R\xC3\xA9glages\"\n"
+        "FONT 8, \"MS Sans Serif\", 700, 1\n"
+        "CLASS \"ZVOMSGBOX\"\n"
+        "BEGIN\n"
+        "    LTEXT \"&Nom :\", IDC_STATIC, 7, 9, 40, 8\n"
+        "    EDITTEXT IDC_NAME, 50, 7, 100, 12, ES_AUTOHSCROLL | NOT WS_BORDER\n"
+        "    DEFPUSHBUTTON \"&Oui\", IDOK, 80, 80, 56, 12\n"
+        "    AUTOCHECKBOX \"Son\", 1002, 7, 30, 50, 10, WS_DISABLED\n"
+        "    CONTROL \"\", 1003, \"msctls_trackbar32\", 0x1 | WS_TABSTOP, 7, 50, 100, 15, WS_EX_CLIENTEDGE\n"
+        "    COMBOBOX 1004, 7, 70, 60, 80, CBS_DROPDOWNLIST | WS_VSCROLL\n"
+        "END\n"
+        "77 DIALOG 0, 0, 100, 50\n"
+        "BEGIN\n"
+        "    PUSHBUTTON \"Quitter\", 8, 10, 10, 40, 14\n"
+        "END\n");
     DWORD size = 0;
     const BYTE* data = ResourceBytes("TestDialog", RT_DIALOG, &size);
     ASSERT_NE(data, nullptr);
@@ -397,8 +452,11 @@ TEST_F(ResourceTool, AcceleratorsKeepKeysAndModifiers) {
     ACCEL got[8];
     ASSERT_EQ(CopyAcceleratorTableA(table, got, 8), 5);
     const ACCEL want[] = {
-        {FVIRTKEY | FNOINVERT, VK_ESCAPE, 1873}, {FVIRTKEY | FCONTROL, 'S', 1801}, {0, 26, 1802},
-        {0, 'a', 1803},                          {FVIRTKEY | FALT | FSHIFT, VK_F4, 1804},
+        {FVIRTKEY | FNOINVERT, VK_ESCAPE, 1873},
+        {FVIRTKEY | FCONTROL, 'S', 1801},
+        {0, 26, 1802},
+        {0, 'a', 1803},
+        {FVIRTKEY | FALT | FSHIFT, VK_F4, 1804},
     };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(got[i].fVirt, want[i].fVirt) << i;

@@ -40,8 +40,8 @@ constexpr DWORD kMagic = 0x4C49584Cu; // "LXIL"
 constexpr BYTE kFind = 1, kGetPlacement = 2, kSetPlacement = 3, kForeground = 4;
 constexpr size_t kMaxPayload = 1024;
 constexpr size_t kMaxText = 256;
-constexpr int kPeerTimeoutMs = 5000;   // a copy that does not answer in time is taken as gone
-constexpr int kServeTimeoutMs = 2000;  // a client that sends nothing in time is dropped
+constexpr int kPeerTimeoutMs = 5000;  // a copy that does not answer in time is taken as gone
+constexpr int kServeTimeoutMs = 2000; // a client that sends nothing in time is dropped
 constexpr long kMaxCoordinate = 0x7FFF;
 constexpr DWORD kMaxShowCommand = 11; // SW_FORCEMINIMIZE
 
@@ -104,7 +104,8 @@ bool ReceiveRecord(int fd, BYTE* kind, std::vector<BYTE>* payload) {
     CResourceReader r(head, sizeof head);
     DWORD magic = 0;
     WORD length = 0;
-    if (!r.U32(&magic) || magic != kMagic || !r.U8(kind) || !r.U16(&length) || length > kMaxPayload) return false;
+    if (!r.U32(&magic) || magic != kMagic || !r.U8(kind) || !r.U16(&length) || length > kMaxPayload)
+        return false;
     payload->resize(length);
     return length == 0 || ReadFull(fd, payload->data(), length);
 }
@@ -129,7 +130,8 @@ std::string LinkFolder() {
     std::string folder = GetNamedObjectFolder();
     mkdir(folder.c_str(), 0700);
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return std::string();
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return std::string();
     if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return std::string();
     return folder;
 }
@@ -318,7 +320,8 @@ bool Ask(pid_t pid, BYTE op, const std::vector<BYTE>& payload, std::vector<BYTE>
         return false;
     }
     BYTE status = 0;
-    bool ok = PeerIs(fd, pid) && SendRecord(fd, op, payload) && ReceiveRecord(fd, &status, reply) && status == 1;
+    bool ok =
+        PeerIs(fd, pid) && SendRecord(fd, op, payload) && ReceiveRecord(fd, &status, reply) && status == 1;
     close(fd);
     return ok;
 }
@@ -375,8 +378,8 @@ bool InstanceLinkServe() {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     unlink(path.c_str()); // left by an earlier process of the same number
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || chmod(path.c_str(), 0600) != 0 ||
-        listen(fd, 8) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || listen(fd, 8) != 0) {
         close(fd);
         unlink(path.c_str());
         return false;

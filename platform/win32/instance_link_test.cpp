@@ -119,7 +119,8 @@ protected:
         std::string lexadore = m_runtime + "/lexadore";
         if (DIR* d = opendir(lexadore.c_str())) {
             while (dirent* e = readdir(d))
-                if (e->d_name[0] != '.' || strlen(e->d_name) > 2) unlink((lexadore + "/" + e->d_name).c_str());
+                if (e->d_name[0] != '.' || strlen(e->d_name) > 2)
+                    unlink((lexadore + "/" + e->d_name).c_str());
             closedir(d);
         }
         rmdir(lexadore.c_str());
@@ -135,10 +136,11 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_adddup2(&actions, control[0], 4);
-        std::vector<std::string> env = {"LEXADORE_TEST=1", "LEXADORE_LINK_READY_FD=3", "LEXADORE_LINK_CONTROL_FD=4",
-                                        "XDG_RUNTIME_DIR=" + m_runtime};
+        std::vector<std::string> env = {"LEXADORE_TEST=1", "LEXADORE_LINK_READY_FD=3",
+                                        "LEXADORE_LINK_CONTROL_FD=4", "XDG_RUNTIME_DIR=" + m_runtime};
         for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && strncmp(*e, "LEXADORE_TEST=", 14) != 0) env.push_back(*e);
+            if (strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && strncmp(*e, "LEXADORE_TEST=", 14) != 0)
+                env.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -179,7 +181,9 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string SocketOf(pid_t pid) { return GetNamedObjectFolder() + "/window-" + std::to_string(pid) + ".sock"; }
+    std::string SocketOf(pid_t pid) {
+        return GetNamedObjectFolder() + "/window-" + std::to_string(pid) + ".sock";
+    }
 
     // One raw request to the child's socket; the status byte, -1 when no answer came.
     int RawRequest(const std::vector<BYTE>& bytes) {
@@ -284,14 +288,14 @@ TEST_F(InstanceLink, BadRequestsAreRefused) {
         int status;
     };
     const Case cases[] = {
-        {Request(1, find.Data()), 1},                  // a good find, for comparison
-        {Request(1, find.Data(), 0xDEADBEEF), -1},     // not the link's record: no answer
-        {Request(1, badFlag.Data()), 0},               // a flag byte that is neither 0 nor 1
-        {Request(4, bogus.Data()), 0},                 // a handle that is no window of the copy
-        {Request(2, tooShort.Data()), 0},              // a record cut short
-        {Request(9, {}), 0},                           // an unknown operation
-        {std::vector<BYTE>{0x4C, 0x58, 0x49}, -1},     // a header cut short
-        {Request(1, std::vector<BYTE>(1025, 0)), -1},  // longer than any request
+        {Request(1, find.Data()), 1},                 // a good find, for comparison
+        {Request(1, find.Data(), 0xDEADBEEF), -1},    // not the link's record: no answer
+        {Request(1, badFlag.Data()), 0},              // a flag byte that is neither 0 nor 1
+        {Request(4, bogus.Data()), 0},                // a handle that is no window of the copy
+        {Request(2, tooShort.Data()), 0},             // a record cut short
+        {Request(9, {}), 0},                          // an unknown operation
+        {std::vector<BYTE>{0x4C, 0x58, 0x49}, -1},    // a header cut short
+        {Request(1, std::vector<BYTE>(1025, 0)), -1}, // longer than any request
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(RawRequest(cases[i].bytes), cases[i].status) << i;
 
