@@ -16,7 +16,8 @@ int32_t g_nPlayerWentOut = 0;
 
 namespace {
 
-// The game keeps one reference on the shared dictionary of its language.
+// The record takes one reference on the shared dictionary when it is made (and gives it back
+// when destroyed); a new game of another language switches the shared dictionary.
 void HoldDictionary(int language) {
     CDictionary* current = GetCurrentDictionary();
     if (current && GetDictionaryReferenceCount() > 0 && current->m_nLanguage == language) return;
@@ -47,7 +48,7 @@ CGame::CGame()
     m_Bag.Clear();
     m_nLanguage = GetCurrentUserLanguage();
     g_GameRules.SetUp(m_nLanguage, m_nHalfBoardSize);
-    HoldDictionary(m_nLanguage);
+    SelectDictionary(m_nLanguage);
     m_pPlayers[1] = new CPlayer(1);
     m_pPlayers[2] = new CPlayer(2);
     std::strcpy(m_szDuration, "00:00:00");

@@ -1,0 +1,18 @@
+// The services of other subsystems that the fuzzed readers reach, answering at once.
+#include "platform/win32/user.h"
+#include "players/user_record.h"
+#include "shell/message_box.h"
+#include "shell/pane_registry.h"
+#include "shell/sound.h"
+
+int MessageBoxA(HWND, LPCSTR, LPCSTR, UINT) {
+    return IDOK;
+}
+int ShowMessageBox(const char*, UINT) {
+    return IDOK;
+}
+int GetCurrentUserLanguage() {
+    return 0;
+}
+void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
+void PlaySoundEffect(const char*, int) {}

@@ -1,0 +1,9 @@
+// Fuzz target: the saved-game reader.
+#include <cstdlib>
+
+#include "core/fuzz/fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!CheckSavedGame(data, size)) std::abort();
+    return 0;
+}
