@@ -984,6 +984,22 @@ private:
         item->cy = (SHORT)m_script.Expr();
     }
 
+    struct COption {
+        const char* word;
+        unsigned flag;
+    };
+
+    // One option word of a table: its flag is added; false when the next word is none of them.
+    bool TakeOption(const COption* table, size_t count, unsigned* flags) {
+        for (size_t i = 0; i < count; ++i) {
+            if (m_script.TakeWord(table[i].word)) {
+                *flags |= table[i].flag;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // ---- menus
 
     void Menu(CResourceWriter* out, int depth) {
@@ -1008,23 +1024,16 @@ private:
                     m_script.ExpectPunct(",");
                     id = (DWORD)m_script.Expr();
                 }
-                while (m_script.TakePunct(",") || m_script.Peek().kind == Tok::Name) {
-                    if (m_script.TakeWord("CHECKED")) {
-                        flags |= MF_CHECKED;
-                    } else if (m_script.TakeWord("GRAYED")) {
-                        flags |= MF_GRAYED;
-                    } else if (m_script.TakeWord("INACTIVE")) {
-                        flags |= MF_DISABLED;
-                    } else if (m_script.TakeWord("MENUBREAK")) {
-                        flags |= MF_MENUBREAK;
-                    } else if (m_script.TakeWord("MENUBARBREAK")) {
-                        flags |= MF_MENUBARBREAK;
-                    } else if (m_script.TakeWord("HELP")) {
-                        // right-aligned in a bar: the layer draws every bar item from the left
-                    } else {
-                        break;
-                    }
+                // HELP (right-aligned in a bar) means nothing here: the layer draws bar items from the left.
+                static const COption kItemOptions[] = {
+                    {"CHECKED", MF_CHECKED},           {"GRAYED", MF_GRAYED},
+                    {"INACTIVE", MF_DISABLED},         {"MENUBREAK", MF_MENUBREAK},
+                    {"MENUBARBREAK", MF_MENUBARBREAK}, {"HELP", 0}};
+                unsigned options = 0;
+                while ((m_script.TakePunct(",") || m_script.Peek().kind == Tok::Name) &&
+                       TakeOption(kItemOptions, std::size(kItemOptions), &options)) {
                 }
+                flags |= (WORD)options;
             }
             if (popup) flags |= MF_POPUP;
             items.U16(flags);
@@ -1065,24 +1074,16 @@ private:
             }
             m_script.ExpectPunct(",");
             long long command = m_script.Expr();
-            BYTE flags = 0;
             bool shifted = text && keyText[0] == '^';
+            static const COption kKeyOptions[] = {{"VIRTKEY", FVIRTKEY},   {"ASCII", 0},
+                                                  {"NOINVERT", FNOINVERT}, {"ALT", FALT},
+                                                  {"SHIFT", FSHIFT},       {"CONTROL", FCONTROL}};
+            unsigned options = 0;
             while (m_script.TakePunct(",")) {
-                if (m_script.TakeWord("VIRTKEY")) {
-                    flags |= FVIRTKEY;
-                } else if (m_script.TakeWord("ASCII")) {
-                } else if (m_script.TakeWord("NOINVERT")) {
-                    flags |= FNOINVERT;
-                } else if (m_script.TakeWord("ALT")) {
-                    flags |= FALT;
-                } else if (m_script.TakeWord("SHIFT")) {
-                    flags |= FSHIFT;
-                } else if (m_script.TakeWord("CONTROL")) {
-                    flags |= FCONTROL;
-                } else {
+                if (!TakeOption(kKeyOptions, std::size(kKeyOptions), &options))
                     m_script.Fail("unknown accelerator option", m_script.Peek().line);
-                }
             }
+            BYTE flags = (BYTE)options;
             if ((flags & FVIRTKEY) && text) {
                 if (shifted) m_script.Fail("^letter is for ASCII accelerators", at);
                 key = toupper((int)key); // virtual keys of letters are the capitals
