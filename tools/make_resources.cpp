@@ -715,7 +715,22 @@ public:
     }
 
 private:
-    static std::string Number(long long n) { return "#" + std::to_string((unsigned long long)n & 0xFFFF); }
+    static std::string Number(long long n) { return "#" + std::to_string(n); }
+
+    // A resource number, 1 to 65535.
+    std::string NumberName(long long n, int line) {
+        if (n < 1 || n > 0xFFFF)
+            m_script.Fail("resource number " + std::to_string(n) + " out of range", line);
+        return Number(n);
+    }
+
+    // A dialog coordinate in dialog units.
+    SHORT Coordinate() {
+        int line = m_script.Peek().line;
+        long long v = m_script.Expr();
+        if (v < -0x8000 || v > 0x7FFF) m_script.Fail("coordinate out of range", line);
+        return (SHORT)v;
+    }
 
     void Add(int type, const std::string& name, std::vector<BYTE> bytes, int line) {
         std::string key = Number(type);
@@ -726,9 +741,9 @@ private:
 
     // A resource name: a number (or a name defined as one) is "#n", other names are kept upper case.
     std::string ResourceName(const CToken& t) {
-        if (t.kind == Tok::Number) return Number(t.value);
+        if (t.kind == Tok::Number) return NumberName(t.value, t.line);
         long long v;
-        if (t.kind == Tok::Name && m_script.Lookup(t.text, &v)) return Number(v);
+        if (t.kind == Tok::Name && m_script.Lookup(t.text, &v)) return NumberName(v, t.line);
         std::string s = t.text;
         if (t.kind == Tok::String) {
             std::string b;
@@ -842,13 +857,13 @@ private:
     void Dialog(const std::string& name, bool extended, int line) {
         SkipMemoryOptions();
         CDialogTemplate t;
-        t.x = (SHORT)m_script.Expr();
+        t.x = Coordinate();
         m_script.ExpectPunct(",");
-        t.y = (SHORT)m_script.Expr();
+        t.y = Coordinate();
         m_script.ExpectPunct(",");
-        t.cx = (SHORT)m_script.Expr();
+        t.cx = Coordinate();
         m_script.ExpectPunct(",");
-        t.cy = (SHORT)m_script.Expr();
+        t.cy = Coordinate();
         if (extended && m_script.TakePunct(",")) m_script.Expr(); // help id
         long long style = WS_POPUP | WS_BORDER | WS_SYSMENU;
         bool styleGiven = false, caption = false;
@@ -975,13 +990,13 @@ private:
     }
 
     void Geometry(CDialogItemTemplate* item) {
-        item->x = (SHORT)m_script.Expr();
+        item->x = Coordinate();
         m_script.ExpectPunct(",");
-        item->y = (SHORT)m_script.Expr();
+        item->y = Coordinate();
         m_script.ExpectPunct(",");
-        item->cx = (SHORT)m_script.Expr();
+        item->cx = Coordinate();
         m_script.ExpectPunct(",");
-        item->cy = (SHORT)m_script.Expr();
+        item->cy = Coordinate();
     }
 
     struct COption {

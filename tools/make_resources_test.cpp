@@ -539,6 +539,9 @@ TEST_F(ResourceTool, BadScriptsAreRefusedWithTheLine) {
         {"X ACCELERATORS\nBEGIN\n \"ab\", 1\nEND\n", ":3: an accelerator key is one character"},
         {"#if 0\n", ":1: unsupported directive #if"},
         {"X WAVE \"a.wav\"\n", ":1: unsupported resource type WAVE"},
+        {"70000 MENU\nBEGIN\nEND\n", ":1: resource number 70000 out of range"},
+        {"X DIALOG 0, 0, 40000, 10\nBEGIN\nEND\n", ":1: coordinate out of range"},
+        {"STRINGTABLE\nBEGIN\n 65536, \"a\"\nEND\n", ":3: string id out of range"},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> table;
