@@ -85,6 +85,7 @@ TEST(ProgramResources, IdsWithoutTextHaveNone) {
 
 // Read independently of the tool: every "id, text" line of the script's string table.
 TEST(ProgramResources, ScriptGivesNoStringIdTwice) {
+    ASSERT_TRUE(RegisterProgramResources());
     std::ifstream in(std::string(LEXADORE_SOURCE_DIR) + "/data/lexadore.rc");
     ASSERT_TRUE(in);
     std::map<int, int> seen;
