@@ -20,7 +20,9 @@ add_custom_command(
   DEPENDS make_resources ${lexadore_resource_files}
   COMMENT "Compiling the program's resources"
   VERBATIM)
-target_sources(shell PRIVATE ${LEXADORE_RESOURCE_SOURCE})
+if(TARGET shell)
+  target_sources(shell PRIVATE ${LEXADORE_RESOURCE_SOURCE})
+endif()
 if(TARGET tools_tests)
   add_dependencies(tools_tests make_resources)
 endif()
