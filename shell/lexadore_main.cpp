@@ -5,19 +5,25 @@
 
 #include "platform/win32/windows.h"
 #include "shell/app_state.h"
+#include "shell/program_resources.h"
 
-// String 2132 of the string table: the fatal start-up error.
-static const char FATAL_STARTUP_TEXT[] =
-    "Une erreur fatale s'est produite pendant le chargement des ressources de "
-    "LEXADORE\xae. Le programme va se fermer.";
+// The fatal start-up error of the string table.
+static const UINT IDS_FATAL_STARTUP = 2132;
+static const int FATAL_TEXT_SIZE = 512;
 
 static void PrintFolder(const char* label, LPCSTR folder) {
     printf("%s: %s\n", label, folder ? Cp1252ToUtf8(folder).c_str() : "(none)");
 }
 
 int main() {
+    if (!RegisterProgramResources()) {
+        fprintf(stderr, "lexadore: the program's resources are damaged\n");
+        return 1;
+    }
     if (!CreateApplicationState()) {
-        fprintf(stderr, "%s\n", Cp1252ToUtf8(FATAL_STARTUP_TEXT).c_str());
+        char text[FATAL_TEXT_SIZE] = "";
+        LoadString(GetModuleHandle(NULL), IDS_FATAL_STARTUP, text, FATAL_TEXT_SIZE);
+        fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
         return 1;
     }
     PrintFolder("Program folder", GetProgramFolder());
