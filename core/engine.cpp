@@ -155,11 +155,14 @@ bool quickBot2usingDawg::FinishSetUp(const uint8_t* board16, bool noEvaluation) 
     return SetSearchBoard16(board16, nullptr);
 }
 
-// Takes the current game, the sizes and the board into a work board of rows of 16; Anagram and
-// Conundrum positions are worked on an empty board.
+// Copies the board into a work board of rows of 16. The Anagram and Conundrum games are played
+// on an empty board: the game's own board is emptied and so is the work board.
 static void PrepareWorkBoard(CGame* game, const uint8_t* board, int rowSize, int size, uint8_t* work) {
     std::memset(work, 0, kAnalyserCells);
-    if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) return;
+    if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) {
+        game->ClearBoard();
+        return;
+    }
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) {
             work[r * kAnalyserSide + c] = board[r * rowSize + c];

@@ -510,6 +510,9 @@ TEST_F(WordSearchTest, TheAnagramGameStopsAtTheFirstWordOfItsLength) {
     EXPECT_EQ(move->m_nRow, 0);
     EXPECT_EQ(move->m_nDirection, kAcross);
     EXPECT_TRUE(WordGraph::IsWord(move->m_szWord));
+    current.game->m_Board[5 * kBoardSide + 5] = 'q';
+    engine.SetUpPosition16(board.cells, "retains", false, false);
+    EXPECT_EQ(current.game->m_Board[5 * kBoardSide + 5], 0); // the game's board is emptied too
     g_GameRules.SetBoardLayoutFor(7, true, kSubModeStandard);
 }
 
