@@ -1,7 +1,8 @@
 // The common controls: list view, status bar, track bar, tab control, progress bar, up-down,
 // scroll bar, tree view and tool tips, drawn plainly. Their notifications reach the parent as
 // WM_NOTIFY with an NMHDR first (the scroll bar, track bar and up-down also send WM_HSCROLL or
-// WM_VSCROLL as on Windows).
+// WM_VSCROLL as on Windows). Each of these classes keeps its state behind the first pointer of
+// the window's extra bytes: a class built on one of them keeps those bytes and adds its own after.
 #pragma once
 
 #include "platform/win32/user.h"

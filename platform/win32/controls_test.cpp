@@ -9,6 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/resource_format.h"
 #include "platform/win32/windows.h"
 
 namespace {
@@ -888,6 +889,110 @@ TEST_F(ControlsTest, ComboBoxDropDownListPicksWithTheMouse) {
     EXPECT_FALSE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageA(cb, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(g_heard, (std::vector<std::string>{"command 422 10", "command 422 8"}));
+}
+
+// ---- in a dialog template
+
+void RegisterControlDialog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    CDialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    t.cx = 240;
+    t.cy = 160;
+    t.caption = "Options";
+    t.pointSize = 8;
+    t.face = "MS Sans Serif";
+    auto add = [&](const char* cls, DWORD style, int id, int x, int y, int cx, int cy) {
+        CDialogItemTemplate i;
+        i.className = cls;
+        i.style = style | WS_CHILD | WS_VISIBLE;
+        i.id = (DWORD)id;
+        i.x = (SHORT)x;
+        i.y = (SHORT)y;
+        i.cx = (SHORT)cx;
+        i.cy = (SHORT)cy;
+        t.items.push_back(i);
+    };
+    add(WC_TABCONTROLA, 0, 1752, 5, 5, 230, 20);
+    add(WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS, 5794, 5, 30, 110, 60);
+    add(WC_TREEVIEWA, TVS_HASBUTTONS | TVS_SHOWSELALWAYS, 4052, 125, 30, 110, 60);
+    add(TRACKBAR_CLASSA, 0, 1768, 5, 95, 110, 15);
+    add(PROGRESS_CLASSA, 0, 1571, 125, 95, 100, 10);
+    add("EDIT", WS_BORDER, 5798, 5, 115, 40, 12);
+    add(UPDOWN_CLASSA, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 1166, 0, 0, 10, 12);
+    add("SCROLLBAR", SBS_HORZ, 589, 125, 115, 100, 10);
+    add(STATUSCLASSNAMEA, 0, 77, 0, 0, 0, 0);
+    CResourceWriter dialog;
+    WriteDialogTemplate(t, &dialog);
+    CResourceWriter all;
+    all.U32(RESOURCE_MAGIC);
+    all.U32(RESOURCE_VERSION);
+    all.U32(1);
+    all.Str("#5");
+    all.Str("#950");
+    all.U32((DWORD)dialog.Data().size());
+    all.Bytes(dialog.Data());
+    static std::vector<BYTE> keep = all.Data();
+    ASSERT_TRUE(ResourceRegisterData(keep.data(), keep.size()));
+}
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG;
+}
+
+DWORD ScreenColour(int index) {
+    COLORREF c = GetSysColor(index);
+    return (DWORD)((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+}
+
+TEST_F(ControlsTest, DialogTemplatesMakeTheCommonControlsByClassName) {
+    RegisterControlDialog();
+    HWND d = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(950), parent, QuietDialog, 0);
+    ASSERT_NE(d, nullptr);
+    struct Item {
+        int id;
+        const char* cls;
+    } items[] = {{1752, WC_TABCONTROLA},  {5794, WC_LISTVIEWA},    {4052, WC_TREEVIEWA},
+                 {1768, TRACKBAR_CLASSA}, {1571, PROGRESS_CLASSA}, {1166, UPDOWN_CLASSA},
+                 {589, "SCROLLBAR"},      {77, STATUSCLASSNAMEA}};
+    for (const Item& i : items) {
+        char name[64] = {};
+        GetClassNameA(GetDlgItem(d, i.id), name, sizeof name);
+        EXPECT_STREQ(name, i.cls);
+    }
+    EXPECT_EQ((HWND)SendDlgItemMessageA(d, 1166, UDM_GETBUDDY, 0, 0), GetDlgItem(d, 5798));
+    // Fill them and draw everything once.
+    HWND lv = GetDlgItem(d, 5794);
+    AddColumn(lv, 0, "Mot", 80, LVCFMT_LEFT);
+    AddRow(lv, 0, "CHAT", "4", 1);
+    LVITEMA st = {};
+    st.state = st.stateMask = LVIS_SELECTED;
+    SendMessageA(lv, LVM_SETITEMSTATE, 0, (LPARAM)&st);
+    HWND tv = GetDlgItem(d, 4052);
+    HTREEITEM root = AddNode(tv, TVI_ROOT, "Niveau", 1);
+    AddNode(tv, root, "Lecon", 2);
+    SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, (LPARAM)root);
+    AddTab(GetDlgItem(d, 1752), 0, "Partie");
+    AddTab(GetDlgItem(d, 1752), 1, "Audio");
+    SendDlgItemMessageA(d, 1571, PBM_SETPOS, 50, 0);
+    SendDlgItemMessageA(d, 77, SB_SETTEXTA, 0, (LPARAM) "Pr\xEAt");
+    SetWindowPos(d, HWND_TOP, 10, 10, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(d);
+    Pump();
+    UserComposeScreen();
+    std::string path = std::string(LEXADORE_BINARY_DIR) + "/dialog_950.png";
+    RECT dr;
+    GetWindowRect(d, &dr);
+    EXPECT_TRUE(DisplaySavePng(path.c_str(), &dr));
+    // The progress bar is half full: highlight colour on its left, face colour on its right.
+    RECT pr;
+    GetWindowRect(GetDlgItem(d, 1571), &pr);
+    int y = (pr.top + pr.bottom) / 2;
+    EXPECT_EQ(ScreenPixels()[y * 640 + pr.left + 4] & 0xFFFFFF, ScreenColour(COLOR_HIGHLIGHT));
+    EXPECT_EQ(ScreenPixels()[y * 640 + pr.right - 4] & 0xFFFFFF, ScreenColour(COLOR_BTNFACE));
+    DestroyWindow(d);
 }
 
 } // namespace
