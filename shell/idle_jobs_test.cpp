@@ -247,6 +247,23 @@ TEST_F(ThreadApiTest, AStopThatIsNotObeyedInTimeWaitsItsTimeAndFails) {
     EXPECT_STREQ(MessageBoxLastCaption(), "ThreadAPI");
 }
 
+TEST_F(ThreadApiTest, ACleanUpThatAsksToBeWaitedForEndsWhenSignalled) {
+    MessageBoxSetAutoAnswer(IDOK);
+    MessageBoxA(nullptr, "before", "test", MB_OK);
+    CWorker w;
+    w.cleanupWaits = true;
+    ThreadApiRecord* r = ThreadApiStart("signalled", &w, WorkerLoop, WorkerDone, WorkerCleanup);
+    ASSERT_NE(r, nullptr);
+    while (w.loops.load() < 1) std::this_thread::yield();
+    std::thread stopper([r] { ThreadApiStop(r, INFINITE); });
+    while (w.cleanups.load() < 1) std::this_thread::yield();
+    // The worker now waits for the client's signal; the record is still alive.
+    EXPECT_TRUE(ThreadApiSignal(r));
+    stopper.join();
+    ASSERT_TRUE(Gone("signalled"));
+    EXPECT_STREQ(MessageBoxLastText(), "before"); // no time-out message
+}
+
 TEST_F(ThreadApiTest, EventsByName) {
     HANDLE e = ThreadApiEvent("lx-event", nullptr, THREADAPI_EVENT_CREATE);
     ASSERT_NE(e, nullptr);

@@ -252,6 +252,25 @@ TEST_F(HelpersTest, FillRectWithBrushPaintsSolidBrushesEdgeToEdge) {
     DeleteDC(dc);
 }
 
+TEST_F(HelpersTest, RedrawReachesTheWindowsOfTheSameInstance) {
+    HINSTANCE mine = (HINSTANCE)(ULONG_PTR)0x1000, other = (HINSTANCE)(ULONG_PTR)0x2000;
+    auto make = [&](HINSTANCE instance) {
+        HWND w = CreateWindowExA(0, "HelperWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 instance, nullptr);
+        UpdateWindow(w);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        ValidateRect(w, nullptr);
+        return w;
+    };
+    HWND a = make(mine), b = make(mine), c = make(other);
+    RedrawInstanceWindows(a);
+    RECT rc;
+    EXPECT_TRUE(GetUpdateRect(a, &rc, FALSE));
+    EXPECT_TRUE(GetUpdateRect(b, &rc, FALSE));
+    EXPECT_FALSE(GetUpdateRect(c, &rc, FALSE));
+}
+
 TEST_F(HelpersTest, RectanglesConvertBothCorners) {
     HWND top = Window(WS_POPUP | WS_VISIBLE, 30, 40, 200, 200);
     RECT rc = {35, 45, 60, 70};
