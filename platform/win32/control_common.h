@@ -79,6 +79,16 @@ inline HGDIOBJ SelectFont(HDC hdc, HFONT font) {
     return SelectObject(hdc, font != nullptr ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// Answers WM_PAINT: draw(hdc) between BeginPaint and EndPaint.
+template <class F>
+LRESULT PaintWith(HWND hwnd, F draw) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc != nullptr) draw(hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 // Registers one of the common control classes (extra bytes for the state pointer).
 void RegisterCommonClass(LPCSTR name, WNDPROC proc, UINT style);
 

@@ -215,13 +215,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_CAPTURECHANGED: s->pressing = s->dragging = false; return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) Paint(hwnd, b, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return PaintWith(hwnd, [&](HDC hdc) { Paint(hwnd, b, hdc); });
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

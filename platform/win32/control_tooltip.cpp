@@ -204,6 +204,20 @@ void Unsubclass(CToolTip* s, HWND tool) {
     RemovePropA(tool, kTipWindow);
 }
 
+void Paint(HWND hwnd, const CToolTip* s, HDC hdc) {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    FillRect(hdc, &rc, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(hdc, &rc, GetSysColorBrush(COLOR_INFOTEXT));
+    HGDIOBJ old = SelectFont(hdc, s->font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
+    RECT t = {rc.left + 4, rc.top + 2, rc.right - 4, rc.bottom - 2};
+    DrawTextA(hdc, s->showing.c_str(), -1, &t,
+              DT_NOPREFIX | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(hdc, old);
+}
+
 LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     CToolTip* s = TrackState<CToolTip>(hwnd, msg);
     if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -347,25 +361,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            FillRect(hdc, &rc, GetSysColorBrush(COLOR_INFOBK));
-            FrameRect(hdc, &rc, GetSysColorBrush(COLOR_INFOTEXT));
-            HGDIOBJ old = SelectFont(hdc, s->font);
-            SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-            RECT t = {rc.left + 4, rc.top + 2, rc.right - 4, rc.bottom - 2};
-            DrawTextA(hdc, s->showing.c_str(), -1, &t,
-                      DT_NOPREFIX | (s->maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
-            SelectObject(hdc, old);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return PaintWith(hwnd, [&](HDC hdc) { Paint(hwnd, s, hdc); });
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

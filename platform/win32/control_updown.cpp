@@ -266,13 +266,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_UP || wParam == VK_DOWN) Step(hwnd, s, wParam == VK_UP ? 1 : -1);
         return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) Paint(hwnd, s, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return PaintWith(hwnd, [&](HDC hdc) { Paint(hwnd, s, hdc); });
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
