@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/clock.h"
+#include "shell/mem_helpers.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ TEST_F(IdleTest, FindModesSearchFromTheCursor) {
 BOOL DestroyingPoll(void*) {
     DestroyIdleQueue(0);
     return TRUE;
+}
+
+TEST_F(IdleTest, AddingWithoutMemoryLeavesTheQueueAsItWas) {
+    CJob j;
+    IdleJob job = Job(&j, 1, 1);
+    ASSERT_NE(AddIdleJob(0, &job), nullptr);
+    memSetFailAfter(0);
+    IdleJob second = Job(&j, 2, 2);
+    EXPECT_EQ(AddIdleJob(0, &second), nullptr);
+    memSetFailAfter(-1);
+    EXPECT_EQ(PollIdleQueue(0), 1);
+    FindIdleJob(nullptr, 0, 0, 0, 0);
+    EXPECT_FALSE(HasIdleJob(0, &second));
 }
 
 TEST_F(IdleTest, APollThatDestroysTheQueueEndsThePass) {
@@ -262,6 +276,15 @@ TEST_F(ThreadApiTest, ACleanUpThatAsksToBeWaitedForEndsWhenSignalled) {
     stopper.join();
     ASSERT_TRUE(Gone("signalled"));
     EXPECT_STREQ(MessageBoxLastText(), "before"); // no time-out message
+}
+
+TEST_F(ThreadApiTest, NoMemoryForTheRecordStartsNothingAndFreesTheName) {
+    CWorker w;
+    memSetFailAfter(0);
+    EXPECT_EQ(ThreadApiStart("nomemory", &w, WorkerLoop, WorkerDone, WorkerCleanup), nullptr);
+    memSetFailAfter(-1);
+    EXPECT_FALSE(ThreadApiExists("nomemory"));
+    EXPECT_EQ(w.loops.load(), 0);
 }
 
 TEST_F(ThreadApiTest, EventsByName) {
