@@ -13,18 +13,6 @@
 
 namespace {
 
-// A game record of the given type and language, built without the record's construction (the
-// parser reads only these two fields).
-struct GameFields {
-    alignas(CGame) unsigned char storage[sizeof(CGame)];
-    CGame* game = reinterpret_cast<CGame*>(storage);
-    GameFields(int type, int language) {
-        std::memset(storage, 0, sizeof storage);
-        game->m_nGameType = type;
-        game->m_nLanguage = language;
-    }
-};
-
 class TextParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,11 +29,12 @@ protected:
         text.push_back(0);
         TextSection section[2];
         if (SplitSections(text.data(), section, 2) < 1) return 1;
-        GameFields fields(type, language);
+        game.m_nGameType = type;
+        game.m_nLanguage = language;
         last = -1;
-        return ParseMovesSection(&section[0], fields.game, records.data(), capacity, &last, fullForm,
-                                 "f.txt");
+        return ParseMovesSection(&section[0], &game, records.data(), capacity, &last, fullForm, "f.txt");
     }
+    CGame game; // the parser reads its type and language
     std::vector<char> text;
     std::vector<HistoryRecord> records;
     int last = -1;
