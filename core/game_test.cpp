@@ -11,8 +11,9 @@
 #include "players/user_record.h"
 
 // The connected user's language, asked by the game record's construction.
+int g_nTestUserLanguage = 0;
 int GetCurrentUserLanguage() {
-    return 0;
+    return g_nTestUserLanguage;
 }
 
 using game_test::GameFixture;

@@ -17,6 +17,9 @@
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 
+// The language the connected user's stand-in answers (game_test.cpp).
+extern int g_nTestUserLanguage;
+
 namespace game_test {
 
 class GameFixture : public ::testing::Test {

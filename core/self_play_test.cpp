@@ -26,6 +26,10 @@ protected:
         SetDictionaryProgramFolder(dist.string().c_str());
         GameFixture::SetUp();
     }
+    void TearDown() override {
+        g_nTestUserLanguage = 0;
+        GameFixture::TearDown();
+    }
 };
 
 bool Filled(const uint8_t* board, int c, int r) {
@@ -142,6 +146,8 @@ void ExpectSameGame(CGame* a, CGame* b) {
 }
 
 void PlayGames(CGame* g, int language, int games) {
+    // The records made for the reloads take the user's language, here the games' own.
+    g_nTestUserLanguage = language;
     const engine_test::WordList& list = engine_test::Words(language);
     ASSERT_FALSE(list.words.empty()) << "the dictionaries of the build are needed";
     std::set<std::string> words(list.words.begin(), list.words.end());
