@@ -102,7 +102,8 @@ std::vector<BenchPosition> MakePositions() {
     profile.m_nDictionaryLevel = -1;
     engine.SetProfile(&profile);
     engine.SetRules(&g_GameRules);
-    while (static_cast<int>(positions.size()) < kPositions) {
+    // Games that cannot get going (no move found at all) are given up after a bounded number.
+    for (int game = 0; static_cast<int>(positions.size()) < kPositions && game < 50 * kPositions; ++game) {
         BenchPosition p;
         std::vector<char> bag = FullBag();
         int target = 3 + static_cast<int>(random() % 88);
@@ -143,6 +144,10 @@ void BM_GenerateAllMoves(benchmark::State& state) {
         return;
     }
     static std::vector<BenchPosition> positions = MakePositions();
+    if (static_cast<int>(positions.size()) < kPositions) {
+        state.SkipWithError("self-play made too few positions");
+        return;
+    }
     quickBot2usingDawg engine;
     AIProfile profile;
     profile.m_nDictionaryLevel = -1;

@@ -160,7 +160,7 @@ bool quickBot2usingDawg::FinishSetUp(const uint8_t* board16, bool noEvaluation) 
 static void PrepareWorkBoard(CGame* game, const uint8_t* board, int rowSize, int size, uint8_t* work) {
     std::memset(work, 0, kAnalyserCells);
     if (game && (game->m_nSubMode == kSubModeAnagram || game->m_nSubMode == kSubModeConundrum)) {
-        game->ClearBoard();
+        std::memset(game->m_Board, 0, sizeof game->m_Board); // as CGame::ClearBoard
         return;
     }
     for (int r = 0; r < size; ++r) {
