@@ -1,0 +1,133 @@
+// The road of a classic game, headless on a driven clock: a human and a computer, the human's
+// word read from the board grid and validated and scored by its engine, the computer on its
+// delays, passes to the end, the final scores, then a save and a reload into the same state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/game_test_support.h"
+#include "core/move_entry.h"
+#include "core/move_history.h"
+#include "core/move_tree.h"
+#include "core/saved_game.h"
+#include "core/turn_classic.h"
+#include "core/word_graph.h"
+#include "platform/win32/clock.h"
+
+namespace {
+
+// The board grid as the view shows it: the committed board and the tiles laid on it.
+uint8_t s_Grid[16 * 16];
+
+void PlayFromGrid(CGame* game) {
+    PlayPlacedWord(game, s_Grid);
+}
+void Pass(CGame* game) {
+    game->CurrentPlayer()->m_nMoveResult = kMoveResultPass;
+}
+
+class ClassicRoadTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        GameFixture::SetUp();
+        ASSERT_TRUE(SelectDictionary(0));
+        ClockSetManual(TRUE);
+        ClockSetTickCount(500000);
+    }
+    void TearDown() override {
+        ClockSetManual(FALSE);
+        ReleaseDictionary();
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
+    CPlayer* human = game->m_pPlayers[1];
+    CPlayer* computer = game->m_pPlayers[2];
+    human->m_nKind = kPlayerHuman;
+    human->m_pProfile->m_bHuman = 1;
+    std::strcpy(human->m_szName, "Anne");
+    computer->m_nKind = kPlayerComputer;
+    game->StartGame();
+    ResetHistory(game);
+    RecordPlayedMove(game, nullptr, nullptr);
+    g_nLastMoveTick = GetTickCount();
+
+    // Fix the human's rack: its tiles go back to the bag and "cab" plus four are taken out.
+    human->ReturnRackToBag();
+    ASSERT_TRUE(game->m_Bag.TakeTiles("cabdeeo", 7, game));
+    human->SetRack("cabdeeo");
+    std::memcpy(human->m_RackAtTurnStart, human->m_Rack, kRackBufferSize);
+
+    std::memcpy(s_Grid, game->m_Board, sizeof s_Grid);
+    s_Grid[7 * 16 + 7] = 'c';
+    s_Grid[7 * 16 + 8] = 'a';
+    s_Grid[7 * 16 + 9] = 'b';
+    g_pfnPendingCommand = PlayFromGrid;
+    StepClassicGame(game);
+    EXPECT_EQ(human->m_nTotal, 14) << "c 3 + a 1 + b 3 on the centre's double word";
+    EXPECT_EQ(game->m_Board[7 * 16 + 8], 'a');
+    EXPECT_EQ(GetHistoryCount(game), 2);
+    EXPECT_EQ(human->m_nTiles, 7);
+    EXPECT_EQ(game->m_nPlayerToMove, 2) << "a human move passes the turn in the same tick";
+
+    ClockAdvance(kComputerMoveDelay);
+    StepClassicGame(game);
+    EXPECT_EQ(GetHistoryCount(game), 2) << "the computer waits more than 2700 ms";
+    ClockAdvance(1);
+    StepClassicGame(game);
+    EXPECT_EQ(GetHistoryCount(game), 3);
+    ClockAdvance(kTurnPassDelay + 1);
+    StepClassicGame(game);
+    EXPECT_EQ(game->m_nPlayerToMove, 1);
+
+    // Both pass twice: the game ends and the racks are taken off once.
+    int guard = 0;
+    while (game->m_nState == kGamePlaying && guard++ < 50) {
+        if (game->CurrentPlayer() == human) g_pfnPendingCommand = Pass;
+        ClockAdvance(kComputerMoveDelay + 1);
+        StepClassicGame(game);
+        ClockAdvance(kTurnPassDelay + 1);
+        StepClassicGame(game);
+    }
+    ASSERT_EQ(game->m_nState, kGameIdle);
+    int32_t expected[3];
+    for (int i = 1; i <= 2; ++i) {
+        HistoryRecord* last = GoToLastHistoryRecord(game);
+        expected[i] = last->m_Scores[i - 1];
+    }
+    // The record of the last pass holds the totals before the end adjustments.
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(game->m_pPlayers[i]->m_nTotal,
+                  expected[i] - game->m_pPlayers[i]->RackValue(g_GameRules.m_LetterValues));
+
+    CapturePlayerClocks(game);
+    std::string path = HostPathToWindows((top / "road.LXB").string());
+    ASSERT_EQ(WriteSavedGame(path.c_str(), nullptr, game), 0);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile((top / "road.LXB").string(), &bytes));
+    CGame* loaded = new CGame();
+    ASSERT_EQ(ReadSavedGame(loaded, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+              MoveTreePosition(game->m_pMoveTree));
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(loaded->m_pPlayers[i]->m_nTotal, game->m_pPlayers[i]->m_nTotal);
+        EXPECT_STREQ(loaded->m_pPlayers[i]->m_RackAtTurnStart, game->m_pPlayers[i]->m_RackAtTurnStart);
+        EXPECT_EQ(loaded->m_pPlayers[i]->m_nKind, game->m_pPlayers[i]->m_nKind);
+    }
+    EXPECT_STREQ(loaded->m_pPlayers[1]->m_szName, "Anne");
+    EXPECT_EQ(std::memcmp(loaded->m_Bag.m_Counts, game->m_Bag.m_Counts, sizeof game->m_Bag.m_Counts), 0);
+    EXPECT_EQ(std::memcmp(loaded->m_Bag.m_Order, game->m_Bag.m_Order, sizeof game->m_Bag.m_Order), 0);
+    EXPECT_EQ(loaded->m_Bag.m_nLowestCode, game->m_Bag.m_nLowestCode);
+    EXPECT_EQ(loaded->m_Bag.m_nTilesLeft, game->m_Bag.m_nTilesLeft);
+    ASSERT_EQ(MoveTreeCount(loaded->m_pMoveTree), MoveTreeCount(game->m_pMoveTree));
+    GoToLastHistoryRecord(loaded);
+    ReplayToMove(loaded, GetCurrentHistoryRecord(loaded), false);
+    EXPECT_EQ(std::memcmp(loaded->m_Board, game->m_Board, sizeof game->m_Board), 0);
+    FreeMoveTree(loaded->m_pMoveTree);
+    loaded->m_pMoveTree = nullptr;
+    delete loaded;
+}
+
+} // namespace
