@@ -139,7 +139,7 @@ struct TableReader {
     bool ended = false;
     ExchangeRecord pending{};
 
-    explicit TableReader(const char* path) : stream(path, kStreamRead) { ended = !stream.IsOpen(); }
+    explicit TableReader(const char* path) : stream(path, kStreamRead) { ended = stream.Open() != kStreamOk; }
 
     // The next well-formed record, or false at the end of the file.
     bool Next(ExchangeRecord& record) {
