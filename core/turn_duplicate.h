@@ -1,0 +1,25 @@
+// The Duplicate turn step: every player plays the same rack on the same board in turn, the
+// round's best move is played for everybody and each player scores its own move.
+#pragma once
+
+#include <cstdint>
+
+class CGame;
+
+// The round's values the step shares.
+extern int32_t g_nBestPlayer; // slot of the round's best player, -1 none
+extern uint8_t g_DuplicateBoard[16 * 16];
+extern bool g_bNextRackReady;
+
+// A computer plays this long after the last turn change; the round's result waits as long.
+constexpr uint32_t kDuplicateMoveDelay = 1000;
+
+extern const char kNoPlacementText[]; // 2039
+extern const char kTopOfTopText[];    // 2040
+
+// One tick: 0 for a null game, 1 otherwise.
+int StepDuplicateGame(CGame* game);
+void AdvanceDuplicateTurn(CGame* game);
+void CountRoundPasses(CGame* game);
+// The round's summary: each player's move, score and percentage of the top, then the top.
+void FormatRoundSummary(CGame* game, char* text, int size);

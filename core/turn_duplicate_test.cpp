@@ -1,0 +1,154 @@
+// The Duplicate step with three computers on a driven clock: the round's turns on the same
+// board, the top move and the percentages, the scores, the history record and the next rack
+// with its vowel and consonant minima.
+#include "core/turn_duplicate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/engine.h"
+#include "core/game_test_support.h"
+#include "core/move_history.h"
+#include "core/turn_classic.h"
+#include "core/word_graph.h"
+#include "platform/win32/clock.h"
+
+namespace {
+
+// The engine's play decision stands in here: play whenever a candidate exists.
+class PlayingEngine : public quickBot2usingDawg {
+public:
+    int Decide() override { return CandidateCount() > 0 ? 2 : 1; }
+};
+
+class DuplicateStepTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        GameFixture::SetUp();
+        ASSERT_TRUE(SelectDictionary(0));
+        ClockSetManual(TRUE);
+        ClockSetTickCount(200000);
+        game->m_nGameType = kGameDuplicate;
+        game->m_pPlayers[3] = new CPlayer(3);
+        game->m_nPlayerCount = 3;
+        for (int i = 1; i <= 3; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            p->m_nKind = kPlayerComputer;
+            delete p->m_pEngine;
+            p->m_pEngine = new PlayingEngine();
+            p->m_pEngine->SetProfile(p->m_pProfile);
+            p->m_pEngine->SetRules(&g_GameRules);
+        }
+        game->m_pPlayers[3]->m_pProfile->m_nStrength = 3; // the third best move
+    }
+    void TearDown() override {
+        ClockSetManual(FALSE);
+        ReleaseDictionary();
+        GameFixture::TearDown();
+    }
+    void ExpectMinima(const char* rack, int minimum) {
+        int v = CountRackVowels(rack), b = CountRackBlanks(rack), l = CountRackLetters(rack);
+        EXPECT_GE(v + b, minimum) << rack;
+        EXPECT_GE(l - v, minimum) << rack;
+    }
+    void ExpectTilesConserved() {
+        int32_t counts[kLetterCodes];
+        for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
+        const char* rack = game->m_pPlayers[1]->m_Rack;
+        for (int k = 0; k < 7; ++k)
+            if (rack[k] && rack[k] != '_') ++counts[rack[k] & 0x1F];
+        for (uint8_t sq : game->m_Board) {
+            if (sq >= 'a' && sq <= 'z')
+                ++counts[sq & 0x1F];
+            else if (sq >= 'A' && sq <= 'Z')
+                ++counts[0];
+        }
+        EXPECT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0);
+    }
+    // Steps with the clock moved on by ms before each tick until the phase is reached.
+    void StepUntilPhase(int phase, DWORD ms, int limit = 50) {
+        for (int i = 0; i < limit && game->m_nDuplicatePhase != phase && game->m_nState == kGamePlaying;
+             ++i) {
+            ClockAdvance(ms);
+            StepDuplicateGame(game);
+        }
+    }
+};
+
+TEST_F(DuplicateStepTest, ARoundOfThreeComputers) {
+    game->StartGame();
+    ResetHistory(game);
+    RecordPlayedMove(game, nullptr, nullptr);
+    ASSERT_GE(game->m_DuplicateTop.m_nScore, 1) << "a playable first rack";
+    ExpectMinima(game->m_pPlayers[1]->m_Rack, 2);
+    for (int i = 2; i <= 3; ++i) EXPECT_STREQ(game->m_pPlayers[i]->m_Rack, game->m_pPlayers[1]->m_Rack);
+    ExpectTilesConserved();
+
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_nDuplicatePhase, 1);
+    EXPECT_EQ(game->m_nPlayerToMove, 1);
+    ClockAdvance(kDuplicateMoveDelay);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nMoveResult, kMoveResultNone)
+        << "a computer plays after more than 1000 ms";
+    ClockAdvance(1);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nMoveResult, kMoveResultWord);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nMoveScore, game->m_DuplicateTop.m_nScore);
+    StepUntilPhase(2, 600);
+    ASSERT_EQ(game->m_nDuplicatePhase, 2);
+    // Every player played on the round's board: the last one's move is the only one on it.
+    EXPECT_EQ(game->CountBoardTiles(), game->m_pPlayers[3]->m_CurrentMove.m_nLength);
+
+    int top = game->m_pPlayers[1]->m_nMoveScore;
+    int third = game->m_pPlayers[3]->m_nMoveScore;
+    EXPECT_LE(third, top);
+    char summary[1024];
+    FormatRoundSummary(game, summary, sizeof summary);
+    EXPECT_NE(std::string(summary).find("100.0%"), std::string::npos) << summary;
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f%%", third * 100.0 / top);
+    EXPECT_NE(std::string(summary).find(share), std::string::npos) << summary;
+    EXPECT_NE(std::string(summary).find("Top du Top"), std::string::npos);
+
+    StepDuplicateGame(game); // the result: the top move for everybody, each its own score
+    EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, top);
+    EXPECT_EQ(game->m_pPlayers[3]->m_nTotal, third);
+    EXPECT_EQ(game->CountBoardTiles(), game->m_pPlayers[1]->m_CurrentMove.m_nLength)
+        << "the top move is played";
+    EXPECT_EQ(game->m_nRound, 2);
+    EXPECT_TRUE(g_bNextRackReady);
+    ExpectMinima(game->m_pPlayers[1]->m_Rack, 2);
+    for (int i = 2; i <= 3; ++i) EXPECT_STREQ(game->m_pPlayers[i]->m_Rack, game->m_pPlayers[1]->m_Rack);
+    ExpectTilesConserved();
+
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_nDuplicatePhase, 0);
+    EXPECT_EQ(GetHistoryCount(game), 2);
+    EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Move.m_nScore, top);
+}
+
+TEST_F(DuplicateStepTest, AWholeGameEndsWithAllTilesAccounted) {
+    game->StartGame();
+    ResetHistory(game);
+    RecordPlayedMove(game, nullptr, nullptr);
+    int ticks = 0;
+    while (game->m_nState == kGamePlaying && ticks++ < 5000) {
+        ClockAdvance(kDuplicateMoveDelay + 1);
+        StepDuplicateGame(game);
+        // A new round's rack, once drawn, meets the minima of its round.
+        if (game->m_nState == kGamePlaying && game->m_nDuplicatePhase == 0)
+            ExpectMinima(game->m_pPlayers[1]->m_Rack, game->m_nRound < 16 ? 2 : 1);
+    }
+    EXPECT_EQ(game->m_nState, kGameIdle);
+    EXPECT_GT(game->m_nRound, 5);
+    int sum = 0;
+    for (int n = 2; n <= GetHistoryCount(game); ++n) sum += GetHistoryRecordAt(game, n)->m_Move.m_nScore;
+    EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, sum) << "the top player scores every top move";
+}
+
+} // namespace
