@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_test_support.h"
+
 namespace {
 
 struct Row {
@@ -111,6 +113,73 @@ TEST(ExchangeRecordFormat, LittleEndianFieldsAndPaddedGroup) {
     EXPECT_STREQ("aest", back.group);
     bytes[9] = 'A';
     EXPECT_FALSE(ReadExchangeRecord(bytes, back));
+}
+
+// The generated tables against the dictionary as the game's loader enumerates it.
+TEST(ExchangeTables, FirstStatisticCountsTheBingoWordsHoldingTheGroup) {
+    for (int language = 0; language < 2; ++language) {
+        const engine_test::WordList& words = engine_test::Words(language);
+        ASSERT_FALSE(words.words.empty());
+        GameRules rules{};
+        rules.SetLetterSet(language);
+        std::string path = std::string(LEXADORE_BINARY_DIR) + "/dist/lexadoreData/" +
+                           (language == 0 ? "CLCFile_uk.bin" : "CLCFile_fr.bin");
+        std::ifstream in(path, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(0u, data.size() % kExchangeRecordSize);
+        ASSERT_GT(data.size(), 0u);
+        std::vector<ExchangeRecord> records(data.size() / kExchangeRecordSize);
+        for (size_t i = 0; i < records.size(); ++i) {
+            ASSERT_TRUE(ReadExchangeRecord(reinterpret_cast<const uint8_t*>(data.data()) + i * kExchangeRecordSize,
+                                           records[i]));
+            if (i > 0) {
+                const ExchangeRecord& a = records[i - 1];
+                const ExchangeRecord& b = records[i];
+                bool ordered = std::strlen(a.group) < std::strlen(b.group) ||
+                               (std::strlen(a.group) == std::strlen(b.group) && std::strcmp(a.group, b.group) < 0);
+                ASSERT_TRUE(ordered) << a.group << " " << b.group;
+            }
+        }
+        long bingo = 0;
+        for (size_t w = 0; w < words.words.size(); ++w) {
+            size_t n = words.words[w].size();
+            if (n >= 7 && n <= 8 && words.levels[w] <= 10) ++bingo;
+        }
+        for (const char* group : {"es", "eir", "aest", "qu", "zzz"}) {
+            long holding = 0;
+            for (size_t w = 0; w < words.words.size(); ++w) {
+                const std::string& word = words.words[w];
+                if (word.size() < 7 || word.size() > 8 || words.levels[w] > 10) continue;
+                std::string left = word;
+                bool all = true;
+                for (const char* p = group; *p && all; ++p) {
+                    size_t at = left.find(*p);
+                    if (at == std::string::npos) {
+                        all = false;
+                    } else {
+                        left[at] = '.';
+                    }
+                }
+                if (all) ++holding;
+            }
+            const ExchangeRecord* found = nullptr;
+            for (const ExchangeRecord& r : records) {
+                if (std::strcmp(r.group, group) == 0) found = &r;
+            }
+            ASSERT_NE(nullptr, found) << group;
+            EXPECT_EQ((holding * 10000 + bingo / 2) / bingo, found->first) << group;
+            int leave = 0;
+            for (const char* p = group; *p; ++p) leave += rules.m_LeaveWeights[*p & 0x1F];
+            EXPECT_EQ(leave, found->second) << group;
+        }
+        // The adviser works on the real table: it keeps good letters and throws back the rest.
+        rules.m_nLanguage = language;
+        std::string file = path;
+        const char* advice = AdviseExchange(rules, "qvwuuie", 5, file.c_str());
+        ASSERT_NE(nullptr, advice);
+        EXPECT_LT(std::strlen(advice), 7u);
+        for (const char* p = advice; *p; ++p) EXPECT_NE(nullptr, std::strchr("qvwuuie", *p));
+    }
 }
 
 } // namespace

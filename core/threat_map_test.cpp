@@ -213,6 +213,17 @@ TEST(ThreatParamsParse, CoefficientsResetDistancesStay) {
     EXPECT_EQ(0, p.dist[6]);
 }
 
+TEST(ThreatParamsParse, ShippedFileHoldsTheDefaults) {
+    std::ifstream in(std::string(LEXADORE_SOURCE_DIR) + "/data/InitParams.ini", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    ThreatParams p;
+    p.dist[0] = 0;
+    EXPECT_TRUE(ParseThreatParams(text.data(), text.size(), p));
+    const ThreatParams defaults;
+    EXPECT_EQ(0, std::memcmp(&defaults, &p, sizeof p));
+}
+
 TEST_F(ThreatMapTest, FileIsReadAgainOnlyWhenItChanges) {
     EXPECT_EQ(24, GetThreatParams().coeftw); // no file: defaults
     WriteParams("coeftw = 30; dist2 = 5; EndOfFile;", 100);
