@@ -32,6 +32,9 @@ constexpr int kCrossAny = -1;
 extern const char kUnknownBoardWordText[];
 constexpr int kUnknownBoardWordTextId = 3001;
 
+// The candidate last added by any engine (none before the first).
+extern MoveRecord* g_pLastAddedCandidate;
+
 // True when the dictionary level is negative or not below the word's level.
 inline bool LevelAllows(int wordLevel, int dictionaryLevel) {
     return dictionaryLevel < 0 || dictionaryLevel >= wordLevel;
