@@ -55,7 +55,7 @@ CGame::CGame()
     m_pCurrentPlayer = m_pPlayers[1];
 }
 
-CGame::~CGame() {
+void CGame::Destroy() {
     if (m_pLogFile) {
         std::fclose(m_pLogFile);
         m_pLogFile = nullptr;

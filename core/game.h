@@ -116,7 +116,9 @@ struct ScoreSheetRow {
 class CGame {
 public:
     CGame();
-    virtual ~CGame();
+    // Inline, so that the record has no key function: code that only reads a game's fields
+    // (and checks its type under the sanitizer) does not pull in the record's operations.
+    virtual ~CGame() { Destroy(); }
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 
@@ -147,6 +149,9 @@ public:
     void SetPlayerToMove(int slot);
     // Deletes every player of the table (slots 1-22); the count becomes 0.
     void DeletePlayers();
+    // The destructor's work: closes the log file, deletes the players, frees the header's
+    // strings and gives back the dictionary.
+    void Destroy();
     // Every word of two or more letters on the board, asked of player 1's engine while playing.
     bool CollectBoardWords(MoveRecord* list, int capacity, int* count);
     bool IsAnagramOrConundrum() const { return m_nSubMode == 6 || m_nSubMode == 7; }

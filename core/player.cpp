@@ -69,9 +69,11 @@ CPlayer::CPlayer(int index)
     std::snprintf(m_szDefaultName, sizeof m_szDefaultName, "Player %d", index);
 }
 
-CPlayer::~CPlayer() {
+void CPlayer::Destroy() {
     delete m_pEngine;
     delete m_pProfile;
+    m_pEngine = nullptr;
+    m_pProfile = nullptr;
 }
 
 CGame* CPlayer::Game() const {

@@ -39,7 +39,10 @@ public:
     // A player of index 0 is a built-in player of the game record: its profile and engine come
     // with it, as with any index.
     explicit CPlayer(int index = 0);
-    virtual ~CPlayer();
+    // Inline, so that the record has no key function (as the game record's).
+    virtual ~CPlayer() { Destroy(); }
+    // Frees the profile and the engine.
+    void Destroy();
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
 
