@@ -21,6 +21,8 @@ constexpr uint8_t kNeighbourLeft = 4;
 constexpr uint8_t kNeighbourRight = 8;
 constexpr uint8_t kNeighbourCentre = 16;
 
+struct ThreatEntry;
+
 class CBoardAnalyser {
 public:
     CBoardAnalyser();
@@ -34,6 +36,12 @@ public:
     // Takes the line of the current index and direction: letters, anchors, first and last anchor
     // and the letters available to it.
     void LoadLine();
+
+    // The threat map (list of kMaxThreatEntries, highest first; returns the count), its mean and
+    // the openness sum (core/threat_map.h).
+    int ComputeThreatMap(ThreatEntry* list) const;
+    float AverageThreat() const;
+    int ComputeOpenness();
 
     bool IsAnchor(int row, int column) const { return m_Neighbours[row * kAnalyserSide + column] != 0; }
     int BoardSize() const { return m_pRules ? m_pRules->m_nBoardSize : 15; }
@@ -55,5 +63,5 @@ public:
     int32_t m_nPhase;
     int32_t m_nTiles;
     int32_t m_nOpenness;
-    int32_t m_nExchangeCount; // compared with 80 by the decision; set by its owner
+    int32_t m_nExchangeCount; // the tiles left in the bag at set-up, compared with 80 by the decision
 };

@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "core/exchange_advice.h"
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/move_terms.h"
 #include "core/player.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -89,8 +91,18 @@ bool CBotEngine::IsWord(const char*) {
     return false;
 }
 
+const char* CBotEngine::AdviseExchange(const char* rack) {
+    CGame* game = GetCurrentGame();
+    const GameRules& rules = m_pRules ? *m_pRules : g_GameRules;
+    return ::AdviseExchange(rules, rack, game ? game->m_Bag.m_nTilesLeft : 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // quickBot2usingDawg
+
+int quickBot2usingDawg::Decide() {
+    return DecideMove(*this);
+}
 
 quickBot2usingDawg::quickBot2usingDawg() {
     std::strncpy(m_szName, "quickBot2usingDawg", kEngineNameSize - 1);
@@ -149,6 +161,9 @@ static void CopyRackLetters(char* out, const char* rack, int places, bool skipUn
 
 bool quickBot2usingDawg::FinishSetUp(const uint8_t* board16, bool noEvaluation) {
     m_bNoEvaluation = noEvaluation ? 1 : 0;
+    // The decision exchanges only while the bag holds fewer than 80 tiles; outside a game the
+    // count stays 0.
+    m_Analyser.m_nExchangeCount = m_pGame ? m_pGame->m_Bag.m_nTilesLeft : 0;
     m_Candidates.Clear();
     m_nSearchMode = kSearchBoardMoves;
     m_bSearchFlag = 0;

@@ -71,6 +71,10 @@ public:
     virtual void DebugDump(char* text, int size);
     virtual bool IsWord(const char* word);
 
+    // The mentor's exchange advice for a rack: the letters to throw back, or none (one shared
+    // buffer, valid until the next call; core/exchange_advice.h).
+    const char* AdviseExchange(const char* rack);
+
     // Set-up of the search board from the analyser: board in rows of size + 1, or of 16. In the
     // board-move mode the board's words are then checked.
     bool SetSearchBoard(const uint8_t* board, const char* rack);
@@ -189,6 +193,8 @@ public:
     // The risk listing's set-up: a ready table of 32 rack counts.
     bool SetUpPositionFromCounts(const uint8_t* board, const int32_t* counts);
     bool GenerateStep() override;
+    // 2 play, 3 exchange (LettersToExchange), 1 pass (core/move_terms.h).
+    int Decide() override;
     MoveRecord* BestMove(bool byScore) override;
     MoveRecord* GetCandidate(int index) override;
     int CandidateCount() override;

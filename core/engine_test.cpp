@@ -173,14 +173,20 @@ TEST_F(ConservationTest, BlankMovesUnder56PointsGetNoEvaluationExceptInJoker) {
     }
 }
 
-TEST_F(EngineTest, BlockingTermsOfZeroChangeNoEvaluation) {
+// On the empty board (phase 0) the blocking terms are scaled to 0..10 by the largest and count
+// against the evaluation; the move that exposes the most premium squares gets exactly 10.
+TEST_F(EngineTest, BlockingTermsAreScaledAndSubtractedEarlyInTheGame) {
     profile.m_bBlocking = 1;
     std::vector<MoveRecord> moves = Run("aertsno");
     ASSERT_FALSE(moves.empty());
+    int largest = 0;
     for (const MoveRecord& m : moves) {
-        EXPECT_EQ(m.m_nBlockingTerm, 0);
-        EXPECT_EQ(m.m_fEvaluation, 10.0f * static_cast<float>(m.m_nScore));
+        EXPECT_GE(m.m_nBlockingTerm, 0);
+        EXPECT_LE(m.m_nBlockingTerm, 10);
+        EXPECT_EQ(m.m_fEvaluation, 10.0f * static_cast<float>(m.m_nScore) - static_cast<float>(m.m_nBlockingTerm));
+        if (m.m_nBlockingTerm > largest) largest = m.m_nBlockingTerm;
     }
+    EXPECT_EQ(10, largest);
 }
 
 TEST_F(EngineTest, TheSearchBoardIsUprightAgainAfterAGeneration) {

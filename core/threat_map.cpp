@@ -292,3 +292,18 @@ int ComputeOpenness(CBoardAnalyser& analyser) {
     analyser.m_nOpenness = sum;
     return sum;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The analyser's own operations
+
+int CBoardAnalyser::ComputeThreatMap(ThreatEntry* list) const {
+    return ::ComputeThreatMap(*this, list);
+}
+
+float CBoardAnalyser::AverageThreat() const {
+    return ::AverageThreat(*this);
+}
+
+int CBoardAnalyser::ComputeOpenness() {
+    return ::ComputeOpenness(*this);
+}
