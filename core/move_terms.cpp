@@ -77,15 +77,17 @@ void EvaluateMoveTerms(const AIProfile* profile, const GameRules* rules, const C
     if (profile->m_bRackLeave) move->m_nRackLeaveTerm = RackLeaveTerm(*rules, phase, leave);
     if (profile->m_bRackBalance || profile->m_bTileChanging)
         move->m_nRackBalanceTerm = RackBalanceTerm(rules->m_nBoardSize, leave);
-    if (profile->m_bBlocking || profile->m_bOpenness) {
-        // The board after the move only when blocking is on; openness alone sees the board before.
+    if (profile->m_bBlocking) {
+        // The board after the move; the generation step normalises this term and subtracts it
+        // early in the game.
         CBoardAnalyser after = analyser;
-        if (profile->m_bBlocking) {
-            PlaceMoveOnAnalyser(after, *move);
-            // The generation step normalises this term and subtracts it early in the game.
-            move->m_nBlockingTerm = static_cast<int32_t>(AverageThreat(after));
-        }
-        if (profile->m_bOpenness) move->m_nOpennessTerm = ComputeOpenness(after);
+        PlaceMoveOnAnalyser(after, *move);
+        move->m_nBlockingTerm = static_cast<int32_t>(AverageThreat(after));
+        if (profile->m_bOpenness) move->m_nOpennessTerm = OpennessSum(after);
+    } else if (profile->m_bOpenness) {
+        // Without blocking the move is not placed: the openness of the board before it, with the
+        // anchors the set-up computed.
+        move->m_nOpennessTerm = OpennessSum(analyser);
     }
     if (profile->m_bEndGame && phase == 4) {
         int left = 0;

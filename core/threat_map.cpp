@@ -107,6 +107,9 @@ void ResetThreatParams() {
     s_bParamsFileSeen = false;
 }
 
+static std::string s_HostPath;       // the file's operating-system path, mapped once per path
+static std::string s_HostPathFor;    // the Windows path it was mapped from
+
 static std::string ThreatParamsWindowsPath() {
     if (!s_ParamsPath.empty()) return s_ParamsPath;
     std::string folder = GetDictionaryProgramFolder();
@@ -115,10 +118,14 @@ static std::string ThreatParamsWindowsPath() {
 }
 
 const ThreatParams& GetThreatParams() {
-    std::string host;
+    std::string windowsPath = ThreatParamsWindowsPath();
+    if (windowsPath != s_HostPathFor || s_HostPath.empty()) {
+        s_HostPathFor = windowsPath;
+        if (!MapPathToHost(windowsPath.c_str(), &s_HostPath)) s_HostPath.clear();
+    }
+    const std::string& host = s_HostPath;
     struct stat info;
-    bool present = MapPathToHost(ThreatParamsWindowsPath().c_str(), &host) &&
-                   stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    bool present = !host.empty() && stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (s_bParamsRead && present == s_bParamsFileSeen &&
         (!present || (info.st_mtim.tv_sec == s_ParamsTime.tv_sec &&
                       info.st_mtim.tv_nsec == s_ParamsTime.tv_nsec && info.st_size == s_nParamsSize))) {
@@ -149,6 +156,22 @@ struct LineScan {
     int32_t twCount = 0, dwCount = 0;
     int32_t twGap = 1, dwGap = 1;
 };
+
+// The empty premium squares of one row or column: place, premium and how many empty squares
+// of the line come before it (which gives the gap between two of them).
+struct LinePremiums {
+    int32_t count = 0;
+    int8_t place[15];
+    int8_t emptyBefore[15];
+    uint8_t premium[15];
+};
+
+// The premium squares of every row and column of a board, gathered once per computation so
+// that each anchor visits only them.
+struct BoardPremiums {
+    LinePremiums rows[15];
+    LinePremiums columns[15];
+};
 } // namespace
 
 static int BoardSide(const CBoardAnalyser& analyser) {
@@ -156,30 +179,52 @@ static int BoardSide(const CBoardAnalyser& analyser) {
     return (size < 1 || size > 15) ? 15 : size;
 }
 
-// Scans every empty square of the anchor's column (vertical) or row, tiles skipped.
-static LineScan ScanLine(const CBoardAnalyser& analyser, const ThreatParams& params, int row, int column,
-                         bool vertical) {
-    LineScan scan;
+static void GatherPremiums(const CBoardAnalyser& analyser, BoardPremiums& out) {
     int size = BoardSide(analyser);
-    int anchorPlace = vertical ? row : column;
-    for (int place = 0; place < size; ++place) {
-        int r = vertical ? place : row;
-        int c = vertical ? column : place;
-        if (analyser.m_Board[r * kAnalyserSide + c]) continue;
+    for (int line = 0; line < size; ++line) {
+        for (int vertical = 0; vertical < 2; ++vertical) {
+            LinePremiums& l = vertical ? out.columns[line] : out.rows[line];
+            l.count = 0;
+            int empty = 0;
+            for (int place = 0; place < size; ++place) {
+                int r = vertical ? place : line;
+                int c = vertical ? line : place;
+                if (analyser.m_Board[r * kAnalyserSide + c]) continue;
+                uint8_t premium = analyser.m_pRules ? analyser.m_pRules->Premium(r, c) : 0;
+                if (premium & (kPremiumTripleWord | kPremiumDoubleWord | kPremiumTripleLetter | kPremiumDoubleLetter)) {
+                    l.place[l.count] = static_cast<int8_t>(place);
+                    l.emptyBefore[l.count] = static_cast<int8_t>(empty);
+                    l.premium[l.count] = premium;
+                    ++l.count;
+                }
+                ++empty;
+            }
+        }
+    }
+}
+
+// Scans the empty squares of the anchor's line, tiles skipped. While exactly one triple-word
+// (double-word) square has been met, every further empty square raises its gap, the second
+// such square included.
+static LineScan ScanLine(const LinePremiums& line, const ThreatParams& params, int anchorPlace) {
+    LineScan scan;
+    int twFirst = 0, dwFirst = 0;
+    for (int i = 0; i < line.count; ++i) {
+        int place = line.place[i];
         int distance = place > anchorPlace ? place - anchorPlace : anchorPlace - place;
         int weight = distance < kThreatDistances ? params.dist[distance] : 0;
-        if (scan.twCount == 1) ++scan.twGap;
-        if (scan.dwCount == 1) ++scan.dwGap;
-        uint8_t premium = analyser.m_pRules ? analyser.m_pRules->Premium(r, c) : 0;
+        uint8_t premium = line.premium[i];
         if (premium & kPremiumTripleWord) {
             scan.tw += weight;
-            ++scan.twCount;
+            if (++scan.twCount == 1) twFirst = line.emptyBefore[i];
+            if (scan.twCount == 2) scan.twGap = 1 + line.emptyBefore[i] - twFirst;
         } else if (premium & kPremiumDoubleWord) {
             scan.dw += weight;
-            ++scan.dwCount;
+            if (++scan.dwCount == 1) dwFirst = line.emptyBefore[i];
+            if (scan.dwCount == 2) scan.dwGap = 1 + line.emptyBefore[i] - dwFirst;
         } else if (premium & kPremiumTripleLetter) {
             scan.tl += weight;
-        } else if (premium & kPremiumDoubleLetter) {
+        } else {
             scan.dl += weight;
         }
     }
@@ -188,15 +233,15 @@ static LineScan ScanLine(const CBoardAnalyser& analyser, const ThreatParams& par
 
 // The two threats of one anchor. The horizontal step starts from the weights the vertical one
 // left, and boosts with the fixed 24 and 12.
-static void AnchorThreats(const CBoardAnalyser& analyser, const ThreatParams& params, int row, int column,
+static void AnchorThreats(const BoardPremiums& premiums, const ThreatParams& params, int row, int column,
                           float* vertical, float* horizontal) {
     int32_t twWeight = params.coeftw;
     int32_t dwWeight = params.coefdw;
-    LineScan v = ScanLine(analyser, params, row, column, true);
+    LineScan v = ScanLine(premiums.columns[column], params, row);
     if (v.twCount == 2 && v.twGap < kThreatGapLimit) twWeight = params.coeftw * 2 * params.CoefTW0 / v.twGap;
     if (v.dwCount == 2 && v.dwGap < kThreatGapLimit) dwWeight = params.coefdw * params.CoefDW0 / v.dwGap;
     *vertical = static_cast<float>(v.tw * twWeight + v.dw * dwWeight + v.tl * params.coeftl + v.dl * params.coefdl);
-    LineScan h = ScanLine(analyser, params, row, column, false);
+    LineScan h = ScanLine(premiums.rows[row], params, column);
     if (h.twCount == 2 && h.twGap < kThreatGapLimit) twWeight = params.CoefTW0 * 24 / h.twGap;
     if (h.dwCount == 2 && h.dwGap < kThreatGapLimit) dwWeight = params.CoefDW0 * 12 / h.dwGap;
     *horizontal =
@@ -205,13 +250,15 @@ static void AnchorThreats(const CBoardAnalyser& analyser, const ThreatParams& pa
 
 int ComputeThreatMap(const CBoardAnalyser& analyser, ThreatEntry* list) {
     const ThreatParams& params = GetThreatParams();
+    BoardPremiums premiums;
+    GatherPremiums(analyser, premiums);
     int size = BoardSide(analyser);
     int n = 0;
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) {
             if (!analyser.IsAnchor(r, c) || n + 2 > kMaxThreatEntries) continue;
             float vertical, horizontal;
-            AnchorThreats(analyser, params, r, c, &vertical, &horizontal);
+            AnchorThreats(premiums, params, r, c, &vertical, &horizontal);
             list[n++] = {vertical, static_cast<uint8_t>(c), static_cast<uint8_t>(r), 1};
             list[n++] = {horizontal, static_cast<uint8_t>(c), static_cast<uint8_t>(r), 0};
         }
@@ -226,6 +273,8 @@ int ComputeThreatMap(const CBoardAnalyser& analyser, ThreatEntry* list) {
 // The sum needs no sorted list, so the evaluation's per-candidate call skips the sort.
 float AverageThreat(const CBoardAnalyser& analyser) {
     const ThreatParams& params = GetThreatParams();
+    BoardPremiums premiums;
+    GatherPremiums(analyser, premiums);
     int size = BoardSide(analyser);
     float sum = 0.0f;
     int n = 0;
@@ -233,7 +282,7 @@ float AverageThreat(const CBoardAnalyser& analyser) {
         for (int c = 0; c < size; ++c) {
             if (!analyser.IsAnchor(r, c)) continue;
             float vertical, horizontal;
-            AnchorThreats(analyser, params, r, c, &vertical, &horizontal);
+            AnchorThreats(premiums, params, r, c, &vertical, &horizontal);
             sum += vertical;
             sum += horizontal;
             n += 2;
@@ -282,15 +331,19 @@ int SquareExposure(const CBoardAnalyser& analyser, int row, int column) {
     return kByEmpty[empty];
 }
 
-int ComputeOpenness(CBoardAnalyser& analyser) {
-    analyser.ComputeAnchors();
+int OpennessSum(const CBoardAnalyser& analyser) {
     int size = BoardSide(analyser);
     int sum = 0;
     for (int r = 0; r < size; ++r) {
         for (int c = 0; c < size; ++c) sum += SquareExposure(analyser, r, c);
     }
-    analyser.m_nOpenness = sum;
     return sum;
+}
+
+int ComputeOpenness(CBoardAnalyser& analyser) {
+    analyser.ComputeAnchors();
+    analyser.m_nOpenness = OpennessSum(analyser);
+    return analyser.m_nOpenness;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -57,6 +57,8 @@ float AverageThreat(const CBoardAnalyser& analyser);
 
 // The exposure of one square (0 for a square that is not an anchor).
 int SquareExposure(const CBoardAnalyser& analyser, int row, int column);
+// The sum of every square's exposure with the anchors as they stand.
+int OpennessSum(const CBoardAnalyser& analyser);
 // Recomputes the anchors, then stores the sum of every square's exposure in the openness sum
 // and returns it.
 int ComputeOpenness(CBoardAnalyser& analyser);
