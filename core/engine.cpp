@@ -2,6 +2,7 @@
 // position set-up, the generation step with its two adjustments, and the candidate slots.
 #include "core/engine.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/exchange_advice.h"
@@ -86,7 +87,41 @@ bool CBotEngine::RandomWord() {
 int CBotEngine::WordLadder(int) {
     return 0;
 }
-void CBotEngine::DebugDump(char*, int) {}
+// The candidate listing: the counters, then one line per candidate by evaluation; a line that
+// would come within 20 characters of the end is replaced by "etc......".
+void CBotEngine::DebugDump(char* text, int size) {
+    static const int kDumpMargin = 20;
+    if (!text || size <= 0) return;
+    text[0] = 0;
+    CandidateList* list = GetCandidateList();
+    int count = list ? list->Sort(false) : 0;
+    int used = 0;
+    auto append = [&](const char* line) {
+        int n = static_cast<int>(std::strlen(line));
+        if (used + n >= size) return false;
+        std::memcpy(text + used, line, static_cast<size_t>(n) + 1);
+        used += n;
+        return true;
+    };
+    char line[160];
+    std::snprintf(line, sizeof line, "\nquickBot2: Found %d words:-\n", count);
+    append(line);
+    std::snprintf(line, sizeof line, "Secondary checks: %d,  pre-checks: %d\n", m_nSecondaryChecks, m_nPreChecks);
+    append(line);
+    std::snprintf(line, sizeof line, "Rows scanned: %d,  scrapped: %d\n", m_nRowsScanned, m_nRowsScrapped);
+    append(line);
+    for (int i = 0; i < count; ++i) {
+        const MoveRecord* m = list->Get(i);
+        std::snprintf(line, sizeof line, "%15s %3d  RL:%3d  RB:%3d  BL:%3d   OP:%3d   EV:%4d\n", m->m_szWord,
+                      m->m_nScore, m->m_nRackLeaveTerm, m->m_nRackBalanceTerm, m->m_nBlockingTerm,
+                      m->m_nOpennessTerm, static_cast<int>(m->m_fEvaluation));
+        if (used + static_cast<int>(std::strlen(line)) > size - kDumpMargin) {
+            append("etc......\n");
+            return;
+        }
+        append(line);
+    }
+}
 bool CBotEngine::IsWord(const char*) {
     return false;
 }

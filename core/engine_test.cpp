@@ -173,6 +173,27 @@ TEST_F(ConservationTest, BlankMovesUnder56PointsGetNoEvaluationExceptInJoker) {
     }
 }
 
+TEST_F(EngineTest, DebugDumpListsCandidatesByEvaluationAndStopsBeforeTheEnd) {
+    std::vector<MoveRecord> moves = Run("aertsno");
+    ASSERT_GT(moves.size(), 3u);
+    char text[4096];
+    engine.DebugDump(text, sizeof text);
+    char header[64];
+    std::snprintf(header, sizeof header, "\nquickBot2: Found %d words:-\n", engine.CandidateCount());
+    EXPECT_EQ(0, std::strncmp(text, header, std::strlen(header)));
+    const MoveRecord* best = engine.GetCandidate(0);
+    char first[96];
+    std::snprintf(first, sizeof first, "%15s %3d  RL:", best->m_szWord, best->m_nScore);
+    EXPECT_NE(nullptr, std::strstr(text, first));
+    // A small buffer: the listing ends with "etc......" and stays 20 characters short of it.
+    char small[200];
+    engine.DebugDump(small, sizeof small);
+    size_t n = std::strlen(small);
+    ASSERT_GT(n, 10u);
+    EXPECT_STREQ("etc......\n", small + n - 10);
+    EXPECT_LE(n, sizeof small - 20 + 10);
+}
+
 // On the empty board (phase 0) the blocking terms are scaled to 0..10 by the largest and count
 // against the evaluation; the move that exposes the most premium squares gets exactly 10.
 TEST_F(EngineTest, BlockingTermsAreScaledAndSubtractedEarlyInTheGame) {
