@@ -66,7 +66,8 @@ std::vector<Position> MakePositions(int count, bool endGame) {
         Position p;
         std::vector<char> bag;
         for (int code = 0; code < 27; ++code)
-            for (int n = 0; n < g_GameRules.m_TileCounts[code]; ++n) bag.push_back(code ? static_cast<char>('a' + code - 1) : '`');
+            for (int n = 0; n < g_GameRules.m_TileCounts[code]; ++n)
+                bag.push_back(code ? static_cast<char>('a' + code - 1) : '`');
         int tiles = 0;
         int target = endGame ? 1000 : 20 + static_cast<int>(random() % 50);
         std::string rack = Draw(bag, random, 7);

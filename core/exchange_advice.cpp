@@ -92,8 +92,14 @@ struct GroupBuilder {
 
 int RackGroups(const char* sortedLetters, int size, char (*groups)[kExchangeGroupSize], int capacity) {
     if (size < 2 || size > 7) return -1;
-    GroupBuilder b{sortedLetters, static_cast<int>(std::strlen(sortedLetters)), size, size >= 5, groups, capacity,
-                   0, {}};
+    GroupBuilder b{sortedLetters,
+                   static_cast<int>(std::strlen(sortedLetters)),
+                   size,
+                   size >= 5,
+                   groups,
+                   capacity,
+                   0,
+                   {}};
     b.Walk(0, 0);
     return b.count;
 }
@@ -242,7 +248,8 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
     int pairCount = ListLength(pairs), tripleCount = ListLength(triples), quadCount = ListLength(quads);
 
     // Step 3: the weights, built on the best pair and the first triple that holds it.
-    for (int i = 0; i < pairCount; ++i) pairs[i].weight = GroupValue(rules, pairs[i].group) * (pairs[i].first + pairs[i].second);
+    for (int i = 0; i < pairCount; ++i)
+        pairs[i].weight = GroupValue(rules, pairs[i].group) * (pairs[i].first + pairs[i].second);
     if (pairCount > 0) {
         const ExchangeRecord& pair = pairs[0];
         for (int t = 0; t < tripleCount; ++t) {
@@ -255,7 +262,8 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
             for (int q = 0; q < quadCount; ++q) {
                 ExchangeRecord& quad = quads[q];
                 quad.weight = GroupValue(rules, quad.group) * (quad.first + quad.second);
-                if (Contains(quad.group, triples[t].group)) quad.weight += triples[t].weight + 4 * pair.weight;
+                if (Contains(quad.group, triples[t].group))
+                    quad.weight += triples[t].weight + 4 * pair.weight;
             }
             break;
         }
@@ -263,7 +271,8 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
 
     // Step 4: the group to keep.
     const ExchangeRecord* best = nullptr;
-    for (const auto& [list, count] : {std::pair{pairs, pairCount}, {triples, tripleCount}, {quads, quadCount}}) {
+    for (const auto& [list, count] :
+         {std::pair{pairs, pairCount}, {triples, tripleCount}, {quads, quadCount}}) {
         for (int i = 0; i < count; ++i) {
             if (!best || list[i].weight > best->weight) best = &list[i];
         }

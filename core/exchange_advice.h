@@ -19,7 +19,7 @@ constexpr int kAdviceMaxRack = 12;
 constexpr int kAdviceBufferSize = 24;
 
 struct ExchangeRecord {
-    int32_t first;  // ranks the records found for a rack, highest first
+    int32_t first; // ranks the records found for a rack, highest first
     int32_t second;
     char group[kExchangeGroupSize + 1];
     int32_t weight;
@@ -41,4 +41,5 @@ const char* ExchangeTableName(int language);
 // buffer valid until the next call. With more than 12 tiles in the bag a blank, an s and a
 // letter worth more than 7 points stay on the rack ('_' in the advice). path: the statistics
 // file (a Windows path); none for the data folder's file of the rules' language.
-const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesInBag, const char* path = nullptr);
+const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesInBag,
+                           const char* path = nullptr);

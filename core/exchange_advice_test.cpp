@@ -49,7 +49,7 @@ protected:
 //   triples aes 3 x 4 + 3 x 60 = 192, est 3 x 2 + 180 = 186;
 //   quad    aest 4 x 1 + 192 (it holds aes, the first triple holding es) + 4 x 60 = 436.
 const std::vector<Row> kFixture = {
-    {"ae", 10, 5}, {"es", 20, 10}, {"qv", 15, -400}, {"st", 5, 0}, {"zz", 90, 90},
+    {"ae", 10, 5}, {"es", 20, 10}, {"qv", 15, -400}, {"st", 5, 0},      {"zz", 90, 90},
     {"aes", 3, 1}, {"est", 1, 1},  {"aest", 1, 0},   {"abcde", 99, 99},
 };
 
@@ -104,8 +104,8 @@ TEST(ExchangeRecordFormat, LittleEndianFieldsAndPaddedGroup) {
     ExchangeRecord r{0x01020304, -2, "aest", 0};
     uint8_t bytes[kExchangeRecordSize];
     WriteExchangeRecord(r, bytes);
-    const uint8_t expected[kExchangeRecordSize] = {4, 3, 2, 1, 0xfe, 0xff, 0xff, 0xff,
-                                                   'a', 'e', 's', 't', 0, 0, 0, 0};
+    const uint8_t expected[kExchangeRecordSize] = {4,   3,   2,   1,   0xfe, 0xff, 0xff, 0xff,
+                                                   'a', 'e', 's', 't', 0,    0,    0,    0};
     EXPECT_EQ(0, std::memcmp(expected, bytes, sizeof bytes));
     ExchangeRecord back;
     ASSERT_TRUE(ReadExchangeRecord(bytes, back));
@@ -130,13 +130,14 @@ TEST(ExchangeTables, FirstStatisticCountsTheBingoWordsHoldingTheGroup) {
         ASSERT_GT(data.size(), 0u);
         std::vector<ExchangeRecord> records(data.size() / kExchangeRecordSize);
         for (size_t i = 0; i < records.size(); ++i) {
-            ASSERT_TRUE(ReadExchangeRecord(reinterpret_cast<const uint8_t*>(data.data()) + i * kExchangeRecordSize,
-                                           records[i]));
+            ASSERT_TRUE(ReadExchangeRecord(
+                reinterpret_cast<const uint8_t*>(data.data()) + i * kExchangeRecordSize, records[i]));
             if (i > 0) {
                 const ExchangeRecord& a = records[i - 1];
                 const ExchangeRecord& b = records[i];
-                bool ordered = std::strlen(a.group) < std::strlen(b.group) ||
-                               (std::strlen(a.group) == std::strlen(b.group) && std::strcmp(a.group, b.group) < 0);
+                bool ordered =
+                    std::strlen(a.group) < std::strlen(b.group) ||
+                    (std::strlen(a.group) == std::strlen(b.group) && std::strcmp(a.group, b.group) < 0);
                 ASSERT_TRUE(ordered) << a.group << " " << b.group;
             }
         }

@@ -15,11 +15,12 @@ static constexpr int kLookAheadRootSeconds = 10;
 static constexpr int kLookAheadDeepWidth = 3;
 
 CLookAheadTree::CLookAheadTree()
-    : m_nExpansions(0), m_nRootMovesTried(0), m_pOnExpand(nullptr), m_pOnExpandContext(nullptr), m_Root(),
-      m_Players{CPlayer(1), CPlayer(2)}, m_Board(), m_Widths(), m_nStart(0) {
+    : m_nExpansions(0), m_nRootMovesTried(0), m_pOnExpand(nullptr), m_pOnExpandContext(nullptr),
+      m_Root(), m_Players{CPlayer(1), CPlayer(2)}, m_Board(), m_Widths(), m_nStart(0) {
     static const int32_t kWidths[] = {10, 15, 5, 10, 5, 10, 4, 10, 4, 10, 4};
     for (int i = 0; i < kLookAheadDepths; ++i) {
-        m_Widths[i] = i < static_cast<int>(sizeof kWidths / sizeof kWidths[0]) ? kWidths[i] : kLookAheadDeepWidth;
+        m_Widths[i] =
+            i < static_cast<int>(sizeof kWidths / sizeof kWidths[0]) ? kWidths[i] : kLookAheadDeepWidth;
     }
     std::strcpy(m_Root.m_Move.m_szWord, "ROOT");
 }
@@ -227,7 +228,8 @@ void CLookAheadTree::SearchPlayers(CPlayer& mover, const CPlayer& opponent, cons
     if (!best || !result) return;
     MoveRecord fallback = *best;
     CandidateList* list = mover.m_pEngine->GetCandidateList();
-    for (int i = 0; list && i < Width(0) && i < list->Count(); ++i) m_Root.m_MovesToExpand.push_back(*list->Get(i));
+    for (int i = 0; list && i < Width(0) && i < list->Count(); ++i)
+        m_Root.m_MovesToExpand.push_back(*list->Get(i));
     std::memcpy(m_Board, board, sizeof m_Board);
 
     long total = 0;

@@ -28,7 +28,7 @@ struct LookAheadNode {
     int32_t m_nDepth = 0;
     int32_t m_nPasses = 0;
     uint8_t m_bTerminal = 0;
-    char m_Rack[kRackBufferSize] = {}; // the rack of the player who replies to this move
+    char m_Rack[kRackBufferSize] = {};     // the rack of the player who replies to this move
     char m_Placed[kMoveWordSize + 1] = {}; // per letter the tile laid, '_' where the board had one
 };
 

@@ -43,7 +43,8 @@ protected:
         CandidateList* list = p.m_pEngine->GetCandidateList();
         for (int i = 0; i < list->Count() && i < 12; ++i) {
             const MoveRecord* m = list->Get(i);
-            std::printf("%s %d,%d %d score %d\n", m->m_szWord, m->m_nColumn, m->m_nRow, m->m_nDirection, m->m_nScore);
+            std::printf("%s %d,%d %d score %d\n", m->m_szWord, m->m_nColumn, m->m_nRow, m->m_nDirection,
+                        m->m_nScore);
         }
     }
     engine_test::Board m_Board;

@@ -33,6 +33,7 @@ void PlaceMoveOnAnalyser(CBoardAnalyser& analyser, const MoveRecord& move);
 void EvaluateMoveTerms(const AIProfile* profile, const GameRules* rules, const CBoardAnalyser& analyser,
                        bool noEvaluation, MoveRecord* move, const int32_t* leave);
 
-// The engine's decision on its candidates: 2 play, 3 exchange (the letters written into the
-// engine's letters-to-exchange buffer, the blank as '`'), 1 pass.
+// The engine's decision on its candidates: 2 play, 3 exchange (with tile changing the letters of
+// negative value are written into the letters-to-exchange buffer, the blank as '`'; without it
+// the rack the set-up copied there stays), 1 pass.
 int DecideMove(CBotEngine& engine);

@@ -69,11 +69,11 @@ TEST_F(MoveTermsTest, RackBalance) {
         const char* leave;
         int expected;
     } cases[] = {
-        {"eee", -12},     // t 3, d 4, v 3: r = 3 / 12 truncates to nothing
-        {"aeiou", 0},     // r = 5 / 10: 0.75 truncates to 0
-        {"bbbcc", -15},   // d = 4 + 1, r = 0.5
-        {"bcdfghj", -2},  // r = 7 / 8: 2.29
-        {"yy`", -3},      // y and the blank are not vowels: d 1, r = 3 / 12
+        {"eee", -12},    // t 3, d 4, v 3: r = 3 / 12 truncates to nothing
+        {"aeiou", 0},    // r = 5 / 10: 0.75 truncates to 0
+        {"bbbcc", -15},  // d = 4 + 1, r = 0.5
+        {"bcdfghj", -2}, // r = 7 / 8: 2.29
+        {"yy`", -3},     // y and the blank are not vowels: d 1, r = 3 / 12
         {"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.expected, RackBalanceTerm(15, Leave(c.leave).counts)) << c.leave;
@@ -135,7 +135,7 @@ TEST_F(MoveTermsTest, OpennessSeesTheMoveOnlyWithBlocking) {
     EXPECT_FLOAT_EQ(20.0f, m.m_fEvaluation);
     m_Profile.m_bBlocking = 1;
     EvaluateMoveTerms(&m_Profile, &m_Rules, a, false, &m, Leave("").counts);
-    EXPECT_EQ(96, m.m_nOpennessTerm); // the two-tile word after it
+    EXPECT_EQ(96, m.m_nOpennessTerm);             // the two-tile word after it
     EXPECT_FLOAT_EQ(20.0f + 96, m.m_fEvaluation); // blocking is not added here
     CBoardAnalyser after = a;
     PlaceMoveOnAnalyser(after, m);
@@ -159,7 +159,8 @@ protected:
         std::strncpy(m_Engine.m_szLettersToExchange, letters, kExchangeBufferSize - 1);
     }
     void AddCandidate(const char* word, int score, int leaveTerm, int balanceTerm) {
-        MoveRecord* m = m_Engine.m_Candidates.Add(word, score, PackPosition(7, 7, kAcross, 3), nullptr, nullptr);
+        MoveRecord* m =
+            m_Engine.m_Candidates.Add(word, score, PackPosition(7, 7, kAcross, 3), nullptr, nullptr);
         ASSERT_NE(nullptr, m);
         m->m_nRackLeaveTerm = leaveTerm;
         m->m_nRackBalanceTerm = balanceTerm;

@@ -17,8 +17,8 @@ static constexpr int kParamNameSize = 32;
 static constexpr int32_t kParamValueLimit = 1000000000;
 static const char kThreatParamsName[] = "lexadoreData\\InitParams.ini";
 
-static ThreatParams s_Params;     // the result of the last read
-static std::string s_ParamsPath;  // set by tests; empty: the data folder's file
+static ThreatParams s_Params;    // the result of the last read
+static std::string s_ParamsPath; // set by tests; empty: the data folder's file
 static bool s_bParamsRead = false;
 static bool s_bParamsFileSeen = false;
 static struct timespec s_ParamsTime;
@@ -107,8 +107,8 @@ void ResetThreatParams() {
     s_bParamsFileSeen = false;
 }
 
-static std::string s_HostPath;       // the file's operating-system path, mapped once per path
-static std::string s_HostPathFor;    // the Windows path it was mapped from
+static std::string s_HostPath;    // the file's operating-system path, mapped once per path
+static std::string s_HostPathFor; // the Windows path it was mapped from
 
 static std::string ThreatParamsWindowsPath() {
     if (!s_ParamsPath.empty()) return s_ParamsPath;
@@ -191,7 +191,8 @@ static void GatherPremiums(const CBoardAnalyser& analyser, BoardPremiums& out) {
                 int c = vertical ? line : place;
                 if (analyser.m_Board[r * kAnalyserSide + c]) continue;
                 uint8_t premium = analyser.m_pRules ? analyser.m_pRules->Premium(r, c) : 0;
-                if (premium & (kPremiumTripleWord | kPremiumDoubleWord | kPremiumTripleLetter | kPremiumDoubleLetter)) {
+                if (premium &
+                    (kPremiumTripleWord | kPremiumDoubleWord | kPremiumTripleLetter | kPremiumDoubleLetter)) {
                     l.place[l.count] = static_cast<int8_t>(place);
                     l.emptyBefore[l.count] = static_cast<int8_t>(empty);
                     l.premium[l.count] = premium;
@@ -240,7 +241,8 @@ static void AnchorThreats(const BoardPremiums& premiums, const ThreatParams& par
     LineScan v = ScanLine(premiums.columns[column], params, row);
     if (v.twCount == 2 && v.twGap < kThreatGapLimit) twWeight = params.coeftw * 2 * params.CoefTW0 / v.twGap;
     if (v.dwCount == 2 && v.dwGap < kThreatGapLimit) dwWeight = params.coefdw * params.CoefDW0 / v.dwGap;
-    *vertical = static_cast<float>(v.tw * twWeight + v.dw * dwWeight + v.tl * params.coeftl + v.dl * params.coefdl);
+    *vertical =
+        static_cast<float>(v.tw * twWeight + v.dw * dwWeight + v.tl * params.coeftl + v.dl * params.coefdl);
     LineScan h = ScanLine(premiums.rows[row], params, column);
     if (h.twCount == 2 && h.twGap < kThreatGapLimit) twWeight = params.CoefTW0 * 24 / h.twGap;
     if (h.dwCount == 2 && h.dwGap < kThreatGapLimit) dwWeight = params.CoefDW0 * 12 / h.dwGap;

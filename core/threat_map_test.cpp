@@ -33,7 +33,9 @@ protected:
         std::filesystem::last_write_time(m_File, std::filesystem::file_time_type::clock::now() -
                                                      std::chrono::seconds(secondsAgo));
     }
-    void Put(int row, int column, char letter) { m_Board[row * kAnalyserSide + column] = static_cast<uint8_t>(letter); }
+    void Put(int row, int column, char letter) {
+        m_Board[row * kAnalyserSide + column] = static_cast<uint8_t>(letter);
+    }
     CBoardAnalyser& Analyse() {
         m_Analyser.SetUpPosition(&m_Rules, m_Board, "", 0);
         return m_Analyser;
@@ -104,7 +106,9 @@ protected:
         ThreatMapTest::SetUp();
         m_Rules.ClearPremiums();
     }
-    void Premium(int row, int column, uint8_t code) { m_Rules.m_Premiums[row * kPremiumMapSide + column] = code; }
+    void Premium(int row, int column, uint8_t code) {
+        m_Rules.m_Premiums[row * kPremiumMapSide + column] = code;
+    }
     float VerticalThreat(int row, int column) {
         int n = ComputeThreatMap(Analyse(), m_List);
         const ThreatEntry* e = Find(m_List, n, row, column, 1);

@@ -18,8 +18,12 @@
 
 // Services the game record's code calls, standing in until their own modules are built: the
 // connected user's language and the program's message box.
-int GetCurrentUserLanguage() { return 0; }
-int ShowMessageBox(const char*, UINT) { return IDOK; }
+int GetCurrentUserLanguage() {
+    return 0;
+}
+int ShowMessageBox(const char*, UINT) {
+    return IDOK;
+}
 
 namespace fs = std::filesystem;
 

@@ -44,8 +44,8 @@ struct Node {
 };
 
 uint32_t Get32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The nodes of a word graph file, every first-child index checked.
@@ -58,7 +58,8 @@ bool ReadWordGraph(const std::string& path, std::vector<Node>* nodes) {
     }
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data.data());
     uint32_t count = Get32(bytes + 256);
-    if (count == 0 || count > kDawMaxNodes || data.size() < kDawHeaderSize + static_cast<size_t>(count) * kDawNodeSize) {
+    if (count == 0 || count > kDawMaxNodes ||
+        data.size() < kDawHeaderSize + static_cast<size_t>(count) * kDawNodeSize) {
         std::fprintf(stderr, "make_exchange_tables: %s has a bad node count\n", path.c_str());
         return false;
     }
@@ -69,7 +70,8 @@ bool ReadWordGraph(const std::string& path, std::vector<Node>* nodes) {
         n.child = static_cast<int32_t>(Get32(p));
         n.flags = Get32(p + 4);
         if (n.child < -1 || n.child >= static_cast<int32_t>(count)) {
-            std::fprintf(stderr, "make_exchange_tables: %s: node %u points outside the graph\n", path.c_str(), i);
+            std::fprintf(stderr, "make_exchange_tables: %s: node %u points outside the graph\n", path.c_str(),
+                         i);
             return false;
         }
     }

@@ -33,11 +33,14 @@ std::map<HWND, CStaticState>& Statics() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+}
 
 void Notify(HWND hwnd, WORD code) {
     HWND parent = GetParent(hwnd);
-    if (parent != nullptr) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
+    if (parent != nullptr)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
 }
 
 std::string TextOf(HWND hwnd) {
@@ -58,7 +61,8 @@ void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc) {
     if (GetObjectA(bitmap, sizeof(bm), &bm) == 0) return;
     HDC mem = CreateCompatibleDC(hdc);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    int x = rc.left + (rc.right - rc.left - bm.bmWidth) / 2, y = rc.top + (rc.bottom - rc.top - bm.bmHeight) / 2;
+    int x = rc.left + (rc.right - rc.left - bm.bmWidth) / 2,
+        y = rc.top + (rc.bottom - rc.top - bm.bmHeight) / 2;
     BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
@@ -185,9 +189,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- button
 
-UINT KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
-bool IsCheckKind(UINT k) { return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE; }
-bool IsRadioKind(UINT k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+UINT KindOf(HWND hwnd) {
+    return StyleOf(hwnd) & BS_TYPEMASK;
+}
+bool IsCheckKind(UINT k) {
+    return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
+}
+bool IsRadioKind(UINT k) {
+    return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON;
+}
 
 void PaintButton(HWND hwnd, HDC hdc) {
     DWORD style = StyleOf(hwnd);
@@ -201,12 +211,15 @@ void PaintButton(HWND hwnd, HDC hdc) {
     }
     bool disabled = (style & WS_DISABLED) != 0;
     if (kind == BS_OWNERDRAW) {
-        UINT state = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (disabled ? ODS_DISABLED : 0);
-        DRAWITEMSTRUCT dis = {ODT_BUTTON, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, state, hwnd, hdc, rc, 0};
+        UINT state =
+            (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (disabled ? ODS_DISABLED : 0);
+        DRAWITEMSTRUCT dis = {ODT_BUTTON, (UINT)GetDlgCtrlID(hwnd), 0, ODA_DRAWENTIRE, state, hwnd, hdc, rc,
+                              0};
         SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
         return;
     }
-    HGDIOBJ oldFont = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont =
+        SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     std::string text = TextOf(hwnd);
@@ -233,7 +246,8 @@ void PaintButton(HWND hwnd, HDC hdc) {
         if (s.check != BST_UNCHECKED) {
             RECT in = mark;
             InflateRect(&in, -3, -3);
-            FillRect(hdc, &in, GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
+            FillRect(hdc, &in,
+                     GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
         }
         RECT label = {rc.left + box + 4, rc.top, rc.right, rc.bottom};
         DrawTextA(hdc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -472,7 +486,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-bool ClassIsButton(HWND hwnd) { return (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == ButtonProc; }
+bool ClassIsButton(HWND hwnd) {
+    return (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == ButtonProc;
+}
 
 namespace user {
 void RegisterEditClasses();

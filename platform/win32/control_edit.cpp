@@ -27,11 +27,14 @@ std::map<HWND, CEditState>& Edits() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+}
 
 void Notify(HWND hwnd, WORD code) {
     HWND parent = GetParent(hwnd);
-    if (parent != nullptr) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
+    if (parent != nullptr)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
 }
 
 // Replaces the selection by text (cut to the limit); returns whether anything changed.
@@ -45,7 +48,9 @@ bool ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
         b = std::min(b, s.text.size());
         std::string add = insert;
         DWORD style = StyleOf(hwnd);
-        if (!(style & ES_MULTILINE)) add.erase(std::remove_if(add.begin(), add.end(), [](char c) { return c == '\r' || c == '\n'; }), add.end());
+        if (!(style & ES_MULTILINE))
+            add.erase(std::remove_if(add.begin(), add.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                      add.end());
         if (style & ES_UPPERCASE)
             for (char& c : add) c = (char)toupper((unsigned char)c);
         if (style & ES_LOWERCASE)
@@ -91,7 +96,8 @@ void Paint(HWND hwnd, HDC hdc) {
     std::string shown = s.password != 0 ? std::string(s.text.size(), s.password) : s.text;
     RECT t = rc;
     InflateRect(&t, -2, -1);
-    UINT format = DT_NOPREFIX | DT_EXPANDTABS | ((style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+    UINT format =
+        DT_NOPREFIX | DT_EXPANDTABS | ((style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
     if ((style & 3) == ES_CENTER) format |= DT_CENTER;
     if ((style & 3) == ES_RIGHT) format |= DT_RIGHT;
     DrawTextA(hdc, shown.c_str(), (int)shown.size(), &t, format);
@@ -143,7 +149,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             CEditState& s = Edits()[hwnd];
             s.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
             if (!(StyleOf(hwnd) & ES_MULTILINE))
-                s.text.erase(std::remove_if(s.text.begin(), s.text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                s.text.erase(std::remove_if(s.text.begin(), s.text.end(),
+                                            [](char c) { return c == '\r' || c == '\n'; }),
                              s.text.end());
             s.caret = s.anchor = 0;
             s.modified = false;
@@ -215,7 +222,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = b;
         return MAKELRESULT(a, b);
     }
-    case EM_REPLACESEL: ReplaceSelection(hwnd, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "", true); return 0;
+    case EM_REPLACESEL:
+        ReplaceSelection(hwnd, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "", true);
+        return 0;
     case EM_GETMODIFY: {
         Hold hold(Lock());
         return Edits()[hwnd].modified;
@@ -301,7 +310,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Hold hold(Lock());
             s = Edits()[hwnd];
         }
-        HGDIOBJ old = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old =
+            SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
         int x = GET_X_LPARAM(lParam) - 2;
         size_t at = s.text.size();
         for (size_t i = 0; i <= s.text.size(); ++i) {

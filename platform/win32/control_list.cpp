@@ -41,11 +41,14 @@ std::map<HWND, CListState>& Lists() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) { return (DWORD)GetWindowLongA(hwnd, GWL_STYLE); }
+DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+}
 
 void Notify(HWND hwnd, WORD code) {
     HWND parent = GetParent(hwnd);
-    if (parent != nullptr) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
+    if (parent != nullptr)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
 }
 
 bool HasStrings(DWORD style, bool combo) {
@@ -104,8 +107,10 @@ LRESULT ListOp(HWND hwnd, CListState& s, UINT op, WPARAM wParam, LPARAM lParam, 
         int i = (int)wParam;
         if (i < 0 || i >= n) return LB_ERR;
         s.items.erase(s.items.begin() + i);
-        if (s.current == i) s.current = -1;
-        else if (s.current > i) --s.current;
+        if (s.current == i)
+            s.current = -1;
+        else if (s.current > i)
+            --s.current;
         *changed = true;
         return n - 1;
     }
@@ -130,8 +135,10 @@ LRESULT ListOp(HWND hwnd, CListState& s, UINT op, WPARAM wParam, LPARAM lParam, 
             s.items[(size_t)i].selected = true;
             if (!combo) {
                 int visible = VisibleCount(hwnd, s);
-                if (i < s.top) s.top = i;
-                else if (i >= s.top + visible) s.top = i - visible + 1;
+                if (i < s.top)
+                    s.top = i;
+                else if (i >= s.top + visible)
+                    s.top = i - visible + 1;
             }
         }
         *changed = true;
@@ -165,7 +172,8 @@ LRESULT ListOp(HWND hwnd, CListState& s, UINT op, WPARAM wParam, LPARAM lParam, 
         return 0;
     }
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: return FindString(s, (int)wParam, reinterpret_cast<const char*>(lParam), op == LB_FINDSTRINGEXACT);
+    case LB_FINDSTRINGEXACT:
+        return FindString(s, (int)wParam, reinterpret_cast<const char*>(lParam), op == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         int i = FindString(s, (int)wParam, reinterpret_cast<const char*>(lParam), false);
         if (i == LB_ERR) return LB_ERR;
@@ -249,7 +257,9 @@ void DrawItems(HWND hwnd, HDC hdc, bool combo) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     HWND parent = GetParent(hwnd);
-    HBRUSH brush = parent != nullptr ? (HBRUSH)SendMessageA(parent, WM_CTLCOLORLISTBOX, (WPARAM)hdc, (LPARAM)hwnd) : nullptr;
+    HBRUSH brush = parent != nullptr
+                       ? (HBRUSH)SendMessageA(parent, WM_CTLCOLORLISTBOX, (WPARAM)hdc, (LPARAM)hwnd)
+                       : nullptr;
     if (brush == nullptr) brush = GetSysColorBrush(COLOR_WINDOW);
     FillRect(hdc, &rc, brush);
     HGDIOBJ old = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
@@ -260,8 +270,15 @@ void DrawItems(HWND hwnd, HDC hdc, bool combo) {
         bool selected = s.items[(size_t)i].selected || i == s.current;
         if (owner) {
             UINT state = (selected ? ODS_SELECTED : 0) | (s.focused && i == s.current ? ODS_FOCUS : 0);
-            DRAWITEMSTRUCT dis = {(UINT)(combo ? ODT_COMBOBOX : ODT_LISTBOX), (UINT)GetDlgCtrlID(hwnd), (UINT)i,
-                                  ODA_DRAWENTIRE, state, hwnd, hdc, item, (ULONG_PTR)s.items[(size_t)i].data};
+            DRAWITEMSTRUCT dis = {(UINT)(combo ? ODT_COMBOBOX : ODT_LISTBOX),
+                                  (UINT)GetDlgCtrlID(hwnd),
+                                  (UINT)i,
+                                  ODA_DRAWENTIRE,
+                                  state,
+                                  hwnd,
+                                  hdc,
+                                  item,
+                                  (ULONG_PTR)s.items[(size_t)i].data};
             SendMessageA(parent, WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
             continue;
         }
@@ -269,7 +286,8 @@ void DrawItems(HWND hwnd, HDC hdc, bool combo) {
         SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT t = item;
         t.left += 2;
-        DrawTextA(hdc, s.items[(size_t)i].text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+        DrawTextA(hdc, s.items[(size_t)i].text.c_str(), -1, &t,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
     }
     SelectObject(hdc, old);
 }
@@ -279,7 +297,8 @@ void MeasureOwnerDrawn(HWND hwnd, bool combo) {
     bool owner = combo ? (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0
                        : (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
     if (!owner) return;
-    MEASUREITEMSTRUCT mis = {(UINT)(combo ? ODT_COMBOBOX : ODT_LISTBOX), (UINT)GetDlgCtrlID(hwnd), 0, 0, 16, 0};
+    MEASUREITEMSTRUCT mis = {
+        (UINT)(combo ? ODT_COMBOBOX : ODT_LISTBOX), (UINT)GetDlgCtrlID(hwnd), 0, 0, 16, 0};
     HWND parent = GetParent(hwnd);
     if (parent != nullptr) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
     Hold hold(Lock());
@@ -431,7 +450,8 @@ std::vector<std::string> VolumeFolders() {
         std::istringstream fields(line);
         std::string device, point;
         fields >> device >> point;
-        if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 || point.rfind("/run/media/", 0) == 0) {
+        if (point.rfind("/media/", 0) == 0 || point.rfind("/mnt/", 0) == 0 ||
+            point.rfind("/run/media/", 0) == 0) {
             if (std::find(out.begin(), out.end(), point) == out.end()) out.push_back(point);
         }
     }
@@ -458,11 +478,19 @@ void DrawCombo(HWND hwnd, HDC hdc) {
     if (s.current >= 0 && s.current < (int)s.items.size()) {
         DWORD style = StyleOf(hwnd);
         if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
-            DRAWITEMSTRUCT dis = {ODT_COMBOBOX, (UINT)GetDlgCtrlID(hwnd), (UINT)s.current, ODA_DRAWENTIRE,
-                                  ODS_COMBOBOXEDIT, hwnd, hdc, t, (ULONG_PTR)s.items[(size_t)s.current].data};
+            DRAWITEMSTRUCT dis = {ODT_COMBOBOX,
+                                  (UINT)GetDlgCtrlID(hwnd),
+                                  (UINT)s.current,
+                                  ODA_DRAWENTIRE,
+                                  ODS_COMBOBOXEDIT,
+                                  hwnd,
+                                  hdc,
+                                  t,
+                                  (ULONG_PTR)s.items[(size_t)s.current].data};
             SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
         } else {
-            DrawTextA(hdc, s.items[(size_t)s.current].text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawTextA(hdc, s.items[(size_t)s.current].text.c_str(), -1, &t,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
     SelectObject(hdc, old);
@@ -504,15 +532,17 @@ void ShowDrop(HWND hwnd, bool show) {
             s = it->second;
         }
         RECT r = DropRect(hwnd, s);
-        HWND list = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER, r.left,
-                                    r.top, r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, hwnd);
+        HWND list =
+            CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER,
+                            r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, hwnd);
         {
             Hold hold(Lock());
             auto it = Lists().find(hwnd);
             if (it != Lists().end()) it->second.dropList = list;
         }
         if (list != nullptr) {
-            SetWindowPos(list, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetWindowPos(list, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             SetCapture(list);
         }
     } else {
@@ -560,15 +590,22 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             FillRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW));
             DWORD style = StyleOf(combo);
             bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-            HGDIOBJ old = SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+            HGDIOBJ old =
+                SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(hdc, TRANSPARENT);
             for (int i = s.dropTop; i < (int)s.items.size(); ++i) {
                 RECT item = {0, (i - s.dropTop) * s.itemHeight, rc.right, (i - s.dropTop + 1) * s.itemHeight};
                 if (item.top >= rc.bottom) break;
                 bool hot = i == s.dropHot;
                 if (owner) {
-                    DRAWITEMSTRUCT dis = {ODT_COMBOBOX, (UINT)GetDlgCtrlID(combo), (UINT)i, ODA_DRAWENTIRE,
-                                          hot ? (UINT)ODS_SELECTED : 0u, combo, hdc, item,
+                    DRAWITEMSTRUCT dis = {ODT_COMBOBOX,
+                                          (UINT)GetDlgCtrlID(combo),
+                                          (UINT)i,
+                                          ODA_DRAWENTIRE,
+                                          hot ? (UINT)ODS_SELECTED : 0u,
+                                          combo,
+                                          hdc,
+                                          item,
                                           (ULONG_PTR)s.items[(size_t)i].data};
                     SendMessageA(GetParent(combo), WM_DRAWITEM, dis.CtlID, (LPARAM)&dis);
                     continue;
@@ -577,7 +614,8 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 SetTextColor(hdc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 RECT t = item;
                 t.left += 2;
-                DrawTextA(hdc, s.items[(size_t)i].text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                DrawTextA(hdc, s.items[(size_t)i].text.c_str(), -1, &t,
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             }
             SelectObject(hdc, old);
         }
@@ -689,7 +727,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (out == nullptr || wParam == 0) return 0;
         Hold hold(Lock());
         CListState& s = Lists()[hwnd];
-        std::string t = s.current >= 0 && s.current < (int)s.items.size() ? s.items[(size_t)s.current].text : "";
+        std::string t =
+            s.current >= 0 && s.current < (int)s.items.size() ? s.items[(size_t)s.current].text : "";
         size_t n = std::min(t.size(), (size_t)wParam - 1);
         memcpy(out, t.data(), n);
         out[n] = 0;
@@ -740,10 +779,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int n = (int)ComboBoxProc(hwnd, CB_GETCOUNT, 0, 0);
         int cur = (int)ComboBoxProc(hwnd, CB_GETCURSEL, 0, 0);
         int next = cur;
-        if (wParam == VK_UP) next = cur - 1;
-        else if (wParam == VK_DOWN) next = cur + 1;
-        else if (wParam == VK_HOME) next = 0;
-        else if (wParam == VK_END) next = n - 1;
+        if (wParam == VK_UP)
+            next = cur - 1;
+        else if (wParam == VK_DOWN)
+            next = cur + 1;
+        else if (wParam == VK_HOME)
+            next = 0;
+        else if (wParam == VK_END)
+            next = n - 1;
         else if (wParam == VK_F4 || wParam == VK_RETURN || wParam == VK_ESCAPE) {
             bool dropped;
             {
@@ -769,8 +812,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 Hold hold(Lock());
                 CListState& st = Lists()[hwnd];
                 st.dropHot = next;
-                if (next < st.dropTop) st.dropTop = next;
-                else if (next >= st.dropTop + kDropItems) st.dropTop = next - kDropItems + 1;
+                if (next < st.dropTop)
+                    st.dropTop = next;
+                else if (next >= st.dropTop + kDropItems)
+                    st.dropTop = next - kDropItems + 1;
                 list = st.dropList;
             }
             if (list != nullptr) InvalidateRect(list, nullptr, FALSE);

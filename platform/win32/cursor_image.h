@@ -10,13 +10,13 @@ struct CCursorFrame {
     int height = 0;
     int hotX = 0;
     int hotY = 0;
-    DWORD jiffies = 0;           // how long the frame shows, in 1/60 s (animated cursors)
-    std::vector<DWORD> pixels;   // 0xAARRGGBB, rows top-down
+    DWORD jiffies = 0;         // how long the frame shows, in 1/60 s (animated cursors)
+    std::vector<DWORD> pixels; // 0xAARRGGBB, rows top-down
 };
 
 struct CCursorImage {
     std::vector<CCursorFrame> frames;
-    bool shared = false;         // a system shape or a resource: DestroyCursor leaves it
+    bool shared = false; // a system shape or a resource: DestroyCursor leaves it
 };
 
 // The frame an (animated) cursor shows after elapsedMs; FALSE for an unknown cursor.

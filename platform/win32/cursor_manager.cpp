@@ -27,8 +27,12 @@ CCursorTable& Cursors() {
     return *table;
 }
 
-DWORD Le32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
-WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+DWORD Le32(const BYTE* p) {
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+}
+WORD Le16(const BYTE* p) {
+    return (WORD)(p[0] | (p[1] << 8));
+}
 
 HCURSOR Register(std::unique_ptr<CCursorImage> image) {
     user::Hold hold(user::Lock());
@@ -47,7 +51,8 @@ bool ReadIconDib(const BYTE* p, size_t size, CCursorFrame* frame) {
     LONG height = (LONG)Le32(p + 8) / 2;
     WORD bits = Le16(p + 14);
     DWORD colours = Le32(p + 32);
-    if (headerSize < 40 || headerSize > size || width <= 0 || height <= 0 || width > 256 || height > 256) return false;
+    if (headerSize < 40 || headerSize > size || width <= 0 || height <= 0 || width > 256 || height > 256)
+        return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
     size_t tableCount = bits <= 8 ? (colours != 0 ? colours : (1u << bits)) : 0;
     if (tableCount > 256) return false;
@@ -190,7 +195,8 @@ std::unique_ptr<CCursorImage> SystemShape(WORD id) {
     case 32650:
         for (int y = 0; y < 20; ++y) {
             int half = y < 10 ? 10 - y : y - 9;
-            for (int x = 10 - half; x <= 10 + half; ++x) put(x, y, (x == 10 - half || x == 10 + half) ? black : white);
+            for (int x = 10 - half; x <= 10 + half; ++x)
+                put(x, y, (x == 10 - half || x == 10 + half) ? black : white);
         }
         f.hotX = 10;
         f.hotY = 10;
@@ -337,7 +343,9 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     return nullptr;
 }
 
-BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+BOOL DestroyIcon(HICON icon) {
+    return DestroyCursor(icon);
+}
 
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     CCursorFrame f;
@@ -345,7 +353,8 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     for (int j = 0; j < f.height; ++j)
         for (int i = 0; i < f.width; ++i) {
             DWORD p = f.pixels[(size_t)j * f.width + i];
-            if ((p >> 24) >= 0x80) SetPixelV(hdc, x + i, y + j, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+            if ((p >> 24) >= 0x80)
+                SetPixelV(hdc, x + i, y + j, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
         }
     return TRUE;
 }

@@ -15,8 +15,8 @@ namespace user {
 struct CDialogState {
     HFONT font = nullptr;
     bool ownFont = false;
-    int baseX = 6;      // average character width of the dialog's font, in pixels
-    int baseY = 13;     // its height
+    int baseX = 6;  // average character width of the dialog's font, in pixels
+    int baseY = 13; // its height
     int defId = IDOK;
     bool ended = false;
     INT_PTR result = 0;
@@ -49,7 +49,9 @@ bool DialogEnded(HWND dialog, INT_PTR* result) {
     return s->ended;
 }
 
-static INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+static INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 static DLGPROC DialogProcOf(HWND dialog) {
     Hold hold(Lock());
@@ -82,15 +84,19 @@ static void ComputeBaseUnits(HFONT font, int* baseX, int* baseY) {
     *baseY = std::max<int>(1, tm.tmHeight);
 }
 
-static const char* ControlClassName(const std::string& name) { return name.empty() ? "STATIC" : name.c_str(); }
+static const char* ControlClassName(const std::string& name) {
+    return name.empty() ? "STATIC" : name.c_str();
+}
 
 // Makes a dialog from a parsed template; the dialog is hidden unless the template says visible.
-static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param) {
+static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
+                               LPARAM param) {
     RegisterBuiltInClasses();
     HFONT font = nullptr;
     if ((t.style & DS_SETFONT) && t.pointSize != 0) {
-        font = CreateFontA(-MulDiv(t.pointSize, 96, 72), 0, 0, 0, t.weight != 0 ? t.weight : FW_NORMAL, t.italic, 0, 0,
-                           DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, DEFAULT_PITCH, t.face.c_str());
+        font =
+            CreateFontA(-MulDiv(t.pointSize, 96, 72), 0, 0, 0, t.weight != 0 ? t.weight : FW_NORMAL, t.italic,
+                        0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, DEFAULT_PITCH, t.face.c_str());
     }
     int bx, by;
     ComputeBaseUnits(font, &bx, &by);
@@ -100,7 +106,10 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
     if ((style & (WS_CHILD | WS_POPUP)) == 0) style |= WS_POPUP;
     if (t.style & DS_MODALFRAME) style |= WS_DLGFRAME;
     RECT rc = {0, 0, px(t.cx), py(t.cy)};
-    HMENU menu = t.menu.empty() ? nullptr : LoadMenuA(instance, t.menu[0] == '#' ? MAKEINTRESOURCEA(atoi(t.menu.c_str() + 1)) : t.menu.c_str());
+    HMENU menu = t.menu.empty()
+                     ? nullptr
+                     : LoadMenuA(instance, t.menu[0] == '#' ? MAKEINTRESOURCEA(atoi(t.menu.c_str() + 1))
+                                                            : t.menu.c_str());
     AdjustWindowRectEx(&rc, style, menu != nullptr, t.exStyle);
     int x = px(t.x), y = py(t.y);
     if (owner != nullptr && !(t.style & DS_ABSALIGN) && !(style & WS_CHILD)) {
@@ -117,8 +126,9 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         y = area.top + (area.bottom - area.top - height) / 2;
     }
     t_pendingProc = proc != nullptr ? proc : NoDialogProc;
-    HWND dialog = CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(), t.caption.c_str(),
-                                  style, x, y, width, height, owner, menu, instance, nullptr);
+    HWND dialog =
+        CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(), t.caption.c_str(),
+                        style, x, y, width, height, owner, menu, instance, nullptr);
     t_pendingProc = nullptr;
     if (dialog == nullptr) {
         if (font != nullptr) DeleteObject(font);
@@ -144,9 +154,9 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
     HFONT useFont = font != nullptr ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
     for (const CDialogItemTemplate& item : t.items) {
         std::string text = item.text;
-        HWND c = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, ControlClassName(item.className), text.c_str(),
-                                 item.style | WS_CHILD, px(item.x), py(item.y), px(item.cx), py(item.cy), dialog,
-                                 (HMENU)(UINT_PTR)item.id, instance, nullptr);
+        HWND c = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, ControlClassName(item.className),
+                                 text.c_str(), item.style | WS_CHILD, px(item.x), py(item.y), px(item.cx),
+                                 py(item.cy), dialog, (HMENU)(UINT_PTR)item.id, instance, nullptr);
         if (c == nullptr) {
             if (!(t.style & DS_NOFAILCREATE)) {
                 DestroyWindow(dialog);
@@ -165,7 +175,8 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         first = GetNextDlgTabItem(dialog, nullptr, FALSE);
         if (first != nullptr) {
             SetFocus(first);
-            if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(first, EM_SETSEL, 0, -1);
+            if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                SendMessageA(first, EM_SETSEL, 0, -1);
         }
     }
     if (!IsWindow(dialog)) return nullptr;
@@ -274,8 +285,9 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 }
 
 static bool ReturnsValueItself(UINT msg) {
-    return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM || msg == WM_VKEYTOITEM ||
-           msg == WM_CHARTOITEM || msg == WM_INITDIALOG || msg == 0x0037 /* WM_QUERYDRAGICON */;
+    return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) || msg == WM_COMPAREITEM ||
+           msg == WM_VKEYTOITEM || msg == WM_CHARTOITEM || msg == WM_INITDIALOG ||
+           msg == 0x0037 /* WM_QUERYDRAGICON */;
 }
 
 static void SaveFocus(HWND dialog) {
@@ -292,7 +304,8 @@ static void RestoreFocus(HWND dialog) {
         Hold hold(Lock());
         if (CDialogState* s = State(dialog)) last = s->lastFocus;
     }
-    if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last)) last = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last))
+        last = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (last != nullptr) SetFocus(last);
 }
 
@@ -453,7 +466,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
                 HWND next = GetNextDlgTabItem(dialog, target == dialog ? nullptr : target, shift);
                 if (next != nullptr) {
                     SetFocus(next);
-                    if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+                    if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                        SendMessageA(next, EM_SETSEL, 0, -1);
                 }
             }
             return TRUE;
@@ -463,7 +477,8 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
         case VK_DOWN:
             if (all || (code & DLGC_WANTARROWS) || target == dialog) break;
             {
-                HWND next = GetNextDlgGroupItem(dialog, target, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+                HWND next =
+                    GetNextDlgGroupItem(dialog, target, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
                 if (next != nullptr && next != target) {
                     SetFocus(next);
                     UINT nextCode = (UINT)SendMessageA(next, WM_GETDLGCODE, 0, 0);
@@ -579,7 +594,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
     for (HWND h : DialogChildren(dialog)) {
         int id = GetDlgCtrlID(h);
-        if (id >= firstId && id <= lastId) SendMessageA(h, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (id >= firstId && id <= lastId)
+            SendMessageA(h, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     return TRUE;
 }
@@ -617,9 +633,15 @@ LONG GetDialogBaseUnits() {
 static int s_autoAnswer = 0;
 static std::string s_lastText, s_lastCaption;
 
-void MessageBoxSetAutoAnswer(int result) { s_autoAnswer = result; }
-const char* MessageBoxLastText() { return s_lastText.c_str(); }
-const char* MessageBoxLastCaption() { return s_lastCaption.c_str(); }
+void MessageBoxSetAutoAnswer(int result) {
+    s_autoAnswer = result;
+}
+const char* MessageBoxLastText() {
+    return s_lastText.c_str();
+}
+const char* MessageBoxLastCaption() {
+    return s_lastCaption.c_str();
+}
 
 struct CBoxButtons {
     int count;
@@ -667,7 +689,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     RECT measure = {0, 0, 360, 0};
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextA(hdc, s_lastText.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    DrawTextA(hdc, s_lastText.c_str(), -1, &measure,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
     int textW = MulDiv(measure.right - measure.left, 4, bx) + 2;
@@ -699,7 +722,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         CDialogItemTemplate button;
         button.className = "BUTTON";
         button.text = b.labels[i];
-        button.style = WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        button.style = WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                       (i == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         button.x = (SHORT)(x + i * (buttonW + gap));
         button.y = (SHORT)(textH + 16);
         button.cx = buttonW;
@@ -707,8 +731,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         button.id = (DWORD)b.ids[i];
         t.items.push_back(button);
     }
-    if (owner != nullptr && IsWindow(owner)) owner = GetAncestor(owner, GA_ROOT);
-    else owner = nullptr;
+    if (owner != nullptr && IsWindow(owner))
+        owner = GetAncestor(owner, GA_ROOT);
+    else
+        owner = nullptr;
     HWND dialog = CreateFromTemplate(t, nullptr, owner, MessageBoxProc, 0);
     if (dialog == nullptr) return 0;
     HWND def = GetDlgItem(dialog, b.ids[defIndex]);

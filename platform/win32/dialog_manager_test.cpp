@@ -122,7 +122,8 @@ protected:
         wc.lpszClassName = "Owner";
         wc.hbrBackground = (HBRUSH)(COLOR_APPWORKSPACE + 1);
         RegisterClassA(&wc);
-        g_owner = CreateWindowExA(0, "Owner", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        g_owner = CreateWindowExA(0, "Owner", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
         g_events.clear();
     }
     void TearDown() override { UserResetForTests(); }
@@ -158,8 +159,8 @@ TEST_F(DialogTest, TabAndArrowsMoveThroughTheControls) {
         UINT vk;
         bool shift;
         int focus;
-    } steps[] = {{VK_TAB, false, 102}, {VK_DOWN, false, 103}, {VK_TAB, false, IDOK}, {VK_TAB, false, IDCANCEL},
-                 {VK_TAB, false, 101}, {VK_TAB, true, IDCANCEL}};
+    } steps[] = {{VK_TAB, false, 102},      {VK_DOWN, false, 103}, {VK_TAB, false, IDOK},
+                 {VK_TAB, false, IDCANCEL}, {VK_TAB, false, 101},  {VK_TAB, true, IDCANCEL}};
     for (const Step& s : steps) {
         DisplayInput shiftDown = {INPUT_KEY_DOWN, 0, 0, 0, 0, 0, 0, VK_SHIFT, 0, FALSE, 0};
         DisplayInput shiftUp = {INPUT_KEY_UP, 0, 0, 0, 0, 0, 0, VK_SHIFT, 0, FALSE, 0};
@@ -209,8 +210,9 @@ TEST_F(DialogTest, LaidOutDialogIsCapturedAsPng) {
     RECT ok;
     GetWindowRect(GetDlgItem(d, IDOK), &ok);
     DWORD px = ScreenPixels()[(ok.top + 5) * 640 + ok.left + 3];
-    EXPECT_EQ(px & 0xFFFFFF, (DWORD)((GetRValue(GetSysColor(COLOR_BTNFACE)) << 16) |
-                                     (GetGValue(GetSysColor(COLOR_BTNFACE)) << 8) | GetBValue(GetSysColor(COLOR_BTNFACE))));
+    EXPECT_EQ(px & 0xFFFFFF,
+              (DWORD)((GetRValue(GetSysColor(COLOR_BTNFACE)) << 16) |
+                      (GetGValue(GetSysColor(COLOR_BTNFACE)) << 8) | GetBValue(GetSysColor(COLOR_BTNFACE))));
     DestroyWindow(d);
 }
 
@@ -245,8 +247,8 @@ TEST_F(DialogTest, MenusAndAcceleratorsSendCommands) {
     EXPECT_EQ(GetMenuState(file, 1620, MF_BYCOMMAND) & MF_GRAYED, (UINT)MF_GRAYED);
     CheckMenuItem(menu, 1618, MF_CHECKED);
     EXPECT_EQ(GetMenuState(menu, 1618, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
-    HWND w = CreateWindowExA(0, "Commanded", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, menu,
-                             nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "Commanded", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                             menu, nullptr, nullptr);
     HACCEL accel = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(1556));
     ASSERT_NE(accel, nullptr);
     DisplayInjectKey(VK_ESCAPE, 27);

@@ -142,7 +142,8 @@ static void RouteMouse(Hold& hold, const DisplayInput& e) {
         HWND top = TopLevelOf(target);
         if (top != s_active && s_capture == nullptr) {
             hold.unlock();
-            LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM(HTCLIENT, ButtonMessage(e.button, true)));
+            LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)top,
+                                       MAKELPARAM(HTCLIENT, ButtonMessage(e.button, true)));
             if (how != MA_NOACTIVATE && how != MA_NOACTIVATEANDEAT) ActivateWindow(top, true);
             hold.lock();
             if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT) return;
@@ -153,7 +154,10 @@ static void RouteMouse(Hold& hold, const DisplayInput& e) {
     LPARAM lParam = inClient ? MAKELPARAM((WORD)(SHORT)local.x, (WORD)(SHORT)local.y)
                              : MAKELPARAM((WORD)(SHORT)e.x, (WORD)(SHORT)e.y);
     switch (e.kind) {
-    case INPUT_MOUSE_MOVE: PostInput(target, inClient ? WM_MOUSEMOVE : WM_NCMOUSEMOVE, inClient ? MouseKeys() : HTCAPTION, lParam, 0); break;
+    case INPUT_MOUSE_MOVE:
+        PostInput(target, inClient ? WM_MOUSEMOVE : WM_NCMOUSEMOVE, inClient ? MouseKeys() : HTCAPTION,
+                  lParam, 0);
+        break;
     case INPUT_BUTTON_DOWN: {
         UINT msg = ButtonMessage(e.button, true);
         DWORD now = GetTickCount();
@@ -242,7 +246,9 @@ static void RouteChar(const DisplayInput& e) {
     PostInput(target, WM_CHAR, e.character, 1, kFromKeyboard);
 }
 
-HWND CurrentKeyboardTarget() { return KeyboardTarget(); }
+HWND CurrentKeyboardTarget() {
+    return KeyboardTarget();
+}
 
 void PumpDisplayInput() {
     std::unique_lock<std::mutex> pump(s_pumpLock, std::try_to_lock);
@@ -317,7 +323,8 @@ static HWND NextToActivate(HWND leaving) {
     CWnd* l = Find(leaving);
     if (l != nullptr && l->owner != nullptr) {
         CWnd* o = Find(l->owner);
-        if (o != nullptr && (o->style & WS_VISIBLE) && !(o->style & (WS_DISABLED | WS_MINIMIZE))) return o->hwnd;
+        if (o != nullptr && (o->style & WS_VISIBLE) && !(o->style & (WS_DISABLED | WS_MINIMIZE)))
+            return o->hwnd;
     }
     for (HWND h : TopLevel()) {
         CWnd* w = Find(h);
@@ -335,7 +342,8 @@ void ActivateWindow(HWND hwnd, bool byClick) {
         old = s_active;
         if (hwnd == nullptr && old != nullptr && s_appFocused) {
             CWnd* o = Find(old);
-            bool going = o == nullptr || o->destroying || !(o->style & WS_VISIBLE) || (o->style & WS_MINIMIZE);
+            bool going =
+                o == nullptr || o->destroying || !(o->style & WS_VISIBLE) || (o->style & WS_MINIMIZE);
             if (going) hwnd = NextToActivate(old);
         }
         if (hwnd == old) return;
@@ -376,9 +384,11 @@ void ActivateWindow(HWND hwnd, bool byClick) {
         }
     }
     if (!IsWindow(hwnd)) return;
-    if (oldThread != newThread || old == nullptr) SendToThreadWindows(newThread, WM_ACTIVATEAPP, TRUE, (LPARAM)oldThread);
+    if (oldThread != newThread || old == nullptr)
+        SendToThreadWindows(newThread, WM_ACTIVATEAPP, TRUE, (LPARAM)oldThread);
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
-    SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd)), (LPARAM)old);
+    SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(byClick ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hwnd)),
+                 (LPARAM)old);
 }
 
 void WindowGone(HWND hwnd) {
@@ -426,7 +436,8 @@ HWND SetFocus(HWND hwnd) {
         s_focus = hwnd;
     }
     if (old != nullptr && IsWindow(old)) SendMessageA(old, WM_KILLFOCUS, (WPARAM)hwnd, 0);
-    if (hwnd != nullptr && IsWindow(hwnd) && GetFocus() == hwnd) SendMessageA(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
+    if (hwnd != nullptr && IsWindow(hwnd) && GetFocus() == hwnd)
+        SendMessageA(hwnd, WM_SETFOCUS, (WPARAM)old, 0);
     return old;
 }
 
@@ -514,9 +525,15 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-UINT GetDoubleClickTime() { return kDoubleClickTime; }
-BOOL MessageBeep(UINT) { return TRUE; }
-BOOL ClipCursor(const RECT*) { return TRUE; }
+UINT GetDoubleClickTime() {
+    return kDoubleClickTime;
+}
+BOOL MessageBeep(UINT) {
+    return TRUE;
+}
+BOOL ClipCursor(const RECT*) {
+    return TRUE;
+}
 
 // ---- translation
 
@@ -570,7 +587,9 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
-void UserPumpInput() { PumpDisplayInput(); }
+void UserPumpInput() {
+    PumpDisplayInput();
+}
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (InstanceLinkIsRemote(hwnd)) return InstanceLinkSetForeground(hwnd);

@@ -3,6 +3,10 @@
 
 static thread_local DWORD s_lastError = ERROR_SUCCESS;
 
-DWORD GetLastError() { return s_lastError; }
+DWORD GetLastError() {
+    return s_lastError;
+}
 
-void SetLastError(DWORD code) { s_lastError = code; }
+void SetLastError(DWORD code) {
+    s_lastError = code;
+}

@@ -185,7 +185,8 @@ static LRESULT CALLBACK PopupMenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
                 }
                 RECT t = r;
                 t.left += 18;
-                DrawItemText(hdc, it.text + ((it.flags & MF_POPUP) ? "\t>" : ""), t, (it.flags & MF_GRAYED) != 0, hot);
+                DrawItemText(hdc, it.text + ((it.flags & MF_POPUP) ? "\t>" : ""), t,
+                             (it.flags & MF_GRAYED) != 0, hot);
             }
             SelectObject(hdc, oldFont);
         }
@@ -258,8 +259,8 @@ static UINT RunPopup(HMENU menu, int x, int y, HWND owner, bool notify) {
     CPopupState state;
     state.menu = menu;
     state.owner = owner;
-    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP | WS_BORDER, x, y, width,
-                                 total + 2, owner, nullptr, nullptr, &state);
+    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP | WS_BORDER, x, y,
+                                 width, total + 2, owner, nullptr, nullptr, &state);
     if (popup == nullptr) return 0;
     ShowWindow(popup, SW_SHOWNA);
     HWND oldCapture = SetCapture(popup);
@@ -436,8 +437,12 @@ void MenuBarClick(HWND hwnd, POINT screen) {
 
 using namespace user;
 
-HMENU CreateMenu() { return NewMenu(false); }
-HMENU CreatePopupMenu() { return NewMenu(true); }
+HMENU CreateMenu() {
+    return NewMenu(false);
+}
+HMENU CreatePopupMenu() {
+    return NewMenu(true);
+}
 
 BOOL DestroyMenu(HMENU menu) {
     Hold hold(Lock());
@@ -534,8 +539,12 @@ static BOOL RemoveItem(HMENU menu, UINT position, UINT flags, bool destroy) {
     return TRUE;
 }
 
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) { return RemoveItem(menu, position, flags, true); }
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) { return RemoveItem(menu, position, flags, false); }
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
+    return RemoveItem(menu, position, flags, true);
+}
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
+    return RemoveItem(menu, position, flags, false);
+}
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
     Hold hold(Lock());
@@ -637,19 +646,25 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
         if (menu != nullptr && FindMenu(menu) == nullptr) return FALSE;
         w->menu = menu;
     }
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+BOOL DrawMenuBar(HWND hwnd) {
+    return RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+}
 
-HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
+HMENU GetSystemMenu(HWND, BOOL) {
+    return nullptr;
+}
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!IsMenu(menu)) return FALSE;
     UINT cmd = RunPopup(menu, x, y, owner, true);
     if (flags & TPM_RETURNCMD) return (BOOL)cmd;
-    if (cmd != 0 && owner != nullptr && !(flags & TPM_NONOTIFY)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+    if (cmd != 0 && owner != nullptr && !(flags & TPM_NONOTIFY))
+        PostMessageA(owner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
     return TRUE;
 }
 
@@ -726,7 +741,8 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
     }
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0 || msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR;
+    bool alt =
+        (GetKeyState(VK_MENU) & 0x8000) != 0 || msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR;
     for (const ACCEL& a : entries) {
         if (a.fVirt & FVIRTKEY) {
             if (!key || a.key != (WORD)msg->wParam) continue;
@@ -744,7 +760,8 @@ int TranslateAcceleratorA(HWND hwnd, HACCEL table, LPMSG msg) {
             if (state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED))) return 1;
             SendMessageA(hwnd, WM_INITMENU, (WPARAM)menu, 0);
         }
-        SendMessageA(hwnd, msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR ? WM_COMMAND : WM_COMMAND,
+        SendMessageA(hwnd,
+                     msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR ? WM_COMMAND : WM_COMMAND,
                      MAKEWPARAM(a.cmd, 1), 0);
         return 1;
     }

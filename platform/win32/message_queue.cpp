@@ -43,9 +43,10 @@ struct CQueueOwner {
         q->sent.clear();
         Queues().erase(it);
         auto& timers = Timers();
-        timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                    [&](const CTimer& t) { return t.threadId == threadId && t.hwnd == nullptr; }),
-                     timers.end());
+        timers.erase(
+            std::remove_if(timers.begin(), timers.end(),
+                           [&](const CTimer& t) { return t.threadId == threadId && t.hwnd == nullptr; }),
+            timers.end());
         delete q;
     }
 };
@@ -133,7 +134,9 @@ static bool Matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
-static bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+static bool InRange(UINT msg, UINT lo, UINT hi) {
+    return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi);
+}
 
 // Looks for the next message for a thread; lock held. Fills *out and tells whether one was found.
 static bool FindMessage(Hold& hold, CQueue* q, HWND hwnd, UINT lo, UINT hi, UINT flags, MSG* out) {
@@ -223,7 +226,8 @@ static void WaitForWork(Hold& hold, CQueue* q, DWORD timeoutMs) {
             q->wake.wait_for(hold, std::chrono::milliseconds(250));
             return;
         }
-        if (q->wake.wait_for(hold, grace) == std::cv_status::timeout && q->posted.empty() && q->sent.empty()) {
+        if (q->wake.wait_for(hold, grace) == std::cv_status::timeout && q->posted.empty() &&
+            q->sent.empty()) {
             hold.unlock();
             ClockAdvanceTo(due);
             hold.lock();
@@ -243,8 +247,8 @@ using namespace user;
 
 // ---- sending
 
-static LRESULT SendCrossThread(HWND hwnd, DWORD target, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
-                               bool* timedOut) {
+static LRESULT SendCrossThread(HWND hwnd, DWORD target, UINT msg, WPARAM wParam, LPARAM lParam,
+                               DWORD timeoutMs, bool* timedOut) {
     Hold hold(Lock());
     CQueue* dest = QueueOf(target);
     if (dest == nullptr) return 0;
@@ -312,7 +316,8 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendCrossThread(hwnd, thread, msg, wParam, lParam, INFINITE, nullptr);
 }
 
-LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT timeout, PDWORD_PTR result) {
+LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+                            PDWORD_PTR result) {
     DWORD thread;
     {
         Hold hold(Lock());
@@ -431,8 +436,12 @@ void PostQuitMessage(int exitCode) {
     q->wake.notify_all();
 }
 
-void SetWakeUpThread(DWORD threadId) { s_wakeUpThread = threadId; }
-DWORD GetWakeUpThread() { return s_wakeUpThread; }
+void SetWakeUpThread(DWORD threadId) {
+    s_wakeUpThread = threadId;
+}
+DWORD GetWakeUpThread() {
+    return s_wakeUpThread;
+}
 
 BOOL PostWakeUpMessage() {
     DWORD thread = s_wakeUpThread;
@@ -534,7 +543,8 @@ DWORD GetQueueStatus(UINT flags) {
     return (status << 16) | status;
 }
 
-DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask) {
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask) {
     ULONGLONG start = GetTickCount64();
     for (;;) {
         if (count > 0) {
@@ -547,7 +557,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
         Hold hold(Lock());
         CQueue* q = CurrentQueue();
         HandleIncomingSends(hold, q);
-        DWORD left = milliseconds == INFINITE ? 10 : (DWORD)std::min<ULONGLONG>(10, milliseconds - (now - start));
+        DWORD left =
+            milliseconds == INFINITE ? 10 : (DWORD)std::min<ULONGLONG>(10, milliseconds - (now - start));
         if (ClockIsManual() && milliseconds != INFINITE && count == 0) {
             hold.unlock();
             ClockAdvanceTo(start + milliseconds);
@@ -658,7 +669,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
             if (CQueue* q = QueueOf(thread))
                 q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(),
                                                [&](const MSG& m) {
-                                                   return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id;
+                                                   return m.message == WM_TIMER && m.hwnd == hwnd &&
+                                                          m.wParam == id;
                                                }),
                                 q->posted.end());
             return TRUE;

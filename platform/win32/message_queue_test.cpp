@@ -32,7 +32,8 @@ protected:
         wc.lpfnWndProc = RecordProc;
         wc.lpszClassName = "Recorder";
         RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, "Recorder", "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        hwnd =
+            CreateWindowExA(0, "Recorder", "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         g_seen.clear();
     }
     void TearDown() override {
@@ -67,7 +68,10 @@ TEST_F(QueueTest, FiltersAndQuitAreHonoured) {
 
 TEST_F(QueueTest, ACrossThreadSendIsHandledOnTheOwnerThreadWhileItWaits) {
     LRESULT answer = 0;
-    std::thread sender([&] { answer = SendMessageA(hwnd, WM_USER + 9, 50, 0); PostMessageA(hwnd, WM_USER + 10, 0, 0); });
+    std::thread sender([&] {
+        answer = SendMessageA(hwnd, WM_USER + 9, 50, 0);
+        PostMessageA(hwnd, WM_USER + 10, 0, 0);
+    });
     MSG m;
     // The owner is in GetMessage: the send is handled there, then the posted message arrives.
     ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));

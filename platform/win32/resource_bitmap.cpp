@@ -7,8 +7,12 @@
 #include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 
-static DWORD Le32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
-static WORD Le16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
+static DWORD Le32(const BYTE* p) {
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+}
+static WORD Le16(const BYTE* p) {
+    return (WORD)(p[0] | (p[1] << 8));
+}
 
 // A packed DIB (BITMAPINFOHEADER, colour table or masks, pixels) as a bitmap; null when damaged.
 HBITMAP ResourceBitmapFromPackedDib(const BYTE* dib, size_t size, bool) {
@@ -39,7 +43,8 @@ HBITMAP ResourceBitmapFromPackedDib(const BYTE* dib, size_t size, bool) {
     size_t tableBytes = colours * 4 + (h.biCompression == BI_BITFIELDS ? 12 : 0);
     size_t rows = (size_t)(h.biHeight < 0 ? -h.biHeight : h.biHeight);
     size_t stride = (((size_t)h.biWidth * h.biBitCount + 31) / 32) * 4;
-    size_t need = h.biSize + tableBytes + (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS ? stride * rows : 0);
+    size_t need = h.biSize + tableBytes +
+                  (h.biCompression == BI_RGB || h.biCompression == BI_BITFIELDS ? stride * rows : 0);
     if (need > size || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
@@ -78,5 +83,6 @@ HBITMAP ResourceBitmapFromFile(LPCSTR path, bool dibSection) {
     std::string packed(contents.begin() + 14, contents.end());
     size_t tableEnd = offset - 14;
     (void)tableEnd;
-    return ResourceBitmapFromPackedDib(reinterpret_cast<const BYTE*>(packed.data()), packed.size(), dibSection);
+    return ResourceBitmapFromPackedDib(reinterpret_cast<const BYTE*>(packed.data()), packed.size(),
+                                       dibSection);
 }

@@ -119,7 +119,8 @@ inline bool ReadDialogTemplate(const BYTE* data, size_t size, CDialogTemplate* t
     WORD count = 0;
     if (!in.U32(&t->style) || !in.U32(&t->exStyle) || !in.I16(&t->x) || !in.I16(&t->y) || !in.I16(&t->cx) ||
         !in.I16(&t->cy) || !in.Str(&t->menu) || !in.Str(&t->className) || !in.Str(&t->caption) ||
-        !in.U16(&t->pointSize) || !in.U16(&t->weight) || !in.U8(&t->italic) || !in.Str(&t->face) || !in.U16(&count))
+        !in.U16(&t->pointSize) || !in.U16(&t->weight) || !in.U8(&t->italic) || !in.Str(&t->face) ||
+        !in.U16(&count))
         return false;
     t->items.clear();
     for (WORD i = 0; i < count; ++i) {

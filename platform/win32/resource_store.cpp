@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/last_error.h"
 #include "platform/win32/kernel_file.h"
 #include "platform/win32/kernel_sys.h"
+#include "platform/win32/last_error.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 
@@ -110,14 +110,18 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource) {
     return r->bytes.empty() ? static_cast<HGLOBAL>(r) : static_cast<HGLOBAL>(r->bytes.data());
 }
 
-LPVOID LockResource(HGLOBAL data) { return data; }
+LPVOID LockResource(HGLOBAL data) {
+    return data;
+}
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
     CResource* r = Live(resource);
     return r != nullptr ? (DWORD)r->bytes.size() : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }
+BOOL FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 // Resource copies are always writable; other memory keeps its protection. The old protection is
 // reported as read-only for resources, as the loader maps them.
@@ -219,7 +223,8 @@ DWORD GetFileVersionInfoSizeA(LPCSTR path, LPDWORD handle) {
 
 BOOL GetFileVersionInfoA(LPCSTR path, DWORD, DWORD size, LPVOID data) {
     DWORD length = 0;
-    const BYTE* block = IsProgramPath(path) ? ResourceBytes(MAKEINTRESOURCEA(1), RT_VERSION, &length) : nullptr;
+    const BYTE* block =
+        IsProgramPath(path) ? ResourceBytes(MAKEINTRESOURCEA(1), RT_VERSION, &length) : nullptr;
     if (block == nullptr || data == nullptr) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return FALSE;

@@ -36,19 +36,19 @@ struct CWnd {
     std::string text;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;             // child windows: the parent
-    HWND owner = nullptr;              // top-level windows: the owner
-    std::vector<HWND> children;        // z-order, top first
-    RECT rect = {};                    // screen coordinates (top-level) or the parent's client coordinates
-    RECT client = {};                  // the client area relative to the window's top-left corner
+    HWND parent = nullptr;      // child windows: the parent
+    HWND owner = nullptr;       // top-level windows: the owner
+    std::vector<HWND> children; // z-order, top first
+    RECT rect = {};             // screen coordinates (top-level) or the parent's client coordinates
+    RECT client = {};           // the client area relative to the window's top-left corner
     WNDPROC proc = nullptr;
     HINSTANCE instance = nullptr;
-    UINT_PTR id = 0;                   // child identifier
-    HMENU menu = nullptr;              // top-level: the menu bar
+    UINT_PTR id = 0;      // child identifier
+    HMENU menu = nullptr; // top-level: the menu bar
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;
     DWORD threadId = 0;
-    bool created = false;              // WM_NCCREATE has been answered
+    bool created = false; // WM_NCCREATE has been answered
     bool destroying = false;
     bool dialog = false;
     // painting
@@ -56,13 +56,13 @@ struct CWnd {
     bool needErase = false;
     bool needFrame = false;
     bool internalPaint = false;
-    RECT update = {};                  // client coordinates
+    RECT update = {}; // client coordinates
     // top-level windows: the backing picture composed into the screen
     HBITMAP surface = nullptr;
     DWORD* bits = nullptr;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
-    RECT restore = {};                 // the normal rectangle while minimised or maximised
+    RECT restore = {}; // the normal rectangle while minimised or maximised
     std::map<std::string, HANDLE> props;
     HCURSOR lastCursor = nullptr;
 };
@@ -74,14 +74,14 @@ struct CSentMessage {
     LPARAM lParam = 0;
     LRESULT result = 0;
     bool done = false;
-    bool notifyOnly = false;           // SendNotifyMessage: nobody waits
+    bool notifyOnly = false; // SendNotifyMessage: nobody waits
     DWORD senderThread = 0;
 };
 
 struct CQueue {
     DWORD threadId = 0;
     std::deque<MSG> posted;
-    std::deque<CSentMessage*> sent;     // sends from other threads waiting to be handled here
+    std::deque<CSentMessage*> sent;      // sends from other threads waiting to be handled here
     std::vector<CSentMessage*> handling; // the sends being handled now (innermost last)
     bool quit = false;
     int quitCode = 0;
@@ -110,7 +110,7 @@ CWnd* Desktop();
 CWndClass* FindClass(LPCSTR name, HINSTANCE instance);
 std::vector<HWND>& TopLevel(); // z-order, top first
 CQueue* QueueOf(DWORD threadId);
-CQueue* CurrentQueue();        // made on first use
+CQueue* CurrentQueue(); // made on first use
 std::vector<CTimer>& Timers();
 void WakeQueue(DWORD threadId);
 void WakeAllQueues();
@@ -161,7 +161,6 @@ int MenuBarHeight(HWND hwnd);
 void DrawMenuBarInto(HWND hwnd, HDC hdc, const RECT& bar);
 void MenuBarClick(HWND hwnd, POINT screen);
 void DestroyWindowMenu(HMENU menu);
-
 
 // Extra-byte access with the layer's slack of 8 bytes after the declared size, so that a pointer
 // stored in the last declared int still fits.

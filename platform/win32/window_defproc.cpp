@@ -46,7 +46,9 @@ static void DrawFrame(HWND hwnd) {
         for (int i = 1; i < border; ++i) {
             RECT r = all;
             InflateRect(&r, -i, -i);
-            FrameRect(hdc, &r, (exStyle & WS_EX_CLIENTEDGE) && i >= border - 2 ? GetSysColorBrush(COLOR_3DSHADOW) : face);
+            FrameRect(hdc, &r,
+                      (exStyle & WS_EX_CLIENTEDGE) && i >= border - 2 ? GetSysColorBrush(COLOR_3DSHADOW)
+                                                                      : face);
         }
     }
     int caption = (style & WS_CAPTION) == WS_CAPTION ? 18 : 0;
@@ -58,7 +60,8 @@ static void DrawFrame(HWND hwnd) {
         HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
         RECT t = bar;
         t.left += 4;
-        DrawTextA(hdc, text.c_str(), -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawTextA(hdc, text.c_str(), -1, &t,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(hdc, old);
     }
     if (menu) {
@@ -251,8 +254,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         mmi.ptMaxTrackSize = POINT{ScreenWidth() + 8, ScreenHeight() + 8};
         mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
         SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
-        pos->cx = std::clamp<int>(pos->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
-        pos->cy = std::clamp<int>(pos->cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+        pos->cx = std::clamp<int>(pos->cx, mmi.ptMinTrackSize.x,
+                                  std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+        pos->cy = std::clamp<int>(pos->cy, mmi.ptMinTrackSize.y,
+                                  std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
         return 0;
     }
     case WM_WINDOWPOSCHANGED: {
@@ -269,11 +274,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             style = w->style;
         }
         if (!(pos->flags & SWP_NOCLIENTSIZE)) {
-            WPARAM kind = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            WPARAM kind = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                  : SIZE_RESTORED;
+            SendMessageA(hwnd, WM_SIZE, kind,
+                         MAKELPARAM(client.right - client.left, client.bottom - client.top));
         }
         if (!(pos->flags & SWP_NOCLIENTMOVE))
-            SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM((WORD)(SHORT)(rect.left + client.left), (WORD)(SHORT)(rect.top + client.top)));
+            SendMessageA(
+                hwnd, WM_MOVE, 0,
+                MAKELPARAM((WORD)(SHORT)(rect.left + client.left), (WORD)(SHORT)(rect.top + client.top)));
         return 0;
     }
     case WM_MOUSEWHEEL:
@@ -284,7 +294,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             CWnd* w = Find(hwnd);
             if (w != nullptr) parent = w->parent;
         }
-        if (parent != nullptr) return SendMessageA(parent, msg, msg == WM_CONTEXTMENU ? wParam : wParam, lParam);
+        if (parent != nullptr)
+            return SendMessageA(parent, msg, msg == WM_CONTEXTMENU ? wParam : wParam, lParam);
         return 0;
     }
     case WM_CTLCOLORMSGBOX:

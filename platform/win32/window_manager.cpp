@@ -40,9 +40,15 @@ static CUserState& State() {
     return *state;
 }
 
-std::recursive_mutex& Lock() { return State().lock; }
-std::vector<HWND>& TopLevel() { return State().topLevel; }
-std::vector<CTimer>& Timers() { return State().timers; }
+std::recursive_mutex& Lock() {
+    return State().lock;
+}
+std::vector<HWND>& TopLevel() {
+    return State().topLevel;
+}
+std::vector<CTimer>& Timers() {
+    return State().timers;
+}
 
 static void EnsureInit();
 
@@ -217,7 +223,8 @@ static BOOL QueryHook(HWND hwnd, BOOL wholeWindow, GdiWindowTarget* target) {
     RECT extent;
     if (wholeWindow) {
         target->origin = base;
-        extent = RECT{base.x, base.y, base.x + (screen.right - screen.left), base.y + (screen.bottom - screen.top)};
+        extent = RECT{base.x, base.y, base.x + (screen.right - screen.left),
+                      base.y + (screen.bottom - screen.top)};
     } else {
         target->origin = POINT{base.x + w->client.left, base.y + w->client.top};
         extent = w->client;
@@ -317,10 +324,12 @@ BOOL UserComposeScreen() {
     int pitch = ScreenWidth();
     DWORD desktopColour = 0x00305070;
     for (LONG y = dirty.top; y < dirty.bottom; ++y)
-        std::fill(screen + (size_t)y * pitch + dirty.left, screen + (size_t)y * pitch + dirty.right, desktopColour);
+        std::fill(screen + (size_t)y * pitch + dirty.left, screen + (size_t)y * pitch + dirty.right,
+                  desktopColour);
     for (auto it = s.topLevel.rbegin(); it != s.topLevel.rend(); ++it) {
         CWnd* w = Find(*it);
-        if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->bits == nullptr) continue;
+        if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || w->bits == nullptr)
+            continue;
         RECT area;
         if (!IntersectRect(&area, &w->rect, &dirty)) continue;
         for (LONG y = area.top; y < area.bottom; ++y) {
@@ -329,7 +338,8 @@ BOOL UserComposeScreen() {
             LONG sx = area.left - w->rect.left;
             LONG n = std::min<LONG>(area.right - area.left, w->surfaceWidth - sx);
             if (n <= 0) continue;
-            memcpy(screen + (size_t)y * pitch + area.left, w->bits + (size_t)sy * w->surfaceWidth + sx, (size_t)n * 4);
+            memcpy(screen + (size_t)y * pitch + area.left, w->bits + (size_t)sy * w->surfaceWidth + sx,
+                   (size_t)n * 4);
         }
     }
     ScreenMarkDirty(&dirty);
@@ -353,7 +363,8 @@ static ATOM RegisterClassCommon(const WNDCLASSEXA& wc, bool builtIn) {
     }
     CUserState& s = State();
     auto* c = new CWndClass;
-    c->name = IS_INTRESOURCE(wc.lpszClassName) ? "#" + std::to_string((ULONG_PTR)wc.lpszClassName) : wc.lpszClassName;
+    c->name = IS_INTRESOURCE(wc.lpszClassName) ? "#" + std::to_string((ULONG_PTR)wc.lpszClassName)
+                                               : wc.lpszClassName;
     c->style = wc.style;
     c->proc = wc.lpfnWndProc;
     c->clsExtra = wc.cbClsExtra;
@@ -364,7 +375,8 @@ static ATOM RegisterClassCommon(const WNDCLASSEXA& wc, bool builtIn) {
     c->cursor = wc.hCursor;
     c->background = wc.hbrBackground;
     if (wc.lpszMenuName != nullptr)
-        c->menuName = IS_INTRESOURCE(wc.lpszMenuName) ? "#" + std::to_string((ULONG_PTR)wc.lpszMenuName) : wc.lpszMenuName;
+        c->menuName = IS_INTRESOURCE(wc.lpszMenuName) ? "#" + std::to_string((ULONG_PTR)wc.lpszMenuName)
+                                                      : wc.lpszMenuName;
     c->atom = s.nextAtom++;
     c->extra.assign((size_t)wc.cbClsExtra + kExtraSlack, 0);
     c->builtIn = builtIn;
@@ -373,7 +385,9 @@ static ATOM RegisterClassCommon(const WNDCLASSEXA& wc, bool builtIn) {
 }
 
 namespace user {
-ATOM RegisterBuiltInClass(const WNDCLASSEXA& wc) { return RegisterClassCommon(wc, true); }
+ATOM RegisterBuiltInClass(const WNDCLASSEXA& wc) {
+    return RegisterClassCommon(wc, true);
+}
 } // namespace user
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
@@ -521,7 +535,9 @@ ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     return old;
 }
 
-DWORD GetClassLongA(HWND hwnd, int index) { return (DWORD)GetClassLongPtrA(hwnd, index); }
+DWORD GetClassLongA(HWND hwnd, int index) {
+    return (DWORD)GetClassLongPtrA(hwnd, index);
+}
 
 DWORD SetClassLongA(HWND hwnd, int index, LONG value) {
     if (index >= 0) {
@@ -713,7 +729,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         rc = w->rect;
         client = w->client;
     }
-    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
     SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left + client.left, rc.top + client.top));
     if (style & WS_CHILD) NotifyParent(hwnd, WM_CREATE);
     if (!IsWindow(hwnd)) return nullptr;
@@ -752,10 +769,12 @@ static void FreeWindowTree(HWND hwnd) {
     CWnd* w = Find(hwnd);
     if (w == nullptr || w == Desktop()) return;
     auto& timers = State().timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const CTimer& t) { return t.hwnd == hwnd; }),
-                 timers.end());
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(), [&](const CTimer& t) { return t.hwnd == hwnd; }),
+        timers.end());
     if (w->parent != nullptr) {
-        if (CWnd* p = Find(w->parent)) p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+        if (CWnd* p = Find(w->parent))
+            p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
     } else {
         auto& top = State().topLevel;
         top.erase(std::remove(top.begin(), top.end(), hwnd), top.end());
@@ -768,8 +787,9 @@ static void FreeWindowTree(HWND hwnd) {
         (void)q;
     }
     if (CQueue* q = QueueOf(w->threadId)) {
-        q->posted.erase(std::remove_if(q->posted.begin(), q->posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
-                        q->posted.end());
+        q->posted.erase(
+            std::remove_if(q->posted.begin(), q->posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+            q->posted.end());
     }
     FreeSurface(w);
     State().windows.erase(reinterpret_cast<uintptr_t>(hwnd));
@@ -1022,7 +1042,9 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t width) {
     return old;
 }
 
-LONG SetWindowLongA(HWND hwnd, int index, LONG value) { return (LONG)SetLong(hwnd, index, value, 4); }
+LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+    return (LONG)SetLong(hwnd, index, value, 4);
+}
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     return SetLong(hwnd, index, value, sizeof(LONG_PTR));
 }
@@ -1048,7 +1070,9 @@ int GetWindowTextA(HWND hwnd, LPSTR text, int size) {
     return (int)SendMessageA(hwnd, WM_GETTEXT, (WPARAM)size, (LPARAM)text);
 }
 
-int GetWindowTextLengthA(HWND hwnd) { return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0); }
+int GetWindowTextLengthA(HWND hwnd) {
+    return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
+}
 
 static std::string PropKey(LPCSTR name) {
     return IS_INTRESOURCE(name) ? "#" + std::to_string((ULONG_PTR)name) : std::string(name);
@@ -1232,7 +1256,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         bool redraw = !(pos.flags & SWP_NOREDRAW);
         if (w->parent == nullptr) {
             if (visibleNow) EnsureSurface(w);
-            if (wasVisible && (moved || sized || hidden || !(pos.flags & SWP_NOZORDER))) MarkComposeDirty(oldRect);
+            if (wasVisible && (moved || sized || hidden || !(pos.flags & SWP_NOZORDER)))
+                MarkComposeDirty(oldRect);
             if (visibleNow) MarkComposeDirty(newRect);
         } else if (redraw) {
             if (wasVisible && (moved || sized || hidden)) ExposeArea(w, oldRect);
@@ -1240,11 +1265,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         bool clientSized = (newClient.right - newClient.left) != (oldClient.right - oldClient.left) ||
                            (newClient.bottom - newClient.top) != (oldClient.bottom - oldClient.top);
         if (visibleNow && redraw) {
-            bool whole = shown || (w->parent != nullptr && (moved || sized)) || (pos.flags & SWP_FRAMECHANGED) ||
-                         (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW))) ||
-                         (pos.flags & SWP_NOCOPYBITS);
+            bool whole =
+                shown || (w->parent != nullptr && (moved || sized)) || (pos.flags & SWP_FRAMECHANGED) ||
+                (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW))) || (pos.flags & SWP_NOCOPYBITS);
             if (whole) {
-                RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+                RedrawWindow(hwnd, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             } else if (clientSized) {
                 // Only the newly uncovered strips need painting.
                 LONG newW = newClient.right - newClient.left, newH = newClient.bottom - newClient.top;
@@ -1311,7 +1337,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL BringWindowToTop(HWND hwnd) {
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 BOOL ShowWindow(HWND hwnd, int command) {
     bool wasVisible, minimized, maximized, child;
@@ -1331,7 +1359,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_HIDE:
         if (!wasVisible) return FALSE;
         SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
@@ -1345,7 +1374,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             MarkComposeDirty(w->rect);
         }
         if (!wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (GetActiveWindow() == hwnd || IsChild(hwnd, GetFocus())) ActivateWindow(nullptr, false);
         if (!minimized) SendMessageA(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
         break;
@@ -1380,9 +1410,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
             }
             if (!wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (minimized && maximized) {
-                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate);
+                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate);
             } else if (IsRectEmpty(&restore)) {
-                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate);
+                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | noActivate);
             } else {
                 SetWindowPos(hwnd, HWND_TOP, restore.left, restore.top, restore.right - restore.left,
                              restore.bottom - restore.top, SWP_SHOWWINDOW | SWP_FRAMECHANGED | noActivate);
@@ -1408,8 +1440,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
         // Showing a child keeps its place among its siblings (the dialog tab order).
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
                      SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | (child ? SWP_NOZORDER : 0) |
-                         ((command == SW_SHOWNA || command == SW_SHOWNOACTIVATE) ? SWP_NOACTIVATE | SWP_NOZORDER
-                                                                               : noActivate));
+                         ((command == SW_SHOWNA || command == SW_SHOWNOACTIVATE)
+                              ? SWP_NOACTIVATE | SWP_NOZORDER
+                              : noActivate));
         break;
     }
     return wasVisible ? TRUE : FALSE;
@@ -1433,7 +1466,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
     CWnd* w = Find(hwnd);
     if (w == nullptr || placement == nullptr) return FALSE;
     placement->flags = 0;
-    placement->showCmd = !(w->style & WS_VISIBLE) ? SW_HIDE
+    placement->showCmd = !(w->style & WS_VISIBLE)   ? SW_HIDE
                          : (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
                          : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                     : SW_SHOWNORMAL;
@@ -1455,7 +1488,8 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
         if (special) w->restore = r;
     }
     if (!special)
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd, (int)placement->showCmd);
     return TRUE;
 }
@@ -1514,9 +1548,13 @@ BOOL AdjustWindowRectEx(LPRECT rc, DWORD style, BOOL menu, DWORD exStyle) {
     return TRUE;
 }
 
-BOOL AdjustWindowRect(LPRECT rc, DWORD style, BOOL menu) { return AdjustWindowRectEx(rc, style, menu, 0); }
+BOOL AdjustWindowRect(LPRECT rc, DWORD style, BOOL menu) {
+    return AdjustWindowRectEx(rc, style, menu, 0);
+}
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND) {
+    return TRUE;
+}
 
 // ---- coordinates and structure
 
@@ -1658,7 +1696,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) {
     return parent;
 }
 
-HWND GetDesktopWindow() { return Desktop()->hwnd; }
+HWND GetDesktopWindow() {
+    return Desktop()->hwnd;
+}
 
 int GetSystemMetrics(int index) {
     switch (index) {
@@ -1718,7 +1758,8 @@ HWND SetParent(HWND hwnd, HWND parent) {
     RECT screen = ScreenRect(w);
     if (w->parent != nullptr) {
         if (CWnd* op = Find(w->parent))
-            op->children.erase(std::remove(op->children.begin(), op->children.end(), hwnd), op->children.end());
+            op->children.erase(std::remove(op->children.begin(), op->children.end(), hwnd),
+                               op->children.end());
     } else {
         auto& top = State().topLevel;
         top.erase(std::remove(top.begin(), top.end(), hwnd), top.end());
@@ -1790,11 +1831,14 @@ HWND GetWindow(HWND hwnd, UINT command) {
 
 HWND GetTopWindow(HWND hwnd) {
     Hold hold(Lock());
-    if (hwnd == nullptr || hwnd == Desktop()->hwnd) return State().topLevel.empty() ? nullptr : State().topLevel.front();
+    if (hwnd == nullptr || hwnd == Desktop()->hwnd)
+        return State().topLevel.empty() ? nullptr : State().topLevel.front();
     return GetWindow(hwnd, GW_CHILD);
 }
 
-HWND GetNextWindow(HWND hwnd, UINT command) { return GetWindow(hwnd, command); }
+HWND GetNextWindow(HWND hwnd, UINT command) {
+    return GetWindow(hwnd, command);
+}
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
     if (proc == nullptr) return FALSE;
@@ -1879,7 +1923,8 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 HWND FindWindowExA(HWND parent, HWND after, LPCSTR className, LPCSTR windowName) {
-    if (parent == nullptr || parent == GetDesktopWindow()) return FindLocalWindow(after, className, windowName);
+    if (parent == nullptr || parent == GetDesktopWindow())
+        return FindLocalWindow(after, className, windowName);
     Hold hold(Lock());
     CWnd* p = Find(parent);
     if (p == nullptr) return nullptr;
@@ -1986,7 +2031,8 @@ BOOL ValidateRect(HWND hwnd, const RECT* rc) {
             w->update = out;
         } else {
             RECT overlap;
-            if (IntersectRect(&overlap, &w->update, rc) && EqualRect(&overlap, &w->update)) w->update = RECT{};
+            if (IntersectRect(&overlap, &w->update, rc) && EqualRect(&overlap, &w->update))
+                w->update = RECT{};
         }
     }
     if (IsRectEmpty(&w->update)) {
@@ -2058,7 +2104,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
             if (flags & RDW_NOERASE) w->needErase = false;
         }
     }
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) PaintNow(hwnd, (flags & RDW_NOCHILDREN) == 0, !(flags & RDW_UPDATENOW));
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        PaintNow(hwnd, (flags & RDW_NOCHILDREN) == 0, !(flags & RDW_UPDATENOW));
     return TRUE;
 }
 
@@ -2121,7 +2168,9 @@ HWND FindPaintWindow(DWORD threadId, HWND filter) {
     return nullptr;
 }
 
-bool ThreadNeedsPaint(DWORD threadId) { return FindPaintWindow(threadId, nullptr) != nullptr; }
+bool ThreadNeedsPaint(DWORD threadId) {
+    return FindPaintWindow(threadId, nullptr) != nullptr;
+}
 } // namespace user
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -2148,8 +2197,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = TRUE;
-    if (erase && !IsRectEmpty(&update)) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0) ? FALSE : TRUE;
-    else if (!erase) ps->fErase = FALSE;
+    if (erase && !IsRectEmpty(&update))
+        ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)hdc, 0) ? FALSE : TRUE;
+    else if (!erase)
+        ps->fErase = FALSE;
     return hdc;
 }
 
@@ -2159,7 +2210,9 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     return TRUE;
 }
 
-BOOL ScrollWindow(HWND hwnd, int, int, const RECT*, const RECT*) { return InvalidateRect(hwnd, nullptr, TRUE); }
+BOOL ScrollWindow(HWND hwnd, int, int, const RECT*, const RECT*) {
+    return InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 // ---- the layer's reset for tests
 

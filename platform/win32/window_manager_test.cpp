@@ -72,18 +72,22 @@ protected:
 };
 
 TEST_F(WindowTest, CreateShowAndDestroySendTheirMessagesInOrder) {
-    HWND w = CreateWindowExA(0, "LogClass", "main", WS_POPUP, 10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "LogClass", "main", WS_POPUP, 10, 10, 200, 100, nullptr, nullptr, nullptr,
+                             nullptr);
     ASSERT_NE(w, nullptr);
-    std::vector<std::string> created = {"?:NCCREATE", "main:NCCALCSIZE", "main:CREATE", "main:SIZE", "main:MOVE"};
+    std::vector<std::string> created = {"?:NCCREATE", "main:NCCALCSIZE", "main:CREATE", "main:SIZE",
+                                        "main:MOVE"};
     EXPECT_EQ(g_log, created);
     g_log.clear();
     ShowWindow(w, SW_SHOW);
-    std::vector<std::string> shown = {"main:SHOWWINDOW", "main:WINDOWPOSCHANGING", "main:ACTIVATEAPP",
-                                      "main:NCACTIVATE", "main:ACTIVATE", "main:SETFOCUS", "main:WINDOWPOSCHANGED"};
+    std::vector<std::string> shown = {"main:SHOWWINDOW",      "main:WINDOWPOSCHANGING", "main:ACTIVATEAPP",
+                                      "main:NCACTIVATE",      "main:ACTIVATE",          "main:SETFOCUS",
+                                      "main:WINDOWPOSCHANGED"};
     EXPECT_EQ(g_log, shown);
     EXPECT_EQ(GetActiveWindow(), w);
     EXPECT_EQ(GetFocus(), w);
-    HWND child = CreateWindowExA(0, "LogClass", "child", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, w, (HMENU)7, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "LogClass", "child", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, w, (HMENU)7,
+                                 nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     g_log.clear();
     DestroyWindow(w);
@@ -91,7 +95,8 @@ TEST_F(WindowTest, CreateShowAndDestroySendTheirMessagesInOrder) {
     std::vector<std::string> gone;
     for (const std::string& s : g_log)
         if (s.find("DESTROY") != std::string::npos) gone.push_back(s);
-    std::vector<std::string> expected = {"main:DESTROY", "child:DESTROY", "child:NCDESTROY", "main:NCDESTROY"};
+    std::vector<std::string> expected = {"main:DESTROY", "child:DESTROY", "child:NCDESTROY",
+                                         "main:NCDESTROY"};
     EXPECT_EQ(gone, expected);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(IsWindow(child));
@@ -99,7 +104,8 @@ TEST_F(WindowTest, CreateShowAndDestroySendTheirMessagesInOrder) {
 }
 
 TEST_F(WindowTest, SizeAndMoveReportTheClientArea) {
-    HWND w = CreateWindowExA(0, "LogClass", "w", WS_POPUP | WS_BORDER, 0, 0, 100, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "LogClass", "w", WS_POPUP | WS_BORDER, 0, 0, 100, 50, nullptr, nullptr,
+                             nullptr, nullptr);
     RECT c;
     GetClientRect(w, &c);
     EXPECT_EQ(c.right, 98);
@@ -130,10 +136,11 @@ TEST_F(WindowTest, WindowLongsExtraBytesAndSubclassing) {
     static WNDPROC previous;
     static int seen;
     seen = 0;
-    previous = (WNDPROC)SetWindowLongPtrA(w, GWLP_WNDPROC, (LONG_PTR)+[](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_USER + 1) ++seen;
-        return CallWindowProcA(previous, h, m, wp, lp);
-    });
+    previous = (WNDPROC)SetWindowLongPtrA(
+        w, GWLP_WNDPROC, (LONG_PTR) + [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_USER + 1) ++seen;
+            return CallWindowProcA(previous, h, m, wp, lp);
+        });
     EXPECT_EQ(previous, LogProc);
     SendMessageA(w, WM_USER + 1, 0, 0);
     EXPECT_EQ(seen, 1);
@@ -141,18 +148,20 @@ TEST_F(WindowTest, WindowLongsExtraBytesAndSubclassing) {
 }
 
 TEST_F(WindowTest, PaintedWindowsAreComposedInZOrder) {
-    HWND back = CreateWindowExA(0, "LogClass", "back", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND back = CreateWindowExA(0, "LogClass", "back", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "Blue";
     wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
     RegisterClassA(&wc);
-    HWND front = CreateWindowExA(0, "Blue", "front", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND front = CreateWindowExA(0, "Blue", "front", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
     Pump();
     UserComposeScreen();
     DWORD* px = ScreenPixels();
-    EXPECT_EQ(px[10 * 640 + 10], 0x00C80A0Au);   // red window
-    EXPECT_EQ(px[60 * 640 + 60], 0x000000FFu);   // blue on top where they overlap
+    EXPECT_EQ(px[10 * 640 + 10], 0x00C80A0Au); // red window
+    EXPECT_EQ(px[60 * 640 + 60], 0x000000FFu); // blue on top where they overlap
     SetWindowPos(back, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Pump();
     UserComposeScreen();
@@ -175,8 +184,10 @@ TEST_F(WindowTest, MouseGoesToTheWindowUnderThePointerOrTheCapture) {
     wc.lpszClassName = "Clicky";
     wc.style = CS_DBLCLKS;
     RegisterClassA(&wc);
-    HWND top = CreateWindowExA(0, "Clicky", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExA(0, "Clicky", "c", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, top, (HMENU)1, nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "Clicky", "top", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "Clicky", "c", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, top, (HMENU)1,
+                                 nullptr, nullptr);
     EXPECT_EQ(WindowFromPoint(POINT{120, 120}), child);
     EXPECT_EQ(WindowFromPoint(POINT{10, 10}), top);
     EXPECT_EQ(WindowFromPoint(POINT{400, 400}), GetDesktopWindow());
@@ -210,7 +221,8 @@ TEST_F(WindowTest, KeysGoToTheFocusAndTranslateToWindows1252Characters) {
     };
     wc.lpszClassName = "Typist";
     RegisterClassA(&wc);
-    HWND w = CreateWindowExA(0, "Typist", "t", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "Typist", "t", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, nullptr,
+                             nullptr);
     EXPECT_EQ(GetFocus(), w);
     DisplayInjectKey('A', 'a');
     DisplayInjectKey('E', (BYTE)0xE9); // é in Windows-1252
