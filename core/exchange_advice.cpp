@@ -112,6 +112,13 @@ const char* ExchangeTableName(int language) {
 // ---------------------------------------------------------------------------------------------
 // Advice
 
+// Copies a group of at most 8 letters into a buffer of 9, zero-terminated.
+static void CopyGroup(char* out, const char* group) {
+    size_t n = strnlen(group, kExchangeGroupSize);
+    std::memcpy(out, group, n);
+    out[n] = 0;
+}
+
 static int GroupValue(const GameRules& rules, const char* group) {
     int value = 0;
     for (const char* p = group; *p; ++p) value += rules.m_LetterValues[*p & 0x1F];
@@ -121,8 +128,7 @@ static int GroupValue(const GameRules& rules, const char* group) {
 // Whether every letter of small occurs in large, each letter of large used once.
 static bool Contains(const char* large, const char* small) {
     char left[kExchangeGroupSize + 1];
-    std::strncpy(left, small, kExchangeGroupSize);
-    left[kExchangeGroupSize] = 0;
+    CopyGroup(left, small);
     int remaining = static_cast<int>(std::strlen(left));
     for (const char* p = large; *p && remaining > 0; ++p) {
         for (int i = 0; i < remaining; ++i) {
@@ -281,8 +287,7 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
 
     // Step 5: every rack tile beyond the kept group, in rack order.
     char keep[kExchangeGroupSize + 1];
-    std::strncpy(keep, best->group, kExchangeGroupSize);
-    keep[kExchangeGroupSize] = 0;
+    CopyGroup(keep, best->group);
     int out = 0;
     for (int i = 0; rack[i] && out < kAdviceBufferSize - 1; ++i) {
         char ch = rack[i];

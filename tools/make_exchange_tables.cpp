@@ -143,7 +143,7 @@ void Emit(std::string* out, const char* group, const std::vector<int32_t>& count
     r.first = words > 0 ? static_cast<int32_t>((n * kPerWords + words / 2) / words) : 0;
     r.second = 0;
     for (const char* p = group; *p; ++p) r.second += rules.m_LeaveWeights[*p & 0x1F];
-    std::strncpy(r.group, group, kExchangeGroupSize);
+    std::memcpy(r.group, group, strnlen(group, kExchangeGroupSize));
     uint8_t bytes[kExchangeRecordSize];
     WriteExchangeRecord(r, bytes);
     out->append(reinterpret_cast<const char*>(bytes), sizeof bytes);
