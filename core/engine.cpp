@@ -3,6 +3,7 @@
 #include "core/engine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/exchange_advice.h"
@@ -84,8 +85,50 @@ void CBotEngine::Reserved18(int) {}
 bool CBotEngine::RandomWord() {
     return false;
 }
-int CBotEngine::WordLadder(int) {
-    return 0;
+// A ladder of words from the best move's word, each differing from the one before in one place
+// (never the place changed last, never a letter used before at that place), as far as the
+// compressed lexicon knows the words; without a lexicon the ladder is its first step alone.
+int CBotEngine::WordLadder(int length) {
+    static const int kMaxLadderSteps = 15;
+    m_nWordLadderLength = length;
+    MoveRecord* best = BestMove(false);
+    if (!best || !best->m_szWord[0]) return 0;
+    char word[kMoveWordSize];
+    std::memcpy(word, best->m_szWord, sizeof word);
+    m_Candidates.Clear();
+    uint32_t used[kMoveWordSize] = {}; // letters used at each place, by bit
+    int wordLength = static_cast<int>(strnlen(word, kMoveWordSize - 1));
+    for (int i = 0; i < wordLength; ++i) used[i] |= 1u << (word[i] & 0x1F);
+    int steps = 0, lastPlace = -1;
+    for (;;) {
+        m_Candidates.Add(word, 100 - steps, 0, nullptr, nullptr);
+        ++steps;
+        if (steps >= kMaxLadderSteps || !m_pLexicon) break;
+        char next[kMoveWordSize] = {};
+        float bestValue = -1.0f;
+        int bestPlace = -1;
+        for (int place = 0; place < wordLength; ++place) {
+            if (place == lastPlace) continue;
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                if (used[place] >> (letter & 0x1F) & 1u) continue;
+                char candidate[kMoveWordSize];
+                std::memcpy(candidate, word, sizeof candidate);
+                candidate[place] = letter;
+                if (!IsWordCompressed(candidate)) continue;
+                float value = static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+                if (value > bestValue) {
+                    bestValue = value;
+                    bestPlace = place;
+                    std::memcpy(next, candidate, sizeof next);
+                }
+            }
+        }
+        if (bestPlace < 0) break;
+        std::memcpy(word, next, sizeof word);
+        used[bestPlace] |= 1u << (word[bestPlace] & 0x1F);
+        lastPlace = bestPlace;
+    }
+    return steps;
 }
 // The candidate listing: the counters, then one line per candidate by evaluation; a line that
 // would come within 20 characters of the end is replaced by "etc......".
@@ -106,7 +149,8 @@ void CBotEngine::DebugDump(char* text, int size) {
     char line[160];
     std::snprintf(line, sizeof line, "\nquickBot2: Found %d words:-\n", count);
     append(line);
-    std::snprintf(line, sizeof line, "Secondary checks: %d,  pre-checks: %d\n", m_nSecondaryChecks, m_nPreChecks);
+    std::snprintf(line, sizeof line, "Secondary checks: %d,  pre-checks: %d\n", m_nSecondaryChecks,
+                  m_nPreChecks);
     append(line);
     std::snprintf(line, sizeof line, "Rows scanned: %d,  scrapped: %d\n", m_nRowsScanned, m_nRowsScrapped);
     append(line);

@@ -173,6 +173,17 @@ TEST_F(ConservationTest, BlankMovesUnder56PointsGetNoEvaluationExceptInJoker) {
     }
 }
 
+TEST_F(EngineTest, WordLadderWithoutALexiconIsItsFirstStep) {
+    std::vector<MoveRecord> moves = Run("aertsno");
+    ASSERT_FALSE(moves.empty());
+    std::string first = engine.BestMove(false)->m_szWord;
+    EXPECT_EQ(1, engine.WordLadder(5));
+    ASSERT_EQ(1, engine.CandidateCount());
+    EXPECT_EQ(first, engine.GetCandidate(0)->m_szWord);
+    EXPECT_EQ(100, engine.GetCandidate(0)->m_nScore);
+    EXPECT_EQ(5, engine.m_nWordLadderLength);
+}
+
 TEST_F(EngineTest, DebugDumpListsCandidatesByEvaluationAndStopsBeforeTheEnd) {
     std::vector<MoveRecord> moves = Run("aertsno");
     ASSERT_GT(moves.size(), 3u);
@@ -204,7 +215,8 @@ TEST_F(EngineTest, BlockingTermsAreScaledAndSubtractedEarlyInTheGame) {
     for (const MoveRecord& m : moves) {
         EXPECT_GE(m.m_nBlockingTerm, 0);
         EXPECT_LE(m.m_nBlockingTerm, 10);
-        EXPECT_EQ(m.m_fEvaluation, 10.0f * static_cast<float>(m.m_nScore) - static_cast<float>(m.m_nBlockingTerm));
+        EXPECT_EQ(m.m_fEvaluation,
+                  10.0f * static_cast<float>(m.m_nScore) - static_cast<float>(m.m_nBlockingTerm));
         if (m.m_nBlockingTerm > largest) largest = m.m_nBlockingTerm;
     }
     EXPECT_EQ(10, largest);
