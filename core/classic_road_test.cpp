@@ -83,7 +83,8 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     StepClassicGame(game);
     EXPECT_EQ(game->m_nPlayerToMove, 1);
 
-    // Both pass twice: the game ends and the racks are taken off once.
+    // The human passes from here on; the game ends when both have passed twice or the computer
+    // goes out, and the racks are settled once.
     int guard = 0;
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) g_pfnPendingCommand = Pass;
@@ -98,10 +99,16 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
         HistoryRecord* last = GoToLastHistoryRecord(game);
         expected[i] = last->m_Scores[i - 1];
     }
-    // The record of the last pass holds the totals before the end adjustments.
-    for (int i = 1; i <= 2; ++i)
-        EXPECT_EQ(game->m_pPlayers[i]->m_nTotal,
-                  expected[i] - game->m_pPlayers[i]->RackValue(g_GameRules.m_LetterValues));
+    // The last record holds the totals before the end adjustments: each rack's value comes off
+    // its player, and a player who went out gains the others' racks.
+    int rackValue[3] = {0, 0, 0};
+    for (int i = 1; i <= 2; ++i) rackValue[i] = game->m_pPlayers[i]->RackValue(g_GameRules.m_LetterValues);
+    for (int i = 1; i <= 2; ++i) {
+        const CPlayer* p = game->m_pPlayers[i];
+        bool wentOut = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack) == 0;
+        int gained = wentOut ? rackValue[3 - i] : 0;
+        EXPECT_EQ(p->m_nTotal, expected[i] - rackValue[i] + gained) << "player " << i;
+    }
 
     CapturePlayerClocks(game);
     std::string path = HostPathToWindows((top / "road.LXB").string());
