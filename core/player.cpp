@@ -1,6 +1,8 @@
 // The players: their records, racks, engines and the computer's turns.
 #include "core/player.h"
 
+#include "core/look_ahead.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -290,6 +292,14 @@ MoveRecord* CPlayer::FindBestMove(const uint8_t* board, int* status) {
 void CPlayer::ChooseComputerMove(MoveRecord* move) {
     CGame* game = Game();
     if (!game || !move) return;
+    // With the bag empty both racks are known: a profile with end-game simulation lets the
+    // look-ahead play the candidates out against the opponent in a classic game of two.
+    if (m_pProfile && m_pProfile->m_bEndGameSimulation && game->m_Bag.m_nTilesLeft == 0 &&
+        game->m_nGameType == kGameClassic && game->m_nPlayerCount >= 1 && game->m_nPlayerCount <= 2) {
+        int other = game->m_nPlayerCount == 2 ? 3 - m_nIndex : m_nIndex;
+        if (other >= 1 && other <= 2 && game->m_pPlayers[other])
+            g_LookAheadTree.SearchPlayers(*this, *game->m_pPlayers[other], game->m_Board, move);
+    }
     char taken[kMovePlacedSize + 1];
     game->ApplyMove(move, taken);
     RemoveFromRack(taken);
