@@ -1,11 +1,14 @@
 // Move entry: the placement reader and the validation of a placed word.
 #include "core/move_entry.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "core/engine.h"
 #include "core/game.h"
 #include "core/game_rules.h"
 #include "core/word_graph.h"
+#include "platform/win32/kernel_sys.h"
 #include "shell/message_box.h"
 
 const char kIllegalPlacementText[] = "Une ou plusieurs lettres sont plac\xE9"
@@ -14,6 +17,13 @@ const char kIllegalPlacementText[] = "Une ou plusieurs lettres sont plac\xE9"
 const char kNoWordFoundText[] = "Aucun mot trouv\xE9.";
 const char kIsolatedWordText[] = "Un mot isol\xE9 a \xE9t\xE9 trouv\xE9!";
 const char kCentreWordText[] = "Une des lettres du premier mot doit occuper le centre du plateau.";
+const char kSevenOfEightText[] = "Vous ne pouvez utiliser que 7 lettres.";
+const char kPassQuestionText[] = "Voulez-vous vraiment passer votre tour ?";
+const char kWordScoresText[] = "%s' marque %d pts.";
+const char kWordMisplacedText[] = "Un mot accept\xE9 a \xE9t\xE9 trouv\xE9 sur une position non valide";
+const char kWordNotValidText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
+
+bool g_bSkipPassQuestion = false;
 
 namespace {
 
@@ -61,9 +71,69 @@ Run FollowRun(const uint8_t* grid, const uint8_t* committed, int c, int r, int d
     return run;
 }
 
+constexpr int kCentre = 7 * 16 + 7;
+
+bool CommittedAt(const uint8_t* committed, int c, int r) {
+    return c >= 0 && r >= 0 && c < kSide && r < kSide && IsLetterSquare(committed[r * 16 + c]);
+}
+
+// A word (first square c, r) is isolated when no committed tile lies on it, beside it along its
+// length, or just before or after it.
+bool IsIsolated(const uint8_t* committed, int c, int r, int direction, int length) {
+    int dc = direction == kAcross ? 1 : 0, dr = 1 - dc;
+    if (CommittedAt(committed, c - dc, r - dr) || CommittedAt(committed, c + length * dc, r + length * dr))
+        return false;
+    for (int i = 0; i < length; ++i) {
+        int x = c + i * dc, y = r + i * dr;
+        if (CommittedAt(committed, x, y) || CommittedAt(committed, x - dr, y - dc) ||
+            CommittedAt(committed, x + dr, y + dc))
+            return false;
+    }
+    return true;
+}
+
+int CountNewTiles(const uint8_t* grid, const uint8_t* committed) {
+    int n = 0;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) n += IsNew(grid, committed, c, r);
+    return n;
+}
+
+// Reads the placement of grid into records and shows the refusal's text. Returns the placement
+// result; misplaced is set for a refusal, illegal for placed tiles that make no line.
+int ReadAndReport(CGame* game, const uint8_t* grid, MoveRecord* records, bool* misplaced, bool* illegal) {
+    *misplaced = *illegal = false;
+    std::memset(static_cast<void*>(records), 0, sizeof(MoveRecord) * kPlacementRecords);
+    int result =
+        ReadPlacement(grid, game->m_Board, records, kPlacementRecords, game->m_nGameType == kGameExercises);
+    if (result > 0) return result;
+    *misplaced = true;
+    *illegal = result == kPlacementIllegal;
+    ShowMessageBox(result == kPlacementOffCentre  ? kCentreWordText
+                   : result == kPlacementIsolated ? kIsolatedWordText
+                   : *illegal                     ? kIllegalPlacementText
+                                                  : kNoWordFoundText,
+                   MB_OK);
+    return result;
+}
+
+// The engine of player validates move against the committed board: true when it generates the
+// same word at the same place, whose score it then copies into move.
+bool EngineAccepts(CGame* game, CPlayer* player, MoveRecord* move) {
+    game->m_pPendingMove = move;
+    game->m_bPendingMoveFound = 0;
+    int status = 0;
+    player->FindBestMove(game->m_Board, &status);
+    bool found = game->m_bPendingMoveFound != 0;
+    game->m_pPendingMove = nullptr;
+    game->m_bPendingMoveFound = 0;
+    return found;
+}
+
 } // namespace
 
-int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* records, int capacity) {
+int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* records, int capacity,
+                  bool classroom) {
     int c0 = -1, r0 = -1;
     for (int r = 0; r < kSide && c0 < 0; ++r)
         for (int c = 0; c < kSide && c0 < 0; ++c)
@@ -88,6 +158,15 @@ int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* rec
             if (across.newTiles > 1) return kPlacementIllegal;
             main = downIndex;
             allSeven = down.newTiles == 7;
+        }
+    }
+    if (classroom && count > 0) {
+        if (!IsLetterSquare(committed[kCentre]) && !IsLetterSquare(grid[kCentre])) return kPlacementOffCentre;
+        if (IsLetterSquare(committed[kCentre])) {
+            bool isolated = across.length >= 2
+                                ? IsIsolated(committed, across.first, r0, kAcross, across.length)
+                                : IsIsolated(committed, c0, down.first, kDown, down.length);
+            if (isolated) return kPlacementIsolated;
         }
     }
     if (count == 0) return kPlacementIllegal;
@@ -126,31 +205,31 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
     CPlayer* p = game->CurrentPlayer();
     if (!p) return false;
     MoveRecord records[kPlacementRecords];
-    std::memset(static_cast<void*>(records), 0, sizeof records);
-    int result = ReadPlacement(grid, game->m_Board, records, kPlacementRecords);
-    if (result <= 0) {
-        const char* text = result == kPlacementOffCentre  ? kCentreWordText
-                           : result == kPlacementIsolated ? kIsolatedWordText
-                           : result == kPlacementIllegal  ? kIllegalPlacementText
-                                                          : kNoWordFoundText;
-        ShowMessageBox(text, MB_OK);
+    bool misplaced = false, illegal = false;
+    int result;
+    if (game->m_nSubMode == kSubModeSevenOfEight && p->m_nTiles == 8 &&
+        CountNewTiles(grid, game->m_Board) == 8) {
+        // All eight tiles laid: they go back, and nothing new is left to read.
+        ShowMessageBox(kSevenOfEightText, MB_OK);
+        ShowMessageBox(kNoWordFoundText, MB_OK);
+        misplaced = true;
+        result = kPlacementNothing;
+    } else {
+        result = ReadAndReport(game, grid, records, &misplaced, &illegal);
+    }
+    if (misplaced) {
         // With Lose Turn a misplaced (not illegal) placement loses the turn as an invalid word,
         // the lost-turn result the turn steps know.
-        if (game->m_bLoseTurn && result != kPlacementIllegal) ForfeitTurn(game, 0);
+        if (game->m_bLoseTurn && !illegal) ForfeitTurn(game, 0);
         return false;
     }
     MoveRecord user = records[result >> 16 & 0xFF];
     if (game->m_nSubMode == kSubModeAnagram) user.m_nColumn = user.m_nRow = 0;
-    game->m_pPendingMove = &user;
-    game->m_bPendingMoveFound = 0;
     bool found = false;
-    if (game->m_nSubMode == kSubModeAnagram) {
+    if (game->m_nSubMode == kSubModeAnagram)
         found = WordGraph::IsWord(user.m_szWord) && user.m_nLength == p->m_nTiles;
-    } else {
-        int status = 0;
-        p->FindBestMove(game->m_Board, &status);
-        found = game->m_bPendingMoveFound != 0;
-    }
+    else
+        found = EngineAccepts(game, p, &user);
     if (found) {
         p->SetCurrentMove(user);
         p->KeepBestMove();
@@ -158,7 +237,74 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
     } else if (game->m_bLoseTurn) {
         ForfeitTurn(game, 0);
     }
-    game->m_pPendingMove = nullptr;
-    game->m_bPendingMoveFound = 0;
     return found;
+}
+
+bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
+    if (!game || !grid) return false;
+    CPlayer* p = game->CurrentPlayer();
+    if (!p) return false;
+    MoveRecord records[kPlacementRecords];
+    bool misplaced = false, illegal = false;
+    int result = ReadAndReport(game, grid, records, &misplaced, &illegal);
+    if (misplaced) return false;
+    MoveRecord user = records[result >> 16 & 0xFF];
+    char text[128];
+    bool found = EngineAccepts(game, p, &user);
+    if (found) {
+        char word[kMoveWordSize] = {};
+        for (int i = 0; i < kMoveWordSize - 1 && user.m_szWord[i]; ++i)
+            word[i] = static_cast<char>(user.m_szWord[i] >= 'a' && user.m_szWord[i] <= 'z'
+                                            ? user.m_szWord[i] - 'a' + 'A'
+                                            : user.m_szWord[i]);
+        std::snprintf(text, sizeof text, kWordScoresText, word, static_cast<int>(user.m_nScore));
+    } else {
+        char word[kMoveWordSize] = {};
+        for (int i = 0; i < kMoveWordSize - 1 && user.m_szWord[i]; ++i)
+            word[i] = static_cast<char>(user.m_szWord[i] >= 'A' && user.m_szWord[i] <= 'Z'
+                                            ? user.m_szWord[i] - 'A' + 'a'
+                                            : user.m_szWord[i]);
+        bool known = p->m_pEngine ? p->m_pEngine->IsWord(word) : WordGraph::IsWord(word);
+        std::snprintf(text, sizeof text, "%s", known ? kWordMisplacedText : kWordNotValidText);
+    }
+    ShowMessageBox(text, MB_OK);
+    return found;
+}
+
+bool PassTurn(CGame* game) {
+    if (!game) return false;
+    CPlayer* p = game->CurrentPlayer();
+    if (!p) return false;
+    bool skip = g_bSkipPassQuestion;
+    g_bSkipPassQuestion = false;
+    if (!skip && ShowMessageBox(kPassQuestionText, MB_YESNO) != IDYES) return false;
+    MoveRecord empty;
+    std::memset(static_cast<void*>(&empty), 0, sizeof empty);
+    p->SetCurrentMove(empty);
+    p->m_nMoveResult = kMoveResultPass;
+    return true;
+}
+
+bool ShuffleRack(CGame* game) {
+    if (!game) return false;
+    CPlayer* p = game->CurrentPlayer();
+    if (!p) return false;
+    int size = g_GameRules.RackSize();
+    if (size > kRackBufferSize - 1) size = kRackBufferSize - 1;
+    char tiles[kRackBufferSize] = {};
+    int n = 0;
+    for (int i = 0; i < size && p->m_Rack[i]; ++i)
+        if ((p->m_Rack[i] >= 'a' && p->m_Rack[i] <= 'z') || p->m_Rack[i] == '`') tiles[n++] = p->m_Rack[i];
+    if (n == 0) return false;
+    char rack[kRackBufferSize] = {};
+    std::memset(rack, '_', static_cast<size_t>(size));
+    for (int i = 0; i < n; ++i) {
+        int place;
+        do {
+            place = LxRand() % n;
+        } while (rack[place] != '_');
+        rack[place] = tiles[i];
+    }
+    std::memcpy(p->m_Rack, rack, static_cast<size_t>(size));
+    return true;
 }

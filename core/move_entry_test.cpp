@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -163,6 +164,126 @@ TEST_F(PlacedWordTest, ForfeitResultsByCause) {
     game->m_nTimingMode = 1;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTimeOver);
+}
+
+TEST(ReadPlacement, ClassroomChecksTheCentreAndIsolatedWords) {
+    MoveRecord records[kPlacementRecords];
+    struct Case {
+        const char* what;
+        bool boardHasCat; // "cat" committed across from the centre
+        int column, row, direction;
+        const char* word;
+        int classroom;      // the result in a classroom exercise
+        bool readElsewhere; // outside one, the placement reads as a word
+    } cases[] = {
+        {"first word off the centre", false, 2, 2, kAcross, "cab", kPlacementOffCentre, true},
+        {"first word on the centre", false, 6, 7, kAcross, "cab", 1, true},
+        {"first word down through the centre", false, 7, 5, kDown, "cab", 1, true},
+        {"isolated far away", true, 2, 2, kAcross, "dog", kPlacementIsolated, true},
+        {"only diagonal to the board", true, 4, 6, kAcross, "dog", kPlacementIsolated, true},
+        {"isolated down word", true, 2, 2, kDown, "dog", kPlacementIsolated, true},
+        {"one square short of the word's start", true, 4, 7, kAcross, "do", kPlacementIsolated, true},
+        {"parallel beside the board's word", true, 7, 8, kAcross, "dog", 4, true},
+        {"down word ending diagonally to the board", true, 10, 4, kDown, "dog", kPlacementIsolated, true},
+        {"down word beside the board's word", true, 6, 6, kDown, "dog", 0, true},
+        {"extending the board's word", true, 10, 7, kAcross, "s", 1, true},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        if (c.boardHasCat) g.Commit(7, 7, kAcross, "cat");
+        g.Lay(c.column, c.row, c.direction, c.word);
+        int classroom = ReadPlacement(g.grid, g.committed, records, kPlacementRecords, true);
+        if (c.classroom != 0)
+            EXPECT_EQ(classroom, c.classroom) << c.what;
+        else
+            EXPECT_GT(classroom, 0) << c.what;
+        int elsewhere = ReadPlacement(g.grid, g.committed, records, kPlacementRecords);
+        EXPECT_EQ(elsewhere > 0, c.readElsewhere) << c.what;
+    }
+}
+
+TEST_F(PlacedWordTest, SevenOfEightRefusesAllEightTiles) {
+    game->m_nSubMode = kSubModeSevenOfEight;
+    player->m_nTiles = 8;
+    for (bool loseTurn : {false, true}) {
+        Grid g;
+        g.Lay(4, 7, kAcross, "cabxyzqa");
+        game->m_bLoseTurn = loseTurn;
+        player->m_nMoveResult = kMoveResultNone;
+        EXPECT_FALSE(PlayPlacedWord(game, g.grid));
+        EXPECT_EQ(player->m_nMoveResult, loseTurn ? kMoveResultInvalidWord : kMoveResultNone);
+        EXPECT_EQ(game->CountBoardTiles(), 0);
+    }
+    // Seven of the eight are read as usual.
+    game->m_bLoseTurn = 0;
+    Grid g;
+    g.Lay(7, 7, kAcross, "cab");
+    EXPECT_TRUE(PlayPlacedWord(game, g.grid));
+}
+
+TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
+    game->m_nGameType = kGameExercises;
+    game->m_bLoseTurn = 1;
+    Grid g;
+    g.Lay(2, 2, kAcross, "cab");
+    EXPECT_FALSE(PlayPlacedWord(game, g.grid));
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultInvalidWord) << "misplaced, not illegal: the turn is lost";
+}
+
+TEST_F(PlacedWordTest, EvaluationScoresWithoutPlaying) {
+    MoveRecord before = player->m_CurrentMove;
+    Grid good;
+    good.Lay(7, 7, kAcross, "cab");
+    EXPECT_TRUE(EvaluatePlacedWord(game, good.grid));
+    Grid bad;
+    bad.Lay(7, 7, kAcross, "bxc");
+    EXPECT_FALSE(EvaluatePlacedWord(game, bad.grid));
+    Grid misplaced;
+    misplaced.Lay(2, 2, kAcross, "cab");
+    EXPECT_FALSE(EvaluatePlacedWord(game, misplaced.grid)) << "a dictionary word off the centre";
+    Grid gap;
+    gap.Lay(7, 7, kAcross, "c.b");
+    EXPECT_FALSE(EvaluatePlacedWord(game, gap.grid));
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
+    EXPECT_EQ(std::memcmp(&before, &player->m_CurrentMove, sizeof before), 0);
+    EXPECT_EQ(game->m_pPendingMove, nullptr);
+    EXPECT_EQ(game->CountBoardTiles(), 0);
+}
+
+TEST_F(PlacedWordTest, PassTurnAsksUnlessTheQuestionIsSkipped) {
+    player->m_CurrentMove.m_nScore = 12;
+    player->m_nMoveScore = 12;
+    // The message box double answers OK, which is not Yes: no pass.
+    g_bSkipPassQuestion = false;
+    EXPECT_FALSE(PassTurn(game));
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
+    EXPECT_EQ(player->m_nMoveScore, 12);
+    g_bSkipPassQuestion = true;
+    EXPECT_TRUE(PassTurn(game));
+    EXPECT_FALSE(g_bSkipPassQuestion) << "the skip is good for one pass";
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultPass);
+    EXPECT_EQ(player->m_nMoveScore, 0);
+    EXPECT_EQ(player->m_CurrentMove.m_szWord[0], 0);
+    EXPECT_FALSE(PassTurn(game)) << "asked again";
+}
+
+TEST_F(PlacedWordTest, ShuffleKeepsTheTilesAndPutsTheGapsLast) {
+    EXPECT_EQ(g_GameRules.RackSize(), 7);
+    std::string seen;
+    bool moved = false;
+    for (int round = 0; round < 20; ++round) {
+        std::memcpy(player->m_Rack, "c_a`_b_", 7);
+        ASSERT_TRUE(ShuffleRack(game));
+        std::string rack(player->m_Rack, 7);
+        EXPECT_EQ(rack.substr(4), "___") << rack;
+        std::string tiles = rack.substr(0, 4);
+        if (tiles != "ca`b") moved = true;
+        std::sort(tiles.begin(), tiles.end());
+        EXPECT_EQ(tiles, "`abc") << rack;
+    }
+    EXPECT_TRUE(moved) << "twenty shuffles all left the order as it was";
+    std::memcpy(player->m_Rack, "_______", 7);
+    EXPECT_FALSE(ShuffleRack(game));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/game_rules.h"
 #include "core/move_history.h"
 #include "core/move_tree.h"
+#include "core/turn_duplicate.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/kernel_sys.h"
 #include "shell/message_box.h"
@@ -219,6 +220,11 @@ int StepClassicGame(CGame* game) {
     char text[kFinalScoresTextSize];
     FormatFinalScores(game, text, sizeof text);
     ShowMessageBox(text, MB_OK);
+    // The user's statistics count standard games only.
+    int mode = game->m_nSubMode;
+    if (mode != kSubModeJoker && mode != kSubModeSevenOfEight && mode != kSubModeAnagram &&
+        mode != kSubModeConundrum && mode != kSubModeBlitz)
+        UpdateUserGameStatistics(game);
     return 1;
 }
 

@@ -12,6 +12,9 @@
 #include "core/move_text.h"
 #include "core/turn_classic.h"
 #include "platform/win32/clock.h"
+#include "players/user_record.h"
+#include "shell/app_state.h"
+#include "shell/date_helpers.h"
 #include "shell/message_box.h"
 #include "shell/sound.h"
 
@@ -109,6 +112,7 @@ void ShowFinalScores(CGame* game) {
     char text[kSummaryTextSize];
     FormatFinalScores(game, text, sizeof text);
     ShowMessageBox(text, MB_OK);
+    UpdateUserGameStatistics(game);
 }
 
 void RoundResult(CGame* game) {
@@ -263,4 +267,51 @@ int StepDuplicateGame(CGame* game) {
     }
     if (game->m_nState != kGamePlaying) ShowFinalScores(game);
     return 1;
+}
+
+void UpdateGameStatistics(CGame* game, UserRecord* user) {
+    if (!game || !user) return;
+    if (game->m_nGameType != kGameClassic && game->m_nGameType != kGameDuplicate) return;
+    bool network = false;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (game->IsRemote(game->m_pPlayers[i])) network = true;
+    CPlayer* me = network ? game->FirstHumanPlayer() : game->m_pPlayers[1];
+    if (!me) return;
+    bool duplicate = game->m_nGameType == kGameDuplicate;
+    PlayRecord& block =
+        network ? user->laterPlayRecords[(duplicate ? kStatsNetworkDuplicate : kStatsNetworkClassic) - 6]
+                : user->playRecords[duplicate ? kStatsLocalDuplicate : kStatsLocalClassic];
+    ++block.games;
+    const char* now = GetDateTimeText();
+    if (me->m_nTotal > block.bestScore) {
+        block.bestScore = me->m_nTotal;
+        std::snprintf(block.bestScoreDate, sizeof block.bestScoreDate, "%s", now);
+    }
+    if (me->m_BestMove.m_nScore > block.bestWordScore) {
+        block.bestWordScore = me->m_BestMove.m_nScore;
+        std::snprintf(block.bestWord, sizeof block.bestWord, "%.*s", kMoveWordSize - 1,
+                      me->m_BestMove.m_szWord);
+        std::snprintf(block.bestWordDate, sizeof block.bestWordDate, "%s", now);
+    }
+    bool other = false;
+    int32_t best = 0;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p || p == me) continue;
+        if (!other || p->m_nTotal >= best) best = p->m_nTotal;
+        other = true;
+    }
+    if (!other || best < me->m_nTotal) {
+        ++block.wins;
+        PlaySoundEffect("SgpParG1.wav", 0);
+    } else if (best == me->m_nTotal) {
+        ++block.draws;
+    } else {
+        ++block.losses;
+        PlaySoundEffect("SgpParP1.wav", 0);
+    }
+}
+
+void UpdateUserGameStatistics(CGame* game) {
+    UpdateGameStatistics(game, GetCurrentUserRecord());
 }

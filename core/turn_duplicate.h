@@ -23,3 +23,16 @@ void AdvanceDuplicateTurn(CGame* game);
 void CountRoundPasses(CGame* game);
 // The round's summary: each player's move, score and percentage of the top, then the top.
 void FormatRoundSummary(CGame* game, char* text, int size);
+
+struct UserRecord;
+// The play record slots of the end-of-game statistics: local classic and Duplicate, network
+// classic and Duplicate (slots 6 and 7, the first two of the later slots).
+constexpr int kStatsLocalClassic = 0;
+constexpr int kStatsLocalDuplicate = 1;
+constexpr int kStatsNetworkClassic = 6;
+constexpr int kStatsNetworkDuplicate = 7;
+// The end of a classic or Duplicate game in the user's statistics (user none: nothing). The
+// user is the local player in a network game (one with a remote player), else slot 1.
+void UpdateGameStatistics(CGame* game, UserRecord* user);
+// The same for the connected user.
+void UpdateUserGameStatistics(CGame* game);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/engine.h"
@@ -14,6 +17,7 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
+#include "players/user_record.h"
 
 namespace {
 
@@ -149,6 +153,85 @@ TEST_F(DuplicateStepTest, AWholeGameEndsWithAllTilesAccounted) {
     int sum = 0;
     for (int n = 2; n <= GetHistoryCount(game); ++n) sum += GetHistoryRecordAt(game, n)->m_Move.m_nScore;
     EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, sum) << "the top player scores every top move";
+}
+
+class GameStatisticsTest : public game_test::GameFixture {};
+
+TEST_F(GameStatisticsTest, ResultsBestsAndSlotsOfTheUsersGames) {
+    struct Case {
+        const char* what;
+        int type;
+        bool network; // slot 2 remote, the user in slot 3
+        int32_t user, other1, other2;
+        int slot;
+        int wins, draws, losses;
+    } cases[] = {
+        {"classic win", kGameClassic, false, 300, 250, 299, kStatsLocalClassic, 1, 0, 0},
+        {"classic draw", kGameClassic, false, 300, 300, 120, kStatsLocalClassic, 0, 1, 0},
+        {"classic loss", kGameClassic, false, 300, 120, 301, kStatsLocalClassic, 0, 0, 1},
+        {"Duplicate win", kGameDuplicate, false, 80, 79, 10, kStatsLocalDuplicate, 1, 0, 0},
+        {"network classic loss", kGameClassic, true, 200, 400, 100, kStatsNetworkClassic, 0, 0, 1},
+        {"network Duplicate draw", kGameDuplicate, true, 200, 200, 100, kStatsNetworkDuplicate, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto user = std::make_unique<UserRecord>();
+        std::memset(static_cast<void*>(user.get()), 0, sizeof *user);
+        user->playRecords[kStatsLocalClassic].bestScore = 250;
+        std::snprintf(user->playRecords[kStatsLocalClassic].bestScoreDate, kPlayRecordDateSize, "old");
+        game->m_nGameType = c.type;
+        if (!game->m_pPlayers[3]) game->m_pPlayers[3] = new CPlayer(3);
+        game->m_nPlayerCount = 3;
+        CPlayer* me = game->m_pPlayers[c.network ? 3 : 1];
+        CPlayer* others[2] = {game->m_pPlayers[c.network ? 1 : 2], game->m_pPlayers[c.network ? 2 : 3]};
+        me->m_nKind = kPlayerHuman;
+        others[0]->m_nKind = c.network ? kPlayerComputer : kPlayerHuman;
+        others[1]->m_nKind = c.network ? kPlayerRemote : kPlayerComputer;
+        me->m_nTotal = c.user;
+        others[0]->m_nTotal = c.other1;
+        others[1]->m_nTotal = c.other2;
+        std::memset(static_cast<void*>(&me->m_BestMove), 0, sizeof me->m_BestMove);
+        std::strcpy(me->m_BestMove.m_szWord, "zebra");
+        me->m_BestMove.m_nScore = 42;
+
+        UpdateGameStatistics(game, user.get());
+        const PlayRecord& r = c.slot < 6 ? user->playRecords[c.slot] : user->laterPlayRecords[c.slot - 6];
+        EXPECT_EQ(r.games, 1) << c.what;
+        EXPECT_EQ(r.wins, c.wins) << c.what;
+        EXPECT_EQ(r.draws, c.draws) << c.what;
+        EXPECT_EQ(r.losses, c.losses) << c.what;
+        EXPECT_EQ(r.bestScore, std::max<int32_t>(c.user, c.slot == kStatsLocalClassic ? 250 : 0)) << c.what;
+        EXPECT_STRNE(r.bestScoreDate, "old") << c.what;
+        EXPECT_STREQ(r.bestWord, "zebra") << c.what;
+        EXPECT_EQ(r.bestWordScore, 42) << c.what;
+        // Only the game's own slot changes.
+        int touched = 0;
+        for (const PlayRecord& any : user->playRecords) touched += any.games;
+        for (const PlayRecord& any : user->laterPlayRecords) touched += any.games;
+        EXPECT_EQ(touched, 1) << c.what;
+    }
+}
+
+TEST_F(GameStatisticsTest, LowerResultsKeepTheBestsAndOtherGamesCountNothing) {
+    UserRecord user;
+    std::memset(static_cast<void*>(&user), 0, sizeof user);
+    PlayRecord& r = user.playRecords[kStatsLocalClassic];
+    r.bestScore = 500;
+    std::strcpy(r.bestScoreDate, "01/02/03 04:05:06");
+    std::strcpy(r.bestWord, "quartz");
+    r.bestWordScore = 90;
+    game->m_pPlayers[1]->m_nTotal = 499;
+    game->m_pPlayers[1]->m_BestMove.m_nScore = 90;
+    game->m_pPlayers[2]->m_nTotal = 100;
+    UpdateGameStatistics(game, &user);
+    EXPECT_EQ(r.bestScore, 500);
+    EXPECT_STREQ(r.bestScoreDate, "01/02/03 04:05:06");
+    EXPECT_STREQ(r.bestWord, "quartz");
+    EXPECT_EQ(r.bestWordScore, 90) << "an equal best move keeps the old one";
+    EXPECT_EQ(r.wins, 1);
+    game->m_nGameType = kGameSolvePosition;
+    UpdateGameStatistics(game, &user);
+    EXPECT_EQ(r.games, 1);
+    UpdateGameStatistics(game, nullptr); // no user: nothing to do, nothing breaks
 }
 
 } // namespace
