@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,7 +16,11 @@ namespace fs = std::filesystem;
 class ByteStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Path = (fs::path(::testing::TempDir()) / "byte_stream_test.bin").string();
+        // One file per test and process: ctest runs the tests side by side.
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_Path = (fs::path(::testing::TempDir()) /
+                  ("byte_stream_" + std::string(test) + "_" + std::to_string(getpid()) + ".bin"))
+                     .string();
         std::ofstream(m_Path, std::ios::binary) << "0123456789";
     }
     void TearDown() override { fs::remove(m_Path); }
