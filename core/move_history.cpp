@@ -2,11 +2,13 @@
 // a past position, main-line snapshots, the history view and the game clock's pauses.
 #include "core/move_history.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_text.h"
 #include "core/move_tree.h"
 #include "platform/win32/clock.h"
 #include "shell/mem_helpers.h"
@@ -177,6 +179,30 @@ int HistoryRecordPlayer(const CGame* game, int n) {
     int k = (n - 2 + first - 1) % count;
     if (k < 0) k += count;
     return k + 1;
+}
+
+const char* GetMoveListText(CGame* game, int n, char* out, int size) {
+    if (!game || !game->m_pMoveTree || n < 1) return nullptr;
+    int here = MoveTreePosition(game->m_pMoveTree);
+    HistoryRecord* r = SeekHistory(game, n) ? GetCurrentHistoryRecord(game) : nullptr;
+    if (r && r->m_szListText[0] == 0) {
+        if (n == 1) {
+            std::snprintf(r->m_szListText, sizeof r->m_szListText, "-------------------");
+        } else {
+            int count = game->m_nPlayerCount > 0 ? game->m_nPlayerCount : 1;
+            int number = game->m_nGameType == kGameClassic ? (n - 2) % count + 1 : n - 1;
+            char move[kMoveListTextSize] = {}; // the move text is appended to what the buffer holds
+            if (r->m_Move.m_szWord[0])
+                FormatMoveText(&r->m_Move, move, sizeof move, game->m_nLanguage, game);
+            else
+                std::snprintf(move, sizeof move, "  -  ");
+            std::snprintf(r->m_szListText, sizeof r->m_szListText, "%d- %.80s", number, move);
+        }
+    }
+    SeekHistory(game, here);
+    if (!r) return nullptr;
+    if (out && size > 0) std::snprintf(out, static_cast<size_t>(size), "%s", r->m_szListText);
+    return r->m_szListText;
 }
 
 // ---- Replay

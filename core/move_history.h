@@ -46,6 +46,11 @@ void ReplayToHistoryIndex(CGame* game, int n);
 void ReplayToMove(CGame* game, HistoryRecord* record, bool force);
 // The player (slot) who made record n of a classic game.
 int HistoryRecordPlayer(const CGame* game, int n);
+// The move-list line of record n, built once and cached in the record: "-------------------"
+// for the opening record, else "%d- " and the move text ("  -  " without a word), numbered by
+// round in a classic game and by move otherwise. Copied into out (size bytes) when given; the
+// cached text, or none when there is no record n. The cursor is left where it was.
+const char* GetMoveListText(CGame* game, int n, char* out, int size);
 
 // The main line copied into one heap array (comments copied), under the tree's lock.
 HistoryRecord* SnapshotMainLine(CGame* game, int* count);

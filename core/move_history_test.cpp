@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/game_test_support.h"
+#include "core/move_text.h"
 #include "core/move_tree.h"
 #include "platform/win32/clock.h"
 #include "shell/mem_helpers.h"
@@ -113,6 +114,55 @@ TEST_F(MoveHistoryTest, OpeningRecordAndPlayedMoves) {
     EXPECT_EQ(s_Broadcasts.back().lParam, reinterpret_cast<LPARAM>(game));
     EXPECT_EQ(GetHistoryCount(game), 2);
     EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Scores[0], 24);
+}
+
+TEST_F(MoveHistoryTest, MoveListTextsAreNumberedAndCached) {
+    game->StartGame();
+    game->m_nPlayerCount = 2;
+    ResetHistory(game);
+    ASSERT_EQ(RecordPlayedMove(game, nullptr, nullptr), 0);
+    MoveRecord moves[3] = {MakeMove("cab", 7, 7, kAcross, 14), MakeMove("", 0, 0, kAcross, 0),
+                           MakeMove("ape", 8, 7, kDown, 6)};
+    for (MoveRecord& m : moves) ASSERT_EQ(RecordPlayedMove(game, &m, nullptr), 0);
+    ASSERT_EQ(GetHistoryCount(game), 4);
+    ASSERT_TRUE(SeekHistory(game, 2));
+    char cab[kMoveListTextSize] = {}, ape[kMoveListTextSize] = {};
+    FormatMoveText(&moves[0], cab, sizeof cab, game->m_nLanguage, game);
+    FormatMoveText(&moves[2], ape, sizeof ape, game->m_nLanguage, game);
+    ASSERT_NE(cab[0], 0);
+
+    struct Case {
+        int type, n;
+        std::string text;
+    } cases[] = {
+        {kGameClassic, 1, "-------------------"},
+        {kGameClassic, 2, std::string("1- ") + cab},
+        {kGameClassic, 3, "2-   -  "},
+        {kGameClassic, 4, std::string("1- ") + ape},
+        {kGameDuplicate, 4, std::string("3- ") + ape},
+    };
+    for (const Case& c : cases) {
+        game->m_nGameType = c.type;
+        GetHistoryRecordAt(game, c.n)->m_szListText[0] = 0; // built anew for this game type
+        ASSERT_TRUE(SeekHistory(game, 2));
+        char out[kMoveListTextSize] = "unchanged";
+        const char* text = GetMoveListText(game, c.n, out, sizeof out);
+        ASSERT_NE(text, nullptr) << c.n;
+        EXPECT_EQ(std::string(text), c.text) << c.n;
+        EXPECT_EQ(std::string(out), c.text) << c.n;
+        EXPECT_EQ(GetHistoryPosition(game), 2) << "the cursor goes back where it was";
+    }
+    // Once built, the text stays as it was.
+    game->m_nGameType = kGameClassic;
+    std::strcpy(GetHistoryRecordAt(game, 2)->m_Move.m_szWord, "zzz");
+    EXPECT_EQ(std::string(GetMoveListText(game, 2, nullptr, 0)), std::string("1- ") + cab);
+    char small[4];
+    GetMoveListText(game, 2, small, sizeof small);
+    EXPECT_STREQ(small, "1- ");
+    EXPECT_EQ(GetMoveListText(game, 5, nullptr, 0), nullptr);
+    EXPECT_EQ(GetMoveListText(game, 0, nullptr, 0), nullptr);
+    EXPECT_EQ(GetMoveListText(nullptr, 1, nullptr, 0), nullptr);
+    EXPECT_EQ(GetHistoryPosition(game), 2);
 }
 
 TEST_F(MoveHistoryTest, TournamentGamesOfTwoComputersRecordNothing) {
