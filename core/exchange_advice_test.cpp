@@ -23,7 +23,11 @@ class ExchangeAdviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Rules.SetLetterSet(0);
-        m_Path = (std::filesystem::path(LEXADORE_BINARY_DIR) / "test_exchange_advice.bin").string();
+        // A file per test: ctest runs the tests side by side.
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_Path = (std::filesystem::path(LEXADORE_BINARY_DIR) /
+                  ("test_exchange_advice_" + std::string(test) + ".bin"))
+                     .string();
     }
     void WriteTable(const std::vector<Row>& rows) {
         std::ofstream out(m_Path, std::ios::binary | std::ios::trunc);

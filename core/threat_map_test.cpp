@@ -15,7 +15,9 @@ namespace {
 class ThreatMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Dir = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_threat_map";
+        // A folder per test: ctest runs the tests side by side.
+        const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_Dir = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_threat_map" / test;
         std::filesystem::create_directories(m_Dir);
         m_File = m_Dir / "InitParams.ini";
         std::filesystem::remove(m_File);
@@ -27,6 +29,7 @@ protected:
     void TearDown() override {
         SetThreatParamsPath(nullptr);
         ResetThreatParams();
+        std::filesystem::remove_all(m_Dir);
     }
     void WriteParams(const std::string& text, int secondsAgo) {
         std::ofstream(m_File, std::ios::binary) << text;
