@@ -33,15 +33,8 @@ std::map<HWND, CStaticState>& Statics() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-}
-
-void Notify(HWND hwnd, WORD code) {
-    HWND parent = GetParent(hwnd);
-    if (parent != nullptr)
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
-}
+using user::NotifyCommand;
+using user::StyleOf;
 
 std::string TextOf(HWND hwnd) {
     char buffer[1024];
@@ -176,10 +169,10 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCHITTEST: return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
-        if (StyleOf(hwnd) & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
+        if (StyleOf(hwnd) & SS_NOTIFY) NotifyCommand(hwnd, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (StyleOf(hwnd) & SS_NOTIFY) Notify(hwnd, STN_DBLCLK);
+        if (StyleOf(hwnd) & SS_NOTIFY) NotifyCommand(hwnd, STN_DBLCLK);
         return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
@@ -306,7 +299,7 @@ void Click(HWND hwnd) {
         }
         SetCheck(hwnd, BST_CHECKED);
     }
-    Notify(hwnd, BN_CLICKED);
+    NotifyCommand(hwnd, BN_CLICKED);
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -476,7 +469,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Buttons()[hwnd].focused = msg == WM_SETFOCUS;
         }
         InvalidateRect(hwnd, nullptr, FALSE);
-        if (StyleOf(hwnd) & BS_NOTIFY) Notify(hwnd, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        if (StyleOf(hwnd) & BS_NOTIFY) NotifyCommand(hwnd, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return 0;
     }
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;

@@ -27,15 +27,8 @@ std::map<HWND, CEditState>& Edits() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-}
-
-void Notify(HWND hwnd, WORD code) {
-    HWND parent = GetParent(hwnd);
-    if (parent != nullptr)
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
-}
+using user::NotifyCommand;
+using user::StyleOf;
 
 // Replaces the selection by text (cut to the limit); returns whether anything changed.
 bool ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
@@ -65,12 +58,12 @@ bool ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
         s.caret = s.anchor = a + add.size();
         if (changed && byUser) s.modified = true;
     }
-    if (maxed && byUser) Notify(hwnd, EN_MAXTEXT);
+    if (maxed && byUser) NotifyCommand(hwnd, EN_MAXTEXT);
     if (changed) {
         InvalidateRect(hwnd, nullptr, TRUE);
         if (byUser) {
-            Notify(hwnd, EN_UPDATE);
-            Notify(hwnd, EN_CHANGE);
+            NotifyCommand(hwnd, EN_UPDATE);
+            NotifyCommand(hwnd, EN_CHANGE);
         }
     }
     return changed;
@@ -157,8 +150,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         InvalidateRect(hwnd, nullptr, TRUE);
         // Changed by the program: EN_UPDATE and EN_CHANGE all the same, as the system sends them.
-        Notify(hwnd, EN_UPDATE);
-        Notify(hwnd, EN_CHANGE);
+        NotifyCommand(hwnd, EN_UPDATE);
+        NotifyCommand(hwnd, EN_CHANGE);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -334,7 +327,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Edits()[hwnd].focused = msg == WM_SETFOCUS;
         }
         InvalidateRect(hwnd, nullptr, FALSE);
-        Notify(hwnd, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+        NotifyCommand(hwnd, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return 0;
     }
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;

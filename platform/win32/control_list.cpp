@@ -41,15 +41,8 @@ std::map<HWND, CListState>& Lists() {
     return *m;
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-}
-
-void Notify(HWND hwnd, WORD code) {
-    HWND parent = GetParent(hwnd);
-    if (parent != nullptr)
-        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
-}
+using user::NotifyCommand;
+using user::StyleOf;
 
 bool HasStrings(DWORD style, bool combo) {
     if (combo) return !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS);
@@ -361,8 +354,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             ListBoxProc(hwnd, LB_SETCURSEL, (WPARAM)i, 0);
         }
         bool notify = (StyleOf(hwnd) & LBS_NOTIFY) != 0;
-        if (notify && (before != i || (StyleOf(hwnd) & LBS_MULTIPLESEL))) Notify(hwnd, LBN_SELCHANGE);
-        if (notify && msg == WM_LBUTTONDBLCLK) Notify(hwnd, LBN_DBLCLK);
+        if (notify && (before != i || (StyleOf(hwnd) & LBS_MULTIPLESEL))) NotifyCommand(hwnd, LBN_SELCHANGE);
+        if (notify && msg == WM_LBUTTONDBLCLK) NotifyCommand(hwnd, LBN_DBLCLK);
         return 0;
     }
     case WM_KEYDOWN: {
@@ -387,7 +380,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         next = std::clamp(next, 0, n - 1);
         if (next != cur) {
             ListBoxProc(hwnd, LB_SETCURSEL, (WPARAM)next, 0);
-            if (StyleOf(hwnd) & LBS_NOTIFY) Notify(hwnd, LBN_SELCHANGE);
+            if (StyleOf(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_SELCHANGE);
         }
         return 0;
     }
@@ -398,7 +391,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             Lists()[hwnd].focused = msg == WM_SETFOCUS;
         }
         InvalidateRect(hwnd, nullptr, FALSE);
-        if (StyleOf(hwnd) & LBS_NOTIFY) Notify(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        if (StyleOf(hwnd) & LBS_NOTIFY)
+            NotifyCommand(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
     }
     case WM_MOUSEWHEEL: {
@@ -521,7 +515,7 @@ void ShowDrop(HWND hwnd, bool show) {
     }
     if (was == show) return;
     if (show) {
-        Notify(hwnd, CBN_DROPDOWN);
+        NotifyCommand(hwnd, CBN_DROPDOWN);
         CListState s;
         {
             Hold hold(Lock());
@@ -561,7 +555,7 @@ void ShowDrop(HWND hwnd, bool show) {
         }
     }
     InvalidateRect(hwnd, nullptr, FALSE);
-    if (!show) Notify(hwnd, CBN_CLOSEUP);
+    if (!show) NotifyCommand(hwnd, CBN_CLOSEUP);
 }
 
 // The drop-down list window: draws the combo box's items and picks one with the mouse.
@@ -645,15 +639,15 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         }
         if (!inside && msg == WM_LBUTTONDOWN) {
             // A click outside the list closes it and keeps the old choice.
-            Notify(combo, CBN_SELENDCANCEL);
+            NotifyCommand(combo, CBN_SELENDCANCEL);
             ShowDrop(combo, false);
             return 0;
         }
         if (msg == WM_LBUTTONUP && hit >= 0) {
             int before = (int)ComboBoxProc(combo, CB_GETCURSEL, 0, 0);
             ComboBoxProc(combo, CB_SETCURSEL, (WPARAM)hit, 0);
-            if (before != hit) Notify(combo, CBN_SELCHANGE);
-            Notify(combo, CBN_SELENDOK);
+            if (before != hit) NotifyCommand(combo, CBN_SELCHANGE);
+            NotifyCommand(combo, CBN_SELENDOK);
             ShowDrop(combo, false);
         }
         return 0;
@@ -796,7 +790,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (wParam == VK_F4) {
                 ShowDrop(hwnd, !dropped);
             } else if (dropped) {
-                Notify(hwnd, wParam == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+                NotifyCommand(hwnd, wParam == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
                 ShowDrop(hwnd, false);
             }
             return 0;
@@ -819,14 +813,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 list = st.dropList;
             }
             if (list != nullptr) InvalidateRect(list, nullptr, FALSE);
-            Notify(hwnd, CBN_SELCHANGE);
+            NotifyCommand(hwnd, CBN_SELCHANGE);
         }
         return 0;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (msg == WM_KILLFOCUS) ShowDrop(hwnd, false);
-        Notify(hwnd, msg == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        NotifyCommand(hwnd, msg == WM_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS);
         return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

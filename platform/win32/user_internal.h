@@ -166,4 +166,15 @@ void DestroyWindowMenu(HMENU menu);
 // stored in the last declared int still fits.
 constexpr int kExtraSlack = 8;
 
+// What the standard controls share: a window's style, and a WM_COMMAND notification to the parent.
+inline DWORD StyleOf(HWND hwnd) {
+    return (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+}
+
+inline void NotifyCommand(HWND hwnd, WORD code) {
+    HWND parent = GetParent(hwnd);
+    if (parent != nullptr)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), (LPARAM)hwnd);
+}
+
 } // namespace user
