@@ -14,12 +14,6 @@
 #include "core/game_rules.h"
 #include "core/look_ahead.h"
 #include "core/word_graph.h"
-#include "shell/message_box.h"
-
-// Self-play makes no board word outside the dictionary; a box would only be counted.
-int ShowMessageBox(const char*, UINT) {
-    return IDOK;
-}
 
 namespace {
 

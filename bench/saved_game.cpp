@@ -11,14 +11,10 @@
 #include "core/saved_game.h"
 #include "platform/win32/user.h"
 #include "players/user_record.h"
-#include "shell/message_box.h"
 
-// The services the game record's construction reaches, answering at once.
+// The connected user's language; the other services are the recording stand-ins.
 int GetCurrentUserLanguage() {
     return 0;
-}
-int ShowMessageBox(const char*, UINT) {
-    return IDOK;
 }
 
 namespace {

@@ -18,19 +18,12 @@
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
-#include "shell/message_box.h"
-#include "shell/pane_registry.h"
-#include "shell/sound.h"
+#include "testing/service_doubles.h"
 
-// The services the game reaches, answering at once.
+// The connected user's language; the other services are the recording stand-ins.
 int GetCurrentUserLanguage() {
     return 0;
 }
-int ShowMessageBox(const char*, UINT) {
-    return IDOK;
-}
-void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
-void PlaySoundEffect(const char*, int) {}
 
 namespace {
 
@@ -51,6 +44,7 @@ CGame* BenchGame() {
 
 // One game; the number of moves played.
 int PlayOneGame(CGame* g, int language, unsigned seed) {
+    services::Reset(); // the stand-ins' records would otherwise grow game after game
     LxSrand(seed);
     g->m_nLanguage = language;
     g->m_nGameType = kGameClassic;

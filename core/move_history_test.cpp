@@ -13,23 +13,8 @@
 #include "core/move_tree.h"
 #include "platform/win32/clock.h"
 #include "shell/mem_helpers.h"
-#include "shell/pane_registry.h"
-#include "shell/sound.h"
+#include "testing/service_doubles.h"
 
-// The shell's services, recorded instead of performed.
-struct Broadcast {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-static std::vector<Broadcast> s_Broadcasts;
-static std::vector<std::string> s_Sounds;
-void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
-    s_Broadcasts.push_back({message, wParam, lParam});
-}
-void PlaySoundEffect(const char* name, int) {
-    s_Sounds.push_back(name);
-}
 
 using game_test::GameFixture;
 
@@ -51,8 +36,8 @@ class MoveHistoryTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        s_Broadcasts.clear();
-        s_Sounds.clear();
+        services::g_Broadcasts.clear();
+        services::g_Sounds.clear();
     }
 };
 
@@ -93,9 +78,9 @@ TEST_F(MoveHistoryTest, SoundClassesAndTheirWaves) {
 TEST_F(MoveHistoryTest, OpeningRecordAndPlayedMoves) {
     game->StartGame();
     ResetHistory(game);
-    ASSERT_EQ(s_Broadcasts.size(), 1u);
-    EXPECT_EQ(s_Broadcasts[0].wParam, 0u);
-    EXPECT_EQ(s_Broadcasts[0].lParam, 0);
+    ASSERT_EQ(services::g_Broadcasts.size(), 1u);
+    EXPECT_EQ(services::g_Broadcasts[0].wParam, 0u);
+    EXPECT_EQ(services::g_Broadcasts[0].lParam, 0);
     ASSERT_EQ(RecordPlayedMove(game, nullptr, nullptr), 0);
     EXPECT_EQ(GetHistoryCount(game), 1);
     HistoryRecord* opening = GetHistoryRecordAt(game, 1);
@@ -108,10 +93,10 @@ TEST_F(MoveHistoryTest, OpeningRecordAndPlayedMoves) {
     uint8_t soundClass = 0;
     ClassifyMoveSound(&m, &soundClass);
     ASSERT_EQ(RecordPlayedMove(game, &m, &soundClass), 0);
-    ASSERT_EQ(s_Sounds.size(), 1u);
-    EXPECT_EQ(s_Sounds[0], "SgpScDb1.wav");
-    EXPECT_EQ(s_Broadcasts.back().wParam, 9u);
-    EXPECT_EQ(s_Broadcasts.back().lParam, reinterpret_cast<LPARAM>(game));
+    ASSERT_EQ(services::g_Sounds.size(), 1u);
+    EXPECT_EQ(services::g_Sounds[0], "SgpScDb1.wav");
+    EXPECT_EQ(services::g_Broadcasts.back().wParam, 9u);
+    EXPECT_EQ(services::g_Broadcasts.back().lParam, reinterpret_cast<LPARAM>(game));
     EXPECT_EQ(GetHistoryCount(game), 2);
     EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Scores[0], 24);
 }

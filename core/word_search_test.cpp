@@ -16,16 +16,10 @@
 #include "core/found_words.h"
 #include "core/game_rules.h"
 #include "core/word_graph.h"
-#include "shell/message_box.h"
+#include "testing/service_doubles.h"
 
 using namespace engine_test;
 
-// The message boxes the search shows, recorded instead of shown.
-static std::vector<std::string> s_Shown;
-int ShowMessageBox(const char* text, UINT) {
-    s_Shown.push_back(text);
-    return IDOK;
-}
 
 namespace {
 
@@ -352,7 +346,7 @@ protected:
     void SetUp() override {
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
-        s_Shown.clear();
+        services::g_Shown.clear();
     }
 };
 
@@ -546,16 +540,16 @@ TEST_F(WordSearchTest, AnUnknownBoardWordIsShownOncePerPositionAndMovesAreStillF
     board.Put(7, 7, kAcross, "xqj");
     CollectingEngine engine;
     EXPECT_FALSE(engine.SetUpPosition16(board.cells, "aeirst", false, false));
-    ASSERT_EQ(s_Shown.size(), 1u);
-    EXPECT_EQ(s_Shown[0], "Un mot inconnu se trouve sur le plateau xqj");
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], "Un mot inconnu se trouve sur le plateau xqj");
     EXPECT_FALSE(engine.SetUpPosition16(board.cells, "aeirst", false, false));
-    EXPECT_EQ(s_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown.size(), 1u);
     engine.GenerateStep();
     EXPECT_GT(engine.CandidateCount(), 0);
     // Another position with the same word shows it again.
     board.Put(0, 0, kAcross, "at");
     EXPECT_FALSE(engine.SetUpPosition16(board.cells, "aeirst", false, false));
-    EXPECT_EQ(s_Shown.size(), 2u);
+    EXPECT_EQ(services::g_Shown.size(), 2u);
 }
 
 TEST_F(WordSearchTest, ACrossAgramsBoardIsNotChecked) {
@@ -566,7 +560,7 @@ TEST_F(WordSearchTest, ACrossAgramsBoardIsNotChecked) {
     board.Put(7, 7, kAcross, "qjx");
     CollectingEngine engine;
     EXPECT_TRUE(engine.SetUpPosition16(board.cells, "aeirst", false, false));
-    EXPECT_TRUE(s_Shown.empty());
+    EXPECT_TRUE(services::g_Shown.empty());
 }
 
 TEST_F(WordSearchTest, BoardWordsAreCollectedInBothDirections) {

@@ -13,3 +13,7 @@
 // Shows text in a modal box with the buttons of the MB_ type and returns the button pressed
 // (IDOK for MB_OK).
 int ShowMessageBox(const char* text, UINT type);
+// The same box over the given window; the main window's input is enabled again when it closes.
+int ShowMessageBoxOver(const char* text, UINT type, HWND owner);
+// A modeless box that closes itself after its countdown; returns at once.
+int ShowModelessBox(const char* text, UINT type, void* reserved, int zero, int countdown);

@@ -5,3 +5,5 @@
 
 // Sends the message to the window of every pane slot, one after the other.
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam);
+// The window registered in a pane slot, or none.
+HWND GetPaneWindow(int slot);

@@ -1,0 +1,29 @@
+// The network session as the turn steps see it: its mode, the local player, the moves sent to
+// and received from the other machines, and its information boxes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/move_packet.h"
+#include "platform/win32/windows.h"
+
+constexpr int kNetworkNone = 0;
+constexpr int kNetworkLocal = 1;
+constexpr int kNetworkOnline = 2;
+
+// The kind of session in progress and this machine's player slot.
+extern int g_nNetworkMode;
+extern int g_nLocalPlayerIndex;
+
+// Received moves: one packet per player (by sender index) and one for the round's top move.
+extern MovePacket g_ReceivedMoves[22];
+extern MovePacket g_ReceivedTop;
+extern bool g_bReceivedMove;
+extern bool g_bReceivedTop;
+
+// Queues a game message for the other players of the session.
+void SendGameMessage(const void* record, int size);
+// Takes the next received move or top record into its slot and sets its flag.
+void PopReceivedMove();
+// A modeless network information box, the main user interface locked around it.
+int NetInfoMsg(const char* text, UINT type);

@@ -1,0 +1,25 @@
+// The in-game tools the game's steps reach: the in-game menu, the mentor, the dictionary
+// panel and the exchange dialog.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/windows.h"
+
+// Closes the in-game menu dialog when it is open.
+void CloseInGameMenu();
+// Fills the mentor list with the best moves of the player to move.
+void FillMentorMoveList(HWND mentorPanel, uint8_t mentorOption);
+// Empties the mentor's lists and marks them for refill.
+void ResetMentorLists();
+// Puts a rack into the dictionary panel's search box ("" for none) and refreshes its results.
+void SetDictionaryRack(const char* rack);
+// The exchange dialog 83 "Lettres à échanger", modeless over the rack grid's window.
+INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The exchange dialog's cancel command.
+constexpr int kExchangeCancelCommand = 1080;
+// The mentor panel (pane 8): its "Toujours Afficher" box and the refresh message.
+constexpr int kMentorPaneSlot = 8;
+constexpr int kMentorAlwaysShowControl = 1511;
+constexpr UINT kMentorRefreshMessage = 0x8118;
+

@@ -1,0 +1,403 @@
+// The stand-ins of testing/service_doubles.h.
+#include "testing/service_doubles.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/game_rules.h"
+#include "core/move_packet.h"
+#include "netplay/session.h"
+#include "play/exercises.h"
+#include "play/in_game_tools.h"
+#include "shell/message_box.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/sound.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
+
+namespace services {
+
+std::vector<std::string> g_Shown;
+std::deque<int> g_Answers;
+std::vector<std::string> g_Sounds;
+std::vector<Broadcast> g_Broadcasts;
+std::vector<std::string> g_Calls;
+std::vector<std::vector<uint8_t>> g_Sent;
+std::deque<MovePacket> g_Incoming;
+std::deque<int> g_DialogResults;
+int g_nCurrentRoom = kNoRoom;
+ExerciseRecord* g_pExercise = nullptr;
+HWND g_PaneWindows[36] = {};
+
+} // namespace services
+
+static RoomContext s_Rooms[5];
+
+namespace services {
+
+void MakeRoomGrids(int boardSize, int rackSize) {
+    FreeRoomGrids();
+    for (int i = 0; i < 5; ++i) {
+        s_Rooms[i].index = i;
+        s_Rooms[i].boardGrid = new CTileGrid3D(boardSize + 1, boardSize + 1);
+        s_Rooms[i].rackGrid = new CTileGrid3D(1, rackSize);
+        s_Rooms[i].workGrid = new CTileGrid3D(1, boardSize);
+    }
+}
+
+void FreeRoomGrids() {
+    for (RoomContext& room : s_Rooms) {
+        delete room.boardGrid;
+        delete room.rackGrid;
+        delete room.workGrid;
+        room = RoomContext{};
+    }
+}
+
+void Reset() {
+    g_Shown.clear();
+    g_Answers.clear();
+    g_Sounds.clear();
+    g_Broadcasts.clear();
+    g_Calls.clear();
+    g_Sent.clear();
+    g_Incoming.clear();
+    g_DialogResults.clear();
+    g_pExercise = nullptr;
+    std::memset(g_PaneWindows, 0, sizeof g_PaneWindows);
+    g_EntryCursor = EntryCursor{};
+    g_bExchangeDialogOpen = false;
+    g_hExchangeDialog = nullptr;
+    g_bRackButtonArmed = false;
+    g_nArmedRackButton = -1;
+    g_bTileDragged = false;
+    g_bDraggedFromRack = false;
+    g_pDragSource = nullptr;
+    std::memset(static_cast<void*>(g_DragGroup), 0, sizeof g_DragGroup);
+    g_nDragCount = 1;
+    g_bKeyboardEntry = false;
+    g_bBlankDialogOpen = false;
+    g_bTilesPlaced = false;
+    g_nNetworkMode = kNetworkNone;
+    g_nLocalPlayerIndex = 0;
+    g_bReceivedMove = false;
+    g_bReceivedTop = false;
+}
+
+int CallCount(const std::string& name) {
+    int n = 0;
+    for (const std::string& call : g_Calls) n += call == name;
+    return n;
+}
+
+void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char* letters) {
+    for (int i = 0; letters[i]; ++i) {
+        if (letters[i] == '.') continue;
+        int r = direction ? row + i : row;
+        int c = direction ? column : column + i;
+        TileCell* cell = grid->CellAt(PackCellPosition(r, c));
+        cell->letter = static_cast<uint8_t>(letters[i]);
+        cell->position = PackCellPosition(r, c);
+    }
+}
+
+static int NextAnswer() {
+    if (g_Answers.empty()) return IDOK;
+    int answer = g_Answers.front();
+    g_Answers.pop_front();
+    return answer;
+}
+
+} // namespace services
+
+using namespace services;
+
+// Shell.
+int ShowMessageBox(const char* text, UINT) {
+    g_Shown.push_back(text);
+    return NextAnswer();
+}
+int ShowMessageBoxOver(const char* text, UINT, HWND) {
+    g_Shown.push_back(text);
+    return NextAnswer();
+}
+int ShowModelessBox(const char* text, UINT, void*, int, int) {
+    g_Shown.push_back(text);
+    return 1;
+}
+void PlaySoundEffect(const char* name, int) {
+    g_Sounds.push_back(name);
+}
+void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
+    g_Broadcasts.push_back({message, wParam, lParam});
+}
+HWND GetPaneWindow(int slot) {
+    return slot >= 0 && slot < 36 ? g_PaneWindows[slot] : nullptr;
+}
+INT_PTR RunModalDialog(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM, int) {
+    g_Calls.push_back("RunModalDialog");
+    if (g_DialogResults.empty()) return -1;
+    int result = g_DialogResults.front();
+    g_DialogResults.pop_front();
+    return result;
+}
+void EnableMainWindowInput(bool enable) {
+    g_Calls.push_back(enable ? "EnableMainWindowInput(1)" : "EnableMainWindowInput(0)");
+}
+
+// Rooms and the board view.
+int GetCurrentRoom() {
+    return g_nCurrentRoom;
+}
+RoomContext* GetRoomContext(int room) {
+    return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
+}
+bool IsBoardViewStarted() {
+    return true;
+}
+void RenderBoardView(float) {
+    g_Calls.push_back("RenderBoardView");
+}
+void PresentBoardView() {
+    g_Calls.push_back("PresentBoardView");
+}
+void RedrawBoardViewIfVisible() {
+    g_Calls.push_back("RedrawBoardViewIfVisible");
+}
+void SetUpBoardView(RoomContext*, int) {
+    g_Calls.push_back("SetUpBoardView");
+}
+void SetUpGameScreen() {
+    g_Calls.push_back("SetUpGameScreen");
+}
+void UpdateBagPanel() {
+    g_Calls.push_back("UpdateBagPanel");
+}
+void RedrawClockPanel() {
+    g_Calls.push_back("RedrawClockPanel");
+}
+void RedrawTurnPanel() {
+    g_Calls.push_back("RedrawTurnPanel");
+}
+void RedrawWindowIfVisible(HWND) {
+    g_Calls.push_back("RedrawWindowIfVisible");
+}
+void SelectRackButtons(bool newTiles, int state) {
+    g_Calls.push_back("SelectRackButtons(" + std::to_string(newTiles) + "," + std::to_string(state) + ")");
+}
+void ShowRemoteTurnButtons() {
+    g_Calls.push_back("ShowRemoteTurnButtons");
+}
+void RestartGame() {
+    g_Calls.push_back("RestartGame");
+}
+void ReturnToPlayRoomMenu(HWND) {
+    g_Calls.push_back("ReturnToPlayRoomMenu");
+}
+static std::string s_UserComment;
+char* GetUserComment() {
+    if (s_UserComment.empty()) return nullptr;
+    char* text = static_cast<char*>(std::malloc(s_UserComment.size() + 1));
+    std::strcpy(text, s_UserComment.c_str());
+    return text;
+}
+void SetUserComment(const char* text) {
+    s_UserComment = text ? text : "";
+}
+void ClearUserComment() {
+    g_Calls.push_back("ClearUserComment");
+    s_UserComment.clear();
+}
+void ReturnDragGroup(TileCell*) {
+    g_Calls.push_back("ReturnDragGroup");
+}
+void ClearDragGroup(TileCell*) {
+    g_Calls.push_back("ClearDragGroup");
+    g_pDragSource = nullptr;
+    g_nDragCount = 1;
+    g_bTileDragged = false;
+}
+void ReleaseDraggedTiles() {
+    g_Calls.push_back("ReleaseDraggedTiles");
+}
+void UnhighlightRackButton(int) {
+    g_Calls.push_back("UnhighlightRackButton");
+}
+
+// In-game tools.
+void CloseInGameMenu() {
+    g_Calls.push_back("CloseInGameMenu");
+}
+void FillMentorMoveList(HWND, uint8_t) {
+    g_Calls.push_back("FillMentorMoveList");
+}
+void ResetMentorLists() {
+    g_Calls.push_back("ResetMentorLists");
+}
+void SetDictionaryRack(const char* rack) {
+    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
+}
+INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+ExerciseRecord* GetCurrentExercise(RoomContext*) {
+    return g_pExercise;
+}
+
+// The network session.
+void SendGameMessage(const void* record, int size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    g_Sent.emplace_back(bytes, bytes + size);
+}
+void PopReceivedMove() {
+    if (g_Incoming.empty()) return;
+    MovePacket packet = g_Incoming.front();
+    g_Incoming.pop_front();
+    if (packet.m_nId == GAME_MSGID_TOP) {
+        g_ReceivedTop = packet;
+        g_bReceivedTop = true;
+    } else if (packet.m_nSender >= 0 && packet.m_nSender < 22) {
+        g_ReceivedMoves[packet.m_nSender] = packet;
+        g_bReceivedMove = true;
+    }
+}
+int NetInfoMsg(const char* text, UINT) {
+    g_Shown.push_back(text);
+    return 1;
+}
+
+// The tile grids: letters and counters as the view keeps them, no 3D objects.
+CTileGrid3D::CTileGrid3D(int rows, int columns)
+    : m_pCells(new TileCell[rows * columns]()), m_nRows(rows), m_nColumns(columns), m_hWnd(nullptr),
+      m_PickupGroup(), m_pBoundObject(nullptr), m_Stash(), m_LetterCounts(), m_pfnMessageHook(nullptr),
+      m_pMessageHookValue(nullptr) {
+    Clear();
+}
+CTileGrid3D::~CTileGrid3D() {
+    delete[] m_pCells;
+}
+static bool IsRackGrid(const CTileGrid3D* grid) {
+    for (const RoomContext& room : s_Rooms)
+        if (room.rackGrid == grid) return true;
+    return false;
+}
+static void CountLetter(int32_t* counts, int letter) {
+    if (letter >= 'A' && letter <= 'Z') ++counts[96];
+    else if (letter >= 96 && letter <= 'z') ++counts[letter];
+}
+BOOL CTileGrid3D::PlaceTile(int letter, uint16_t position, int flag) {
+    int row = position >> 8, column = position & 0xFF;
+    if (row >= m_nRows || column >= m_nColumns || row >= g_GameRules.m_nBoardSize ||
+        column >= g_GameRules.m_nBoardSize)
+        return FALSE;
+    TileCell* cell = CellAt(position);
+    if (cell->letter && !flag) return FALSE;
+    cell->letter = static_cast<uint8_t>(letter);
+    cell->position = position;
+    CountLetter(m_LetterCounts, letter);
+    return TRUE;
+}
+void CTileGrid3D::Fill(const char* letters, int count) {
+    Clear();
+    for (int i = 0; i < count && i < m_nRows * m_nColumns; ++i) {
+        if (letters[i] == '_') continue;
+        SetCell(static_cast<uint8_t>(letters[i]), i);
+    }
+}
+void CTileGrid3D::SetCell(int letter, int index) {
+    TileCell& cell = m_pCells[index];
+    cell.letter = static_cast<uint8_t>(letter);
+    cell.owner = this;
+    cell.position = cell.home = PackCellPosition(index / m_nColumns, index % m_nColumns);
+    if (letter != '`') CountLetter(m_LetterCounts, letter);
+}
+TileCell* CTileGrid3D::CellAt(uint16_t position) {
+    return &m_pCells[(position >> 8) * m_nColumns + (position & 0xFF)];
+}
+TileCell* CTileGrid3D::GetCells() {
+    return m_pCells;
+}
+void CTileGrid3D::Clear() {
+    for (int i = 96; i < 128; ++i) m_LetterCounts[i] = 0;
+    for (int i = 0; i < m_nRows * m_nColumns; ++i) {
+        m_pCells[i] = TileCell{};
+        m_pCells[i].owner = this;
+        m_pCells[i].position = m_pCells[i].home = PackCellPosition(i / m_nColumns, i % m_nColumns);
+    }
+}
+void CTileGrid3D::ReleaseTiles() {}
+int CTileGrid3D::CountTiles() const {
+    int n = 0;
+    for (int i = 96; i < 128; ++i) n += m_LetterCounts[i];
+    return n;
+}
+int CTileGrid3D::GetLetterCount(int index) const {
+    return m_LetterCounts[96 + index];
+}
+void CTileGrid3D::DecrementLetterCount(int index) {
+    if (m_LetterCounts[96 + index] > 0) --m_LetterCounts[96 + index];
+}
+void CTileGrid3D::Refresh(int) {}
+HWND CTileGrid3D::GetWindow() const {
+    return m_hWnd;
+}
+void CTileGrid3D::PickUpTile(uint16_t position) {
+    TileCell* cell = CellAt(position);
+    int code = cell->letter;
+    if (code >= 'A' && code <= 'Z') code = '`';
+    if (code >= 96 && m_LetterCounts[code] > 0) --m_LetterCounts[code];
+    cell->letter = 0;
+}
+void CTileGrid3D::TakeCellTile(TileCell* cell) {
+    PickUpTile(cell->position);
+    TileCell* own = CellAt(cell->position);
+    own->owner = this;
+    own->home = cell->position;
+}
+BOOL CTileGrid3D::PlaceInFirstFreeCell(TileCell* cell) {
+    for (int c = 0; c < m_nColumns; ++c) {
+        TileCell* target = &m_pCells[c];
+        if (target->letter) continue;
+        int letter = cell->letter;
+        // A blank going back to a rack loses its letter.
+        if (letter >= 'A' && letter <= 'Z' && IsRackGrid(this)) letter = '`';
+        target->letter = static_cast<uint8_t>(letter);
+        target->owner = cell->owner;
+        target->home = cell->position;
+        CountLetter(m_LetterCounts, letter);
+        return TRUE;
+    }
+    return FALSE;
+}
+BOOL CTileGrid3D::ReturnCellHome(TileCell* cell, uint16_t home) {
+    TileCell* target = CellAt(home);
+    if (!target->letter) {
+        target->letter = cell->letter;
+        target->owner = this;
+        target->home = home;
+        CountLetter(m_LetterCounts, cell->letter);
+        return TRUE;
+    }
+    return PlaceInFirstFreeCell(cell);
+}
+void CTileGrid3D::RestoreStashedTiles(TileCell*) {
+    g_Calls.push_back("RestoreStashedTiles");
+}
+void CTileGrid3D::ClearStash() {
+    for (TileCell& entry : m_Stash) entry = TileCell{};
+    m_LetterCounts[95] = 0;
+}
+
+void CTileGrid2D::FillRow(int, const char* letters, int count) {
+    g_Calls.push_back("RacksPanel(" + std::string(letters, strnlen(letters, count)) + ")");
+}
+HWND CTileGrid2D::GetWindow() const {
+    return nullptr;
+}
+void CTileImageSet::Release(CTileImageSet*, void*) {
+    g_Calls.push_back("CTileImageSet::Release");
+}

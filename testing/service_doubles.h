@@ -1,0 +1,56 @@
+// Stand-ins for the services of the shell, the board view, the in-game tools and the network
+// session that the game's tests link instead of the real ones: each records what it was asked,
+// and the tile grids hold their letters as the view's grids do, without 3D objects.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/move_packet.h"
+#include "platform/win32/windows.h"
+#include "view/rooms.h"
+
+class CTileGrid3D;
+struct ExerciseRecord;
+
+namespace services {
+
+struct Broadcast {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Texts shown by ShowMessageBox, ShowMessageBoxOver, ShowModelessBox and NetInfoMsg, in order.
+extern std::vector<std::string> g_Shown;
+// Answers the next boxes give (IDOK once the queue is empty).
+extern std::deque<int> g_Answers;
+extern std::vector<std::string> g_Sounds;
+extern std::vector<Broadcast> g_Broadcasts;
+// Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
+extern std::vector<std::string> g_Calls;
+// Packets given to SendGameMessage, as their wire bytes.
+extern std::vector<std::vector<uint8_t>> g_Sent;
+// Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
+extern std::deque<MovePacket> g_Incoming;
+// Letters the blank dialog answers, in order (0 for a non-letter); RunModalDialog returns them.
+extern std::deque<int> g_DialogResults;
+// The current room (kNoRoom by default) and the class room's exercise.
+extern int g_nCurrentRoom;
+extern ExerciseRecord* g_pExercise;
+// The windows GetPaneWindow gives by slot (none unless a test puts one there).
+extern HWND g_PaneWindows[36];
+
+// Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
+void MakeRoomGrids(int boardSize, int rackSize);
+void FreeRoomGrids();
+// Clears every record and answer queue, and the board window's state.
+void Reset();
+// Number of recorded calls of that name.
+int CallCount(const std::string& name);
+// Lays letters on a grid from (column, row) in a direction ('.' leaves a square as it is).
+void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char* letters);
+
+} // namespace services

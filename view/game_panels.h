@@ -1,0 +1,22 @@
+// The floating game panels the turn steps redraw (bag, clock, turn), the rack buttons, the
+// user's comment and the game screen's restart and return.
+#pragma once
+
+#include "platform/win32/windows.h"
+
+void UpdateBagPanel();
+void RedrawClockPanel();
+void RedrawTurnPanel();
+void RedrawWindowIfVisible(HWND window);
+// Shows the rack-button set of a human turn.
+void SelectRackButtons(bool newTilesOnBoard, int buttonState);
+// The button set while a remote player is to move.
+void ShowRemoteTurnButtons();
+// Starts the current game again ("Rejouer ?" answered Yes).
+void RestartGame();
+// Ends the game in progress (after asking) and shows the play room's mode buttons again.
+void ReturnToPlayRoomMenu(HWND parent);
+// The user-comment edit: GetUserComment gives a new heap string, or none when it is empty.
+char* GetUserComment();
+void SetUserComment(const char* text);
+void ClearUserComment();

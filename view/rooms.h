@@ -1,0 +1,43 @@
+// Rooms: the five places of the program (lobby, play room, championship, class room, network
+// room), each with its tile grids and state.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/windows.h"
+
+class CTileGrid3D;
+
+constexpr int kRoomLobby = 0;
+constexpr int kRoomPlay = 1;
+constexpr int kRoomChampionship = 2;
+constexpr int kRoomClass = 3;
+constexpr int kRoomNetwork = 4;
+constexpr int kNoRoom = 9999;
+
+struct RoomContext {
+    uint8_t initialised;
+    uint8_t wallpaperDirty;
+    int32_t index;
+    uint8_t layoutStale;
+    CTileGrid3D* boardGrid;
+    CTileGrid3D* rackGrid;
+    CTileGrid3D* workGrid;
+    void* commandRoutine;
+    void (*activationRoutine)(RoomContext* room, int isCurrent);
+    int (*releaseRoutine)(RoomContext* room, int keepMenu);
+    int32_t menu;
+    HACCEL accelerators;
+    HBITMAP wallpaper;
+    int32_t wallpaperIsBitmap;
+    char wallpaperFile[260];
+    COLORREF gradientFrom;
+    COLORREF gradientTo;
+    int32_t scriptGameRunning;
+    void* state;
+};
+
+// The current room's index, or kNoRoom when there is no room window.
+int GetCurrentRoom();
+// The context of room 0 to 4; none outside.
+RoomContext* GetRoomContext(int room);
