@@ -1,6 +1,7 @@
 # Stand-ins for the services of neighbouring subsystems, linked whole into the game's tests and
 # the benchmarks that play games, never into a program.
-add_library(service_doubles OBJECT ${CMAKE_SOURCE_DIR}/testing/service_doubles.cpp)
+file(GLOB doubles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/testing/*.cpp)
+add_library(service_doubles OBJECT ${doubles})
 target_include_directories(service_doubles PUBLIC ${CMAKE_SOURCE_DIR})
 foreach(t core_tests bench_self_play bench_saved_game bench_ai)
   if(TARGET ${t})
