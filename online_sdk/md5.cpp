@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "online_sdk/hash_blocks.h"
+
 static inline uint32_t RotateLeft(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
@@ -75,26 +77,15 @@ void MD5::Transform(const uint8_t block[64]) {
 
 void MD5::Update(const uint8_t* data, size_t length) {
     if (m_finished || length == 0) return;
-    size_t used = size_t((m_bitCount >> 3) & 63);
-    m_bitCount += uint64_t(length) << 3;
-    size_t room = 64 - used;
-    size_t i = 0;
-    if (length >= room) {
-        std::memcpy(m_buffer + used, data, room);
-        Transform(m_buffer);
-        for (i = room; i + 63 < length; i += 64) Transform(data + i);
-        used = 0;
-    }
-    std::memcpy(m_buffer + used, data + i, length - i);
+    hash_blocks::Feed(m_buffer, m_bitCount, data, length, [this](const uint8_t* block) { Transform(block); });
 }
 
 void MD5::Final(uint8_t digest[MD5_DIGEST_SIZE]) {
     if (!m_finished) {
         uint8_t count[8];
         for (int i = 0; i < 8; i++) count[i] = uint8_t(m_bitCount >> (8 * i));
-        static const uint8_t padding[64] = {0x80};
-        size_t used = size_t((m_bitCount >> 3) & 63);
-        size_t padLength = used < 56 ? 56 - used : 120 - used;
+        size_t padLength;
+        const uint8_t* padding = hash_blocks::Padding(m_bitCount, &padLength);
         Update(padding, padLength);
         Update(count, 8);
         for (int i = 0; i < 4; i++)

@@ -108,6 +108,43 @@ void PaintStatic(HWND hwnd, HDC hdc) {
     SelectObject(hdc, old);
 }
 
+// The messages statics and buttons answer alike: their state's end, painting, text and font.
+template <class State>
+LRESULT CommonMessage(std::map<HWND, State>& states, void (*paint)(HWND, HDC), HWND hwnd, UINT msg,
+                      WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCDESTROY: {
+        Hold hold(Lock());
+        states.erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc != nullptr) paint(hwnd, hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT: {
+        Hold hold(Lock());
+        states[hwnd].font = (HFONT)wParam;
+        hold.unlock();
+        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    default: { // WM_GETFONT
+        Hold hold(Lock());
+        return (LRESULT)states[hwnd].font;
+    }
+    }
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: {
@@ -122,35 +159,12 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        Statics().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) PaintStatic(hwnd, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        Statics()[hwnd].font = (HFONT)wParam;
-        hold.unlock();
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_GETFONT: {
-        Hold hold(Lock());
-        return (LRESULT)Statics()[hwnd].font;
-    }
+    case WM_NCDESTROY:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_GETFONT: return CommonMessage(Statics(), PaintStatic, hwnd, msg, wParam, lParam);
     case STM_SETIMAGE:
     case STM_SETICON: {
         HANDLE old;
@@ -309,35 +323,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Buttons()[hwnd];
         return 0;
     }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        Buttons().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) PaintButton(hwnd, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        Buttons()[hwnd].font = (HFONT)wParam;
-        hold.unlock();
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_GETFONT: {
-        Hold hold(Lock());
-        return (LRESULT)Buttons()[hwnd].font;
-    }
+    case WM_NCDESTROY:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_GETFONT: return CommonMessage(Buttons(), PaintButton, hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         UINT kind = KindOf(hwnd);
         if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
