@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -150,10 +151,17 @@ void BM_GenerateAllMoves(benchmark::State& state) {
     }
     quickBot2usingDawg engine;
     AIProfile profile;
-    profile.m_nDictionaryLevel = -1;
+    // LEXADORE_BENCH_LEVEL sets the dictionary level of the measured engine (every word without).
+    const char* level = std::getenv("LEXADORE_BENCH_LEVEL");
+    profile.m_nDictionaryLevel = level ? std::atoi(level) : -1;
     engine.SetProfile(&profile);
     engine.SetRules(&g_GameRules);
 
+    // LEXADORE_BENCH_DUMP names a file that receives, for each position of the first pass, the
+    // words found and every candidate record as stored, so two builds can be compared byte for
+    // byte.
+    const char* dumpPath = std::getenv("LEXADORE_BENCH_DUMP");
+    FILE* dump = dumpPath ? std::fopen(dumpPath, "wb") : nullptr;
     std::vector<double> times[2];
     long moves = 0;
     long generations = 0;
@@ -175,6 +183,18 @@ void BM_GenerateAllMoves(benchmark::State& state) {
             moves += engine.m_nWordsFound;
             ++generations;
             benchmark::DoNotOptimize(engine.CandidateCount());
+            if (dump) {
+                std::fprintf(dump, "%d %d\n", engine.m_nWordsFound, engine.CandidateCount());
+                uint8_t bytes[kMoveRecordSize];
+                for (int i = 0; i < engine.CandidateCount(); ++i) {
+                    WriteMoveRecord(*engine.GetCandidate(i), bytes);
+                    std::fwrite(bytes, 1, sizeof bytes, dump);
+                }
+            }
+        }
+        if (dump) {
+            std::fclose(dump);
+            dump = nullptr;
         }
     }
     auto median = [](std::vector<double> v) {

@@ -20,6 +20,13 @@ public:
     // no entry scores below it (the first of the lowest-scoring entries is replaced otherwise).
     MoveRecord* Add(const char* word, int score, uint32_t position, const int32_t* used,
                     const int32_t* leave);
+    // Whether Add would find room for a move of this score (the sub-mode's filter apart), so
+    // that a move is written out only when it can enter.
+    bool Takes(int score) {
+        if (m_nCount < kMaxCandidates) return true;
+        if (!m_bHeapValid) BuildHeap();
+        return m_Moves[m_Heap[0]].m_nScore < score;
+    }
     // Sorts into descending order, keeping equal keys in arrival order: by score when byScore is
     // set, else by the evaluation truncated toward zero. Returns the count.
     int Sort(bool byScore);

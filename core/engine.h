@@ -91,6 +91,8 @@ public:
     void RecordWord(const char* word, int line, int column);
     void OnWordFound(const char* word, int line, int column);
     void ScoreWord(const char* word, int line, int column);
+    // The found word's move record in m_Move, all but the score (word of length letters).
+    void FillMoveRecord(const char* word, int length, int line, int column);
     MoveRecord* AddCandidate(const MoveRecord& move);
 
     // Dictionary searches into the found-word list.
@@ -152,6 +154,9 @@ public:
     bool m_bReportedBoardKnown;
 
 protected:
+    // The search of one line (core/word_search.cpp).
+    friend struct AnchorSearch;
+
     // The game the search reads (found flags, sub-mode, pending move), taken at each set-up
     // and generation; none outside a game.
     CGame* m_pGame;
@@ -169,13 +174,9 @@ protected:
     void TakeLinePremiums(int line);
 
     void SearchLine();
-    void LeftPart(int length, int node, int children, int limit);
-    void ExtendRight(int length, int node, int children, int column);
     bool SearchStopped() const;
     uint32_t RackLetters() const;
     void ComputeRackMask();
-    void PlaceTile(int code);
-    void LiftTile(int code);
     bool BoardRunWords(int mode);
     bool WasEmpty(int line, int column) const;
     void AnagramSearch(int length, int node, int children, int left, bool all);

@@ -16,6 +16,7 @@
 WordNode* WordGraph::m_pNodeBuffer = nullptr;
 WordNode* WordGraph::m_pNodes = nullptr;
 int WordGraph::m_nNodes = 0;
+uint32_t WordGraph::m_nChangeCount = 0;
 int WordGraph::m_nEntries = 0;
 int WordGraph::m_nGroups = 0;
 ExtraEntry* WordGraph::m_pEntries = nullptr;
@@ -252,9 +253,11 @@ void FreeWordGraph() {
     WordGraph::m_nNodes = 0;
     WordGraph::m_nEntries = 0;
     WordGraph::m_nGroups = 0;
+    WordGraph::NoteChange();
 }
 
 void ClearWordGraph() {
+    WordGraph::NoteChange();
     if (WordGraph::m_pNodeBuffer) {
         std::memset(static_cast<void*>(WordGraph::m_pNodeBuffer), 0, sizeof(WordNode) * kMaxWordNodes);
     }
@@ -277,6 +280,7 @@ bool WordGraph::SetNodes(const WordNode* nodes, int count) {
     }
     m_pNodes = m_pNodeBuffer;
     m_nNodes = count;
+    NoteChange();
     return true;
 }
 
@@ -865,6 +869,7 @@ bool SelectDictionary(int language) {
         WordGraph::m_nNodes = 0;
         WordGraph::m_nEntries = 0;
         WordGraph::m_nGroups = 0;
+        WordGraph::NoteChange();
     }
     if (s_pCurrentDictionary && language == kLanguageFrench && !s_pCurrentDictionary->m_bDefinitionsLoaded) {
         s_pCurrentDictionary->m_bDefinitionsLoaded =

@@ -97,6 +97,10 @@ public:
     static int m_nGroups;
     static ExtraEntry* m_pEntries; // room for kMaxExtraEntries
     static ExtraGroup* m_pGroups;  // room for kMaxExtraGroups
+    // Moves on every load or change of the nodes, so that copies made from them (the word
+    // search's) know to be rebuilt. Code that writes into the node array itself calls NoteChange.
+    static uint32_t m_nChangeCount;
+    static void NoteChange() { ++m_nChangeCount; }
 
     // Copies count nodes into the node buffer and makes them the node array (at most
     // kMaxWordNodes; false and nothing changed beyond that or without a buffer).

@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/player.h"
+#include "core/search_graph.h"
 #include "shell/message_box.h"
 
 const char kUnknownBoardWordText[] = "Un mot inconnu se trouve sur le plateau";
@@ -19,92 +20,6 @@ static bool s_bReportedBoardKnown = false;
 
 // The candidate last added by any engine.
 MoveRecord* g_pLastAddedCandidate = nullptr;
-
-// The search's own compact copy of the word graph: per node one 32-bit word (letter code,
-// last-sibling and end-of-word bits, level, first child + 1) and the letters (bits by code) of
-// the rest of its sibling list from it on, which at a list's first node are the letters of the
-// whole list. The search walks this copy, which is a third of the graph's size, and tests a
-// list against the letters it may place before walking it. Rebuilt whenever the word graph is
-// no longer the one it was built from (its array, node count and a sample of its nodes).
-struct SearchNode {
-    uint32_t node;
-    uint32_t listLetters;
-};
-constexpr uint32_t kSearchLetterMask = 0x1F;
-constexpr uint32_t kSearchLastSibling = 0x20;
-constexpr uint32_t kSearchEndOfWord = 0x40;
-constexpr int kSearchLevelShift = 7;
-constexpr int kSearchChildShift = 11;
-static SearchNode s_SearchNodes[kMaxWordNodes];
-static const WordNode* s_pSearchNodesSource = nullptr;
-static int s_nSearchNodesCount = -1;
-static uint64_t s_nSearchNodesPrint = 0;
-constexpr int kGraphSamples = 512;
-
-static inline int SearchLetter(uint32_t node) {
-    return static_cast<int>(node & kSearchLetterMask);
-}
-static inline int SearchChildren(uint32_t node) {
-    return static_cast<int>(node >> kSearchChildShift) - 1;
-}
-static inline int SearchLevel(uint32_t node) {
-    return static_cast<int>(node >> kSearchLevelShift & 0xF);
-}
-
-// Follows length letters from the sibling list at start; the node of the last letter, or -1 when
-// they are no path.
-static int SearchWalk(int start, const char* text, int length) {
-    int at = -1;
-    for (int i = 0; i < length; ++i) {
-        if (start < 0) return -1;
-        uint32_t code = static_cast<uint32_t>(text[i] & 0x1F);
-        if (!(s_SearchNodes[start].listLetters >> code & 1u)) return -1;
-        for (int n = start;; ++n) {
-            uint32_t node = s_SearchNodes[n].node;
-            if (static_cast<uint32_t>(SearchLetter(node)) == code) {
-                at = n;
-                break;
-            }
-        }
-        start = SearchChildren(s_SearchNodes[at].node);
-    }
-    return at;
-}
-
-static uint64_t GraphFingerprint() {
-    uint64_t hash = 1469598103934665603ull;
-    int count = WordGraph::m_nNodes;
-    for (int i = 0; i < kGraphSamples && count > 0; ++i) {
-        const WordNode& node = WordGraph::m_pNodes[static_cast<int64_t>(i) * count / kGraphSamples];
-        hash = (hash ^ static_cast<uint32_t>(node.firstChild)) * 1099511628211ull;
-        hash = (hash ^ node.flags) * 1099511628211ull;
-    }
-    return hash;
-}
-
-static void EnsureSearchNodes() {
-    int count = WordGraph::m_nNodes;
-    uint64_t print = GraphFingerprint();
-    if (s_pSearchNodesSource == WordGraph::m_pNodes && s_nSearchNodesCount == count &&
-        s_nSearchNodesPrint == print)
-        return;
-    const WordNode* nodes = WordGraph::m_pNodes;
-    for (int i = count - 1; i >= 0; --i) {
-        const WordNode& n = nodes[i];
-        uint32_t packed = static_cast<uint32_t>(NodeLetterCode(n)) | static_cast<uint32_t>(NodeLevel(n))
-                                                                         << kSearchLevelShift;
-        if (NodeIsLastSibling(n)) packed |= kSearchLastSibling;
-        if (NodeEndsWord(n)) packed |= kSearchEndOfWord;
-        packed |= static_cast<uint32_t>(n.firstChild < 0 ? 0 : n.firstChild + 1) << kSearchChildShift;
-        uint32_t letter = 1u << NodeLetterCode(n);
-        s_SearchNodes[i].node = packed;
-        s_SearchNodes[i].listLetters =
-            NodeIsLastSibling(n) || i + 1 >= count ? letter : letter | s_SearchNodes[i + 1].listLetters;
-    }
-    s_pSearchNodesSource = nodes;
-    s_nSearchNodesCount = count;
-    s_nSearchNodesPrint = print;
-}
 
 static inline char LowerLetter(int code) {
     return static_cast<char>('a' + code - 1);
@@ -187,16 +102,6 @@ void CBotEngine::ComputeRackMask() {
     }
 }
 
-// Takes a tile of the code from the search rack for a placement, and puts it back.
-inline void CBotEngine::PlaceTile(int code) {
-    if (--m_SearchRack[code] == 0 && code) m_nRackMask &= ~(1u << code);
-    ++m_nTilesPlaced;
-}
-inline void CBotEngine::LiftTile(int code) {
-    if (m_SearchRack[code]++ == 0 && code) m_nRackMask |= 1u << code;
-    --m_nTilesPlaced;
-}
-
 bool CBotEngine::IsFreeSquare(int column) const {
     return column >= m_nBoardSize || m_Analyser.m_LineLetters[column + 1] == 0;
 }
@@ -226,6 +131,8 @@ void CBotEngine::ComputeCrossChecks() {
         m_CrossWord[i] = 0;
     }
     if (m_nSearchMode != kSearchBoardMoves) return;
+    const SearchState* states = CurrentSearchGraph();
+    uint32_t allowed = AllowedLevels(m_nDictionaryLevel);
     int line = m_nLine;
     for (int i = 0; i < size; ++i) {
         if (m_SearchBoard[line][i]) continue;
@@ -245,40 +152,22 @@ void CBotEngine::ComputeCrossChecks() {
             if (!IsUpper(static_cast<char>(letter))) m_CrossScore[i] += values[letter & 0x1F];
             below[nBelow++] = static_cast<char>(letter | 0x20);
         }
-        above[nAbove] = 0;
-        below[nBelow] = 0;
         if (nAbove == 0 && nBelow == 0) {
             m_CrossCount[i] = kCrossAny;
             continue;
         }
         m_CrossWord[i] = 1;
-        int candidates = 0; // the root list when nothing lies above
-        if (nAbove > 0) {
-            const int kNoPath = -2;
-            candidates = kNoPath;
-            WordGraph::FindPrefixChildren(candidates, 0, above);
-            if (candidates < 0) continue; // no path, or a path without children: nothing fits
-        }
-        int count = 0;
+        // The state after the tiles above; each of its letters is kept when the tiles below
+        // then end a word.
+        int state = WalkStates(states, kRootState, above, nAbove);
+        if (state < 0) continue;
         uint32_t mask = 0;
-        const SearchNode* nodes = s_SearchNodes;
-        for (int n = candidates;; ++n) {
-            uint32_t node = nodes[n].node;
-            bool retained;
-            if (nBelow > 0) {
-                int end = SearchWalk(SearchChildren(node), below, nBelow);
-                retained = end >= 0 && (nodes[end].node & kSearchEndOfWord) &&
-                           LevelAllows(SearchLevel(nodes[end].node), m_nDictionaryLevel);
-            } else {
-                retained = (node & kSearchEndOfWord) && LevelAllows(SearchLevel(node), m_nDictionaryLevel);
-            }
-            if (retained) {
-                ++count;
-                mask |= 1u << SearchLetter(node);
-            }
-            if (node & kSearchLastSibling) break;
+        for (uint32_t rest = states[state].bits & kStateLetters; rest; rest &= rest - 1) {
+            int code = __builtin_ctz(rest);
+            int end = WalkStates(states, ChildState(states, state, code), below, nBelow);
+            if (end >= 0 && StateAccepts(states[end].bits, allowed)) mask |= 1u << code;
         }
-        m_CrossCount[i] = count;
+        m_CrossCount[i] = CountBits(mask);
         m_CrossMask[i] = mask;
     }
 }
@@ -293,6 +182,281 @@ struct GameForGeneration {
     CandidateList& m_List;
 };
 
+// The search of one line from its anchors, on copies of the line's squares, the rack and the
+// scoring factors kept side by side. Left parts are laid on the free squares before an anchor,
+// then each word is extended to the right through the anchor; the score is summed along the way
+// (letters of the main word, its word factor, the cross words), so a found word is scored at
+// once and turned into a move record only when the candidate list would take it.
+struct AnchorSearch {
+    AnchorSearch(CBotEngine& engine, bool fast);
+    void SearchAnchor(int anchor, int limit);
+
+    CBotEngine& m_Engine;
+    const SearchState* m_pStates;
+    uint32_t m_nAllowedLevels;
+    int m_nSize;
+    int m_nRackSize;
+    int m_nLine;
+    int m_nAnchor;
+    int m_nPlaced; // tiles taken from the rack
+    int m_nBlanks; // blanks on the rack at the start
+    bool m_bFast;  // the candidate list alone takes the words (no human move, no special sub-mode)
+    bool m_bStopped;
+    uint32_t m_Cross[kAnalyserSide + 1];    // letters each empty square takes (0 at the edge)
+    int32_t m_Tile[kAnalyserSide + 1];      // the board's tile on each square, 0 when empty
+    int32_t m_TileValue[kAnalyserSide + 1]; // its value (0 for a blank)
+    int32_t m_LetterFactor[kAnalyserSide + 1];
+    int32_t m_WordFactor[kAnalyserSide + 1];
+    int32_t m_CrossWord[kAnalyserSide + 1];  // a cross word passes through the square
+    int32_t m_CrossScore[kAnalyserSide + 1]; // the value of its tiles already on the board
+    int32_t m_Values[kLetterCodes];
+    int32_t m_Rack[kLetterCodes];
+    uint32_t m_nRackMask; // letters held, blanks apart
+    // The word under construction; kept in 16-bit units so that writing it does not make the
+    // compiler reload the rest of the search's state.
+    uint16_t m_Word[kWordBufferSize];
+
+    uint32_t Held() const { return m_Rack[0] > 0 ? kStateLetters : m_nRackMask; }
+    void Take(int code) {
+        if (--m_Rack[code] == 0 && code) m_nRackMask &= ~(1u << code);
+        ++m_nPlaced;
+    }
+    void Lift(int code) {
+        if (m_Rack[code]++ == 0 && code) m_nRackMask |= 1u << code;
+        --m_nPlaced;
+    }
+    void LoadLine();
+    void LeftPart(int length, int state, int limit);
+    void Extend(int length, int state, int column, int sum, int factor, int cross);
+    void ExtendFree(int length, int state, int column, int sum, int factor, int cross);
+    void Record(int length, int start, int sum, int factor, int cross, int placed);
+    void Offer(const char* word, int length, int start, int score);
+};
+
+AnchorSearch::AnchorSearch(CBotEngine& engine, bool fast)
+    : m_Engine(engine), m_pStates(CurrentSearchGraph()),
+      m_nAllowedLevels(AllowedLevels(engine.m_nDictionaryLevel)),
+      m_nSize(engine.m_nBoardSize < kSearchSide ? engine.m_nBoardSize : kSearchSide),
+      m_nRackSize(engine.m_nRackSize), m_nLine(engine.m_nLine), m_nAnchor(0), m_nPlaced(0), m_nBlanks(0),
+      m_bFast(fast), m_bStopped(false) {
+    const int32_t* values = engine.m_pRules->m_LetterValues;
+    for (int code = 0; code < kLetterCodes; ++code) {
+        m_Values[code] = code < kLetterSetSize ? values[code] : 0;
+        m_Rack[code] = engine.m_SearchRack[code];
+    }
+    m_Values[0] = 0;
+    m_nBlanks = m_Rack[0];
+    m_nRackMask = 0;
+    for (int code = 1; code <= 26; ++code) {
+        if (m_Rack[code] > 0) m_nRackMask |= 1u << code;
+    }
+    LoadLine();
+}
+
+// The line's squares as the engine has set them up (tiles, cross-checks, premiums).
+void AnchorSearch::LoadLine() {
+    const CBotEngine& e = m_Engine;
+    for (int i = 0; i <= kAnalyserSide; ++i) {
+        bool inside = i < m_nSize;
+        uint8_t tile = inside ? e.m_Analyser.m_LineLetters[i + 1] : 0;
+        m_Tile[i] = tile;
+        m_TileValue[i] = tile && !IsUpper(static_cast<char>(tile)) ? m_Values[tile & 0x1F] : 0;
+        m_Cross[i] = !inside ? 0 : e.m_CrossCount[i] == kCrossAny ? kStateLetters : e.m_CrossMask[i];
+        m_LetterFactor[i] = i < kAnalyserSide ? e.m_LineLetterFactor[i] : 1;
+        m_WordFactor[i] = i < kAnalyserSide ? e.m_LineWordFactor[i] : 1;
+        m_CrossWord[i] = inside && e.m_CrossWord[i] ? 1 : 0;
+        m_CrossScore[i] = inside ? e.m_CrossScore[i] : 0;
+    }
+}
+
+// Every word through the anchor: after a fixed left part of board tiles, or after each left
+// part of at most limit rack tiles on the free squares before it.
+void AnchorSearch::SearchAnchor(int anchor, int limit) {
+    m_nAnchor = anchor;
+    m_nPlaced = 0;
+    if (anchor > 0 && m_Tile[anchor - 1]) {
+        int start = anchor - 1;
+        while (start > 0 && m_Tile[start - 1]) --start;
+        int state = kRootState;
+        int sum = 0;
+        for (int c = start; c < anchor && state >= 0; ++c) {
+            int code = m_Tile[c] & 0x1F;
+            m_Word[c - start] = static_cast<uint16_t>(m_Tile[c]);
+            sum += m_TileValue[c];
+            state = m_pStates[state].bits >> code & 1u ? ChildState(m_pStates, state, code) : -1;
+        }
+        if (state >= 0 && anchor - start <= kMaxWordLetters)
+            ExtendFree(anchor - start, state, anchor, sum, 1, 0);
+        return;
+    }
+    LeftPart(0, kRootState, limit);
+}
+
+void AnchorSearch::LeftPart(int length, int state, int limit) {
+    {
+        // The left part laid on the squares just before the anchor, then extended through it.
+        int sum = 0, factor = 1, cross = 0;
+        for (int i = 0; i < length; ++i) {
+            int square = m_nAnchor - length + i;
+            int letter = m_Word[i];
+            int score =
+                (IsUpper(static_cast<char>(letter)) ? 0 : m_Values[letter & 0x1F]) * m_LetterFactor[square];
+            sum += score;
+            factor *= m_WordFactor[square];
+            if (m_CrossWord[square]) cross += (m_CrossScore[square] + score) * m_WordFactor[square];
+        }
+        ExtendFree(length, state, m_nAnchor, sum, factor, cross);
+        if (m_bStopped) return;
+    }
+    // A left part that took every tile leaves none for the anchor, so it is never begun.
+    if (limit < 1 || m_nPlaced >= m_nRackSize - 1) return;
+    const SearchState* states = m_pStates;
+    uint32_t held = Held();
+    uint32_t letters = states[state].bits & held;
+    if (!letters) return;
+    // What a longer left part could still do: go on at the anchor, or grow further left. A child
+    // whose own children have none of those letters is not worth placing.
+    uint32_t useful = (held & m_Cross[m_nAnchor]) | (limit > 1 && m_nPlaced + 1 < m_nRackSize - 1 ? held : 0);
+    for (; letters; letters &= letters - 1) {
+        int code = __builtin_ctz(letters);
+        int child = ChildState(states, state, code);
+        if (!(states[child].bits & useful)) continue;
+        int take = m_Rack[code] > 0 ? code : 0;
+        m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
+        Take(take);
+        LeftPart(length + 1, child, limit - 1);
+        Lift(take);
+        if (m_bStopped) return;
+    }
+}
+
+// The word so far (length letters, its last on the square before column) at a state: recorded
+// when it ends on a free square, then extended over the board's tiles or with rack tiles.
+void AnchorSearch::Extend(int length, int state, int column, int sum, int factor, int cross) {
+    for (;;) {
+        int tile = m_Tile[column];
+        if (!tile) break;
+        int code = tile & 0x1F;
+        if (length >= kMaxWordLetters || !(m_pStates[state].bits >> code & 1u)) return;
+        m_Word[length++] = static_cast<uint16_t>(tile);
+        state = ChildState(m_pStates, state, code);
+        sum += m_TileValue[column];
+        ++column;
+    }
+    if (StateAccepts(m_pStates[state].bits, m_nAllowedLevels)) {
+        Record(length, column - length, sum, factor, cross, m_nPlaced);
+        if (m_bStopped) return;
+    }
+    ExtendFree(length, state, column, sum, factor, cross);
+}
+
+// Rack tiles on the free square at column: only letters the rack can give, the square's
+// cross-check lets through and the state continues with.
+void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int factor, int cross) {
+    if (column >= m_nSize || m_nPlaced >= m_nRackSize || length >= kMaxWordLetters) return;
+    const SearchState* states = m_pStates;
+    uint32_t held = Held();
+    uint32_t letters = states[state].bits & held & m_Cross[column];
+    if (!letters) return;
+    // What the next square lets a longer word do: end there (a free square or the edge), or go
+    // on with the letters it could take. A child that can do neither is not placed.
+    int next = column + 1;
+    bool nextFree = m_Tile[next] == 0;
+    uint32_t nextLetters = 0;
+    if (next < m_nSize) {
+        if (!nextFree)
+            nextLetters = 1u << (m_Tile[next] & 0x1F);
+        else if (m_nPlaced + 1 < m_nRackSize)
+            nextLetters = held & m_Cross[next];
+    }
+    int letterFactor = m_LetterFactor[column];
+    int wordFactor = m_WordFactor[column];
+    bool crossWord = m_CrossWord[column] != 0;
+    int crossScore = m_CrossScore[column];
+    for (; letters; letters &= letters - 1) {
+        int code = __builtin_ctz(letters);
+        int child = ChildState(states, state, code);
+        uint32_t bits = states[child].bits;
+        bool ends = nextFree && StateAccepts(bits, m_nAllowedLevels);
+        bool goesOn = (bits & nextLetters) != 0;
+        if (!ends && !goesOn) continue;
+        int take = m_Rack[code] > 0 ? code : 0;
+        m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
+        int score = m_Values[take] * letterFactor;
+        int newCross = crossWord ? cross + (crossScore + score) * wordFactor : cross;
+        if (!goesOn) {
+            // The word can only end on the next square: recorded here, as the next step would.
+            Record(length + 1, column - length, sum + score, factor * wordFactor, newCross, m_nPlaced + 1);
+        } else {
+            Take(take);
+            Extend(length + 1, child, next, sum + score, factor * wordFactor, newCross);
+            Lift(take);
+        }
+        if (m_bStopped) return;
+    }
+}
+
+// A found word of length letters from start: scored from the sums, then each of its blank
+// variants (a blank moved to a twin of its letter that this move also places).
+void AnchorSearch::Record(int length, int start, int sum, int factor, int cross, int placed) {
+    char word[kWordBufferSize];
+    for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
+    word[length] = 0;
+    if (!m_bFast) {
+        m_Engine.RecordWord(word, m_nLine, start);
+        m_bStopped = m_Engine.SearchStopped();
+        return;
+    }
+    int bonus = placed == m_nRackSize ? 50 : 0;
+    Offer(word, length, start, sum * factor + cross + bonus);
+    if (m_nBlanks == 0) return;
+    int variants = 0;
+    for (int i = 0; i < length; ++i) {
+        int square = start + i;
+        if (!IsUpper(word[i]) || m_Tile[square]) continue;
+        char lower = static_cast<char>(word[i] | 0x20);
+        int value = m_Values[lower & 0x1F];
+        int gained = value * m_LetterFactor[square];
+        int gainedCross = m_CrossWord[square] ? gained * m_WordFactor[square] : 0;
+        for (int j = 0; j < length; ++j) {
+            int twin = start + j;
+            if (j == i || word[j] != lower || m_Tile[twin]) continue;
+            if (variants >= kMaxBlankVariants) return;
+            ++variants;
+            int lost = value * m_LetterFactor[twin];
+            int lostCross = m_CrossWord[twin] ? lost * m_WordFactor[twin] : 0;
+            int score = (sum + gained - lost) * factor + cross + gainedCross - lostCross + bonus;
+            char variant[kWordBufferSize];
+            std::memcpy(variant, word, sizeof variant);
+            variant[i] = lower;
+            variant[j] = static_cast<char>(lower & ~0x20);
+            Offer(variant, length, start, score);
+        }
+    }
+}
+
+// One move of the given score to the candidate list, written out only when the list takes it.
+void AnchorSearch::Offer(const char* word, int length, int start, int score) {
+    ++m_Engine.m_nWordsFound;
+    if (!m_Engine.m_Candidates.Takes(score)) return;
+    m_Engine.FillMoveRecord(word, length, m_nLine, start);
+    m_Engine.m_Move.m_nScore = score;
+    m_Engine.AddCandidate(m_Engine.m_Move);
+}
+
+// Whether the candidate list alone takes the found words: no human move is being looked for and
+// no sub-mode filters or stops the search.
+static bool CandidatesAlone(const CGame* game) {
+    if (!game) return true;
+    int subMode = game->m_nSubMode;
+    if (subMode == kSubModeAnagram || subMode == kSubModeConundrum || subMode == kSubModeSevenOfEight)
+        return false;
+    if (game->m_bPendingMoveFound) return false;
+    return !(game->m_pPendingMove && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
+             game->m_pPlayers[game->m_nPlayerToMove] &&
+             game->m_pPlayers[game->m_nPlayerToMove]->m_nKind == kPlayerHuman);
+}
+
 // Searches the analyser's current line: cross-checks, then every anchor from the first to the
 // last, each with the left parts it allows.
 void CBotEngine::SearchLine() {
@@ -301,7 +465,8 @@ void CBotEngine::SearchLine() {
     ComputeCrossChecks();
     ++m_nRowsScanned;
     if (m_Analyser.m_nFirstAnchor == kNoAnchor) return;
-    const uint8_t* letters = m_Analyser.m_LineLetters;
+    AnchorSearch search(*this, CandidatesAlone(m_pGame));
+    search.m_bStopped = SearchStopped();
     int previous = -1;
     for (int k = m_Analyser.m_nFirstAnchor; k <= m_Analyser.m_nLastAnchor; ++k) {
         if (!m_Analyser.m_LineAnchors[k + 1]) continue;
@@ -311,24 +476,8 @@ void CBotEngine::SearchLine() {
             continue;
         }
         m_nAnchorColumn = k;
-        m_nTilesPlaced = 0;
-        if (letters[k] != 0) {
-            // The run of tiles that ends just before the anchor is the fixed left part.
-            int start = k - 1;
-            while (start > 0 && letters[start] != 0) --start;
-            int length = 0;
-            for (int c = start; c < k; ++c) {
-                m_Word[length++] = static_cast<char>(letters[c + 1]);
-            }
-            m_Word[length] = 0;
-            const int kNoPath = -2;
-            int children = kNoPath;
-            WordGraph::FindPrefixChildren(children, 0, m_Word);
-            if (children >= 0) LeftPart(length, -1, children, 0);
-        } else {
-            LeftPart(0, -1, 0, k - previous - 1);
-        }
-        if (SearchStopped()) return;
+        if (!search.m_bStopped) search.SearchAnchor(k, k - previous - 1);
+        if (search.m_bStopped || SearchStopped()) return;
         previous = k;
     }
 }
@@ -336,9 +485,9 @@ void CBotEngine::SearchLine() {
 void CBotEngine::GenerateAllMoves() {
     m_pGame = GetCurrentGame();
     m_nWordsFound = 0;
+    m_nTilesPlaced = 0;
     if (!WordGraph::m_pNodes || WordGraph::m_nNodes <= 0 || !m_pRules) return;
     if (WordGraph::m_nNodes > kMaxWordNodes) return;
-    EnsureSearchNodes();
     if (m_bTransposed) TransposeSearchBoard();
     ComputeRackMask();
     GameForGeneration guard(m_Candidates, m_pGame);
@@ -359,6 +508,7 @@ void CBotEngine::GenerateAllMoves() {
 
 void CBotEngine::GenerateMovesInLine(uint32_t position) {
     m_pGame = GetCurrentGame();
+    m_nTilesPlaced = 0;
     if (!WordGraph::m_pNodes || WordGraph::m_nNodes <= 0 || !m_pRules) return;
     int column = position & 0xFF;
     int row = position >> 8 & 0xFF;
@@ -369,7 +519,6 @@ void CBotEngine::GenerateMovesInLine(uint32_t position) {
     if (m_bTransposed != (direction == kDown)) TransposeSearchBoard();
     const uint8_t* flags = direction == kAcross ? m_Analyser.m_RowFlags : m_Analyser.m_ColumnFlags;
     if (!flags[line] || WordGraph::m_nNodes > kMaxWordNodes) return;
-    EnsureSearchNodes();
     ComputeRackMask();
     GameForGeneration guard(m_Candidates, m_pGame);
     m_nDirection = direction;
@@ -377,113 +526,6 @@ void CBotEngine::GenerateMovesInLine(uint32_t position) {
     m_Analyser.m_nLineIndex = line;
     m_nLine = line;
     SearchLine();
-}
-
-void CBotEngine::LeftPart(int length, int node, int children, int limit) {
-    (void)node;
-    if (m_nSearchMode == kSearchBoardMoves && children >= 0)
-        ExtendRight(length, -1, children, m_nAnchorColumn);
-    // A left part that took every tile leaves none for the anchor, so it is never begun.
-    if (children < 0 || limit < 1 || m_nTilesPlaced >= m_nRackSize - 1) return;
-    const SearchNode* nodes = s_SearchNodes;
-    uint32_t held = RackLetters();
-    if (!(nodes[children].listLetters & held)) return;
-    // What a longer left part could still do: go on at the anchor, or grow further left. A child
-    // whose own list has none of those letters is not worth placing.
-    uint32_t atAnchor = held;
-    if (m_CrossCount[m_nAnchorColumn] != kCrossAny) atAnchor &= m_CrossMask[m_nAnchorColumn];
-    uint32_t useful = atAnchor | (limit > 1 && m_nTilesPlaced + 1 < m_nRackSize - 1 ? held : 0);
-    for (int n = children;; ++n) {
-        uint32_t child = nodes[n].node;
-        int letter = SearchLetter(child);
-        int grandchildren = SearchChildren(child);
-        int code;
-        if ((held >> letter & 1u) && grandchildren >= 0 && (nodes[grandchildren].listLetters & useful) &&
-            TakeFromRack(letter, code)) {
-            m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
-            PlaceTile(code);
-            if (SearchStopped()) return;
-            LeftPart(length + 1, n, grandchildren, limit - 1);
-            LiftTile(code);
-        }
-        if (child & kSearchLastSibling) break;
-    }
-}
-
-void CBotEngine::ExtendRight(int length, int node, int children, int column) {
-    const SearchNode* nodes = s_SearchNodes;
-    if (IsFreeSquare(column)) {
-        if (node >= 0 && (nodes[node].node & kSearchEndOfWord) &&
-            LevelAllows(SearchLevel(nodes[node].node), m_nDictionaryLevel)) {
-            m_Word[length] = 0;
-            RecordWord(m_Word, m_nLine, column - length);
-        }
-        if (children < 0 || column >= m_nBoardSize || m_CrossCount[column] == 0 ||
-            m_nTilesPlaced >= m_nRackSize)
-            return;
-        if (length >= kMaxWordLetters) return;
-        // Only letters the rack can give and the square's cross-check lets through.
-        uint32_t wanted = RackLetters();
-        if (m_CrossCount[column] != kCrossAny) wanted &= m_CrossMask[column];
-        if (!(nodes[children].listLetters & wanted)) return;
-        // What the next square lets a longer word do: end there (a free square or the edge), or
-        // go on with the letters it could take. A child that can do neither is not placed.
-        int next = column + 1;
-        bool nextFree = IsFreeSquare(next);
-        uint32_t nextLetters = 0;
-        if (next < m_nBoardSize) {
-            if (!nextFree) {
-                nextLetters = 1u << (m_Analyser.m_LineLetters[next + 1] & 0x1F);
-            } else if (m_CrossCount[next] != 0 && m_nTilesPlaced + 1 < m_nRackSize) {
-                nextLetters = RackLetters();
-                if (m_CrossCount[next] != kCrossAny) nextLetters &= m_CrossMask[next];
-            }
-        }
-        for (int n = children;; ++n) {
-            uint32_t child = nodes[n].node;
-            int letter = SearchLetter(child);
-            int grandchildren = SearchChildren(child);
-            int code;
-            if (!(wanted >> letter & 1u)) {
-                if (child & kSearchLastSibling) break;
-                continue;
-            }
-            bool ends =
-                nextFree && (child & kSearchEndOfWord) && LevelAllows(SearchLevel(child), m_nDictionaryLevel);
-            bool goesOn = grandchildren >= 0 && (nodes[grandchildren].listLetters & nextLetters);
-            if ((ends || goesOn) && TakeFromRack(letter, code)) {
-                m_Word[length] = code ? LowerLetter(letter) : UpperLetter(letter);
-                if (!goesOn) {
-                    // The word can only end on the next square: recorded here, as the next
-                    // step would record it.
-                    if (SearchStopped()) return;
-                    m_Word[length + 1] = 0;
-                    RecordWord(m_Word, m_nLine, next - (length + 1));
-                    if (child & kSearchLastSibling) break;
-                    continue;
-                }
-                PlaceTile(code);
-                if (SearchStopped()) return;
-                ExtendRight(length + 1, n, grandchildren, column + 1);
-                LiftTile(code);
-            }
-            if (child & kSearchLastSibling) break;
-        }
-        return;
-    }
-    if (children < 0 || column >= m_nBoardSize || length >= kMaxWordLetters) return;
-    uint8_t tile = m_Analyser.m_LineLetters[column + 1];
-    int code = tile & 0x1F;
-    if (!(nodes[children].listLetters >> code & 1u)) return;
-    for (int n = children;; ++n) {
-        uint32_t child = nodes[n].node;
-        if (SearchLetter(child) == code) {
-            m_Word[length] = static_cast<char>(tile);
-            ExtendRight(length + 1, n, SearchChildren(child), column + 1);
-            return;
-        }
-        if (child & kSearchLastSibling) break;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -530,22 +572,40 @@ void CBotEngine::TakeLinePremiums(int line) {
     m_nPremiumDirection = m_nDirection;
 }
 
-void CBotEngine::ScoreWord(const char* word, int line, int column) {
+// The move record of a found word, all but its score: the word, its place, the tiles it takes
+// from the rack (by square and by letter) and the rack's leave. The line's premiums are taken.
+void CBotEngine::FillMoveRecord(const char* word, int length, int line, int column) {
     MoveRecord& move = m_Move;
-    const int32_t* values = m_pRules->m_LetterValues;
     std::memcpy(move.m_Leave, m_Analyser.m_RackCounts, sizeof move.m_Leave);
     std::memset(move.m_Used, 0, sizeof move.m_Used);
     std::memset(move.m_Placed, 0, sizeof move.m_Placed);
-    int length = static_cast<int>(strnlen(word, kMaxWordLetters));
     std::memcpy(move.m_szWord, word, length);
     move.m_szWord[length] = 0;
+    if (m_nPremiumLine != line || m_nPremiumDirection != m_nDirection) TakeLinePremiums(line);
+    for (int i = 0; i < length; ++i) {
+        if (!m_LineWasEmpty[column + i]) continue;
+        char letter = word[i];
+        int code = IsUpper(letter) ? 0 : letter & 0x1F;
+        --move.m_Leave[code];
+        ++move.m_Used[code];
+        move.m_Placed[i] = code ? letter : '`';
+    }
+    move.m_fDrawProbability = 0.0f;
+    move.m_nDirection = static_cast<uint8_t>(m_nDirection);
+    move.m_nColumn = static_cast<uint8_t>(m_nDirection == kAcross ? column : line);
+    move.m_nRow = static_cast<uint8_t>(m_nDirection == kAcross ? line : column);
+    move.m_nLength = static_cast<uint8_t>(length);
+}
+
+void CBotEngine::ScoreWord(const char* word, int line, int column) {
+    const int32_t* values = m_pRules->m_LetterValues;
+    int length = static_cast<int>(strnlen(word, kMaxWordLetters));
+    FillMoveRecord(word, length, line, column);
     // Tiles placed by this move: a count of its own, apart from the search's stop counter.
     int placed = 0;
     int wordSum = 0;
     int wordMultiplier = 1;
     int crossWords = 0;
-    // The line's premiums, taken once per line (the line of a found word is the current one).
-    if (m_nPremiumLine != line || m_nPremiumDirection != m_nDirection) TakeLinePremiums(line);
     for (int i = 0; i < length; ++i) {
         int square = column + i;
         char letter = word[i];
@@ -555,10 +615,6 @@ void CBotEngine::ScoreWord(const char* word, int line, int column) {
             continue;
         }
         ++placed;
-        int code = IsUpper(letter) ? 0 : letter & 0x1F;
-        --move.m_Leave[code];
-        ++move.m_Used[code];
-        move.m_Placed[i] = code ? letter : '`';
         int letterScore = value * m_LineLetterFactor[square];
         int squareMultiplier = m_LineWordFactor[square];
         wordSum += letterScore;
@@ -570,12 +626,7 @@ void CBotEngine::ScoreWord(const char* word, int line, int column) {
     bool sevenOfEight = m_pGame && m_pGame->m_nSubMode == kSubModeSevenOfEight;
     if (placed == m_nRackSize || (sevenOfEight && placed == 7)) score += 50;
     if (sevenOfEight && placed == 8) score = 0;
-    move.m_nScore = score;
-    move.m_fDrawProbability = 0.0f;
-    move.m_nDirection = static_cast<uint8_t>(m_nDirection);
-    move.m_nColumn = static_cast<uint8_t>(m_nDirection == kAcross ? column : line);
-    move.m_nRow = static_cast<uint8_t>(m_nDirection == kAcross ? line : column);
-    move.m_nLength = static_cast<uint8_t>(length);
+    m_Move.m_nScore = score;
 }
 
 // Whether a word matches the pending move: the same letters without regard to case.
