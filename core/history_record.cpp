@@ -69,3 +69,31 @@ bool IsSameMove(const HistoryRecord& a, const HistoryRecord& b) {
            a.m_Move.m_nRow == b.m_Move.m_nRow && a.m_Move.m_nDirection == b.m_Move.m_nDirection &&
            a.m_Move.m_nLength == b.m_Move.m_nLength;
 }
+
+// ---- Records on the heap
+
+bool MovesEqual(uint32_t a, uint32_t b) {
+    return a == b;
+}
+
+bool HistoryRecordsEqual(const HistoryRecord* a, const HistoryRecord* b) {
+    return a && b && IsSameMove(*a, *b);
+}
+
+HistoryRecord* NewHistoryRecord(const HistoryRecord* source) {
+    HistoryRecord* record =
+        static_cast<HistoryRecord*>(memAlloc_rel(sizeof(HistoryRecord), PROGRAM_HEAP_TAG));
+    if (!record) return nullptr;
+    ClearHistoryRecord(*record);
+    if (source && !CopyHistoryRecord(*record, *source)) {
+        memFree_rel(record);
+        return nullptr;
+    }
+    return record;
+}
+
+void FreeHistoryRecord(HistoryRecord* record) {
+    if (!record) return;
+    FreeHistoryComment(*record);
+    memFree_rel(record);
+}

@@ -43,3 +43,15 @@ bool CopyHistoryRecord(HistoryRecord& destination, const HistoryRecord& source);
 void FreeHistoryComment(HistoryRecord& record);
 // Whether two records hold the same move: word, score, column, row, direction and length.
 bool IsSameMove(const HistoryRecord& a, const HistoryRecord& b);
+
+// The move tree's record operations, by pointer.
+// Whether two packed positions (column | row << 8 | direction << 16 | length << 24) name the same
+// column, row, direction and length.
+bool MovesEqual(uint32_t a, uint32_t b);
+// Whether both records exist and hold the same move (IsSameMove).
+bool HistoryRecordsEqual(const HistoryRecord* a, const HistoryRecord* b);
+// A new record from the program heap: zeroed, or a copy of source (with its own comment) when
+// given; none when memory runs out.
+HistoryRecord* NewHistoryRecord(const HistoryRecord* source);
+// Frees the record's comment and the record; none does nothing.
+void FreeHistoryRecord(HistoryRecord* record);

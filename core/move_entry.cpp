@@ -1,15 +1,31 @@
-// Move entry: the placement reader and the validation of a placed word.
+// Move entry: the placement reader, the validation of a placed word and the commands on the
+// board, rack and working-area grids of the current room.
 #include "core/move_entry.h"
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "core/engine.h"
 #include "core/game.h"
+#include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/history_record.h"
 #include "core/word_graph.h"
+#include "netplay/session.h"
 #include "platform/win32/kernel_sys.h"
+#include "platform/win32/module.h"
+#include "play/exercises.h"
+#include "play/in_game_tools.h"
 #include "shell/message_box.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/window_helpers.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 const char kIllegalPlacementText[] = "Une ou plusieurs lettres sont plac\xE9"
                                      "es al\xE9"
@@ -22,8 +38,21 @@ const char kPassQuestionText[] = "Voulez-vous vraiment passer votre tour ?";
 const char kWordScoresText[] = "%s' marque %d pts.";
 const char kWordMisplacedText[] = "Un mot accept\xE9 a \xE9t\xE9 trouv\xE9 sur une position non valide";
 const char kWordNotValidText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
+const char kNoExchangeText[] = "Vous ne pouvez pas \xE9"
+                               "changer vos lettres !";
+const char kExerciseFoundText[] = "F\xC9LICITATIONS !\n %s";
+const char kExerciseMissedText[] = "Ce n'est pas la meilleure r\xE9ponse.";
+const char kAnagramInvalidText[] = "Ce mot n'est pas valide.";
+const char kAnagramLengthText[] = "La longueur du mot n'est pas correcte.";
+const char kPositionInvalidText[] = "Position non valide !";
+const char kLosesTurnText[] = "%s, perd son tour.";
 
 bool g_bSkipPassQuestion = false;
+
+// The open blank dialog, while AskBlankLetter runs it.
+static HWND s_hBlankDialog = nullptr;
+
+// ---- The placement reader
 
 namespace {
 
@@ -99,37 +128,6 @@ int CountNewTiles(const uint8_t* grid, const uint8_t* committed) {
     return n;
 }
 
-// Reads the placement of grid into records and shows the refusal's text. Returns the placement
-// result; misplaced is set for a refusal, illegal for placed tiles that make no line.
-int ReadAndReport(CGame* game, const uint8_t* grid, MoveRecord* records, bool* misplaced, bool* illegal) {
-    *misplaced = *illegal = false;
-    std::memset(static_cast<void*>(records), 0, sizeof(MoveRecord) * kPlacementRecords);
-    int result =
-        ReadPlacement(grid, game->m_Board, records, kPlacementRecords, game->m_nGameType == kGameExercises);
-    if (result > 0) return result;
-    *misplaced = true;
-    *illegal = result == kPlacementIllegal;
-    ShowMessageBox(result == kPlacementOffCentre  ? kCentreWordText
-                   : result == kPlacementIsolated ? kIsolatedWordText
-                   : *illegal                     ? kIllegalPlacementText
-                                                  : kNoWordFoundText,
-                   MB_OK);
-    return result;
-}
-
-// The engine of player validates move against the committed board: true when it generates the
-// same word at the same place, whose score it then copies into move.
-bool EngineAccepts(CGame* game, CPlayer* player, MoveRecord* move) {
-    game->m_pPendingMove = move;
-    game->m_bPendingMoveFound = 0;
-    int status = 0;
-    player->FindBestMove(game->m_Board, &status);
-    bool found = game->m_bPendingMoveFound != 0;
-    game->m_pPendingMove = nullptr;
-    game->m_bPendingMoveFound = 0;
-    return found;
-}
-
 } // namespace
 
 int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* records, int capacity,
@@ -188,93 +186,394 @@ int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* rec
     return allSeven << 24 | main << 16 | count;
 }
 
-void ForfeitTurn(CGame* game, int cause) {
-    if (!game) return;
+// ---- The current room's grids
+
+namespace {
+
+constexpr int kSquares = kBoardSide * kBoardSide;
+
+RoomContext* CurrentRoom() {
+    return GetRoomContext(GetCurrentRoom());
+}
+
+// The rack places in use, within the rack buffer.
+int RackPlaces() {
+    int size = g_GameRules.RackSize();
+    if (size < 0) return 0;
+    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
+}
+
+bool IsRackTile(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || c == kCellOpenBlank;
+}
+
+// Loads a grid with the committed board: square (c, r) into the grid's cell of row r, column c.
+void FillBoardGrid(CTileGrid3D* grid, const uint8_t* board) {
+    if (!grid || grid->Rows() <= 0 || grid->Columns() <= 0) return;
+    int rows = grid->Rows(), columns = grid->Columns();
+    std::string letters(static_cast<size_t>(rows) * columns, static_cast<char>(kCellFillSkip));
+    for (int r = 0; r < rows && r < kBoardSide; ++r)
+        for (int c = 0; c < columns && c < kBoardSide; ++c)
+            if (board[r * kBoardSide + c] >= 'A')
+                letters[r * columns + c] = static_cast<char>(board[r * kBoardSide + c]);
+    grid->Fill(letters.data(), rows * columns);
+    grid->Refresh(1);
+}
+
+// Loads the rack grid with a player's rack (empty places for none).
+void FillRackGrid(CTileGrid3D* grid, const char* rack) {
+    if (!grid || grid->Columns() <= 0) return;
+    int columns = grid->Columns(), places = RackPlaces();
+    std::string letters(static_cast<size_t>(columns), static_cast<char>(kCellFillSkip));
+    for (int i = 0; rack && i < columns && i < places && rack[i]; ++i)
+        if (IsRackTile(static_cast<uint8_t>(rack[i]))) letters[i] = rack[i];
+    grid->Fill(letters.data(), columns);
+    grid->Refresh(1);
+}
+
+// Whether any cell of the grid holds a tile (a letter or a blank); with owner, only its tiles.
+bool HoldsTiles(CTileGrid3D* grid, const CTileGrid3D* owner) {
+    if (!grid) return false;
+    TileCell* cells = grid->GetCells();
+    for (int i = 0; i < grid->Rows() * grid->Columns(); ++i)
+        if (cells[i].letter >= 'A' && (!owner || cells[i].owner == owner)) return true;
+    return false;
+}
+
+CPlayer* RackOwnerOf(CGame* game) {
+    if (!game) return nullptr;
+    if (game->m_nGameType == kGameSolvePosition) return game->m_pPlayers[1];
+    if (g_nNetworkMode != kNetworkNone) {
+        int slot = g_nLocalPlayerIndex + 1;
+        return slot >= 1 && slot <= kMaxPlayerSlots ? game->m_pPlayers[slot] : nullptr;
+    }
     CPlayer* p = game->CurrentPlayer();
-    if (!p) return;
-    if (cause == 0)
-        p->m_nMoveResult = kMoveResultInvalidWord;
+    return game->IsHuman(p) ? p : nullptr;
+}
+
+void ReleaseArmedRackButton() {
+    if (!g_bRackButtonArmed) return;
+    UnhighlightRackButton(g_nArmedRackButton);
+    g_bRackButtonArmed = false;
+    g_nArmedRackButton = -1;
+}
+
+void CancelExchangeDialog() {
+    if (g_hExchangeDialog)
+        SendMessageA(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
+}
+
+} // namespace
+
+void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters) {
+    std::memset(letters, 0, kSquares);
+    if (!grid) return;
+    TileCell* cells = grid->GetCells();
+    int columns = grid->Columns();
+    for (int r = 0; r < grid->Rows() && r < kBoardSide; ++r)
+        for (int c = 0; c < columns && c < kBoardSide; ++c)
+            letters[r * kBoardSide + c] = cells[r * columns + c].letter;
+}
+
+CPlayer* GetRackOwner() {
+    return RackOwnerOf(GetCurrentGame());
+}
+
+void ResetEntryCursor(EntryCursor* cursor) {
+    if (!cursor) return;
+    RoomContext* room = CurrentRoom();
+    CTileGrid3D* board = room ? room->boardGrid : nullptr;
+    if (cursor->cursorCell && cursor->arrowActive && board) {
+        // Only the arrow is taken off: the cursor may stand on a square that holds a tile.
+        TileCell* cells = board->GetCells();
+        int count = board->Rows() * board->Columns();
+        std::less<const TileCell*> before;
+        if (!before(cursor->cursorCell, cells) && before(cursor->cursorCell, cells + count)) {
+            int i = static_cast<int>(cursor->cursorCell - cells);
+            if (cells[i].letter == kCellArrowAcross || cells[i].letter == kCellArrowDown)
+                board->PickUpTile(PackCellPosition(i / board->Columns(), i % board->Columns()));
+        }
+    }
+    cursor->cursorCell = nullptr;
+    cursor->direction = 0;
+    cursor->typing = 0;
+    CGame* game = GetCurrentGame();
+    if (!game || game->m_nGameType != kGameCrossAgrams) cursor->arrowActive = 1;
+}
+
+void ClearWorkingArea() {
+    RoomContext* room = CurrentRoom();
+    if (!room || !room->workGrid) return;
+    CTileGrid3D* work = room->workGrid;
+    TileCell* cells = work->GetCells();
+    for (int i = 0; i < work->Rows() * work->Columns(); ++i) {
+        TileCell& cell = cells[i];
+        if (cell.letter < 'A') continue;
+        uint16_t position = PackCellPosition(i / work->Columns(), i % work->Columns());
+        if (room->rackGrid && cell.owner == room->rackGrid) {
+            // A rack full already keeps the tile here rather than losing it.
+            TileCell copy = cell;
+            if (room->rackGrid->PlaceInFirstFreeCell(&copy)) work->PickUpTile(position);
+        } else if (room->boardGrid && cell.owner == room->boardGrid) {
+            work->PickUpTile(position); // a copy of a played tile
+        }
+    }
+    work->Refresh(1);
+    if (room->rackGrid) room->rackGrid->Refresh(1);
+}
+
+void ResetPlacement(CGame* game) {
+    RoomContext* room = CurrentRoom();
+    if (game && room) {
+        FillBoardGrid(room->boardGrid, game->m_Board);
+        ClearWorkingArea();
+        CPlayer* owner = RackOwnerOf(game);
+        FillRackGrid(room->rackGrid, owner ? owner->m_Rack : nullptr);
+    }
+    ResetEntryCursor(&g_EntryCursor);
+}
+
+// ---- Reading and validating the placement
+
+namespace {
+
+// Whether every tile of an eight-tile rack was laid: none is left on the rack grid or in the
+// working area (without grids: eight new squares on the board).
+bool AllEightLaid(CGame* game, const uint8_t* squares) {
+    RoomContext* room = CurrentRoom();
+    if (room && room->rackGrid)
+        return !HoldsTiles(room->rackGrid, nullptr) && !HoldsTiles(room->workGrid, room->rackGrid);
+    return CountNewTiles(squares, game->m_Board) == 8;
+}
+
+// Reads the placement of squares into records and shows the refusal's text. Returns the
+// placement result; a refusal sets misplaced, and illegal for placed tiles that make no line.
+int ReadAndReport(CGame* game, const uint8_t* squares, MoveRecord* records, bool* misplaced, bool* illegal) {
+    std::memset(static_cast<void*>(records), 0, sizeof(MoveRecord) * kPlacementRecords);
+    bool classroom = GetCurrentRoom() == kRoomClass && game->m_nGameType == kGameExercises;
+    int result = ReadPlacement(squares, game->m_Board, records, kPlacementRecords, classroom);
+    if (result > 0) return result;
+    *misplaced = true;
+    if (result == kPlacementIllegal) *illegal = true;
+    ShowMessageBox(result == kPlacementOffCentre  ? kCentreWordText
+                   : result == kPlacementIsolated ? kIsolatedWordText
+                   : result == kPlacementIllegal  ? kIllegalPlacementText
+                                                  : kNoWordFoundText,
+                   MB_OK);
+    return result;
+}
+
+enum class Validation { Refused, Accepted, BoardInvalid };
+
+// The engine of player validates move against the committed board: accepted when it generates
+// the same word at the same place, whose score it then copies into move. BoardInvalid when the
+// committed board itself holds a word the dictionary lacks (the board check has said so).
+Validation EngineValidates(CGame* game, CPlayer* player, MoveRecord* move) {
+    game->m_pPendingMove = move;
+    game->m_bPendingMoveFound = 0;
+    int status = 0;
+    player->FindBestMove(game->m_Board, &status);
+    bool found = game->m_bPendingMoveFound != 0;
+    game->m_pPendingMove = nullptr;
+    game->m_bPendingMoveFound = 0;
+    if (found) return Validation::Accepted;
+    return status == -1 ? Validation::BoardInvalid : Validation::Refused;
+}
+
+void CopyWordCase(const char* word, char* out, bool upper) {
+    int i = 0;
+    for (; i < kMoveWordSize - 1 && word[i]; ++i) {
+        char c = word[i];
+        if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        out[i] = c;
+    }
+    out[i] = 0;
+}
+
+// The exercise's expected answer against the user's move: the word byte for byte and the same
+// column, row, direction and length.
+bool MatchesExercise(const MoveRecord& user, const ExerciseRecord* exercise) {
+    return exercise && std::strncmp(user.m_szWord, exercise->answer.m_szWord, kMoveWordSize) == 0 &&
+           MovesEqual(GetPackedPosition(user), GetPackedPosition(exercise->answer));
+}
+
+// A placed word the engine (or the word graph) refused: the puzzles' messages, then the
+// placement is taken back, or the turn is lost under the Lose Turn option.
+void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
+    char text[192];
+    bool positionShown = false;
+    if (game->m_nSubMode == kSubModeAnagram) {
+        RoomContext* room = CurrentRoom();
+        if (room && room->workGrid)
+            room->workGrid->Fill(p->m_szAnagramWord,
+                                 static_cast<int>(strnlen(p->m_szAnagramWord, kAnagramWordSize)));
+        std::snprintf(text, sizeof text, "%.*s.\n%s", kMoveWordSize, user.m_szWord,
+                      user.m_nLength == p->m_nTiles ? kAnagramInvalidText : kAnagramLengthText);
+        ShowMessageBox(text, MB_OK);
+        MoveRecord none;
+        std::memset(static_cast<void*>(&none), 0, sizeof none);
+        none.m_szWord[0] = '_';
+        p->SetCurrentMove(none);
+        p->m_nMoveResult = kMoveResultWord;
+        game->ClearBoard();
+        if (room) FillBoardGrid(room->boardGrid, game->m_Board);
+        if (game->m_nTimingMode == 2 && !game->m_bLoseTurn) {
+            std::snprintf(text, sizeof text, kLosesTurnText, p->m_szName);
+            ShowMessageBox(text, MB_OK);
+        }
+    } else if (game->m_nSubMode == kSubModeConundrum) {
+        if (user.m_nColumn != 0 || user.m_nRow != 0) {
+            ShowMessageBox(kPositionInvalidText, MB_OK);
+            positionShown = true;
+        } else if (!game->m_bLoseTurn) {
+            ShowMessageBox(kAnagramInvalidText, MB_OK);
+        }
+    }
+    if (!game->m_bLoseTurn || positionShown)
+        ResetPlacement(game);
     else
-        p->m_nMoveResult =
-            game->m_bTimed && game->m_nTimingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost;
-    p->m_bForfeitPending = 0;
+        ForfeitTurn(game, 0);
+}
+
+} // namespace
+
+bool PlayPlacedWord(CGame* game) {
+    if (!game) return false;
+    RoomContext* room = CurrentRoom();
+    uint8_t squares[kSquares];
+    if (room && room->boardGrid)
+        ReadBoardGridLetters(room->boardGrid, squares);
+    else
+        std::memcpy(squares, game->m_Board, kSquares);
+    return PlayPlacedWord(game, squares);
 }
 
 bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
     if (!game || !grid) return false;
     CPlayer* p = game->CurrentPlayer();
     if (!p) return false;
+    ResetEntryCursor(&g_EntryCursor);
+    uint8_t squares[kSquares];
+    std::memcpy(squares, grid, kSquares);
     MoveRecord records[kPlacementRecords];
     bool misplaced = false, illegal = false;
-    int result;
-    if (game->m_nSubMode == kSubModeSevenOfEight && p->m_nTiles == 8 &&
-        CountNewTiles(grid, game->m_Board) == 8) {
+    if (game->m_nSubMode == kSubModeSevenOfEight && p->m_nTiles == 8 && AllEightLaid(game, squares)) {
         // All eight tiles laid: they go back, and nothing new is left to read.
         ShowMessageBox(kSevenOfEightText, MB_OK);
-        ShowMessageBox(kNoWordFoundText, MB_OK);
+        ResetPlacement(game);
         misplaced = true;
-        result = kPlacementNothing;
-    } else {
-        result = ReadAndReport(game, grid, records, &misplaced, &illegal);
+        std::memcpy(squares, game->m_Board, kSquares);
     }
+    int result = ReadAndReport(game, squares, records, &misplaced, &illegal);
     if (misplaced) {
         // With Lose Turn a misplaced (not illegal) placement loses the turn as an invalid word,
         // the lost-turn result the turn steps know.
-        if (game->m_bLoseTurn && !illegal) ForfeitTurn(game, 0);
+        if (!game->m_bLoseTurn || illegal)
+            ResetPlacement(game);
+        else
+            ForfeitTurn(game, 0);
         return false;
     }
     MoveRecord user = records[result >> 16 & 0xFF];
     if (game->m_nSubMode == kSubModeAnagram) user.m_nColumn = user.m_nRow = 0;
-    bool found = false;
-    if (game->m_nSubMode == kSubModeAnagram)
-        found = WordGraph::IsWord(user.m_szWord) && user.m_nLength == p->m_nTiles;
-    else
-        found = EngineAccepts(game, p, &user);
-    if (found) {
-        p->SetCurrentMove(user);
-        p->KeepBestMove();
-        p->m_nMoveResult = kMoveResultWord;
-    } else if (game->m_bLoseTurn) {
-        ForfeitTurn(game, 0);
+    bool accepted = false;
+    if (game->m_nGameType == kGameExercises) {
+        // The classroom's exercise step takes over from here, whatever the answer.
+        const ExerciseRecord* exercise = GetCurrentExercise(GetRoomContext(kRoomClass));
+        if (MatchesExercise(user, exercise)) {
+            game->m_bPendingMoveFound = 1;
+            char text[512];
+            std::snprintf(text, sizeof text, kExerciseFoundText,
+                          exercise->question ? exercise->question : "");
+            ShowMessageBox(text, MB_OK);
+        } else {
+            ShowMessageBox(kExerciseMissedText, MB_OK);
+        }
+    } else {
+        if (game->m_nSubMode == kSubModeAnagram)
+            accepted = WordGraph::IsWord(user.m_szWord) && user.m_nLength == p->m_nTiles;
+        else
+            accepted = EngineValidates(game, p, &user) == Validation::Accepted;
+        if (accepted) {
+            p->SetCurrentMove(user);
+            p->KeepBestMove();
+            p->m_nMoveResult = kMoveResultWord;
+        } else {
+            RefuseWord(game, p, user);
+        }
     }
-    return found;
+    game->m_pPendingMove = nullptr;
+    game->m_bPendingMoveFound = 0;
+    return accepted;
+}
+
+bool EvaluatePlacedWord(CGame* game) {
+    if (!game) return false;
+    RoomContext* room = CurrentRoom();
+    uint8_t squares[kSquares];
+    if (room && room->boardGrid)
+        ReadBoardGridLetters(room->boardGrid, squares);
+    else
+        std::memcpy(squares, game->m_Board, kSquares);
+    return EvaluatePlacedWord(game, squares);
 }
 
 bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
     if (!game || !grid) return false;
-    CPlayer* p = game->CurrentPlayer();
+    CPlayer* p = RackOwnerOf(game);
     if (!p) return false;
     MoveRecord records[kPlacementRecords];
     bool misplaced = false, illegal = false;
     int result = ReadAndReport(game, grid, records, &misplaced, &illegal);
     if (misplaced) return false;
     MoveRecord user = records[result >> 16 & 0xFF];
+    Validation validation = EngineValidates(game, p, &user);
+    if (validation == Validation::BoardInvalid) return false;
     char text[128];
-    bool found = EngineAccepts(game, p, &user);
-    if (found) {
-        char word[kMoveWordSize] = {};
-        for (int i = 0; i < kMoveWordSize - 1 && user.m_szWord[i]; ++i)
-            word[i] = static_cast<char>(user.m_szWord[i] >= 'a' && user.m_szWord[i] <= 'z'
-                                            ? user.m_szWord[i] - 'a' + 'A'
-                                            : user.m_szWord[i]);
+    char word[kMoveWordSize];
+    if (validation == Validation::Accepted) {
+        CopyWordCase(user.m_szWord, word, true);
         std::snprintf(text, sizeof text, kWordScoresText, word, static_cast<int>(user.m_nScore));
     } else {
-        char word[kMoveWordSize] = {};
-        for (int i = 0; i < kMoveWordSize - 1 && user.m_szWord[i]; ++i)
-            word[i] = static_cast<char>(user.m_szWord[i] >= 'A' && user.m_szWord[i] <= 'Z'
-                                            ? user.m_szWord[i] - 'A' + 'a'
-                                            : user.m_szWord[i]);
+        CopyWordCase(user.m_szWord, word, false);
         bool known = p->m_pEngine ? p->m_pEngine->IsWord(word) : WordGraph::IsWord(word);
         std::snprintf(text, sizeof text, "%s", known ? kWordMisplacedText : kWordNotValidText);
     }
     ShowMessageBox(text, MB_OK);
-    return found;
+    return validation == Validation::Accepted;
+}
+
+// ---- The turn commands
+
+void ForfeitTurn(CGame* game, int cause) {
+    if (!game) return;
+    CPlayer* p = game->CurrentPlayer();
+    ResetEntryCursor(&g_EntryCursor);
+    ReleaseArmedRackButton();
+    if ((g_bTileDragged || g_bKeyboardEntry) && g_hBoardWnd) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    CloseBlankDialog();
+    if (RoomContext* room = CurrentRoom()) {
+        // The board grid then equals the committed board, which it would be read back into.
+        FillBoardGrid(room->boardGrid, game->m_Board);
+        if (game->IsHuman(p) && !p->m_bTimeOver) FillRackGrid(room->rackGrid, p->m_Rack);
+        RedrawBoardViewIfVisible();
+    }
+    if (!p) return;
+    if (cause == 0)
+        p->m_nMoveResult = kMoveResultInvalidWord;
+    else
+        p->m_nMoveResult =
+            game->m_bTimed && game->m_nTimingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost;
+    if (game->m_bTimed && game->m_nTimingMode == 1 && g_bExchangeDialogOpen) CancelExchangeDialog();
+    p->m_bForfeitPending = 0;
 }
 
 bool PassTurn(CGame* game) {
     if (!game) return false;
     CPlayer* p = game->CurrentPlayer();
     if (!p) return false;
+    ReleaseArmedRackButton();
     bool skip = g_bSkipPassQuestion;
     g_bSkipPassQuestion = false;
     if (!skip && ShowMessageBox(kPassQuestionText, MB_YESNO) != IDYES) return false;
@@ -282,29 +581,140 @@ bool PassTurn(CGame* game) {
     std::memset(static_cast<void*>(&empty), 0, sizeof empty);
     p->SetCurrentMove(empty);
     p->m_nMoveResult = kMoveResultPass;
+    ResetEntryCursor(&g_EntryCursor);
+    return true;
+}
+
+bool StartExchange(CGame* game) {
+    if (!game || g_bExchangeDialogOpen) return false;
+    g_bExchangeDialogOpen = true;
+    ResetPlacement(game);
+    if (game->m_Bag.m_nTilesLeft < kExchangeMinimumBag) {
+        ShowMessageBox(kNoExchangeText, MB_OK);
+        g_bExchangeDialogOpen = false;
+        return false;
+    }
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kExchangeDialogTemplate),
+                                     g_hBoardWnd, ExchangeDialogProc, 0);
+    if (!dialog) {
+        // No dialog, no exchange: the flag must not keep the board's tiles routed to it.
+        g_bExchangeDialogOpen = false;
+        return false;
+    }
+    g_hExchangeDialog = dialog;
+    ShowWindow(dialog, SW_SHOW);
     return true;
 }
 
 bool ShuffleRack(CGame* game) {
     if (!game) return false;
-    CPlayer* p = game->CurrentPlayer();
-    if (!p) return false;
-    int size = g_GameRules.RackSize();
-    if (size > kRackBufferSize - 1) size = kRackBufferSize - 1;
+    RoomContext* room = CurrentRoom();
+    CTileGrid3D* rackGrid = room ? room->rackGrid : nullptr;
+    CPlayer* owner = RackOwnerOf(game);
+    if (game->m_nGameType != kGameSolvePosition) ResetPlacement(game);
+    int size = RackPlaces();
     char tiles[kRackBufferSize] = {};
     int n = 0;
-    for (int i = 0; i < size && p->m_Rack[i]; ++i)
-        if ((p->m_Rack[i] >= 'a' && p->m_Rack[i] <= 'z') || p->m_Rack[i] == '`') tiles[n++] = p->m_Rack[i];
+    if (rackGrid) {
+        TileCell* cells = rackGrid->GetCells();
+        for (int i = 0; i < size && i < rackGrid->Columns(); ++i)
+            if (IsRackTile(cells[i].letter)) tiles[n++] = static_cast<char>(cells[i].letter);
+    } else if (owner) {
+        for (int i = 0; i < size && owner->m_Rack[i]; ++i)
+            if (IsRackTile(static_cast<uint8_t>(owner->m_Rack[i]))) tiles[n++] = owner->m_Rack[i];
+    }
     if (n == 0) return false;
     char rack[kRackBufferSize] = {};
-    std::memset(rack, '_', static_cast<size_t>(size));
+    std::memset(rack, kCellFillSkip, static_cast<size_t>(size));
     for (int i = 0; i < n; ++i) {
         int place;
         do {
             place = LxRand() % n;
-        } while (rack[place] != '_');
+        } while (rack[place] != kCellFillSkip);
         rack[place] = tiles[i];
     }
-    std::memcpy(p->m_Rack, rack, static_cast<size_t>(size));
+    if (owner) std::memcpy(owner->m_Rack, rack, static_cast<size_t>(size));
+    FillRackGrid(rackGrid, rack);
+    if (g_hBoardWnd) {
+        MSG message;
+        while (PeekMessageA(&message, g_hBoardWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        }
+    }
     return true;
+}
+
+void CancelTileDrag() {
+    CloseInGameMenu();
+    CloseBlankDialog();
+    RoomContext* room = CurrentRoom();
+    if (CGame* game = GetCurrentGame())
+        ResetPlacement(game);
+    else
+        ResetEntryCursor(&g_EntryCursor);
+    if (g_bExchangeDialogOpen) CancelExchangeDialog();
+    ReleaseArmedRackButton();
+    if (g_bTileDragged) {
+        // One counter is lowered for the tile: the blank's for a blank, else its letter's.
+        uint8_t letter = g_DragGroup[0].letter;
+        int index = letter >= 'a' && letter <= 'z' ? letter & 0x1F : 0;
+        if (room && g_bDraggedFromRack && room->boardGrid)
+            room->boardGrid->DecrementLetterCount(index);
+        else if (room && room->boardGrid && g_DragGroup[0].owner == room->boardGrid && room->workGrid)
+            room->workGrid->DecrementLetterCount(index);
+        ReturnDragGroup(g_DragGroup);
+        g_bTileDragged = false;
+        g_bDraggedFromRack = false;
+    }
+    RedrawBoardViewIfVisible();
+    if (g_hBoardWnd) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if (HWND foreground = GetForegroundWindow()) PostMessageA(foreground, WM_LBUTTONUP, 0, 0);
+}
+
+// ---- The blank's letter
+
+INT_PTR CALLBACK BlankLetterDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        s_hBlankDialog = dialog;
+        HWND main = GetPaneWindow(0);
+        if (main && IsWindow(main)) CenterWindow(dialog, main);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        // Read on every command, the edit field's change included: one character ends it.
+        char text[3] = {};
+        GetDlgItemTextA(dialog, kBlankLetterEdit, text, sizeof text);
+        if (text[0] && !text[1]) {
+            char c = text[0];
+            int letter = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c >= 'A' && c <= 'Z' ? c : 0;
+            EndDialog(dialog, letter);
+        }
+        return TRUE;
+    }
+    case WM_DESTROY:
+        if (s_hBlankDialog == dialog) s_hBlankDialog = nullptr;
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+int AskBlankLetter(TileCell* cell, HWND parent) {
+    if (!cell) return 0;
+    int letter = 0;
+    for (;;) {
+        g_bBlankDialogOpen = true;
+        INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBlankDialogTemplate),
+                                        parent, BlankLetterDialogProc, 0, 0);
+        g_bBlankDialogOpen = false;
+        s_hBlankDialog = nullptr;
+        letter = result >= 'A' && result <= 'Z' ? static_cast<int>(result) : 0;
+        // A dialog that cannot be shown is not asked again and again.
+        if (result < 0 || letter || cell->letter != kCellOpenBlank) break;
+    }
+    if (letter) cell->letter = static_cast<uint8_t>(letter);
+    return letter;
+}
+
+void CloseBlankDialog() {
+    if (s_hBlankDialog) EndDialog(s_hBlankDialog, 'A');
 }

@@ -10,6 +10,18 @@
 
 #include "core/game_test_support.h"
 #include "core/word_graph.h"
+#include "netplay/session.h"
+#include "platform/display/display.h"
+#include "platform/display/screen.h"
+#include "platform/win32/resource_format.h"
+#include "platform/win32/user.h"
+#include "play/exercises.h"
+#include "play/in_game_tools.h"
+#include "shell/program_resources.h"
+#include "testing/service_doubles.h"
+#include "view/board_window.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 namespace {
 
@@ -105,8 +117,12 @@ protected:
         player = game->m_pPlayers[1];
         player->m_pProfile->m_bHuman = 1;
         player->SetRack("cabxyzq");
+        services::Reset();
+        services::g_nCurrentRoom = kNoRoom;
     }
     void TearDown() override {
+        services::Reset();
+        services::g_nCurrentRoom = kNoRoom;
         ReleaseDictionary();
         GameFixture::TearDown();
     }
@@ -222,12 +238,20 @@ TEST_F(PlacedWordTest, SevenOfEightRefusesAllEightTiles) {
 }
 
 TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
+    services::g_nCurrentRoom = kRoomClass;
     game->m_nGameType = kGameExercises;
     game->m_bLoseTurn = 1;
     Grid g;
     g.Lay(2, 2, kAcross, "cab");
     EXPECT_FALSE(PlayPlacedWord(game, g.grid));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultInvalidWord) << "misplaced, not illegal: the turn is lost";
+    EXPECT_EQ(services::g_Shown.back(), kCentreWordText);
+    // The same game type outside the class room reads the word and compares it with no answer.
+    services::g_nCurrentRoom = kRoomPlay;
+    player->m_nMoveResult = kMoveResultNone;
+    EXPECT_FALSE(PlayPlacedWord(game, g.grid));
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
+    EXPECT_EQ(services::g_Shown.back(), kExerciseMissedText);
 }
 
 TEST_F(PlacedWordTest, EvaluationScoresWithoutPlaying) {
@@ -284,6 +308,555 @@ TEST_F(PlacedWordTest, ShuffleKeepsTheTilesAndPutsTheGapsLast) {
     EXPECT_TRUE(moved) << "twenty shuffles all left the order as it was";
     std::memcpy(player->m_Rack, "_______", 7);
     EXPECT_FALSE(ShuffleRack(game));
+}
+
+// ---- On the room's grids
+
+// The play room's three grids with the player's rack on the rack grid, as the game screen shows
+// a human's turn.
+class GridEntryTest : public PlacedWordTest {
+protected:
+    void SetUp() override {
+        PlacedWordTest::SetUp();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomPlay;
+        room = GetRoomContext(kRoomPlay);
+        board = room->boardGrid;
+        rack = room->rackGrid;
+        work = room->workGrid;
+        ResetPlacement(game);
+    }
+    void TearDown() override {
+        services::FreeRoomGrids();
+        PlacedWordTest::TearDown();
+    }
+
+public:
+    // Moves tiles of the rack grid onto the board grid as the board window drops them: the rack
+    // cell empties, the square takes the tile with the rack as its owner and home.
+    void LayFromRack(int column, int row, int direction, const char* word) {
+        for (int i = 0; word[i]; ++i) {
+            if (word[i] == '.') continue;
+            uint8_t wanted =
+                word[i] >= 'A' && word[i] <= 'Z' ? kCellOpenBlank : static_cast<uint8_t>(word[i]);
+            int k = 0;
+            while (k < rack->Columns() && rack->GetCells()[k].letter != wanted) ++k;
+            ASSERT_LT(k, rack->Columns()) << "no " << word[i] << " on the rack";
+            rack->PickUpTile(PackCellPosition(0, k));
+            uint16_t square =
+                direction == kAcross ? PackCellPosition(row, column + i) : PackCellPosition(row + i, column);
+            ASSERT_TRUE(board->PlaceTile(word[i], square, 0));
+            board->CellAt(square)->owner = rack;
+            board->CellAt(square)->home = PackCellPosition(0, k);
+        }
+    }
+    void Commit(int column, int row, int direction, const char* word) {
+        Grid::Put(game->m_Board, column, row, direction, word);
+        ResetPlacement(game);
+    }
+    std::string RackText() const {
+        std::string text;
+        for (int k = 0; k < rack->Columns(); ++k)
+            text += rack->GetCells()[k].letter ? char(rack->GetCells()[k].letter) : '_';
+        return text;
+    }
+    std::string WorkText() const {
+        std::string text;
+        for (int k = 0; k < work->Columns(); ++k)
+            text += work->GetCells()[k].letter ? char(work->GetCells()[k].letter) : '_';
+        return text;
+    }
+    bool BoardGridIsCommitted() const {
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c) {
+                uint8_t shown = board->GetCells()[r * 16 + c].letter, kept = game->m_Board[r * 16 + c];
+                if ((shown >= 'A' ? shown : 0) != (kept >= 'A' ? kept : 0)) return false;
+            }
+        return true;
+    }
+    RoomContext* room = nullptr;
+    CTileGrid3D* board = nullptr;
+    CTileGrid3D* rack = nullptr;
+    CTileGrid3D* work = nullptr;
+};
+
+TEST_F(GridEntryTest, AWordLaidFromTheRackIsReadFromTheBoardGrid) {
+    EXPECT_EQ(RackText(), "cabxyzq");
+    LayFromRack(7, 7, kAcross, "cab");
+    EXPECT_EQ(RackText(), "___xyzq");
+    g_EntryCursor.typing = 1;
+    ASSERT_TRUE(PlayPlacedWord(game));
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultWord);
+    EXPECT_STREQ(player->m_CurrentMove.m_szWord, "cab");
+    EXPECT_EQ(player->m_CurrentMove.m_nScore, 14);
+    EXPECT_EQ(g_EntryCursor.typing, 0) << "the entry cursor is reset";
+    EXPECT_TRUE(services::g_Shown.empty());
+    EXPECT_EQ(board->GetCells()[7 * 16 + 8].letter, 'a') << "the placement stays for the turn step to commit";
+}
+
+TEST_F(GridEntryTest, RefusedPlacementsLeaveTheRecordAndResetTheGrids) {
+    struct Case {
+        const char* what;
+        void (*lay)(GridEntryTest&);
+        bool loseTurn;
+        const char* shown; // none: no message
+        int result;
+    } cases[] = {
+        {"a gap", [](GridEntryTest& t) { t.LayFromRack(7, 7, kAcross, "c.b"); }, false, kIllegalPlacementText,
+         kMoveResultNone},
+        {"a gap, Lose Turn: illegal keeps the turn",
+         [](GridEntryTest& t) { t.LayFromRack(7, 7, kAcross, "c.b"); }, true, kIllegalPlacementText,
+         kMoveResultNone},
+        {"two rows and two columns",
+         [](GridEntryTest& t) {
+             t.LayFromRack(7, 7, kAcross, "c");
+             t.LayFromRack(9, 9, kAcross, "b");
+         },
+         false, kIllegalPlacementText, kMoveResultNone},
+        {"nothing laid", [](GridEntryTest&) {}, false, kNoWordFoundText, kMoveResultNone},
+        {"nothing laid, Lose Turn", [](GridEntryTest&) {}, true, kNoWordFoundText, kMoveResultInvalidWord},
+        {"not a word", [](GridEntryTest& t) { t.LayFromRack(7, 7, kAcross, "bxc"); }, false, nullptr,
+         kMoveResultNone},
+        {"not a word, Lose Turn", [](GridEntryTest& t) { t.LayFromRack(7, 7, kAcross, "bxc"); }, true,
+         nullptr, kMoveResultInvalidWord},
+        {"off the centre", [](GridEntryTest& t) { t.LayFromRack(2, 2, kDown, "cab"); }, false, nullptr,
+         kMoveResultNone},
+    };
+    for (const Case& c : cases) {
+        ResetPlacement(game);
+        services::g_Shown.clear();
+        game->m_bLoseTurn = c.loseTurn;
+        player->m_nMoveResult = kMoveResultNone;
+        player->m_nTotal = 31;
+        MoveRecord before = player->m_CurrentMove;
+        c.lay(*this);
+        EXPECT_FALSE(PlayPlacedWord(game)) << c.what;
+        EXPECT_EQ(player->m_nMoveResult, c.result) << c.what;
+        EXPECT_EQ(std::memcmp(&before, &player->m_CurrentMove, sizeof before), 0) << c.what;
+        EXPECT_EQ(player->m_nTotal, 31) << c.what;
+        EXPECT_STREQ(player->m_Rack, "cabxyzq") << c.what;
+        EXPECT_EQ(game->CountBoardTiles(), 0) << c.what;
+        EXPECT_TRUE(BoardGridIsCommitted()) << c.what;
+        EXPECT_EQ(RackText(), "cabxyzq") << c.what;
+        if (c.shown) {
+            ASSERT_EQ(services::g_Shown.size(), 1u) << c.what;
+            EXPECT_EQ(services::g_Shown[0], c.shown) << c.what;
+        } else {
+            EXPECT_TRUE(services::g_Shown.empty()) << c.what << ": a classic game refuses a word silently";
+        }
+    }
+}
+
+TEST_F(GridEntryTest, EdgeCasesOfTheReaderOnTheBoardGrid) {
+    MoveRecord records[kPlacementRecords];
+    uint8_t letters[16 * 16];
+    // One new tile extending a word across and touching nothing down: one record, the across word.
+    Commit(6, 7, kAcross, "cab");
+    LayFromRack(9, 7, kAcross, "x");
+    ReadBoardGridLetters(board, letters);
+    EXPECT_EQ(ReadPlacement(letters, game->m_Board, records, kPlacementRecords), 1);
+    EXPECT_STREQ(records[0].m_szWord, "cabx");
+    EXPECT_EQ(records[0].m_nColumn, 6);
+    // An isolated word outside the class room is read; the engine then refuses it.
+    ResetPlacement(game);
+    LayFromRack(1, 1, kAcross, "xyz");
+    ReadBoardGridLetters(board, letters);
+    EXPECT_EQ(ReadPlacement(letters, game->m_Board, records, kPlacementRecords), 1);
+    EXPECT_FALSE(PlayPlacedWord(game));
+    EXPECT_TRUE(services::g_Shown.empty());
+    EXPECT_TRUE(BoardGridIsCommitted());
+    // Squares past the shown board (the grid's extra row and column) are not read as tiles.
+    board->GetCells()[15 * 16 + 15].letter = 'q';
+    ReadBoardGridLetters(board, letters);
+    EXPECT_EQ(ReadPlacement(letters, game->m_Board, records, kPlacementRecords), kPlacementNothing);
+}
+
+TEST_F(GridEntryTest, SevenOfEightPlacingAllEightTakesThemBackThenFindsNothing) {
+    g_GameRules.SetUp(5, 8);
+    game->m_nSubMode = kSubModeSevenOfEight;
+    services::MakeRoomGrids(15, 8);
+    room = GetRoomContext(kRoomPlay);
+    board = room->boardGrid;
+    rack = room->rackGrid;
+    work = room->workGrid;
+    player->SetRack("cabxyzqe");
+    player->m_nTiles = 8;
+    for (bool loseTurn : {false, true}) {
+        ResetPlacement(game);
+        ASSERT_EQ(RackText(), "cabxyzqe");
+        services::g_Shown.clear();
+        game->m_bLoseTurn = loseTurn;
+        player->m_nMoveResult = kMoveResultNone;
+        LayFromRack(4, 7, kAcross, "cabxyzqe");
+        EXPECT_FALSE(PlayPlacedWord(game));
+        ASSERT_EQ(services::g_Shown.size(), 2u);
+        EXPECT_EQ(services::g_Shown[0], kSevenOfEightText);
+        EXPECT_EQ(services::g_Shown[1], kNoWordFoundText);
+        EXPECT_EQ(player->m_nMoveResult, loseTurn ? kMoveResultInvalidWord : kMoveResultNone);
+        EXPECT_TRUE(BoardGridIsCommitted());
+        EXPECT_EQ(RackText(), "cabxyzqe");
+    }
+    // Seven of the eight leave one on the rack and are read as usual.
+    ResetPlacement(game);
+    game->m_bLoseTurn = 0;
+    services::g_Shown.clear();
+    LayFromRack(4, 7, kAcross, "cabxyzq");
+    EXPECT_FALSE(PlayPlacedWord(game));
+    EXPECT_TRUE(services::g_Shown.empty()) << "no seven-letter message: an ordinary unknown word";
+}
+
+TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
+    services::g_nCurrentRoom = kRoomClass;
+    room = GetRoomContext(kRoomClass);
+    board = room->boardGrid;
+    rack = room->rackGrid;
+    game->m_nGameType = kGameExercises;
+    static char question[] = "Trouvez le meilleur coup.";
+    ExerciseRecord exercise = {};
+    exercise.question = question;
+    std::strcpy(exercise.answer.m_szWord, "cab");
+    SetPackedPosition(exercise.answer, PackPosition(6, 7, kAcross, 3));
+    services::g_pExercise = &exercise;
+    struct Case {
+        int column, row, direction;
+        const char* word;
+        std::string shown;
+    } cases[] = {
+        {6, 7, kAcross, "cab", std::string("F\xC9LICITATIONS !\n ") + question},
+        {7, 7, kAcross, "cab", kExerciseMissedText},
+        {7, 5, kDown, "cab", kExerciseMissedText},
+        {6, 7, kAcross, "caB", kExerciseMissedText},
+        {2, 2, kAcross, "cab", kCentreWordText},
+    };
+    for (const Case& c : cases) {
+        player->SetRack("cabx`yz");
+        ResetPlacement(game);
+        services::g_Shown.clear();
+        LayFromRack(c.column, c.row, c.direction, c.word);
+        EXPECT_FALSE(PlayPlacedWord(game)) << c.word << " at " << c.column << "," << c.row;
+        ASSERT_EQ(services::g_Shown.size(), 1u);
+        EXPECT_EQ(services::g_Shown[0], c.shown) << c.word << " at " << c.column << "," << c.row;
+        EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
+        EXPECT_EQ(game->m_bPendingMoveFound, 0);
+        EXPECT_EQ(game->m_pPendingMove, nullptr);
+    }
+}
+
+TEST_F(GridEntryTest, StartExchangeNeedsEightTilesInTheBag) {
+    // A stand-in for the exchange dialog's template: the real procedure belongs to the tools.
+    static std::vector<BYTE> table = [] {
+        CDialogTemplate t;
+        t.style = WS_POPUP | WS_CAPTION;
+        t.cx = 100;
+        t.cy = 60;
+        t.caption = "Lettres";
+        CResourceWriter dialog;
+        WriteDialogTemplate(t, &dialog);
+        CResourceWriter all;
+        all.U32(RESOURCE_MAGIC);
+        all.U32(RESOURCE_VERSION);
+        all.U32(1);
+        all.Str("#5");
+        all.Str("#83");
+        all.U32(static_cast<DWORD>(dialog.Data().size()));
+        all.Bytes(dialog.Data());
+        return all.Data();
+    }();
+    ASSERT_TRUE(ResourceRegisterData(table.data(), table.size()));
+    struct Case {
+        int tilesLeft;
+        bool opened;
+    } cases[] = {{7, false}, {8, true}, {90, true}};
+    for (const Case& c : cases) {
+        services::g_Shown.clear();
+        game->m_Bag.m_nTilesLeft = c.tilesLeft;
+        LayFromRack(7, 7, kAcross, "ca");
+        EXPECT_EQ(StartExchange(game), c.opened) << c.tilesLeft;
+        EXPECT_TRUE(BoardGridIsCommitted()) << "the placement is taken back first";
+        EXPECT_EQ(RackText(), "cabxyzq");
+        EXPECT_EQ(g_bExchangeDialogOpen, c.opened);
+        if (c.opened) {
+            EXPECT_TRUE(services::g_Shown.empty());
+            ASSERT_TRUE(IsWindow(g_hExchangeDialog));
+            EXPECT_FALSE(StartExchange(game)) << "refused while the dialog is open";
+            DestroyWindow(g_hExchangeDialog);
+            g_hExchangeDialog = nullptr;
+            g_bExchangeDialogOpen = false;
+        } else {
+            ASSERT_EQ(services::g_Shown.size(), 1u);
+            EXPECT_EQ(services::g_Shown[0], kNoExchangeText);
+        }
+    }
+}
+
+TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
+    Commit(7, 7, kAcross, "caT");
+    struct Case {
+        const char* what;
+        uint8_t letter;
+        bool fromRack;
+        bool boardOwned;
+        int boardDrop[2]; // counter index, how much it falls
+        int workDrop[2];
+    } cases[] = {
+        {"a tile from the rack over the board", 'a', true, false, {1, 1}, {1, 0}},
+        {"a blank from the rack", 'T', true, false, {0, 1}, {0, 0}},
+        {"a played tile over the working area", 't', false, true, {20, 0}, {20, 1}},
+        {"a played blank over the working area", 'E', false, true, {0, 0}, {0, 1}},
+        {"a working-area tile", 'a', false, false, {1, 0}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        ResetPlacement(game);
+        // The working area holds tiles the game put there (they stay through the reset).
+        work->Fill("aEt", 3);
+        int boardBefore = board->GetLetterCount(c.boardDrop[0]);
+        int workBefore = work->GetLetterCount(c.workDrop[0]);
+        services::g_Calls.clear();
+        g_bTileDragged = true;
+        g_bDraggedFromRack = c.fromRack;
+        g_DragGroup[0] = TileCell{};
+        g_DragGroup[0].letter = c.letter;
+        g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
+        g_bRackButtonArmed = true;
+        g_nArmedRackButton = 2;
+        CancelTileDrag();
+        EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
+        EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
+        EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("UnhighlightRackButton"), 1) << c.what;
+        EXPECT_FALSE(g_bTileDragged);
+        EXPECT_FALSE(g_bRackButtonArmed);
+        EXPECT_TRUE(BoardGridIsCommitted());
+    }
+    // Without a drag no counter moves and nothing is sent back.
+    ResetPlacement(game);
+    services::g_Calls.clear();
+    int before = board->CountTiles();
+    CancelTileDrag();
+    EXPECT_EQ(board->CountTiles(), before);
+    EXPECT_EQ(services::CallCount("ReturnDragGroup"), 0);
+}
+
+TEST_F(GridEntryTest, ClearWorkingAreaSendsRackTilesHome) {
+    LayFromRack(7, 7, kAcross, "ca");
+    // Working area: a rack tile, a copy of a played tile, a tile the game put there.
+    TileCell* cells = work->GetCells();
+    work->SetCell('x', 0);
+    rack->PickUpTile(PackCellPosition(0, 3));
+    cells[0].owner = rack;
+    work->SetCell('e', 1);
+    cells[1].owner = board;
+    work->SetCell('z', 2);
+    ClearWorkingArea();
+    EXPECT_EQ(WorkText().substr(0, 3), "__z");
+    EXPECT_EQ(RackText(), "x_b_yzq") << "back into the first free cell";
+    EXPECT_EQ(work->GetLetterCount('x' & 0x1F), 0);
+    // A full rack keeps the tile in the working area rather than losing it.
+    ResetPlacement(game);
+    work->SetCell('e', 4);
+    cells[4].owner = rack;
+    ClearWorkingArea();
+    EXPECT_EQ(WorkText().substr(4, 1), "e");
+}
+
+TEST_F(GridEntryTest, ShuffleDealsTheRackGridsTilesWithTheGapsLast) {
+    std::memcpy(player->m_Rack, "c_a`_b_", 7);
+    ResetPlacement(game);
+    EXPECT_EQ(RackText(), "c_a`_b_");
+    bool moved = false;
+    for (int round = 0; round < 20; ++round) {
+        LayFromRack(7, 7, kAcross, "ca");
+        ASSERT_TRUE(ShuffleRack(game));
+        EXPECT_TRUE(BoardGridIsCommitted()) << "the placement is reset first";
+        std::string shown = RackText(), kept(player->m_Rack, 7);
+        EXPECT_EQ(shown, kept);
+        EXPECT_EQ(shown.substr(4), "___") << shown;
+        std::string tiles = shown.substr(0, 4);
+        if (tiles != "ca`b") moved = true;
+        std::sort(tiles.begin(), tiles.end());
+        EXPECT_EQ(tiles, "`abc") << shown;
+    }
+    EXPECT_TRUE(moved);
+    // Solving a position keeps the placement: only the rack grid's tiles are dealt.
+    game->m_nGameType = kGameSolvePosition;
+    ResetPlacement(game);
+    LayFromRack(7, 7, kAcross, "c");
+    ASSERT_TRUE(ShuffleRack(game));
+    EXPECT_FALSE(BoardGridIsCommitted());
+    std::string tiles = RackText().substr(0, 3);
+    std::sort(tiles.begin(), tiles.end());
+    EXPECT_EQ(tiles, "`ab");
+    EXPECT_EQ(RackText().substr(3), "____");
+    // A rack with no tile fails.
+    game->m_nGameType = kGameClassic;
+    player->SetRack("_______");
+    EXPECT_FALSE(ShuffleRack(game));
+}
+
+TEST_F(GridEntryTest, EntryCursorLosesItsArrowButNeverATile) {
+    TileCell* arrow = board->CellAt(PackCellPosition(3, 4));
+    arrow->letter = kCellArrowDown;
+    g_EntryCursor = {};
+    g_EntryCursor.cursorCell = arrow;
+    g_EntryCursor.arrowActive = 1;
+    g_EntryCursor.direction = 2;
+    g_EntryCursor.typing = 1;
+    ResetEntryCursor(&g_EntryCursor);
+    EXPECT_EQ(arrow->letter, kCellEmpty);
+    EXPECT_EQ(g_EntryCursor.cursorCell, nullptr);
+    EXPECT_EQ(g_EntryCursor.direction, 0);
+    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_EQ(g_EntryCursor.arrowActive, 1);
+    // On a square that holds a tile the tile stays.
+    LayFromRack(7, 7, kAcross, "c");
+    g_EntryCursor.cursorCell = board->CellAt(PackCellPosition(7, 7));
+    g_EntryCursor.arrowActive = 1;
+    ResetEntryCursor(&g_EntryCursor);
+    EXPECT_EQ(board->CellAt(PackCellPosition(7, 7))->letter, 'c');
+    // CrossAgrams keeps the arrow hidden.
+    game->m_nGameType = kGameCrossAgrams;
+    g_EntryCursor.arrowActive = 0;
+    ResetEntryCursor(&g_EntryCursor);
+    EXPECT_EQ(g_EntryCursor.arrowActive, 0);
+}
+
+TEST_F(GridEntryTest, TheRackOwnerByKindOfGame) {
+    CPlayer* second = game->m_pPlayers[2];
+    struct Case {
+        const char* what;
+        int gameType;
+        int network;
+        int localIndex;
+        int kind;
+        CPlayer* owner;
+    } cases[] = {
+        {"a human to move", kGameClassic, kNetworkNone, 0, kPlayerHuman, player},
+        {"a computer to move", kGameClassic, kNetworkNone, 0, kPlayerComputer, nullptr},
+        {"a position set up", kGameSolvePosition, kNetworkNone, 0, kPlayerComputer, player},
+        {"a network game", kGameClassic, kNetworkLocal, 1, kPlayerHuman, second},
+        {"a network index off the table", kGameClassic, kNetworkOnline, 40, kPlayerHuman, nullptr},
+    };
+    for (const Case& c : cases) {
+        game->m_nGameType = c.gameType;
+        g_nNetworkMode = c.network;
+        g_nLocalPlayerIndex = c.localIndex;
+        player->m_nKind = c.kind;
+        EXPECT_EQ(GetRackOwner(), c.owner) << c.what;
+    }
+    g_nNetworkMode = kNetworkNone;
+    player->m_nKind = kPlayerHuman;
+    game->m_nGameType = kGameClassic;
+    // Nobody's rack is shown on a computer's turn: a reset empties the rack grid.
+    player->m_nKind = kPlayerComputer;
+    ResetPlacement(game);
+    EXPECT_EQ(RackText(), "_______");
+    player->m_nKind = kPlayerHuman;
+}
+
+TEST_F(GridEntryTest, ForfeitAndPassPutTheBoardWindowStateBack) {
+    LayFromRack(7, 7, kAcross, "cab");
+    g_bRackButtonArmed = true;
+    g_nArmedRackButton = 4;
+    g_EntryCursor.typing = 1;
+    ForfeitTurn(game, 1);
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
+    EXPECT_TRUE(BoardGridIsCommitted());
+    EXPECT_EQ(RackText(), "cabxyzq");
+    EXPECT_FALSE(g_bRackButtonArmed);
+    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_EQ(services::CallCount("RedrawBoardViewIfVisible"), 1);
+    // A player whose time is over keeps the rack grid as it was.
+    ResetPlacement(game);
+    LayFromRack(7, 7, kAcross, "ca");
+    player->m_bTimeOver = 1;
+    ForfeitTurn(game, 1);
+    EXPECT_TRUE(BoardGridIsCommitted());
+    EXPECT_EQ(RackText(), "__bxyzq");
+    player->m_bTimeOver = 0;
+
+    ResetPlacement(game);
+    g_bRackButtonArmed = true;
+    g_EntryCursor.typing = 1;
+    services::g_Answers.push_back(IDYES);
+    ASSERT_TRUE(PassTurn(game));
+    EXPECT_FALSE(g_bRackButtonArmed);
+    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_EQ(player->m_nMoveResult, kMoveResultPass);
+    EXPECT_EQ(services::g_Shown.back(), kPassQuestionText);
+}
+
+// ---- The blank's letter
+
+TEST_F(GridEntryTest, AnUnassignedBlankIsAskedAgainUntilALetterComes) {
+    struct Case {
+        const char* what;
+        uint8_t cell;
+        std::vector<int> answers;
+        int asked;
+        uint8_t after;
+    } cases[] = {
+        {"a letter at once", kCellOpenBlank, {'E'}, 1, 'E'},
+        {"two non-letters first", kCellOpenBlank, {0, 0, 'R'}, 3, 'R'},
+        {"an assigned blank keeps its letter", 'S', {0}, 1, 'S'},
+        {"an assigned blank takes a new letter", 'S', {'T'}, 1, 'T'},
+        {"no dialog to show: not asked again", kCellOpenBlank, {-1}, 1, kCellOpenBlank},
+    };
+    for (const Case& c : cases) {
+        services::g_Calls.clear();
+        services::g_DialogResults.assign(c.answers.begin(), c.answers.end());
+        TileCell cell = {};
+        cell.letter = c.cell;
+        int letter = AskBlankLetter(&cell, nullptr);
+        EXPECT_EQ(services::CallCount("RunModalDialog"), c.asked) << c.what;
+        EXPECT_EQ(cell.letter, c.after) << c.what;
+        EXPECT_EQ(letter, c.after >= 'A' && c.after <= 'Z' && c.answers.back() > 0 ? c.after : 0) << c.what;
+        EXPECT_FALSE(g_bBlankDialogOpen) << c.what;
+    }
+}
+
+// The procedure on the "Joker" template of the program's resources, in a real modal loop of the
+// window layer on the headless display, with typed keys.
+class BlankDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScreenConfigure(640, 480, 0);
+        UserResetForTests();
+        DisplayClearInput();
+        ASSERT_TRUE(RegisterProgramResources());
+    }
+    void TearDown() override {
+        DisplayClearInput();
+        UserResetForTests();
+    }
+};
+
+INT_PTR CALLBACK ClosingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) PostMessageA(dialog, WM_USER + 1, 0, 0);
+    if (message == WM_USER + 1) {
+        CloseBlankDialog();
+        return TRUE;
+    }
+    return BlankLetterDialogProc(dialog, message, wParam, lParam);
+}
+
+TEST_F(BlankDialogTest, OneTypedCharacterEndsTheDialog) {
+    struct Case {
+        const char* typed;
+        INT_PTR result;
+    } cases[] = {{"e", 'E'}, {"Q", 'Q'}, {"3", 0}, {"\xE9", 0}, {"zx", 'Z'}};
+    for (const Case& c : cases) {
+        DisplayClearInput();
+        DisplayInjectText(c.typed);
+        INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kBlankDialogTemplate), nullptr,
+                                         BlankLetterDialogProc, 0);
+        EXPECT_EQ(result, c.result) << c.typed;
+    }
+}
+
+TEST_F(BlankDialogTest, CloseBlankDialogEndsItWithA) {
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(kBlankDialogTemplate), nullptr, ClosingProc, 0), 'A');
+    CloseBlankDialog(); // none open: nothing happens
 }
 
 } // namespace
