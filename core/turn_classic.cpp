@@ -8,18 +8,32 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_entry.h"
 #include "core/move_history.h"
 #include "core/move_tree.h"
 #include "core/turn_duplicate.h"
+#include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/kernel_sys.h"
+#include "play/in_game_tools.h"
 #include "shell/message_box.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
 
 GameCommand g_pfnPendingCommand = nullptr;
 bool g_bExchangeMarker = false;
 DWORD g_nLastMoveTick = 0;
 bool g_bNewRound = false;
+bool g_bWakeUpWanted = false;
+char g_szAnagramWord[kAnagramWordSize] = {};
+MovePacket g_TurnPacket = {};
 
 const char kYourTurnText[] = "%s, c'est votre tour";
 const char kLostTurnText[] = "%s a perdu son tour.";
@@ -28,6 +42,8 @@ const char kPassedOrSwappedText[] = "%s a pass\xE9/\xE9"
 const char kYouLoseTurnText[] = "%s, vous perdez votre tour.";
 const char kPassedText[] = "%s a pass\xE9.";
 const char kFinalScoreLineText[] = "%s a fait %d\n";
+const char kPlayAgainText[] = "Rejouer ?";
+const char kPlayerCaptionText[] = "J %d";
 const char kInvalidWordText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
 const char kTimeOverText[] =
     "Votre temps a expir\xE9. Vous ne pouvez ni jouer ni utiliser le mentor, seuls vos "
@@ -37,6 +53,8 @@ const char kTimeOverRatedText[] =
 
 // The end-of-game text holds the players' lines.
 constexpr int kFinalScoresTextSize = 1024;
+// Texts with one player's name.
+constexpr int kPlayerTextSize = 256;
 
 // ---- Records
 
@@ -67,24 +85,51 @@ void MakeCurrentGame(CGame* game) {
 
 CGame* EndGame(CGame* game) {
     if (!game) return nullptr;
+    if (game->m_nGameType == kGameSolvePosition)
+        CTileImageSet::Release(GetTileImageSet(), GetTileGridCanvas(GetOpponentRackGrid()));
+    if (game->m_pRacksGrid) {
+        CTileImageSet::Release(GetTileImageSet(), GetTileGridCanvas(game->m_pRacksGrid));
+        delete game->m_pRacksGrid;
+        game->m_pRacksGrid = nullptr;
+    }
     game->m_nState = kGameIdle;
     return game;
 }
 
-int ShowGameMessage(const char* text, UINT type) {
-    return ShowMessageBox(text, type);
-}
+// ---- The screen around a turn
 
 namespace {
 
-const char* NameOf(const CPlayer* p) {
-    return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
+// PENDING-ENTRY: the move entry's grid resets, called once its header declares them.
+void EntryClearWorkingArea() {}
+void EntryCancelTileDrag() {}
+void EntryResetPlacement(CGame*) {}
+
+RoomContext* CurrentRoomContext() {
+    return GetRoomContext(GetCurrentRoom());
 }
 
-void ShowPlayerText(const char* format, const CPlayer* p) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, NameOf(p));
-    ShowGameMessage(text, MB_OK);
+bool IsTileLetter(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '`';
+}
+
+// The side of the board the grids show, bounded by the committed board's rows of 16.
+int BoardSize() {
+    int size = g_GameRules.m_nBoardSize;
+    if (size < 1) size = 1;
+    if (size > kBoardSide - 1) size = kBoardSide - 1;
+    return size;
+}
+
+int RackSize() {
+    int size = g_GameRules.m_nRackSize;
+    if (size < 0) size = 0;
+    if (size > kRackBufferSize - 1) size = kRackBufferSize - 1;
+    return size;
+}
+
+const char* NameOf(const CPlayer* p) {
+    return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
 }
 
 void ClearCurrentMove(CPlayer* p) {
@@ -93,6 +138,263 @@ void ClearCurrentMove(CPlayer* p) {
 
 bool RackIsEmpty(const CPlayer* p) {
     return CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack) == 0;
+}
+
+bool ReadBoardGridLetters(uint8_t* letters) {
+    std::memset(letters, 0, kBoardSide * kBoardSide);
+    RoomContext* room = CurrentRoomContext();
+    if (!room || !room->boardGrid) return false;
+    SaveBoardSnapshot(letters);
+    return true;
+}
+
+} // namespace
+
+void SaveBoardSnapshot(uint8_t* letters) {
+    RoomContext* room = CurrentRoomContext();
+    if (!letters || !room || !room->boardGrid) return;
+    CTileGrid3D* grid = room->boardGrid;
+    int size = BoardSize();
+    for (int r = 0; r < size && r < grid->Rows(); ++r)
+        for (int c = 0; c < size && c < grid->Columns(); ++c) {
+            uint8_t letter = grid->GetCells()[r * grid->Columns() + c].letter;
+            letters[r * kBoardSide + c] = IsTileLetter(letter) ? letter : 0;
+        }
+}
+
+namespace turn_screen {
+
+void ReloadBoardGrid(CGame* game) {
+    RoomContext* room = CurrentRoomContext();
+    if (!game || !room || !room->boardGrid) return;
+    CTileGrid3D* grid = room->boardGrid;
+    // The grid has rows of board size + 1 cells, the committed board rows of 16.
+    char letters[kBoardSide * kBoardSide];
+    int columns = grid->Columns() < kBoardSide ? grid->Columns() : kBoardSide;
+    int rows = grid->Rows() < kBoardSide ? grid->Rows() : kBoardSide;
+    std::memset(letters, '_', sizeof letters);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            uint8_t square = game->m_Board[r * kBoardSide + c];
+            if (IsTileLetter(square)) letters[r * columns + c] = static_cast<char>(square);
+        }
+    grid->Fill(letters, rows * columns);
+    grid->Refresh(1);
+}
+
+void ShowRackOnGrid(const char* rack) {
+    RoomContext* room = CurrentRoomContext();
+    if (!room || !room->rackGrid) return;
+    if (rack)
+        room->rackGrid->Fill(rack, static_cast<int>(strnlen(rack, static_cast<size_t>(RackSize()))));
+    else
+        room->rackGrid->Clear();
+    room->rackGrid->Refresh(1);
+}
+
+void ClearWorkGrid() {
+    RoomContext* room = CurrentRoomContext();
+    if (room && room->workGrid) room->workGrid->Clear();
+}
+
+void ShowRacksPanelRow(CGame* game, const CPlayer* player) {
+    if (!game || !player || !game->m_pRacksGrid || game->m_nGameType == kGameDuplicate) return;
+    game->m_pRacksGrid->FillRow(player->m_nIndex - 1, player->m_Rack, RackSize());
+    HWND window = game->m_pRacksGrid->GetWindow();
+    if (window) InvalidateRect(window, nullptr, TRUE);
+}
+
+void RedrawPane(int slot) {
+    RedrawWindowIfVisible(GetPaneWindow(slot));
+}
+
+void RedrawPlayerPanels(CGame* game) {
+    int count = game ? std::min<int>(game->m_nPlayerCount, kPlayerPanes) : 0;
+    for (int i = 0; i < count; ++i) RedrawPane(kFirstPlayerPaneSlot + i);
+}
+
+void PostToPane(int slot, UINT message) {
+    HWND window = GetPaneWindow(slot);
+    if (window) PostMessage(window, message, 0, 0);
+}
+
+bool MentorAlwaysShown() {
+    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    return mentor && IsDlgButtonChecked(mentor, kMentorAlwaysShowControl) == BST_CHECKED;
+}
+
+void FillMentorIfAlwaysShown(CGame* game) {
+    if (MentorAlwaysShown()) FillMentorMoveList(GetPaneWindow(kMentorPaneSlot), game->m_MentorOption);
+}
+
+void PostWakeUp() {
+    if (g_bWakeUpWanted && g_hBoardWnd) PostMessage(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+}
+
+void PutBackDraggedTiles() {
+    if (!g_bTileDragged && !g_pDragSource) return;
+    ReturnDragGroup(g_DragGroup);
+    ReleaseDraggedTiles();
+}
+
+void DrawAndPresentBoardView() {
+    RenderBoardView(0);
+    PresentBoardView();
+}
+
+void CancelExchangeDialog() {
+    if (g_bExchangeDialogOpen && g_hExchangeDialog)
+        SendMessage(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
+}
+
+void OfferNextGame(CGame* game, bool standard) {
+    int room = GetCurrentRoom();
+    if (room != kRoomPlay && room != kRoomClass) return;
+    HWND main = GetPaneWindow(kMainWindowSlot);
+    if (standard) {
+        RunModalDialog(GetModuleHandle(nullptr), MAKEINTRESOURCE(kEndOfGameDialog), main, EndOfGameDialogProc,
+                       reinterpret_cast<LPARAM>(game), 0);
+        return;
+    }
+    if (ShowMessageBox(kPlayAgainText, MB_YESNO) == IDYES)
+        RestartGame();
+    else if (room == kRoomPlay)
+        ReturnToPlayRoomMenu(main);
+}
+
+} // namespace turn_screen
+
+using namespace turn_screen;
+
+// ---- Messages and packets
+
+int ShowGameMessage(const char* text, UINT type) {
+    if (GetCurrentRoom() == kRoomNetwork) {
+        NetInfoMsg(text, type);
+        return 1;
+    }
+    return ShowMessageBox(text, type);
+}
+
+namespace {
+
+void ShowPlayerModeless(const char* format, const CPlayer* p) {
+    char text[kPlayerTextSize];
+    std::snprintf(text, sizeof text, format, NameOf(p));
+    ShowModelessBox(text, MB_OK, nullptr, 0, 2);
+}
+
+} // namespace
+
+void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* text, int size) {
+    if (size <= 0) return;
+    text[0] = 0;
+    char lose[kPlayerTextSize] = "";
+    if (game->m_nTimingMode == 2) std::snprintf(lose, sizeof lose, kYouLoseTurnText, NameOf(player));
+    if (result == kMoveResultInvalidWord)
+        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", kInvalidWordText, lose[0] ? "\n" : "", lose);
+    else
+        std::snprintf(text, static_cast<size_t>(size), "%s", lose);
+}
+
+bool IsNetworkGame() {
+    return g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline;
+}
+
+void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock) {
+    g_TurnPacket.m_nId = GAME_MSGID_MOVE;
+    g_TurnPacket.m_nSender = player->m_nIndex - 1;
+    g_TurnPacket.m_nKind = kind;
+    if (withClock && game->m_bTimed && game->m_nTimingMode == 1) g_TurnPacket.m_nClock = player->m_nClock;
+}
+
+void SetTurnPacketRack(const CPlayer* player) {
+    std::memset(g_TurnPacket.m_Rack, 0, sizeof g_TurnPacket.m_Rack);
+    int size = std::min(RackSize(), kMovePacketRackSize);
+    std::memcpy(g_TurnPacket.m_Rack, player->m_Rack, strnlen(player->m_Rack, static_cast<size_t>(size)));
+    g_TurnPacket.m_nTiles = player->m_nTiles;
+}
+
+void SendTurnPacket() {
+    uint8_t bytes[kMovePacketSize];
+    WriteMovePacket(g_TurnPacket, bytes);
+    SendGameMessage(bytes, kMovePacketSize);
+}
+
+bool ReadPeerMove(const MovePacket& packet, MoveRecord* move) {
+    std::memset(static_cast<void*>(move), 0, sizeof *move);
+    int length = static_cast<int>(strnlen(packet.m_szWord, kMovePacketWordSize - 1));
+    int size = BoardSize();
+    if (length < 1 || packet.m_nDirection < 0 || packet.m_nDirection > 1) return false;
+    if (packet.m_nColumn < 0 || packet.m_nRow < 0 || packet.m_nColumn >= size || packet.m_nRow >= size)
+        return false;
+    int end = (packet.m_nDirection == kAcross ? packet.m_nColumn : packet.m_nRow) + length;
+    if (end > size) return false;
+    for (int i = 0; i < length; ++i) {
+        char c = packet.m_szWord[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    // A score no move of the board can reach is refused with the move.
+    if (packet.m_nScore < 0 || packet.m_nScore > 100000) return false;
+    std::memcpy(move->m_szWord, packet.m_szWord, static_cast<size_t>(length));
+    move->m_nLength = static_cast<uint8_t>(length);
+    move->m_nColumn = static_cast<uint8_t>(packet.m_nColumn);
+    move->m_nRow = static_cast<uint8_t>(packet.m_nRow);
+    move->m_nDirection = static_cast<uint8_t>(packet.m_nDirection);
+    move->m_nScore = packet.m_nScore;
+    return true;
+}
+
+bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles) {
+    int size = std::min(RackSize(), kMovePacketRackSize);
+    std::memset(rack, 0, kRackBufferSize);
+    int held = 0;
+    for (int i = 0; i < size; ++i) {
+        char c = packet.m_Rack[i];
+        if (c == 0) break;
+        if (!IsTileLetter(c) && c != '_') return false;
+        // A blank goes back to the rack without its letter.
+        rack[i] = c >= 'A' && c <= 'Z' ? '`' : c;
+        held += c != '_';
+    }
+    if (packet.m_nTiles < 0 || packet.m_nTiles > size) return false;
+    *tiles = held;
+    return true;
+}
+
+// ---- The commands
+
+void PlayCommand(CGame* game) {
+    uint8_t letters[kBoardSide * kBoardSide];
+    if (ReadBoardGridLetters(letters)) PlayPlacedWord(game, letters);
+}
+
+void EvaluateCommand(CGame* game) {
+    uint8_t letters[kBoardSide * kBoardSide];
+    if (ReadBoardGridLetters(letters)) EvaluatePlacedWord(game, letters);
+}
+
+void PassCommand(CGame* game) {
+    PassTurn(game);
+}
+
+void ResetPlacementCommand(CGame* game) {
+    EntryResetPlacement(game);
+}
+
+// ---- The classic step
+
+namespace {
+
+void SetNewRoundFlag(CGame* game, const CPlayer* p) {
+    if (p->m_nIndex == game->m_nFirstPlayer) g_bNewRound = true;
+}
+
+void EndByGoingOut(CGame* game, const CPlayer* p) {
+    if (!game->IsAnagramOrConundrum() && RackIsEmpty(p)) {
+        game->m_nState = kGameIdle;
+        g_nPlayerWentOut = p->m_nIndex;
+    }
 }
 
 void HumanTurn(CGame* game, CPlayer* p) {
@@ -109,15 +411,22 @@ void HumanTurn(CGame* game, CPlayer* p) {
     }
     p->m_nMoveResult = kMoveResultNone;
     if (result == kMoveResultNone) return;
-    if (p->m_nIndex == game->m_nFirstPlayer) g_bNewRound = true;
+    SetNewRoundFlag(game, p);
+    EntryClearWorkingArea();
+    bool network = IsNetworkGame();
+    if (network) FillTurnPacketHeader(game, p, result, true);
     if (result == kMoveResultPass || result == kMoveResultTimeOver) {
         ClearCurrentMove(p);
+        if (network) {
+            SetTurnPacketRack(p);
+            SendTurnPacket();
+        }
         PlaySoundEffect("SgpPass1.wav", 0);
         RecordPlayedMove(game, nullptr, nullptr);
         game->RegisterPass();
         if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
         if (result == kMoveResultTimeOver && !p->m_bTimeOver) {
-            ShowGameMessage((game->m_nFlags & kGameFlagChampionship) ? kTimeOverRatedText : kTimeOverText,
+            ShowGameMessage(GetCurrentRoom() == kRoomChampionship ? kTimeOverRatedText : kTimeOverText,
                             MB_OK);
             p->m_bTimeOver = 1;
         }
@@ -128,26 +437,27 @@ void HumanTurn(CGame* game, CPlayer* p) {
         char taken[kMovePlacedSize + 1];
         game->ApplyMove(&p->m_CurrentMove, taken);
         p->RemoveFromRack(taken);
+        if (!game->IsAnagramOrConundrum()) ReloadBoardGrid(game);
         RecordPlayedMove(game, &p->m_CurrentMove, &soundClass);
         p->RefillRack();
-        ResetPlayedTurnCounters(game);
-        if (!game->IsAnagramOrConundrum() && RackIsEmpty(p)) {
-            game->m_nState = kGameIdle;
-            g_nPlayerWentOut = p->m_nIndex;
+        if (network) {
+            BuildMovePacket(&g_TurnPacket, p);
+            SendTurnPacket();
         }
+        ResetPlayedTurnCounters(game);
+        EndByGoingOut(game, p);
     } else if (result == kMoveResultTurnLost || result == kMoveResultInvalidWord) {
         ClearCurrentMove(p);
+        if (network) SendTurnPacket();
         RecordPlayedMove(game, nullptr, nullptr);
-        char lose[128] = "";
-        if (game->m_nTimingMode == 2) std::snprintf(lose, sizeof lose, kYouLoseTurnText, NameOf(p));
-        char text[256] = "";
-        if (result == kMoveResultInvalidWord)
-            std::snprintf(text, sizeof text, "%s%s%s", kInvalidWordText, lose[0] ? "\n" : "", lose);
-        else
-            std::snprintf(text, sizeof text, "%s", lose);
+        CancelExchangeDialog();
+        char text[2 * kPlayerTextSize];
+        FormatLostTurnText(game, p, result, text, sizeof text);
         if (text[0] && game->m_nSubMode != kSubModeAnagram) ShowGameMessage(text, MB_OK);
         if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
     }
+    if (!p->m_bTimeOver) ShowRackOnGrid(p->m_Rack);
+    ShowRacksPanelRow(game, p);
     if (game->m_nState == kGamePlaying) AdvanceTurn(game);
 }
 
@@ -157,21 +467,31 @@ void ComputerTurn(CGame* game, CPlayer* p) {
         char text[kComputerMoveTextSize] = {};
         p->PlayComputerMove(text);
         p->m_nMoveResult = text[0] == 'm' ? kMoveResultWord : kMoveResultPass;
-        if (p->m_nIndex == game->m_nFirstPlayer) g_bNewRound = true;
+        SetNewRoundFlag(game, p);
+        bool network = IsNetworkGame();
+        if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
         if (text[0] == 'm') {
             p->AddMoveScore();
             RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
             p->RefillRack();
-            ResetPlayedTurnCounters(game);
-            if (!game->IsAnagramOrConundrum() && RackIsEmpty(p)) {
-                game->m_nState = kGameIdle;
-                g_nPlayerWentOut = p->m_nIndex;
+            if (network) {
+                BuildMovePacket(&g_TurnPacket, p);
+                SendTurnPacket();
             }
+            ReloadBoardGrid(game);
+            if (game->IsAnagramOrConundrum()) DrawAndPresentBoardView();
+            ResetPlayedTurnCounters(game);
+            EndByGoingOut(game, p);
         } else if (text[0] == 'p' || game->m_nState == kGamePlaying) {
             // A computer that went out before moving ended the game itself: no pass is recorded.
             RecordPlayedMove(game, nullptr, nullptr);
-            ShowPlayerText(game->IsAnagramOrConundrum() ? kPassedText : kPassedOrSwappedText, p);
+            if (network) {
+                SetTurnPacketRack(p);
+                SendTurnPacket();
+            }
+            ShowPlayerModeless(game->IsAnagramOrConundrum() ? kPassedText : kPassedOrSwappedText, p);
         }
+        ShowRacksPanelRow(game, p);
         g_nLastMoveTick = now;
     }
     if (p->m_nMoveResult != kMoveResultNone && GetTickCount() - g_nLastMoveTick > kTurnPassDelay &&
@@ -179,7 +499,159 @@ void ComputerTurn(CGame* game, CPlayer* p) {
         AdvanceTurn(game);
 }
 
+// A peer's turn from its packet; false when the packet is not a turn this step can take (it is
+// dropped and the step waits for the next one).
+bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
+    int kind = packet.m_nKind;
+    MoveRecord move;
+    char rack[kRackBufferSize];
+    int tiles = 0;
+    switch (kind) {
+    case kMoveResultWord:
+        if (!ReadPeerMove(packet, &move) || !ReadPeerRack(packet, rack, &tiles)) return false;
+        break;
+    case kMoveResultPass:
+    case kMoveResultTimeOver:
+        if (!ReadPeerRack(packet, rack, &tiles)) return false;
+        break;
+    case kMoveResultTurnLost:
+    case kMoveResultInvalidWord: break;
+    default: return false;
+    }
+    SetNewRoundFlag(game, p);
+    EntryCancelTileDrag();
+    p->m_nMoveResult = kind;
+    if (game->m_bTimed) p->m_nClock = game->m_nTimingMode == 1 ? packet.m_nClock : game->m_nTurnTime;
+    if (kind == kMoveResultWord) {
+        p->ApplyRemoteMove(move);
+        p->AddMoveScore();
+        RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
+        p->SetRackFromPeer(rack, tiles);
+        ResetPlayedTurnCounters(game);
+        EndByGoingOut(game, p);
+        ReloadBoardGrid(game);
+    } else if (kind == kMoveResultPass || kind == kMoveResultTimeOver) {
+        if (kind == kMoveResultTimeOver) p->m_bTimeOver = 1;
+        ClearCurrentMove(p);
+        p->SetRackFromPeer(rack, tiles);
+        game->RegisterPass();
+        ShowPlayerModeless(kPassedOrSwappedText, p);
+        RecordPlayedMove(game, nullptr, nullptr);
+    } else {
+        ClearCurrentMove(p);
+        char text[kPlayerTextSize];
+        std::snprintf(text, sizeof text, kLostTurnText, NameOf(p));
+        ShowGameMessage(text, MB_OK);
+        RecordPlayedMove(game, nullptr, nullptr);
+    }
+    std::memcpy(p->m_RackAtTurnStart, p->m_Rack, kRackBufferSize);
+    UpdateBagPanel();
+    ShowRacksPanelRow(game, p);
+    return true;
+}
+
+int RemoteTurn(CGame* game, CPlayer* p) {
+    int result = 1;
+    if (g_bReceivedMove) {
+        g_bReceivedMove = false;
+        int slot = p->m_nIndex - 1;
+        if (slot >= 0 && slot < kMaxPlayerSlots) {
+            MovePacket packet = g_ReceivedMoves[slot];
+            g_ReceivedMoves[slot].m_nKind = 0;
+            TakeRemoteTurn(game, p, packet);
+        }
+    } else if (g_pfnPendingCommand) {
+        // The local player cannot evaluate or pass while the peer is to move.
+        GameCommand command = g_pfnPendingCommand;
+        if (command == PassCommand) command = ResetPlacementCommand;
+        if (command == EvaluateCommand) {
+            command = nullptr;
+            result = 0;
+        }
+        if (command) command(game);
+        g_pfnPendingCommand = nullptr;
+    }
+    if (p->m_nMoveResult == kMoveResultNone)
+        PopReceivedMove();
+    else if (GetTickCount() - g_nLastMoveTick >= kTurnPassDelay && game->m_nState == kGamePlaying)
+        AdvanceTurn(game);
+    return result;
+}
+
+void EndIfEveryClockExpired(CGame* game) {
+    if (game->m_nState != kGamePlaying) return;
+    bool allExpired = game->m_nPlayerCount > 0;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (game->m_pPlayers[i] && !game->m_pPlayers[i]->m_bClockExpired) allExpired = false;
+    if (!allExpired) return;
+    CPlayer* p = game->CurrentPlayer();
+    if (p && p->m_nIndex >= 1 && p->m_nIndex <= kPlayerPanes) {
+        HWND panel = GetPaneWindow(kClockPaneSlot + p->m_nIndex);
+        char name[32];
+        char caption[64];
+        std::snprintf(name, sizeof name, kPlayerCaptionText, p->m_nIndex);
+        std::snprintf(caption, sizeof caption, "%s - (%02d:%02d)", name, 0, 0);
+        if (panel) SetWindowText(panel, caption);
+    }
+    game->m_nState = kGameIdle;
+}
+
+bool IsStandardSubMode(int mode) {
+    return mode != kSubModeJoker && mode != kSubModeSevenOfEight && mode != kSubModeAnagram &&
+           mode != kSubModeConundrum && mode != kSubModeBlitz;
+}
+
 } // namespace
+
+void UpdateMoveButtons(int buttonState) {
+    CGame* game = GetCurrentGame();
+    RoomContext* room = CurrentRoomContext();
+    bool newTiles = false;
+    if (game && room && room->boardGrid) {
+        uint8_t letters[kBoardSide * kBoardSide] = {};
+        SaveBoardSnapshot(letters);
+        for (int i = 0; i < kBoardSide * kBoardSide && !newTiles; ++i)
+            newTiles = letters[i] && letters[i] != game->m_Board[i];
+    }
+    g_bTilesPlaced = newTiles;
+    if (!game || (GetCurrentRoom() == kRoomClass && game->m_nGameType == kGameExercises)) return;
+    CPlayer* p = game->CurrentPlayer();
+    CPlayer* first = game->m_pPlayers[1];
+    if ((game->IsHuman(p) && !g_bExchangeDialogOpen) ||
+        (first && first->m_bTimeOver && game->m_nTurnIndex == 0))
+        SelectRackButtons(newTiles, buttonState);
+    if (game->IsRemote(p) && game->m_nGameType == kGameClassic) ShowRemoteTurnButtons();
+}
+
+int StepSolvePosition(CGame* game) {
+    if (!game) return 0;
+    RoomContext* room = CurrentRoomContext();
+    bool newTiles = false, boardTiles = false, rackTiles = false;
+    if (room) {
+        if (room->boardGrid) {
+            uint8_t letters[kBoardSide * kBoardSide] = {};
+            SaveBoardSnapshot(letters);
+            for (int i = 0; i < kBoardSide * kBoardSide && !newTiles; ++i)
+                newTiles = letters[i] && letters[i] != game->m_Board[i];
+            boardTiles = room->boardGrid->CountTiles() > 0;
+        }
+        if (room->workGrid) boardTiles = boardTiles || room->workGrid->CountTiles() > 0;
+        if (room->rackGrid) rackTiles = room->rackGrid->CountTiles() > 0;
+    }
+    rackTiles = rackTiles || CountOpponentRackTiles() > 0;
+    HWND panel = GetPaneWindow(kSolvePaneSlot);
+    if (panel) {
+        EnableWindow(GetDlgItem(panel, kValidateControl), newTiles);
+        EnableWindow(GetDlgItem(panel, kNewBoardControl), newTiles || boardTiles);
+        EnableWindow(GetDlgItem(panel, kNewRacksControl), rackTiles);
+    }
+    if (g_pfnPendingCommand) {
+        GameCommand command = g_pfnPendingCommand;
+        g_pfnPendingCommand = nullptr;
+        command(game);
+    }
+    return 1;
+}
 
 void FormatFinalScores(CGame* game, char* text, int size) {
     if (size <= 0) return;
@@ -201,35 +673,50 @@ void FormatFinalScores(CGame* game, char* text, int size) {
 
 int StepClassicGame(CGame* game) {
     if (!game) return 0;
+    ClearMovePacket(&g_TurnPacket);
+    UpdateMoveButtons(0);
+    int result = 1;
     CPlayer* p = game->CurrentPlayer();
-    if (p && game->IsHuman(p))
+    if (game->IsHuman(p))
         HumanTurn(game, p);
-    else if (p && game->IsComputer(p))
+    else if (game->IsComputer(p))
         ComputerTurn(game, p);
+    else if (game->IsRemote(p))
+        result = RemoteTurn(game, p);
 
-    if (game->m_nState == kGamePlaying) {
-        bool allExpired = game->m_nPlayerCount > 0;
-        for (int i = 1; i <= kMaxPlayerSlots; ++i)
-            if (game->m_pPlayers[i] && !game->m_pPlayers[i]->m_bClockExpired) allExpired = false;
-        if (allExpired) game->m_nState = kGameIdle;
-    }
-    if (game->m_nState == kGamePlaying) return 1;
+    EndIfEveryClockExpired(game);
+    if (game->m_nState == kGamePlaying) return result;
 
     // The game is over.
-    game->SettleFinalScores();
-    char text[kFinalScoresTextSize];
-    FormatFinalScores(game, text, sizeof text);
-    ShowMessageBox(text, MB_OK);
-    // The user's statistics count standard games only.
-    int mode = game->m_nSubMode;
-    if (mode != kSubModeJoker && mode != kSubModeSevenOfEight && mode != kSubModeAnagram &&
-        mode != kSubModeConundrum && mode != kSubModeBlitz)
-        UpdateUserGameStatistics(game);
-    return 1;
+    PutBackDraggedTiles();
+    RoomContext* room = CurrentRoomContext();
+    if (room && room->rackGrid) room->rackGrid->Clear();
+    DrawAndPresentBoardView();
+    int where = GetCurrentRoom();
+    if (where != kRoomNetwork) {
+        game->SettleFinalScores();
+        char text[kFinalScoresTextSize];
+        FormatFinalScores(game, text, sizeof text);
+        RedrawPlayerPanels(game);
+        EnableMainWindowInput(true);
+        ShowMessageBox(text, MB_OK);
+    }
+    bool standard = IsStandardSubMode(game->m_nSubMode);
+    if (where == kRoomPlay && standard) UpdateUserGameStatistics(game);
+    if (where == kRoomChampionship) return result;
+    PostWakeUp();
+    OfferNextGame(game, standard && game->m_nGameType == kGameClassic);
+    return result;
 }
 
 void AdvanceTurn(CGame* game) {
     if (!game) return;
+    CPlayer* previous = game->CurrentPlayer();
+    if (previous) {
+        std::memset(g_szAnagramWord, 0, sizeof g_szAnagramWord);
+        std::memcpy(g_szAnagramWord, previous->m_szAnagramWord,
+                    strnlen(previous->m_szAnagramWord, kAnagramWordSize - 1));
+    }
     int count = game->m_nPlayerCount > 0 ? game->m_nPlayerCount : 1;
     if (game->m_nHistoryReplay) {
         int n = MoveTreePosition(game->m_pMoveTree);
@@ -249,14 +736,23 @@ void AdvanceTurn(CGame* game) {
                 for (int i = 1; i <= kMaxPlayerSlots; ++i)
                     if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nClock = game->m_nTurnTime;
         }
+        ClearUserComment();
     }
     if ((game->m_nSubMode == kSubModeAnagram && game->m_nRound > 12) ||
         (game->m_nSubMode == kSubModeConundrum && game->m_nRound >= 15)) {
         game->m_nState = kGameIdle;
         return;
     }
-    g_nLastMoveTick = GetTickCount();
     CPlayer* next = game->CurrentPlayer();
+    if (!game->IsComputer(next)) EnableMainWindowInput(true);
+    PostToPane(kMentorPaneSlot, kMentorRefreshMessage);
+    RedrawPlayerPanels(game);
+    RedrawTurnPanel();
+    RedrawClockPanel();
+    UpdateBagPanel();
+    ShowRacksPanelRow(game, next);
+
+    g_nLastMoveTick = GetTickCount();
     if (next) {
         next->m_nMoveScore = 0;
         next->m_nMoveResult = kMoveResultNone;
@@ -265,6 +761,43 @@ void AdvanceTurn(CGame* game) {
         g_pfnPendingCommand = nullptr;
         g_bExchangeMarker = false;
     }
-    if (next && game->IsHuman(next)) PlaySoundEffect("SgpTour1.wav", 0);
+    if (game->IsHuman(next)) {
+        PlaySoundEffect("SgpTour1.wav", 0);
+        PostWakeUp();
+        char text[kPlayerTextSize];
+        std::snprintf(text, sizeof text, kYourTurnText, NameOf(next));
+        RoomContext* room = CurrentRoomContext();
+        if (game->m_nSubMode == kSubModeAnagram && room && room->workGrid)
+            room->workGrid->Fill(g_szAnagramWord,
+                                 static_cast<int>(strnlen(g_szAnagramWord, kAnagramWordSize - 1)));
+        if (game->IsAnagramOrConundrum()) {
+            DrawAndPresentBoardView();
+            game->m_nState = kGamePaused;
+            ShowMessageBoxOver(text, MB_OK, GetPaneWindow(kMainWindowSlot));
+            game->m_nState = kGamePlaying;
+            game->ClearBoard();
+            ReloadBoardGrid(game);
+            ClearWorkGrid();
+        }
+        if (!next->m_bTimeOver) FillMentorIfAlwaysShown(game);
+    }
+    // The rack the player sees: its own, the local player's while a peer moves, none for a
+    // computer.
+    if (game->IsHuman(next)) {
+        if (!next->m_bTimeOver) {
+            ShowRackOnGrid(next->m_Rack);
+            SetDictionaryRack(next->m_Rack);
+        }
+    } else if (game->IsRemote(next)) {
+        int local = g_nLocalPlayerIndex + 1;
+        CPlayer* me = local >= 1 && local <= kMaxPlayerSlots ? game->m_pPlayers[local] : nullptr;
+        if (me) {
+            ShowRackOnGrid(me->m_Rack);
+            SetDictionaryRack(me->m_Rack);
+        }
+    } else {
+        SetDictionaryRack("");
+        ShowRackOnGrid(nullptr);
+    }
     if (next && next->m_nIndex == game->m_nFirstPlayer) g_bNewRound = false;
 }

@@ -1,10 +1,13 @@
 // The game lifecycle and the classic turn step: making, ending and destroying game records,
-// one tick of a classic game (human commands, the computer's move on its delays, the game's
-// end) and the passing of the turn.
+// one tick of a classic game (human commands, the computer's move on its delays, a peer's move,
+// the game's end) with the screen, sounds and packets around each turn, and the passing of the
+// turn.
 #pragma once
 
 #include <cstdint>
 
+#include "core/move_packet.h"
+#include "core/player.h"
 #include "platform/win32/windows.h"
 
 class CGame;
@@ -17,11 +20,38 @@ extern GameCommand g_pfnPendingCommand;
 extern bool g_bExchangeMarker; // a human exchange was made: the next tick counts a pass
 extern DWORD g_nLastMoveTick;  // the last turn change or computer move
 extern bool g_bNewRound;
+// Set by whoever waits on the board window for the end of a turn: while it is set the turn steps
+// post it a WM_LBUTTONUP at the points where a wake-up is due.
+extern bool g_bWakeUpWanted;
+// The last anagram word of the player whose turn ended.
+extern char g_szAnagramWord[kAnagramWordSize];
+// The packet of the current tick, cleared at its start.
+extern MovePacket g_TurnPacket;
+
+// The commands the board window and the panels store as the pending command. The Evaluate and
+// Pass commands are recognised by the step while a peer is to move.
+void PlayCommand(CGame* game);           // the placement on the board grid as the move
+void EvaluateCommand(CGame* game);       // the placement's score, without playing it
+void PassCommand(CGame* game);           // pass, after the question
+void ResetPlacementCommand(CGame* game); // the placement taken back
 
 // A computer moves once this much time has passed since the last turn change, and the turn
 // passes this long after its move.
 constexpr DWORD kComputerMoveDelay = 2700;
 constexpr DWORD kTurnPassDelay = 1000;
+
+// Windows and controls the turn steps reach.
+constexpr int kMainWindowSlot = 0;
+constexpr int kMovesPaneSlot = 6;
+constexpr int kSolvePaneSlot = 10;
+constexpr int kClockPaneSlot = 19;
+constexpr int kFirstPlayerPaneSlot = 20; // players 1 to 4 in slots 20 to 23
+constexpr int kPlayerPanes = 4;
+constexpr int kPlayersListPaneSlot = 31;
+constexpr int kValidateControl = 1091; // "Valider"
+constexpr int kNewBoardControl = 1040; // "Nouveau plateau"
+constexpr int kNewRacksControl = 1089; // "Nouveaux chevalets"
+constexpr int kEndOfGameDialog = 4049;
 
 // Texts of the turn steps.
 extern const char kYourTurnText[];        // 2032
@@ -30,17 +60,69 @@ extern const char kPassedOrSwappedText[]; // 2035
 extern const char kYouLoseTurnText[];     // 2036
 extern const char kPassedText[];          // 2037
 extern const char kFinalScoreLineText[];  // 2038
+extern const char kPlayAgainText[];       // 1940
+extern const char kPlayerCaptionText[];   // 2064
 extern const char kInvalidWordText[];     // 1909
 extern const char kTimeOverText[];        // 3119
 extern const char kTimeOverRatedText[];   // 3120
 
+// The procedure of the end-of-game dialog 4049 (its own module).
+INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 CGame* CreateGameRecord();
 void DestroyGameRecord(CGame* game);
 void MakeCurrentGame(CGame* game);
+// Releases the tile images of the 2D grids and the players' racks grid; state 0.
 CGame* EndGame(CGame* game);
 void AdvanceTurn(CGame* game);
-// One tick: 0 only for a null game, 1 otherwise.
+// One tick: 0 for a null game and when an Evaluate command is dropped while a peer is to move,
+// 1 otherwise.
 int StepClassicGame(CGame* game);
+// Per tick: notes whether new tiles lie on the board grid and shows the rack buttons for the
+// player to move.
+void UpdateMoveButtons(int buttonState);
+// Per tick of the solve-position mode: the panel's buttons by the grids, and its pending
+// validation command. 0 for a null game.
+int StepSolvePosition(CGame* game);
+// Copies the board grid's rows x columns letters into letters (rows of 16).
+void SaveBoardSnapshot(uint8_t* letters);
+// In the network room the network information box (result 1), elsewhere the message box.
 int ShowGameMessage(const char* text, UINT type);
 // The end-of-game text: one line of "%s a fait %d\n" per player, highest total first.
 void FormatFinalScores(CGame* game, char* text, int size);
+
+// The screen around a turn, shared by the two turn steps; each does nothing outside a room.
+namespace turn_screen {
+void ReloadBoardGrid(CGame* game);     // the board grid from the committed board, redrawn
+void ShowRackOnGrid(const char* rack); // the rack grid filled and redrawn; none empties it
+void ClearWorkGrid();
+void ShowRacksPanelRow(CGame* game, const CPlayer* player); // not in Duplicate
+void RedrawPane(int slot);
+void RedrawPlayerPanels(CGame* game);
+void PostToPane(int slot, UINT message);
+bool MentorAlwaysShown(); // "Toujours Afficher" of the mentor panel
+void FillMentorIfAlwaysShown(CGame* game);
+void PostWakeUp();
+void PutBackDraggedTiles();
+void DrawAndPresentBoardView();
+void CancelExchangeDialog();
+// The end of a game in the play room and the class room: dialog 4049 for a standard game,
+// else "Rejouer ?".
+void OfferNextGame(CGame* game, bool standard);
+} // namespace turn_screen
+
+// Shared by the two turn steps.
+bool IsNetworkGame();
+// The packet header of the player's turn: id 20, sender, kind and, in timing mode 1 of a timed
+// game, the clock.
+void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock);
+void SetTurnPacketRack(const CPlayer* player);
+void SendTurnPacket();
+// The message of a lost turn: "Un mot non valide..." for an invalid word, the player's lost
+// turn in timing mode 2; empty when there is none.
+void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* text, int size);
+// A peer's move from its packet: false when the packet does not hold a move that fits the board.
+bool ReadPeerMove(const MovePacket& packet, MoveRecord* move);
+// The rack of a peer's packet as a NUL-terminated rack text; false when it holds other letters
+// or a tile count out of range.
+bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles);

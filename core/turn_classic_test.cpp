@@ -4,12 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/game_test_support.h"
 #include "core/move_history.h"
+#include "core/move_packet.h"
 #include "core/move_tree.h"
+#include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "play/in_game_tools.h"
+#include "players/user_record.h"
+#include "shell/app_state.h"
+#include "testing/doubles_turns.h"
+#include "testing/service_doubles.h"
+#include "view/board_window.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
 
 using game_test::GameFixture;
 
@@ -50,8 +65,17 @@ void PlayCab(CGame* game) {
     p->m_nMoveResult = kMoveResultWord;
 }
 
-void PassCommand(CGame* game) {
+void PassNow(CGame* game) {
     game->CurrentPlayer()->m_nMoveResult = kMoveResultPass;
+}
+
+// A player's rack set to letters taken out of the bag.
+void LayRack(CPlayer* p, const char* letters) {
+    CGame* game = p->Game();
+    p->ReturnRackToBag();
+    ASSERT_TRUE(game->m_Bag.TakeTiles(letters, static_cast<int>(std::strlen(letters)), game)) << letters;
+    p->SetRack(letters);
+    std::memcpy(p->m_RackAtTurnStart, p->m_Rack, kRackBufferSize);
 }
 
 TEST_F(ClassicStepTest, HumanWordIsCommittedAndTheTurnPassesInTheSameTick) {
@@ -95,7 +119,7 @@ TEST_F(ClassicStepTest, PassesOfBothPlayersTwiceEndTheGame) {
     int32_t totals[3];
     for (int round = 0; round < 4; ++round) {
         ASSERT_EQ(game->m_nState, kGamePlaying);
-        g_pfnPendingCommand = PassCommand;
+        g_pfnPendingCommand = PassNow;
         StepClassicGame(game);
     }
     EXPECT_EQ(game->m_nState, kGameIdle);
@@ -137,6 +161,551 @@ TEST_F(ClassicStepTest, RecordsAndDestruction) {
     DestroyGameRecord(made);
     EXPECT_EQ(StepClassicGame(nullptr), 0);
     EXPECT_EQ(EndGame(nullptr), nullptr);
+}
+
+// ---- The screen, the sounds and the end of the game
+
+// The step in a room with its grids and real pane windows.
+class ClassicScreenTest : public ClassicStepTest {
+protected:
+    void SetUp() override {
+        ClassicStepTest::SetUp();
+        services::Reset();
+        turn_services::Reset();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomPlay;
+        windows = std::make_unique<turn_services::PaneWindows>();
+        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
+        std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
+        g_bWakeUpWanted = false;
+    }
+    void TearDown() override {
+        windows.reset();
+        delete game->m_pRacksGrid;
+        game->m_pRacksGrid = nullptr;
+        services::g_nCurrentRoom = kNoRoom;
+        services::FreeRoomGrids();
+        services::Reset();
+        g_bWakeUpWanted = false;
+        ClassicStepTest::TearDown();
+    }
+    RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
+    // The letters of a grid's first row, '_' for an empty cell.
+    static std::string RowOf(CTileGrid3D* grid, int row, int columns) {
+        std::string text;
+        for (int c = 0; c < columns; ++c) {
+            uint8_t letter = grid->CellAt(PackCellPosition(row, c))->letter;
+            text += letter ? static_cast<char>(letter) : '_';
+        }
+        return text;
+    }
+    static int Count(const std::vector<std::string>& list, const std::string& item) {
+        return static_cast<int>(std::count(list.begin(), list.end(), item));
+    }
+    std::unique_ptr<turn_services::PaneWindows> windows;
+};
+
+TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
+    game->m_pRacksGrid = new CTileGrid2D();
+    g_pfnPendingCommand = PlayCab;
+    StepClassicGame(game);
+
+    CTileGrid3D* board = Room()->boardGrid;
+    EXPECT_EQ(board->CountTiles(), 3);
+    EXPECT_EQ(RowOf(board, 7, 16).substr(6, 5), "_cab_") << "the board grid holds the committed board";
+    EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(game->m_pPlayers[2]->m_Rack, 7))
+        << "the rack grid shows the next player's rack";
+    std::string first(game->m_pPlayers[1]->m_Rack, 7), second(game->m_pPlayers[2]->m_Rack, 7);
+    EXPECT_EQ(services::CallCount("RacksPanel(" + first + ")"), 1) << "the refilled rack of the mover";
+    EXPECT_EQ(services::CallCount("RacksPanel(" + second + ")"), 1) << "the new player's rack";
+    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
+    EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
+    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
+                             "EnableMainWindowInput(1)", "SelectRackButtons(0,0)"})
+        EXPECT_EQ(services::CallCount(call), 1) << call;
+    ASSERT_FALSE(services::g_Sounds.empty());
+    EXPECT_EQ(services::g_Sounds.back(), "SgpTour1.wav");
+    EXPECT_EQ(Count(services::g_Sounds, "SgpTour1.wav"), 1);
+    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
+    EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
+    EXPECT_TRUE(services::g_Sent.empty()) << "nothing is sent outside a network game";
+}
+
+TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
+    struct Case {
+        bool alwaysShow, wakeUp, timeOver;
+        int mentorFills, wakeUps;
+    } cases[] = {
+        {false, false, false, 0, 0},
+        {true, false, false, 1, 0},
+        {true, true, false, 1, 1},
+        {true, true, true, 0, 1}, // a player whose time is over gets no mentor
+    };
+    for (const Case& c : cases) {
+        services::g_Calls.clear();
+        windows->CheckAlwaysShow(c.alwaysShow);
+        g_bWakeUpWanted = c.wakeUp;
+        CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
+        next->m_bTimeOver = c.timeOver;
+        g_pfnPendingCommand = PassNow;
+        StepClassicGame(game);
+        ASSERT_EQ(game->CurrentPlayer(), next);
+        EXPECT_EQ(services::CallCount("FillMentorMoveList"), c.mentorFills) << c.alwaysShow << c.timeOver;
+        int posted = 0;
+        while (windows->TakePosted(windows->board, WM_LBUTTONUP)) ++posted;
+        EXPECT_EQ(posted, c.wakeUps) << c.wakeUp;
+        next->m_bTimeOver = 0;
+        game->m_nConsecutivePasses = 0;
+    }
+}
+
+TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountdownBox) {
+    CPlayer* computer = game->m_pPlayers[2];
+    computer->m_nKind = kPlayerComputer;
+    g_pfnPendingCommand = PassNow;
+    StepClassicGame(game);
+    EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
+    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
+    EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
+    // The computer's rack cannot make a word: it passes, in a modeless box.
+    game->m_Bag.Clear();
+    computer->SetRack("q");
+    ClockAdvance(kComputerMoveDelay + 1);
+    StepClassicGame(game);
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], "Bob a pass\xE9/\xE9"
+                                    "chang\xE9.");
+    ClockAdvance(kTurnPassDelay + 1);
+    StepClassicGame(game);
+    EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[1]);
+    EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(game->m_pPlayers[1]->m_Rack, 7));
+}
+
+TEST_F(ClassicScreenTest, ALostTurnCancelsTheExchangeAndSaysWhy) {
+    game->m_nTimingMode = 2;
+    game->m_bTimed = 1;
+    game->m_nTurnTime = 60000;
+    game->m_pPlayers[1]->m_nClock = 100;
+    g_bExchangeDialogOpen = true;
+    g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultInvalidWord; };
+    StepClassicGame(game);
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0],
+              "Un mot non valide a \xE9t\xE9 trouv\xE9.\nAnne, vous perdez votre tour.");
+    ASSERT_EQ(turn_services::g_ExchangeCommands.size(), 1u);
+    EXPECT_EQ(turn_services::g_ExchangeCommands[0], kExchangeCancelCommand);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nClock, 60000);
+    EXPECT_EQ(GetHistoryCount(game), 2) << "the lost turn is an entry without a move";
+}
+
+TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
+    struct Case {
+        const char* what;
+        int room;
+        int subMode;
+        int answer; // to "Rejouer ?"
+        bool scoresShown, dialog, asked;
+        int restarts, menus, games;
+    } cases[] = {
+        {"play room, standard", kRoomPlay, kSubModeStandard, 0, true, true, false, 0, 0, 1},
+        {"play room, Joker, no", kRoomPlay, kSubModeJoker, IDNO, true, false, true, 0, 1, 0},
+        {"play room, Blitz, yes", kRoomPlay, kSubModeBlitz, IDYES, true, false, true, 1, 0, 0},
+        {"class room, standard", kRoomClass, kSubModeStandard, 0, true, true, false, 0, 0, 0},
+        {"class room, Joker, no", kRoomClass, kSubModeJoker, IDNO, true, false, true, 0, 0, 0},
+        {"championship", kRoomChampionship, kSubModeStandard, 0, true, false, false, 0, 0, 0},
+        {"network room", kRoomNetwork, kSubModeStandard, 0, false, false, false, 0, 0, 0},
+    };
+    auto record = std::make_unique<UserRecord>();
+    std::memset(static_cast<void*>(record.get()), 0, sizeof *record);
+    GetApp()->m_currentUser = record.get();
+    UserRecord* user = GetCurrentUserRecord();
+    ASSERT_EQ(user, record.get());
+    for (const Case& c : cases) {
+        services::Reset();
+        services::g_nCurrentRoom = c.room;
+        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        game->m_nSubMode = c.subMode;
+        game->StartGame();
+        ResetHistory(game);
+        RecordPlayedMove(game, nullptr, nullptr);
+        game->m_pPlayers[1]->m_nTotal = 10;
+        game->m_pPlayers[2]->m_nTotal = 30;
+        LayRack(game->m_pPlayers[1], "aaaaaaa");
+        LayRack(game->m_pPlayers[2], "eeeeeee");
+        int gamesBefore = user->playRecords[0].games;
+        if (c.scoresShown) services::g_Answers.push_back(IDOK);
+        if (c.asked) services::g_Answers.push_back(c.answer);
+        g_bTileDragged = true;
+        for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
+            g_pfnPendingCommand = PassNow;
+            StepClassicGame(game);
+        }
+        ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
+        EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 4) << c.what;
+        EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
+        EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what << ": the dragged tiles go back";
+        EXPECT_EQ(services::CallCount("ReleaseDraggedTiles"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("PresentBoardView"), 1) << c.what;
+        std::vector<std::string> expected;
+        if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
+        if (c.asked) expected.push_back("Rejouer ?");
+        EXPECT_EQ(services::g_Shown, expected) << c.what;
+        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
+        EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
+        EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";
+        g_bTileDragged = false;
+        game->m_bScoresSettled = 0;
+    }
+    GetApp()->m_currentUser = nullptr;
+}
+
+TEST_F(ClassicScreenTest, ExpiredClocksEndTheGameWithTheCaptionAtZero) {
+    game->m_pPlayers[1]->m_bClockExpired = 1;
+    game->m_pPlayers[2]->m_bClockExpired = 1;
+    services::g_nCurrentRoom = kRoomNetwork;
+    StepClassicGame(game);
+    EXPECT_EQ(game->m_nState, kGameIdle);
+    EXPECT_EQ(windows->Caption(20), "J 1 - (00:00)");
+    EXPECT_EQ(windows->Caption(21), "pane 21") << "only the current player's panel";
+}
+
+// ---- The move buttons and the solve-position panel
+
+TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
+    struct Case {
+        const char* what;
+        int kind2; // kind of player 2, who is to move
+        bool exchangeOpen;
+        bool placed; // a new tile on the board grid
+        int room, type;
+        bool firstTimeOver;
+        const char* expected; // the button call, "" for none
+    } cases[] = {
+        {"human, nothing placed", kPlayerHuman, false, false, kRoomPlay, kGameClassic, false,
+         "SelectRackButtons(0,3)"},
+        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false,
+         "SelectRackButtons(1,3)"},
+        {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, ""},
+        {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, ""},
+        {"computer, player 1's time over", kPlayerComputer, false, false, kRoomPlay, kGameClassic, true,
+         "SelectRackButtons(0,3)"},
+        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false,
+         "ShowRemoteTurnButtons"},
+        {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false, ""},
+        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, ""},
+    };
+    game->SetPlayerToMove(2);
+    game->m_nTurnIndex = 0;
+    for (const Case& c : cases) {
+        services::g_Calls.clear();
+        services::g_nCurrentRoom = c.room;
+        game->m_nGameType = c.type;
+        game->m_pPlayers[2]->m_nKind = c.kind2;
+        game->m_pPlayers[1]->m_bTimeOver = c.firstTimeOver;
+        g_bExchangeDialogOpen = c.exchangeOpen;
+        RoomContext* room = Room();
+        turn_screen::ReloadBoardGrid(game);
+        if (c.placed) room->boardGrid->SetCell('z', 7 * 16 + 7);
+        UpdateMoveButtons(3);
+        EXPECT_EQ(g_bTilesPlaced, c.placed) << c.what;
+        std::vector<std::string> expected;
+        if (c.expected[0]) expected.push_back(c.expected);
+        EXPECT_EQ(services::g_Calls, expected) << c.what;
+    }
+    g_bExchangeDialogOpen = false;
+}
+
+TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
+    struct Case {
+        const char* what;
+        bool newTile, committedTile, workTile, rackTile;
+        int opponentTiles;
+        bool validate, newBoard, newRacks;
+    } cases[] = {
+        {"all empty", false, false, false, false, 0, false, false, false},
+        {"a new tile on the board", true, false, false, false, 0, true, true, false},
+        {"only committed tiles", false, true, false, false, 0, false, true, false},
+        {"a tile in the working area", false, false, true, false, 0, false, true, false},
+        {"a tile on the rack", false, false, false, true, 0, false, false, true},
+        {"tiles on the opponent's rack", false, false, false, false, 3, false, false, true},
+    };
+    game->m_nGameType = kGameSolvePosition;
+    for (const Case& c : cases) {
+        game->ClearBoard();
+        if (c.committedTile) game->m_Board[7 * 16 + 7] = 'q';
+        turn_screen::ReloadBoardGrid(game);
+        Room()->workGrid->Clear();
+        Room()->rackGrid->Clear();
+        if (c.newTile) Room()->boardGrid->SetCell('z', 3 * 16 + 4);
+        if (c.workTile) Room()->workGrid->SetCell('e', 2);
+        if (c.rackTile) Room()->rackGrid->SetCell('s', 0);
+        turn_services::g_nOpponentRackTiles = c.opponentTiles;
+        EXPECT_EQ(StepSolvePosition(game), 1);
+        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
+        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewBoardControl), c.newBoard) << c.what;
+        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewRacksControl), c.newRacks) << c.what;
+    }
+    static int validations = 0;
+    g_pfnPendingCommand = [](CGame*) { ++validations; };
+    StepSolvePosition(game);
+    EXPECT_EQ(validations, 1) << "the panel's pending validation runs once";
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(StepSolvePosition(nullptr), 0);
+}
+
+TEST_F(ClassicScreenTest, EndGameReleasesTheTileImagesAndTheRacksGrid) {
+    game->m_pRacksGrid = new CTileGrid2D();
+    EXPECT_EQ(EndGame(game), game);
+    EXPECT_EQ(game->m_pRacksGrid, nullptr);
+    EXPECT_EQ(game->m_nState, kGameIdle);
+    EXPECT_EQ(turn_services::g_Released, std::vector<std::string>{"racks"});
+    EXPECT_EQ(services::CallCount("CTileImageSet::Release"), 1);
+    turn_services::Reset();
+    game->m_nGameType = kGameSolvePosition;
+    game->m_pRacksGrid = new CTileGrid2D();
+    EndGame(game);
+    EXPECT_EQ(turn_services::g_Released, (std::vector<std::string>{"opponent", "racks"}));
+}
+
+// ---- A network game: the local human against a peer
+
+class NetworkClassicTest : public ClassicScreenTest {
+protected:
+    void SetUp() override {
+        ClassicScreenTest::SetUp();
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        g_nLocalPlayerIndex = 0;
+        game->m_pPlayers[2]->m_nKind = kPlayerRemote;
+        for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
+        LayRack(game->m_pPlayers[1], "cabdefg");
+        LayRack(game->m_pPlayers[2], "osterin");
+    }
+    void TearDown() override {
+        g_nNetworkMode = kNetworkNone;
+        g_nLocalPlayerIndex = 0;
+        g_bReceivedMove = false;
+        ClassicScreenTest::TearDown();
+    }
+    MovePacket Sent(size_t i) {
+        MovePacket packet;
+        EXPECT_LT(i, services::g_Sent.size());
+        if (i >= services::g_Sent.size()) return packet;
+        EXPECT_EQ(services::g_Sent[i].size(), static_cast<size_t>(kMovePacketSize));
+        ReadMovePacket(services::g_Sent[i].data(), &packet);
+        return packet;
+    }
+    // A packet of the peer in slot 2.
+    static MovePacket PeerPacket(int kind, const char* word, int column, int row, int direction, int score,
+                                 const char* rack) {
+        MovePacket packet;
+        ClearMovePacket(&packet);
+        packet.m_nId = GAME_MSGID_MOVE;
+        packet.m_nSender = 1;
+        packet.m_nKind = kind;
+        std::strncpy(packet.m_szWord, word, kMovePacketWordSize - 1);
+        std::strncpy(packet.m_Rack, rack, kMovePacketRackSize);
+        packet.m_nTiles = static_cast<int32_t>(std::strlen(rack));
+        packet.m_nScore = score;
+        packet.m_nColumn = column;
+        packet.m_nRow = row;
+        packet.m_nDirection = direction;
+        return packet;
+    }
+    // The human's word "cab" through the centre, then the turn with the peer.
+    void PlayCabToThePeer() {
+        g_pfnPendingCommand = [](CGame* g) {
+            CPlayer* p = g->CurrentPlayer();
+            MoveRecord& m = p->m_CurrentMove;
+            std::memset(static_cast<void*>(&m), 0, sizeof m);
+            std::strcpy(m.m_szWord, "cab");
+            m.m_nLength = 3;
+            m.m_nColumn = 7;
+            m.m_nRow = 7;
+            m.m_nScore = 14;
+            p->m_nMoveScore = 14;
+            p->m_nMoveResult = kMoveResultWord;
+        };
+        StepClassicGame(game);
+        ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
+    }
+};
+
+TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
+    game->m_bTimed = 1;
+    game->m_nTimingMode = 1;
+    game->m_pPlayers[1]->m_nClock = 123456;
+    PlayCabToThePeer();
+    ASSERT_EQ(services::g_Sent.size(), 1u);
+    MovePacket packet = Sent(0);
+    const CPlayer* human = game->m_pPlayers[1];
+    EXPECT_EQ(packet.m_nId, GAME_MSGID_MOVE);
+    EXPECT_EQ(packet.m_nSender, 0);
+    EXPECT_EQ(packet.m_nKind, kMoveResultWord);
+    EXPECT_STREQ(packet.m_szWord, "cab");
+    EXPECT_EQ(std::string(packet.m_Rack, 7), std::string(human->m_Rack, 7)) << "the rack after the refill";
+    for (int i = 7; i < kMovePacketRackSize; ++i) EXPECT_EQ(packet.m_Rack[i], 0) << i;
+    EXPECT_EQ(packet.m_nTiles, 7);
+    EXPECT_EQ(packet.m_nScore, 14);
+    EXPECT_EQ(packet.m_nColumn, 7);
+    EXPECT_EQ(packet.m_nRow, 7);
+    EXPECT_EQ(packet.m_nDirection, 0);
+    EXPECT_EQ(packet.m_nClock, 123456) << "timing mode 1 carries the clock";
+    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 0) << "buttons are chosen at the tick's start";
+    StepClassicGame(game);
+    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 1);
+    EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(human->m_Rack, 7))
+        << "while the peer plays the rack grid shows the local player's rack";
+}
+
+TEST_F(NetworkClassicTest, PassesAndLostTurnsOfTheHumanAreSent) {
+    struct Case {
+        int result;
+        bool rack;
+    } cases[] = {{kMoveResultPass, true},
+                 {kMoveResultTimeOver, true},
+                 {kMoveResultInvalidWord, false},
+                 {kMoveResultTurnLost, false}};
+    static int s_result;
+    for (const Case& c : cases) {
+        services::g_Sent.clear();
+        game->SetPlayerToMove(1);
+        game->m_nConsecutivePasses = 0;
+        s_result = c.result;
+        g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = s_result; };
+        StepClassicGame(game);
+        ASSERT_EQ(services::g_Sent.size(), 1u) << c.result;
+        MovePacket packet = Sent(0);
+        EXPECT_EQ(packet.m_nId, GAME_MSGID_MOVE);
+        EXPECT_EQ(packet.m_nSender, 0);
+        EXPECT_EQ(packet.m_nKind, c.result);
+        EXPECT_STREQ(packet.m_szWord, "");
+        EXPECT_EQ(packet.m_nScore, 0);
+        EXPECT_EQ(packet.m_nClock, 0) << "an untimed game sends no clock";
+        if (c.rack) {
+            EXPECT_EQ(std::string(packet.m_Rack, 7), "cabdefg") << c.result;
+            EXPECT_EQ(packet.m_nTiles, 7);
+        } else {
+            EXPECT_EQ(packet.m_Rack[0], 0) << c.result;
+            EXPECT_EQ(packet.m_nTiles, 0);
+        }
+    }
+}
+
+TEST_F(NetworkClassicTest, ThePeersWordIsCommittedFromItsPacket) {
+    PlayCabToThePeer();
+    CPlayer* peer = game->m_pPlayers[2];
+    int history = GetHistoryCount(game);
+    int bagBefore = game->m_Bag.m_nTilesLeft;
+    // "cabs" across: the peer adds its s after the b and refills with an a.
+    services::g_Incoming.push_back(PeerPacket(kMoveResultWord, "cabs", 7, 7, 0, 16, "oterina"));
+    StepClassicGame(game); // the packet is taken from the session
+    EXPECT_TRUE(g_bReceivedMove);
+    EXPECT_EQ(GetHistoryCount(game), history);
+    services::g_Calls.clear();
+    StepClassicGame(game); // and played
+    EXPECT_FALSE(g_bReceivedMove);
+    EXPECT_EQ(peer->m_nTotal, 16);
+    EXPECT_EQ(game->m_Board[7 * 16 + 10], 's');
+    EXPECT_EQ(GetHistoryCount(game), history + 1);
+    EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Move.m_nScore, 16);
+    EXPECT_EQ(std::string(peer->m_Rack, 7), "oterina");
+    EXPECT_EQ(std::string(peer->m_RackAtTurnStart, 7), "oterina");
+    EXPECT_EQ(game->m_Bag.m_nTilesLeft, bagBefore - 1) << "one tile drawn for the one played";
+    EXPECT_EQ(RowOf(Room()->boardGrid, 7, 16).substr(7, 4), "cabs");
+    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1);
+    EXPECT_TRUE(services::g_Sent.size() == 1u) << "a peer's move is not sent again";
+    EXPECT_EQ(game->CurrentPlayer(), peer) << "the turn passes 1000 ms after the turn began";
+    ClockAdvance(kTurnPassDelay);
+    StepClassicGame(game);
+    EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[1]);
+}
+
+TEST_F(NetworkClassicTest, ThePeersPassesAndLostTurnsShowTheirTexts) {
+    struct Case {
+        int kind;
+        const char* text;
+        bool timeOver;
+    } cases[] = {
+        {kMoveResultPass,
+         "Bob a pass\xE9/\xE9"
+         "chang\xE9.",
+         false},
+        {kMoveResultTimeOver,
+         "Bob a pass\xE9/\xE9"
+         "chang\xE9.",
+         true},
+        {kMoveResultTurnLost, "Bob a perdu son tour.", false},
+        {kMoveResultInvalidWord, "Bob a perdu son tour.", false},
+    };
+    game->m_bTimed = 1;
+    game->m_nTimingMode = 1;
+    for (const Case& c : cases) {
+        services::g_Shown.clear();
+        game->SetPlayerToMove(2);
+        game->m_nConsecutivePasses = 0;
+        CPlayer* peer = game->m_pPlayers[2];
+        peer->m_nMoveResult = kMoveResultNone;
+        peer->m_bTimeOver = 0;
+        int history = GetHistoryCount(game);
+        MovePacket packet = PeerPacket(c.kind, "", 0, 0, 0, 0, c.kind > 0 ? "osterin" : "");
+        packet.m_nClock = 4321;
+        services::g_Incoming.push_back(packet);
+        StepClassicGame(game);
+        StepClassicGame(game);
+        EXPECT_EQ(services::g_Shown, std::vector<std::string>{c.text}) << c.kind;
+        EXPECT_EQ(GetHistoryCount(game), history + 1) << "an entry without a move";
+        EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Move.m_szWord[0], 0);
+        EXPECT_EQ(peer->m_nClock, 4321) << "the peer's clock comes with its packet";
+        EXPECT_EQ(peer->m_bTimeOver, c.timeOver) << c.kind;
+        EXPECT_EQ(game->m_nConsecutivePasses, c.kind > 0 ? 1 : 0) << c.kind;
+    }
+}
+
+TEST_F(NetworkClassicTest, APacketThatHoldsNoTurnIsDropped) {
+    struct Case {
+        const char* what;
+        MovePacket packet;
+    } cases[] = {
+        {"word off the board", PeerPacket(kMoveResultWord, "cabs", 13, 7, 0, 16, "oterina")},
+        {"bad direction", PeerPacket(kMoveResultWord, "cab", 7, 7, 5, 14, "oterina")},
+        {"no word", PeerPacket(kMoveResultWord, "", 7, 7, 0, 14, "oterina")},
+        {"digits in the word", PeerPacket(kMoveResultWord, "c4b", 7, 7, 0, 14, "oterina")},
+        {"bad rack letter", PeerPacket(kMoveResultPass, "", 0, 0, 0, 0, "ot#rina")},
+        {"unknown kind", PeerPacket(7, "", 0, 0, 0, 0, "")},
+    };
+    game->SetPlayerToMove(2);
+    for (const Case& c : cases) {
+        services::g_Incoming.push_back(c.packet);
+        int history = GetHistoryCount(game);
+        StepClassicGame(game);
+        StepClassicGame(game);
+        EXPECT_EQ(GetHistoryCount(game), history) << c.what;
+        EXPECT_EQ(game->m_pPlayers[2]->m_nMoveResult, kMoveResultNone) << c.what;
+        EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]) << c.what << ": the step waits";
+        EXPECT_EQ(game->CountBoardTiles(), 0) << c.what;
+    }
+    // The next good packet is still taken.
+    services::g_Incoming.push_back(PeerPacket(kMoveResultPass, "", 0, 0, 0, 0, "osterin"));
+    StepClassicGame(game);
+    StepClassicGame(game);
+    EXPECT_EQ(game->m_pPlayers[2]->m_nMoveResult, kMoveResultPass);
+}
+
+TEST_F(NetworkClassicTest, WhileThePeerMovesEvaluateIsDroppedAndPassTakesThePlacementBack) {
+    game->SetPlayerToMove(2);
+    g_pfnPendingCommand = EvaluateCommand;
+    EXPECT_EQ(StepClassicGame(game), 0) << "an Evaluate command is dropped";
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    g_pfnPendingCommand = PassCommand;
+    EXPECT_EQ(StepClassicGame(game), 1);
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_TRUE(services::g_Shown.empty()) << "no pass question while the peer is to move";
+    EXPECT_EQ(game->m_pPlayers[1]->m_nMoveResult, kMoveResultNone);
 }
 
 } // namespace

@@ -9,14 +9,22 @@
 #include "core/game.h"
 #include "core/game_rules.h"
 #include "core/move_history.h"
+#include "core/move_packet.h"
 #include "core/move_text.h"
 #include "core/turn_classic.h"
+#include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/date_helpers.h"
 #include "shell/message_box.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
+#include "view/rooms.h"
 
 int32_t g_nBestPlayer = -1;
 uint8_t g_DuplicateBoard[16 * 16];
@@ -28,7 +36,12 @@ const char kTopOfTopText[] = "\nTop du Top :  ";
 
 constexpr int kSummaryTextSize = 1024;
 
+using namespace turn_screen;
+
 namespace {
+
+// PENDING-ENTRY: the move entry's working-area reset, called once its header declares it.
+void ClearWorkingAreaOfEntry() {}
 
 const char* NameOf(const CPlayer* p) {
     return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
@@ -42,48 +55,113 @@ void RestoreSnapshot(CGame* game) {
     std::memcpy(game->m_Board, g_DuplicateBoard, sizeof game->m_Board);
 }
 
+CPlayer* LocalPlayer(CGame* game) {
+    int slot = g_nLocalPlayerIndex + 1;
+    return slot >= 1 && slot <= kMaxPlayerSlots ? game->m_pPlayers[slot] : nullptr;
+}
+
+void EnablePane(int slot, bool enable) {
+    HWND window = GetPaneWindow(slot);
+    if (window) EnableWindow(window, enable);
+}
+
+void RedrawRoundPanels() {
+    RedrawPane(kPlayersListPaneSlot);
+    RedrawClockPanel();
+}
+
+// The rack grid and the dictionary panel: the human's rack, the local player's while a peer
+// plays, nothing for a computer.
+void ShowRackOfPlayerToMove(CGame* game) {
+    CPlayer* p = game->CurrentPlayer();
+    const CPlayer* shown = game->IsHuman(p) ? p : game->IsRemote(p) ? LocalPlayer(game) : nullptr;
+    ShowRackOnGrid(shown ? shown->m_Rack : nullptr);
+    SetDictionaryRack(shown ? shown->m_Rack : "");
+}
+
+void GiveEveryoneTheRack(CGame* game, const CPlayer* from) {
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        if (p != from) std::memcpy(p->m_Rack, from->m_Rack, kRackBufferSize);
+        std::memcpy(p->m_RackAtTurnStart, from->m_Rack, kRackBufferSize);
+        p->m_nTiles = from->m_nTiles;
+    }
+}
+
 void StartRound(CGame* game) {
-    game->SetPlayerToMove(1);
+    FillMentorIfAlwaysShown(game);
+    CPlayer* local = IsNetworkGame() ? LocalPlayer(game) : nullptr;
+    game->SetPlayerToMove(local ? local->m_nIndex : 1);
     game->m_nDuplicatePhase = 1;
     g_bNewRound = false;
+    EnablePane(kMovesPaneSlot, true);
     std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
     if (!(game->m_nHistoryReplay & 0x80)) {
         g_bExchangeMarker = false;
         g_pfnPendingCommand = nullptr;
     }
+    ClearUserComment();
     game->m_nDuplicatePlayed = 0;
-    g_nLastMoveTick = GetTickCount();
+    ShowRackOfPlayerToMove(game);
+    DWORD now = GetTickCount();
+    g_nLastMoveTick = now;
     game->m_nDuplicateWait = 0;
     for (int i = 1; i <= kMaxPlayerSlots; ++i) {
         CPlayer* p = game->m_pPlayers[i];
         if (!p) continue;
         p->m_nMoveScore = 0;
         p->m_nMoveResult = kMoveResultNone;
+        if (IsNetworkGame()) p->m_nElapsed -= static_cast<int32_t>(now);
         if (game->m_bTimed) p->m_nClock = game->m_nTurnTime;
     }
 }
 
 void HumanTurn(CGame* game, CPlayer* p) {
+    if (game->m_nHistoryReplay & 0x80) {
+        AdvanceDuplicateTurn(game);
+        game->m_nHistoryReplay &= ~0x80;
+    }
     if (g_pfnPendingCommand) {
         GameCommand command = g_pfnPendingCommand;
         g_pfnPendingCommand = nullptr;
         command(game);
     }
     if (p->m_nMoveResult == kMoveResultNone) return;
-    g_bNewRound = true;
+    bool network = IsNetworkGame();
+    if (game->m_nDuplicateWait == 0) {
+        g_bNewRound = true;
+        EnablePane(kMovesPaneSlot, false);
+        ClearWorkingAreaOfEntry();
+        if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
+    }
     if (p->m_nMoveResult == kMoveResultPass) {
         ClearCurrentMove(p);
         p->m_nMoveScore = 0;
+        if (network) {
+            g_TurnPacket.m_nTiles = 0;
+            SendTurnPacket();
+        }
         PlaySoundEffect("SgpPass1.wav", 0);
     } else if (p->m_nMoveResult == kMoveResultWord) {
         char taken[kMovePlacedSize + 1];
         game->ApplyMove(&p->m_CurrentMove, taken);
         p->RemoveFromRack(taken);
+        ReloadBoardGrid(game);
+        if (network) {
+            BuildMovePacket(&g_TurnPacket, p);
+            SendTurnPacket();
+        }
+        ShowRackOnGrid(p->m_Rack);
     } else {
         ClearCurrentMove(p);
         p->m_nMoveScore = 0;
-        if (p->m_nMoveResult == kMoveResultInvalidWord) ShowMessageBox(kInvalidWordText, MB_OK);
+        if (network) SendTurnPacket();
+        char text[512];
+        FormatLostTurnText(game, p, p->m_nMoveResult, text, sizeof text);
+        if (text[0]) ShowMessageBox(text, MB_OK);
     }
+    RedrawRoundPanels();
     g_nLastMoveTick = GetTickCount();
     AdvanceDuplicateTurn(game);
 }
@@ -92,30 +170,130 @@ void ComputerTurn(CGame* game, CPlayer* p) {
     if (p->m_nMoveResult == kMoveResultNone && GetTickCount() - g_nLastMoveTick > kDuplicateMoveDelay) {
         char text[kComputerMoveTextSize] = {};
         p->PlayTopMove(text);
-        if (text[0] != 'm') {
-            char message[128];
+        bool network = IsNetworkGame();
+        if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
+        if (text[0] == 'm') {
+            if (network) {
+                BuildMovePacket(&g_TurnPacket, p);
+                SendTurnPacket();
+            }
+            ReloadBoardGrid(game);
+        } else {
+            if (network) {
+                g_TurnPacket.m_nKind = kMoveResultPass;
+                g_TurnPacket.m_nTiles = 0;
+                SendTurnPacket();
+            }
+            char message[256];
             std::snprintf(message, sizeof message, kPassedText, NameOf(p));
             ShowMessageBox(message, MB_OK);
             ClearCurrentMove(p);
             p->m_nMoveScore = 0;
         }
+        RedrawRoundPanels();
         g_nLastMoveTick = GetTickCount();
     }
-    if (p->m_nMoveResult != kMoveResultNone && GetTickCount() - g_nLastMoveTick >= kDuplicateMoveDelay + 1)
+    if (p->m_nMoveResult != kMoveResultNone && GetTickCount() - g_nLastMoveTick >= kDuplicateMoveDelay + 1) {
+        EnableMainWindowInput(true);
+        AdvanceDuplicateTurn(game);
+    } else {
+        ++game->m_nDuplicateWait;
+    }
+}
+
+void RemoteTurn(CGame* game, CPlayer* p) {
+    int slot = p->m_nIndex - 1;
+    MovePacket* received = slot >= 0 && slot < kMaxPlayerSlots ? &g_ReceivedMoves[slot] : nullptr;
+    if (p->m_nMoveResult == kMoveResultNone && received && received->m_nKind != 0) {
+        MovePacket packet = *received;
+        received->m_nKind = 0;
+        g_bReceivedMove = false;
+        MoveRecord move;
+        bool word = packet.m_nKind == kMoveResultWord;
+        bool known = packet.m_nKind == kMoveResultPass || packet.m_nKind == kMoveResultTurnLost ||
+                     packet.m_nKind == kMoveResultInvalidWord;
+        // A packet that holds no turn of this step, or a word that does not fit the board, is
+        // dropped: the step waits for the next one.
+        if ((word && ReadPeerMove(packet, &move)) || known) {
+            p->m_nMoveResult = packet.m_nKind;
+            if (game->m_bTimed && game->m_nTimingMode == 1) p->m_nClock = packet.m_nClock;
+            if (word) {
+                p->ApplyRemoteMove(move);
+                ReloadBoardGrid(game);
+            } else {
+                ClearCurrentMove(p);
+                p->m_nMoveScore = 0;
+            }
+            g_nLastMoveTick = GetTickCount();
+        }
+    }
+    if (p->m_nMoveResult == kMoveResultNone) {
+        PopReceivedMove();
+        return;
+    }
+    if (p->m_nMoveResult != kMoveResultWord || GetTickCount() - g_nLastMoveTick > kDuplicateMoveDelay)
         AdvanceDuplicateTurn(game);
     else
         ++game->m_nDuplicateWait;
 }
 
 void ShowFinalScores(CGame* game) {
-    game->SettleFinalScores();
-    char text[kSummaryTextSize];
-    FormatFinalScores(game, text, sizeof text);
-    ShowMessageBox(text, MB_OK);
-    UpdateUserGameStatistics(game);
+    PutBackDraggedTiles();
+    DrawAndPresentBoardView();
+    RedrawPane(kPlayersListPaneSlot);
+    EnableMainWindowInput(true);
+    int where = GetCurrentRoom();
+    if (where != kRoomNetwork) {
+        game->SettleFinalScores();
+        char text[kSummaryTextSize];
+        FormatFinalScores(game, text, sizeof text);
+        ShowMessageBox(text, MB_OK);
+    }
+    if (where == kRoomPlay) UpdateUserGameStatistics(game);
+    if (where == kRoomChampionship) return;
+    PostWakeUp();
+    int mode = game->m_nSubMode;
+    bool standard = mode != kSubModeJoker && mode != kSubModeSevenOfEight && mode != kSubModeAnagram &&
+                    mode != kSubModeConundrum && mode != kSubModeBlitz;
+    OfferNextGame(game, standard);
+}
+
+// The next round's rack from the top record of the best player's machine.
+void TakeTopRecord(CGame* game, CPlayer* best) {
+    if (!g_bReceivedTop) return;
+    g_bReceivedTop = false;
+    MovePacket packet = g_ReceivedTop;
+    char rack[kRackBufferSize];
+    int tiles = 0;
+    MoveRecord top;
+    bool hasTop = packet.m_nScore > 0;
+    if (!best || !ReadPeerRack(packet, rack, &tiles) || (hasTop && !ReadPeerMove(packet, &top))) return;
+    best->SetRackFromPeer(rack, tiles);
+    if (hasTop) {
+        game->m_DuplicateTop = top;
+        game->m_DuplicateTop.m_nLength = static_cast<uint8_t>(strnlen(top.m_szWord, kMovePacketWordSize - 1));
+    }
+    GiveEveryoneTheRack(game, best);
+    g_bNextRackReady = true;
+}
+
+void SendTopRecord(CGame* game, CPlayer* best) {
+    ClearMovePacket(&g_TurnPacket);
+    g_TurnPacket.m_nId = GAME_MSGID_TOP;
+    g_TurnPacket.m_nSender = best->m_nIndex - 1;
+    const MoveRecord& top = game->m_DuplicateTop;
+    std::memcpy(g_TurnPacket.m_szWord, top.m_szWord, strnlen(top.m_szWord, kMovePacketWordSize - 1));
+    g_TurnPacket.m_nScore = top.m_nScore;
+    g_TurnPacket.m_nColumn = top.m_nColumn;
+    g_TurnPacket.m_nRow = top.m_nRow;
+    g_TurnPacket.m_nDirection = top.m_nDirection;
+    SetTurnPacketRack(best);
+    SendTurnPacket();
 }
 
 void RoundResult(CGame* game) {
+    PostWakeUp();
+    bool network = IsNetworkGame();
     if (game->m_nDuplicateWait == 0) {
         CountRoundPasses(game);
         g_nBestPlayer = -1;
@@ -130,7 +308,7 @@ void RoundResult(CGame* game) {
         ++game->m_nRound;
         char text[kSummaryTextSize];
         FormatRoundSummary(game, text, sizeof text);
-        ShowMessageBox(text, MB_OK);
+        if (!network) ShowMessageBox(text, MB_OK);
         RestoreSnapshot(game);
         CPlayer* bestPlayer = g_nBestPlayer > 0 ? game->m_pPlayers[g_nBestPlayer] : nullptr;
         s_nBestSoundClass = 0;
@@ -142,24 +320,42 @@ void RoundResult(CGame* game) {
         }
         for (int i = 1; i <= kMaxPlayerSlots; ++i)
             if (game->m_pPlayers[i]) game->m_pPlayers[i]->AddMoveScore();
+        ReloadBoardGrid(game);
         ++game->m_nDuplicateWait;
-        if (game->m_nState != kGamePlaying) return;
+        if (game->m_nState != kGamePlaying) {
+            if (network) ShowMessageBox(text, MB_OK);
+            return;
+        }
         std::memset(static_cast<void*>(&game->m_DuplicateTop), 0, sizeof game->m_DuplicateTop);
         game->m_DuplicateTop.m_nScore = -1;
-        if (bestPlayer && !(game->m_nHistoryReplay & 0x80)) {
-            MoveRecord* top = bestPlayer->DrawPlayableRack();
-            if (top) game->m_DuplicateTop = *top;
-            for (int i = 1; i <= kMaxPlayerSlots; ++i) {
-                CPlayer* p = game->m_pPlayers[i];
-                if (!p || p == bestPlayer) continue;
-                std::memcpy(p->m_Rack, bestPlayer->m_Rack, kRackBufferSize);
-                std::memcpy(p->m_RackAtTurnStart, bestPlayer->m_Rack, kRackBufferSize);
-                p->m_nTiles = bestPlayer->m_nTiles;
+        if (network) {
+            CPlayer* local = LocalPlayer(game);
+            if (bestPlayer && bestPlayer == local) {
+                MoveRecord* top = bestPlayer->DrawPlayableRack();
+                if (top) game->m_DuplicateTop = *top;
+                SendTopRecord(game, bestPlayer);
+                GiveEveryoneTheRack(game, bestPlayer);
+                g_bNextRackReady = true;
+                UpdateBagPanel();
+            } else {
+                if (local) local->SetRack("");
+                ShowRackOnGrid(nullptr);
             }
-            std::memcpy(bestPlayer->m_RackAtTurnStart, bestPlayer->m_Rack, kRackBufferSize);
+            ShowMessageBox(text, MB_OK);
+        } else {
+            if (bestPlayer && !(game->m_nHistoryReplay & 0x80)) {
+                MoveRecord* top = bestPlayer->DrawPlayableRack();
+                if (top) game->m_DuplicateTop = *top;
+                GiveEveryoneTheRack(game, bestPlayer);
+            }
+            g_bNextRackReady = true;
+            UpdateBagPanel();
         }
-        g_bNextRackReady = true;
         return;
+    }
+    if (!g_bNextRackReady) {
+        PopReceivedMove();
+        TakeTopRecord(game, g_nBestPlayer > 0 ? game->m_pPlayers[g_nBestPlayer] : nullptr);
     }
     if (g_bNextRackReady && GetTickCount() - g_nLastMoveTick >= kDuplicateMoveDelay + 1) {
         CPlayer* bestPlayer = g_nBestPlayer > 0 ? game->m_pPlayers[g_nBestPlayer] : nullptr;
@@ -176,6 +372,7 @@ void RoundResult(CGame* game) {
         g_nBestPlayer = -1;
         g_bNextRackReady = false;
         game->m_nDuplicatePhase = 0;
+        RedrawRoundPanels();
     } else {
         ++game->m_nDuplicateWait;
     }
@@ -185,6 +382,14 @@ void RoundResult(CGame* game) {
 
 void CountRoundPasses(CGame* game) {
     if (!game) return;
+    bool network = IsNetworkGame();
+    if (network) {
+        if (g_bRackButtonArmed) {
+            UnhighlightRackButton(g_nArmedRackButton);
+            g_bRackButtonArmed = false;
+        }
+        PostWakeUp();
+    }
     for (int i = 1; i <= kMaxPlayerSlots; ++i) {
         CPlayer* p = game->m_pPlayers[i];
         if (!p) continue;
@@ -192,6 +397,14 @@ void CountRoundPasses(CGame* game) {
             game->RegisterPass();
         else if (p->m_nMoveResult == kMoveResultWord)
             ResetPlayedTurnCounters(game);
+        if (!network || !game->IsRemote(p)) continue;
+        if (p->m_nMoveResult == kMoveResultTurnLost || p->m_nMoveResult == kMoveResultInvalidWord) {
+            NetMessageBoxF(kLostTurnText, NameOf(p));
+        } else if (p->m_nMoveResult == kMoveResultPass) {
+            char text[256];
+            std::snprintf(text, sizeof text, kPassedText, NameOf(p));
+            ShowMessageBox(text, MB_OK);
+        }
     }
 }
 
@@ -241,27 +454,48 @@ void AdvanceDuplicateTurn(CGame* game) {
         game->m_nDuplicatePlayed = 0;
         game->SetPlayerToMove(1);
     } else {
+        CPlayer* previous = game->CurrentPlayer();
         ++game->m_nDuplicatePlayed;
         game->SelectNextPlayer(0);
+        // Over the network the players of a round share one clock.
+        CPlayer* next = game->CurrentPlayer();
+        if (IsNetworkGame() && previous && next && game->m_nDuplicatePlayed < game->m_nPlayerCount) {
+            next->m_nClock = previous->m_nClock;
+            next->m_nElapsed = previous->m_nElapsed;
+        }
     }
-    if (game->m_nDuplicatePlayed >= game->m_nPlayerCount)
+    bool playersRemain = game->m_nDuplicatePlayed < game->m_nPlayerCount;
+    PostToPane(kMentorPaneSlot, kMentorRefreshMessage);
+    RedrawPane(kPlayersListPaneSlot);
+    RedrawClockPanel();
+    ShowRackOnGrid(nullptr);
+    ClearWorkGrid();
+    CPlayer* next = game->CurrentPlayer();
+    if (game->IsHuman(next) && playersRemain) ShowRackOnGrid(next->m_Rack);
+    if (!playersRemain) {
         game->m_nDuplicatePhase = 2;
-    else if (!(game->m_nHistoryReplay & 0x80))
+    } else if (!(game->m_nHistoryReplay & 0x80)) {
         RestoreSnapshot(game);
+        ReloadBoardGrid(game);
+    }
     g_nLastMoveTick = GetTickCount();
     game->m_nDuplicateWait = 0;
 }
 
 int StepDuplicateGame(CGame* game) {
     if (!game) return 0;
+    ClearMovePacket(&g_TurnPacket);
+    UpdateMoveButtons(1);
     if (game->m_nDuplicatePhase == 0) {
         StartRound(game);
     } else if (game->m_nDuplicatePhase == 1) {
         CPlayer* p = game->CurrentPlayer();
-        if (p && game->IsHuman(p))
+        if (game->IsHuman(p))
             HumanTurn(game, p);
-        else if (p && game->IsComputer(p))
+        else if (game->IsComputer(p))
             ComputerTurn(game, p);
+        else if (game->IsRemote(p))
+            RemoteTurn(game, p);
     } else {
         RoundResult(game);
     }

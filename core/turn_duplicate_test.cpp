@@ -14,10 +14,15 @@
 #include "core/engine.h"
 #include "core/game_test_support.h"
 #include "core/move_history.h"
+#include "core/move_packet.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
+#include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "players/user_record.h"
+#include "testing/service_doubles.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 namespace {
 
@@ -232,6 +237,195 @@ TEST_F(GameStatisticsTest, LowerResultsKeepTheBestsAndOtherGamesCountNothing) {
     UpdateGameStatistics(game, &user);
     EXPECT_EQ(r.games, 1);
     UpdateGameStatistics(game, nullptr); // no user: nothing to do, nothing breaks
+}
+
+// ---- A network Duplicate game: the local player in slot 1, a peer in slot 2
+
+class DuplicateNetworkTest : public DuplicateStepTest {
+protected:
+    void SetUp() override {
+        DuplicateStepTest::SetUp();
+        delete game->m_pPlayers[3];
+        game->m_pPlayers[3] = nullptr;
+        game->m_nPlayerCount = 2;
+        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
+        std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
+        game->m_pPlayers[2]->m_nKind = kPlayerRemote;
+        services::Reset();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkOnline;
+        g_nLocalPlayerIndex = 0;
+        for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
+        game->StartGame();
+        ResetHistory(game);
+        RecordPlayedMove(game, nullptr, nullptr);
+        ASSERT_GE(game->m_DuplicateTop.m_nScore, 1);
+    }
+    void TearDown() override {
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kNoRoom;
+        services::FreeRoomGrids();
+        services::Reset();
+        DuplicateStepTest::TearDown();
+    }
+    MovePacket Sent(size_t i) {
+        MovePacket packet;
+        ClearMovePacket(&packet);
+        EXPECT_LT(i, services::g_Sent.size());
+        if (i < services::g_Sent.size()) ReadMovePacket(services::g_Sent[i].data(), &packet);
+        return packet;
+    }
+    static MovePacket FromPeer(int id, int kind, const MoveRecord* move, const char* rack) {
+        MovePacket packet;
+        ClearMovePacket(&packet);
+        packet.m_nId = id;
+        packet.m_nSender = 1;
+        packet.m_nKind = kind;
+        if (move) {
+            std::memcpy(packet.m_szWord, move->m_szWord, strnlen(move->m_szWord, kMovePacketWordSize - 1));
+            packet.m_nScore = move->m_nScore;
+            packet.m_nColumn = move->m_nColumn;
+            packet.m_nRow = move->m_nRow;
+            packet.m_nDirection = move->m_nDirection;
+        }
+        if (rack) {
+            std::strncpy(packet.m_Rack, rack, kMovePacketRackSize);
+            packet.m_nTiles = static_cast<int32_t>(std::strlen(rack));
+        }
+        return packet;
+    }
+    void ExpectOneRackInPlay() {
+        int32_t counts[kLetterCodes];
+        for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
+        for (int k = 0; k < 7; ++k) {
+            char letter = game->m_pPlayers[1]->m_Rack[k];
+            if (letter && letter != '_') ++counts[letter & 0x1F];
+        }
+        for (uint8_t sq : game->m_Board) {
+            if (sq >= 'a' && sq <= 'z')
+                ++counts[sq & 0x1F];
+            else if (sq >= 'A' && sq <= 'Z')
+                ++counts[0];
+        }
+        EXPECT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0);
+    }
+};
+
+TEST_F(DuplicateNetworkTest, TheLocalComputersMoveAndItsTopRecordAreSent) {
+    StepDuplicateGame(game);
+    ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[1]) << "the round starts with the local player";
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    ASSERT_EQ(services::g_Sent.size(), 1u);
+    const MoveRecord& played = game->m_pPlayers[1]->m_CurrentMove;
+    MovePacket move = Sent(0);
+    EXPECT_EQ(move.m_nId, GAME_MSGID_MOVE);
+    EXPECT_EQ(move.m_nSender, 0);
+    EXPECT_EQ(move.m_nKind, kMoveResultWord);
+    EXPECT_EQ(std::string(move.m_szWord), std::string(played.m_szWord, played.m_nLength));
+    EXPECT_EQ(move.m_nScore, played.m_nScore);
+    EXPECT_EQ(move.m_nColumn, played.m_nColumn);
+    EXPECT_EQ(move.m_nRow, played.m_nRow);
+    EXPECT_EQ(move.m_nDirection, played.m_nDirection);
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
+
+    // The peer passes; its packet comes in on one tick and is played on the next.
+    services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultPass, nullptr, nullptr));
+    StepDuplicateGame(game);
+    StepDuplicateGame(game);
+    ASSERT_EQ(game->m_nDuplicatePhase, 2);
+    services::g_Shown.clear();
+    StepDuplicateGame(game); // the round's result: the local player is best and draws the next rack
+    ASSERT_EQ(services::g_Sent.size(), 2u);
+    MovePacket top = Sent(1);
+    const MoveRecord& next = game->m_DuplicateTop;
+    EXPECT_EQ(top.m_nId, GAME_MSGID_TOP);
+    EXPECT_EQ(top.m_nSender, 0);
+    EXPECT_EQ(top.m_nKind, 0);
+    EXPECT_EQ(std::string(top.m_szWord), std::string(next.m_szWord, strnlen(next.m_szWord, 15)));
+    EXPECT_EQ(top.m_nScore, next.m_nScore);
+    EXPECT_EQ(top.m_nColumn, next.m_nColumn);
+    EXPECT_EQ(top.m_nRow, next.m_nRow);
+    EXPECT_EQ(top.m_nDirection, next.m_nDirection);
+    EXPECT_EQ(std::string(top.m_Rack, 7), std::string(game->m_pPlayers[1]->m_Rack, 7));
+    EXPECT_EQ(top.m_nTiles, game->m_pPlayers[1]->m_nTiles);
+    EXPECT_STREQ(game->m_pPlayers[2]->m_Rack, game->m_pPlayers[1]->m_Rack) << "everybody gets the rack";
+    ASSERT_EQ(services::g_Shown.size(), 2u);
+    EXPECT_EQ(services::g_Shown[0], "Bob a pass\xE9.") << "the peer's pass";
+    EXPECT_NE(services::g_Shown[1].find("Top du Top"), std::string::npos) << "then the round's summary";
+    ExpectOneRackInPlay();
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_nDuplicatePhase, 0);
+    EXPECT_EQ(GetHistoryCount(game), 2);
+}
+
+TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
+    CPlayer* local = game->m_pPlayers[1];
+    local->m_nKind = kPlayerHuman;
+    MoveRecord peerMove = game->m_DuplicateTop; // a move of the shared rack
+    StepDuplicateGame(game);
+    g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; };
+    StepDuplicateGame(game);
+    ASSERT_EQ(services::g_Sent.size(), 1u);
+    MovePacket pass = Sent(0);
+    EXPECT_EQ(pass.m_nId, GAME_MSGID_MOVE);
+    EXPECT_EQ(pass.m_nSender, 0);
+    EXPECT_EQ(pass.m_nKind, kMoveResultPass);
+    EXPECT_EQ(pass.m_nTiles, 0);
+    EXPECT_EQ(pass.m_Rack[0], 0);
+    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
+
+    services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultWord, &peerMove, nullptr));
+    StepDuplicateGame(game);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_pPlayers[2]->m_nMoveScore, peerMove.m_nScore);
+    EXPECT_EQ(game->m_nDuplicatePhase, 1) << "a peer's word waits its 1000 ms";
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    ASSERT_EQ(game->m_nDuplicatePhase, 2);
+    StepDuplicateGame(game); // the peer is best: its machine draws the next rack
+    EXPECT_EQ(services::g_Sent.size(), 1u) << "only the best player's machine sends the top";
+    EXPECT_EQ(CountRackLetters(local->m_Rack) + CountRackBlanks(local->m_Rack), 0);
+    EXPECT_EQ(GetRoomContext(kRoomNetwork)->rackGrid->CountTiles(), 0);
+    EXPECT_FALSE(g_bNextRackReady);
+
+    // Seven tiles of the bag make the next rack.
+    std::string rack;
+    for (int code = 1; code < kLetterCodes && rack.size() < 7; ++code)
+        for (int n = 0; n < game->m_Bag.m_Counts[code] && rack.size() < 7; ++n)
+            rack += static_cast<char>('a' + code - 1);
+    MoveRecord nextTop = {};
+    std::strcpy(nextTop.m_szWord, "ab");
+    nextTop.m_nScore = 12;
+    nextTop.m_nColumn = 3;
+    nextTop.m_nRow = 4;
+    nextTop.m_nDirection = 1;
+    MovePacket record = FromPeer(GAME_MSGID_TOP, 0, &nextTop, rack.c_str());
+    services::g_Incoming.push_back(record);
+    StepDuplicateGame(game);
+    EXPECT_TRUE(g_bNextRackReady);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(std::string(game->m_pPlayers[i]->m_Rack, 7), rack) << i;
+        EXPECT_EQ(game->m_pPlayers[i]->m_nTiles, 7) << i;
+    }
+    EXPECT_STREQ(game->m_DuplicateTop.m_szWord, "ab");
+    EXPECT_EQ(game->m_DuplicateTop.m_nLength, 2);
+    EXPECT_EQ(game->m_DuplicateTop.m_nScore, 12);
+    EXPECT_EQ(game->m_DuplicateTop.m_nRow, 4);
+    EXPECT_EQ(game->m_DuplicateTop.m_nDirection, 1);
+    ExpectOneRackInPlay();
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_nDuplicatePhase, 0);
+    EXPECT_EQ(GetCurrentHistoryRecord(game)->m_Move.m_nScore, peerMove.m_nScore)
+        << "the peer's top is played";
+    EXPECT_EQ(game->m_pPlayers[2]->m_nTotal, peerMove.m_nScore);
+    EXPECT_EQ(local->m_nTotal, 0);
 }
 
 } // namespace

@@ -27,3 +27,5 @@ void SendGameMessage(const void* record, int size);
 void PopReceivedMove();
 // A modeless network information box, the main user interface locked around it.
 int NetInfoMsg(const char* text, UINT type);
+// The same box with printf-style text.
+int NetMessageBoxF(const char* format, ...);

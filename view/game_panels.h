@@ -20,3 +20,12 @@ void ReturnToPlayRoomMenu(HWND parent);
 char* GetUserComment();
 void SetUserComment(const char* text);
 void ClearUserComment();
+
+class CTileGrid2D;
+class CTileImageSet;
+// The tile image set the 2D grids share, and the canvas a 2D grid draws on (none for none).
+CTileImageSet* GetTileImageSet();
+void* GetTileGridCanvas(const CTileGrid2D* grid);
+// The opponent's rack of the solve-position mode (pane 9) and the tiles it holds.
+CTileGrid2D* GetOpponentRackGrid();
+int CountOpponentRackTiles();

@@ -1,0 +1,141 @@
+// The stand-ins of testing/doubles_turns.h.
+#include "testing/doubles_turns.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/turn_classic.h"
+#include "netplay/session.h"
+#include "platform/display/display.h"
+#include "platform/display/screen.h"
+#include "play/in_game_tools.h"
+#include "testing/service_doubles.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
+#include "view/tile_grid_2d.h"
+
+namespace turn_services {
+
+int g_nOpponentRackTiles = 0;
+std::vector<std::string> g_Released;
+
+std::vector<int> g_ExchangeCommands;
+
+void Reset() {
+    g_nOpponentRackTiles = 0;
+    g_Released.clear();
+    g_ExchangeCommands.clear();
+}
+
+static LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static LRESULT CALLBACK ExchangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) g_ExchangeCommands.push_back(LOWORD(wParam));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static HWND MakeWindow(const char* className, const char* title) {
+    return CreateWindowExA(0, className, title, WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+}
+
+static void MakeControl(HWND parent, const char* className, DWORD style, int id) {
+    CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 50, 20, parent,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+}
+
+PaneWindows::PaneWindows() {
+    ScreenConfigure(640, 480, 0);
+    UserResetForTests();
+    DisplayClearInput();
+    WNDCLASSA pane = {};
+    pane.lpfnWndProc = PaneProc;
+    pane.lpszClassName = "TurnTestPane";
+    RegisterClassA(&pane);
+    WNDCLASSA exchangeClass = {};
+    exchangeClass.lpfnWndProc = ExchangeProc;
+    exchangeClass.lpszClassName = "TurnTestExchange";
+    RegisterClassA(&exchangeClass);
+    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
+        panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
+    MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
+        MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
+    board = MakeWindow("TurnTestPane", "board");
+    exchange = MakeWindow("TurnTestExchange", "exchange");
+    for (int slot = 0; slot < 36; ++slot) services::g_PaneWindows[slot] = panes[slot];
+    g_hBoardWnd = board;
+    g_hExchangeDialog = exchange;
+    g_ExchangeCommands.clear();
+}
+
+PaneWindows::~PaneWindows() {
+    for (HWND& window : services::g_PaneWindows) window = nullptr;
+    g_hBoardWnd = nullptr;
+    g_hExchangeDialog = nullptr;
+    UserResetForTests();
+}
+
+bool PaneWindows::TakePosted(HWND window, UINT message) {
+    MSG msg;
+    return PeekMessageA(&msg, window, message, message, PM_REMOVE) != FALSE;
+}
+
+void PaneWindows::CheckAlwaysShow(bool checked) {
+    CheckDlgButton(panes[kMentorPaneSlot], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool PaneWindows::Enabled(int slot, int control) const {
+    return IsWindowEnabled(GetDlgItem(panes[slot], control)) != FALSE;
+}
+
+std::string PaneWindows::Caption(int slot) const {
+    char text[128] = "";
+    GetWindowTextA(panes[slot], text, sizeof text);
+    return text;
+}
+
+} // namespace turn_services
+
+namespace {
+
+// The opponent's rack grid: one object whose address tells it from the players' racks grid.
+CTileGrid2D s_OpponentRackGrid;
+// The shared image set: only its address is handed on.
+char s_ImageSet;
+
+} // namespace
+
+CTileImageSet* GetTileImageSet() {
+    return reinterpret_cast<CTileImageSet*>(&s_ImageSet);
+}
+
+void* GetTileGridCanvas(const CTileGrid2D* grid) {
+    if (!grid) return nullptr;
+    turn_services::g_Released.push_back(grid == &s_OpponentRackGrid ? "opponent" : "racks");
+    return const_cast<CTileGrid2D*>(grid);
+}
+
+CTileGrid2D* GetOpponentRackGrid() {
+    return &s_OpponentRackGrid;
+}
+
+int CountOpponentRackTiles() {
+    return turn_services::g_nOpponentRackTiles;
+}
+
+int NetMessageBoxF(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    services::g_Shown.push_back(text);
+    return 1;
+}
+
+INT_PTR CALLBACK EndOfGameDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
