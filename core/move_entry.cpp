@@ -436,16 +436,21 @@ void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
         ForfeitTurn(game, 0);
 }
 
-} // namespace
-
-bool PlayPlacedWord(CGame* game) {
-    if (!game) return false;
+// The board as the current room's board grid shows it; without a grid, the committed board.
+void ReadShownBoard(CGame* game, uint8_t* squares) {
     RoomContext* room = CurrentRoom();
-    uint8_t squares[kSquares];
     if (room && room->boardGrid)
         ReadBoardGridLetters(room->boardGrid, squares);
     else
         std::memcpy(squares, game->m_Board, kSquares);
+}
+
+} // namespace
+
+bool PlayPlacedWord(CGame* game) {
+    if (!game) return false;
+    uint8_t squares[kSquares];
+    ReadShownBoard(game, squares);
     return PlayPlacedWord(game, squares);
 }
 
@@ -510,12 +515,8 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
 
 bool EvaluatePlacedWord(CGame* game) {
     if (!game) return false;
-    RoomContext* room = CurrentRoom();
     uint8_t squares[kSquares];
-    if (room && room->boardGrid)
-        ReadBoardGridLetters(room->boardGrid, squares);
-    else
-        std::memcpy(squares, game->m_Board, kSquares);
+    ReadShownBoard(game, squares);
     return EvaluatePlacedWord(game, squares);
 }
 

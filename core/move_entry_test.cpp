@@ -447,6 +447,131 @@ TEST_F(GridEntryTest, RefusedPlacementsLeaveTheRecordAndResetTheGrids) {
     }
 }
 
+TEST_F(GridEntryTest, EvaluationShowsTheScoreAndLeavesThePlacement) {
+    struct Case {
+        int column, row;
+        const char* word;
+        bool accepted;
+        const char* shown;
+    } cases[] = {
+        {7, 7, "cab", true, "CAB' marque 14 pts."},
+        {2, 2, "cab", false, kWordMisplacedText},
+        {7, 7, "bxc", false, kWordNotValidText},
+    };
+    for (const Case& c : cases) {
+        ResetPlacement(game);
+        services::g_Shown.clear();
+        LayFromRack(c.column, c.row, kAcross, c.word);
+        EXPECT_EQ(EvaluatePlacedWord(game), c.accepted) << c.word;
+        ASSERT_EQ(services::g_Shown.size(), 1u) << c.word;
+        EXPECT_EQ(services::g_Shown[0], c.shown) << c.word;
+        EXPECT_FALSE(BoardGridIsCommitted()) << "the placement stays on the board";
+        EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
+    }
+}
+
+TEST_F(GridEntryTest, PuzzleWordsAreJudgedByTheirOwnRules) {
+    struct Case {
+        const char* what;
+        int subMode;
+        bool loseTurn;
+        int column, row;
+        const char* word;
+        bool accepted;
+        std::vector<std::string> shown;
+        int result;
+        const char* move; // the player's current move afterwards
+    } cases[] = {
+        {"anagram found", kSubModeAnagram, false, 4, 7, "cab", true, {}, kMoveResultWord, "cab"},
+        {"anagram not a word",
+         kSubModeAnagram,
+         false,
+         4,
+         7,
+         "bca",
+         false,
+         {"bca.\nCe mot n'est pas valide."},
+         kMoveResultWord,
+         "_"},
+        {"anagram too short",
+         kSubModeAnagram,
+         false,
+         4,
+         7,
+         "ab",
+         false,
+         {"ab.\nLa longueur du mot n'est pas correcte."},
+         kMoveResultWord,
+         "_"},
+        {"anagram not a word, Lose Turn",
+         kSubModeAnagram,
+         true,
+         4,
+         7,
+         "bca",
+         false,
+         {"bca.\nCe mot n'est pas valide."},
+         kMoveResultInvalidWord,
+         "_"},
+        {"conundrum off the first square",
+         kSubModeConundrum,
+         true,
+         3,
+         3,
+         "bxc",
+         false,
+         {kPositionInvalidText},
+         kMoveResultNone,
+         ""},
+        {"conundrum not a word",
+         kSubModeConundrum,
+         false,
+         0,
+         0,
+         "bxc",
+         false,
+         {kAnagramInvalidText},
+         kMoveResultNone,
+         ""},
+        {"conundrum not a word, Lose Turn",
+         kSubModeConundrum,
+         true,
+         0,
+         0,
+         "bxc",
+         false,
+         {},
+         kMoveResultInvalidWord,
+         ""},
+    };
+    for (const Case& c : cases) {
+        game->m_nSubMode = c.subMode;
+        game->m_bLoseTurn = c.loseTurn;
+        player->SetRack("cabx___");
+        player->m_nTiles = 3;
+        std::strcpy(player->m_szAnagramWord, "cab");
+        MoveRecord none = {};
+        player->SetCurrentMove(none);
+        player->m_nMoveResult = kMoveResultNone;
+        ResetPlacement(game);
+        services::g_Shown.clear();
+        LayFromRack(c.column, c.row, kAcross, c.word);
+        EXPECT_EQ(PlayPlacedWord(game), c.accepted) << c.what;
+        EXPECT_EQ(services::g_Shown, c.shown) << c.what;
+        EXPECT_EQ(player->m_nMoveResult, c.result) << c.what;
+        EXPECT_STREQ(player->m_CurrentMove.m_szWord, c.move) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(player->m_CurrentMove.m_nColumn, 0) << "an anagram has no place";
+            EXPECT_EQ(player->m_CurrentMove.m_nRow, 0);
+        } else {
+            EXPECT_TRUE(BoardGridIsCommitted()) << c.what;
+        }
+        if (c.subMode == kSubModeAnagram && !c.accepted) {
+            EXPECT_EQ(WorkText().substr(0, 4), "cab_") << "the anagram's letters are shown again";
+        }
+    }
+}
+
 TEST_F(GridEntryTest, EdgeCasesOfTheReaderOnTheBoardGrid) {
     MoveRecord records[kPlacementRecords];
     uint8_t letters[16 * 16];
