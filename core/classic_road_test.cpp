@@ -3,7 +3,9 @@
 // delays, passes to the end, the final scores, then a save and a reload into the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/game_test_support.h"
@@ -14,15 +16,12 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
+#include "testing/service_doubles.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 namespace {
 
-// The board grid as the view shows it: the committed board and the tiles laid on it.
-uint8_t s_Grid[16 * 16];
-
-void PlayFromGrid(CGame* game) {
-    PlayPlacedWord(game, s_Grid);
-}
 void Pass(CGame* game) {
     game->CurrentPlayer()->m_nMoveResult = kMoveResultPass;
 }
@@ -35,8 +34,31 @@ protected:
         ASSERT_TRUE(SelectDictionary(0));
         ClockSetManual(TRUE);
         ClockSetTickCount(500000);
+        services::Reset();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomPlay;
+    }
+    RoomContext* Room() { return GetRoomContext(kRoomPlay); }
+    // The board grid shows exactly the committed board.
+    void ExpectBoardGridShowsTheBoard() {
+        for (int r = 0; r < 15; ++r)
+            for (int c = 0; c < 15; ++c)
+                ASSERT_EQ(Room()->boardGrid->CellAt(PackCellPosition(r, c))->letter,
+                          game->m_Board[r * 16 + c])
+                    << "row " << r << " column " << c;
+    }
+    std::string RackGrid() {
+        std::string text;
+        for (int c = 0; c < 7; ++c) {
+            uint8_t letter = Room()->rackGrid->CellAt(PackCellPosition(0, c))->letter;
+            text += letter ? static_cast<char>(letter) : '_';
+        }
+        return text;
     }
     void TearDown() override {
+        services::g_nCurrentRoom = kNoRoom;
+        services::FreeRoomGrids();
+        services::Reset();
         ClockSetManual(FALSE);
         ReleaseDictionary();
         GameFixture::TearDown();
@@ -61,17 +83,24 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     human->SetRack("cabdeeo");
     std::memcpy(human->m_RackAtTurnStart, human->m_Rack, kRackBufferSize);
 
-    std::memcpy(s_Grid, game->m_Board, sizeof s_Grid);
-    s_Grid[7 * 16 + 7] = 'c';
-    s_Grid[7 * 16 + 8] = 'a';
-    s_Grid[7 * 16 + 9] = 'b';
-    g_pfnPendingCommand = PlayFromGrid;
+    // The human lays "cab" on the board grid through the centre and plays it.
+    services::LayOnGrid(Room()->boardGrid, 7, 7, 0, "cab");
+    services::g_Broadcasts.clear();
+    g_pfnPendingCommand = PlayCommand;
     StepClassicGame(game);
     EXPECT_EQ(human->m_nTotal, 14) << "c 3 + a 1 + b 3 on the centre's double word";
     EXPECT_EQ(game->m_Board[7 * 16 + 8], 'a');
     EXPECT_EQ(GetHistoryCount(game), 2);
     EXPECT_EQ(human->m_nTiles, 7);
     EXPECT_EQ(game->m_nPlayerToMove, 2) << "a human move passes the turn in the same tick";
+    ExpectBoardGridShowsTheBoard();
+    EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
+    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel"})
+        EXPECT_EQ(services::CallCount(call), 1) << call;
+    ASSERT_EQ(services::g_Broadcasts.size(), 1u);
+    EXPECT_EQ(services::g_Broadcasts[0].message, kGameChangedMessage);
+    EXPECT_EQ(services::g_Broadcasts[0].wParam, static_cast<WPARAM>(kGameChangedRecordAdded));
 
     ClockAdvance(kComputerMoveDelay);
     StepClassicGame(game);
@@ -79,21 +108,47 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ClockAdvance(1);
     StepClassicGame(game);
     EXPECT_EQ(GetHistoryCount(game), 3);
+    EXPECT_GT(game->CountBoardTiles(), 3) << "the computer played a word";
+    ExpectBoardGridShowsTheBoard();
+    services::g_Sounds.clear();
     ClockAdvance(kTurnPassDelay + 1);
     StepClassicGame(game);
     EXPECT_EQ(game->m_nPlayerToMove, 1);
+    EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
+    EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SgpTour1.wav"});
+    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.
-    int guard = 0;
+    int guard = 0, humanPasses = 0;
+    services::g_Sounds.clear();
+    services::g_Shown.clear();
     while (game->m_nState == kGamePlaying && guard++ < 50) {
-        if (game->CurrentPlayer() == human) g_pfnPendingCommand = Pass;
+        if (game->CurrentPlayer() == human) {
+            g_pfnPendingCommand = Pass;
+            ++humanPasses;
+        }
+        // The main loop steps a game only while it is playing.
         ClockAdvance(kComputerMoveDelay + 1);
         StepClassicGame(game);
+        if (game->m_nState != kGamePlaying) break;
         ClockAdvance(kTurnPassDelay + 1);
         StepClassicGame(game);
     }
     ASSERT_EQ(game->m_nState, kGameIdle);
+    EXPECT_EQ(std::count(services::g_Sounds.begin(), services::g_Sounds.end(), "SgpPass1.wav"), humanPasses);
+    ExpectBoardGridShowsTheBoard();
+    EXPECT_EQ(RackGrid(), "_______") << "the rack grid is emptied at the end";
+    // The final scores, then the end-of-game dialog of a standard game in the play room.
+    char finalText[1024];
+    FormatFinalScores(game, finalText, sizeof finalText);
+    ASSERT_FALSE(services::g_Shown.empty());
+    EXPECT_EQ(services::g_Shown.back(), finalText);
+    EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
+    EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
+    EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
+    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
+    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
     int32_t expected[3];
     for (int i = 1; i <= 2; ++i) {
         HistoryRecord* last = GoToLastHistoryRecord(game);

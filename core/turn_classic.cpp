@@ -100,11 +100,6 @@ CGame* EndGame(CGame* game) {
 
 namespace {
 
-// PENDING-ENTRY: the move entry's grid resets, called once its header declares them.
-void EntryClearWorkingArea() {}
-void EntryCancelTileDrag() {}
-void EntryResetPlacement(CGame*) {}
-
 RoomContext* CurrentRoomContext() {
     return GetRoomContext(GetCurrentRoom());
 }
@@ -138,14 +133,6 @@ void ClearCurrentMove(CPlayer* p) {
 
 bool RackIsEmpty(const CPlayer* p) {
     return CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack) == 0;
-}
-
-bool ReadBoardGridLetters(uint8_t* letters) {
-    std::memset(letters, 0, kBoardSide * kBoardSide);
-    RoomContext* room = CurrentRoomContext();
-    if (!room || !room->boardGrid) return false;
-    SaveBoardSnapshot(letters);
-    return true;
 }
 
 } // namespace
@@ -365,13 +352,11 @@ bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles) {
 // ---- The commands
 
 void PlayCommand(CGame* game) {
-    uint8_t letters[kBoardSide * kBoardSide];
-    if (ReadBoardGridLetters(letters)) PlayPlacedWord(game, letters);
+    PlayPlacedWord(game);
 }
 
 void EvaluateCommand(CGame* game) {
-    uint8_t letters[kBoardSide * kBoardSide];
-    if (ReadBoardGridLetters(letters)) EvaluatePlacedWord(game, letters);
+    EvaluatePlacedWord(game);
 }
 
 void PassCommand(CGame* game) {
@@ -379,7 +364,7 @@ void PassCommand(CGame* game) {
 }
 
 void ResetPlacementCommand(CGame* game) {
-    EntryResetPlacement(game);
+    ResetPlacement(game);
 }
 
 // ---- The classic step
@@ -412,7 +397,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
     p->m_nMoveResult = kMoveResultNone;
     if (result == kMoveResultNone) return;
     SetNewRoundFlag(game, p);
-    EntryClearWorkingArea();
+    ClearWorkingArea();
     bool network = IsNetworkGame();
     if (network) FillTurnPacketHeader(game, p, result, true);
     if (result == kMoveResultPass || result == kMoveResultTimeOver) {
@@ -519,7 +504,7 @@ bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
     default: return false;
     }
     SetNewRoundFlag(game, p);
-    EntryCancelTileDrag();
+    CancelTileDrag();
     p->m_nMoveResult = kind;
     if (game->m_bTimed) p->m_nClock = game->m_nTimingMode == 1 ? packet.m_nClock : game->m_nTurnTime;
     if (kind == kMoveResultWord) {

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "core/game_rules.h"
+#include "core/move_entry.h"
 #include "core/move_history.h"
 #include "core/move_packet.h"
 #include "core/move_text.h"
@@ -39,9 +40,6 @@ constexpr int kSummaryTextSize = 1024;
 using namespace turn_screen;
 
 namespace {
-
-// PENDING-ENTRY: the move entry's working-area reset, called once its header declares it.
-void ClearWorkingAreaOfEntry() {}
 
 const char* NameOf(const CPlayer* p) {
     return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
@@ -132,7 +130,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
     if (game->m_nDuplicateWait == 0) {
         g_bNewRound = true;
         EnablePane(kMovesPaneSlot, false);
-        ClearWorkingAreaOfEntry();
+        ClearWorkingArea();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
     }
     if (p->m_nMoveResult == kMoveResultPass) {
