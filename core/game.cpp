@@ -144,6 +144,7 @@ void CGame::StartGame() {
         for (int i = 1; i <= kMaxPlayerSlots; ++i)
             if (m_pPlayers[i]) m_pPlayers[i]->RefillRack();
     }
+    if (m_nFirstPlayer >= 1 && m_nFirstPlayer <= kMaxPlayerSlots) SetUpPuzzleRack(m_pPlayers[m_nFirstPlayer]);
     m_nDuplicatePlayed = 0;
     m_szLastWord[0] = 0;
     std::memset(m_ScoreSheet, 0, sizeof m_ScoreSheet);
@@ -263,6 +264,13 @@ void CGame::SelectNextPlayer(int slot) {
         if (next) next->m_nElapsed -= static_cast<int32_t>(t);
     }
     if (IsHuman(next)) next->LoadPositionIntoEngine();
+    SetUpPuzzleRack(next);
+}
+
+void CGame::SetUpPuzzleRack(CPlayer* player) {
+    if (!player) return;
+    if (m_nSubMode == kSubModeConundrum) player->SetUpConundrumRack();
+    if (m_nSubMode == kSubModeAnagram) player->SetUpAnagramRack();
 }
 
 void CGame::RegisterPass() {

@@ -133,6 +133,8 @@ public:
     MoveRecord* ApplyMove(MoveRecord* move, char* taken, uint8_t* board = nullptr);
     void RemoveMoveFromBoard(const MoveRecord* move, uint8_t* board = nullptr);
     void SelectNextPlayer(int slot);
+    // Anagram and conundrum: the player's rack routine (which acts for the first player only).
+    void SetUpPuzzleRack(CPlayer* player);
     void RegisterPass();
     // Fills the empty slots of rack; tiles receives the count (0 for a refused Duplicate rack).
     void FillRack(char* rack, int32_t* tiles);

@@ -3,17 +3,137 @@
 #include "core/move_history.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_entry.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
+#include "core/open_game.h"
+#include "core/turn_classic.h"
+#include "core/turn_duplicate.h"
+#include "core/word_graph.h"
+#include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/windows.h"
+#include "play/in_game_tools.h"
 #include "shell/mem_helpers.h"
+#include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
+#include <string>
+
+// The move played from a past position: the replay tree, the bag kept beside it (a tiles-left
+// count of kNoKeptBag: none), and the exchange chosen for it.
+constexpr int32_t kNoKeptBag = -100;
+static MoveTree* s_pReplayTree = nullptr;
+static TileBag s_KeptBag = [] {
+    TileBag bag{};
+    bag.m_nTilesLeft = kNoKeptBag;
+    return bag;
+}();
+static bool s_bExchangeStarted = false;
+static int32_t s_nReplayedResult = 0;
+// The racks of a Duplicate round that some players had played when the history view began, and
+// the player to move then.
+static char s_KeptRacks[kMaxPlayerSlots + 1][kRackBufferSize];
+static bool s_bRacksKept = false;
+static CGame* s_pViewGame = nullptr;
+static int32_t s_nViewReturnPlayer = 0;
+
+constexpr int kFirstPlayerPane = 20;
+constexpr int kPlayerPaneCount = 4;
+
+const char kCancelFollowingMovesText[] = "Voulez-vous annuler les placements suivants ?";
+const char kOnlyHumanMovesReplayedText[] =
+    "Seuls les placements humains sont autoris\xE9s \xE0 \xEAtre rejou\xE9s.";
+const char kPlayerPassedText[] = "Le joueur a pass\xE9.";
+const char kPlayerExchangedText[] = "Le joueur a \xE9"
+                                    "chang\xE9 ses lettres '%s' et pass\xE9 son tour.";
+const char kHistoryTimeOverText[] =
+    "Votre temps a expir\xE9. Vous ne pouvez ni jouer ni utiliser le mentor, seuls vos adversaires ont "
+    "ce droit.";
+
+namespace {
+
+int RackLength() {
+    int size = g_GameRules.m_nRackSize;
+    if (size < 0) return 0;
+    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
+}
+
+// A rack text of a record slot or a player into a player's 21-byte rack, always terminated.
+void CopyRack(char* rack, const char* from) {
+    std::memset(rack, 0, kRackBufferSize);
+    std::memcpy(rack, from, strnlen(from, kRackBufferSize - 1));
+}
+
+RoomContext* CurrentRoomGrids() {
+    return GetRoomContext(GetCurrentRoom());
+}
+
+// The board grid shows the committed board (the grid has rows of board size + 1 cells).
+void FillBoardGrid(CGame* game) {
+    RoomContext* room = CurrentRoomGrids();
+    if (!game || !room || !room->boardGrid) return;
+    CTileGrid3D* grid = room->boardGrid;
+    int rows = grid->Rows() < kBoardSide ? grid->Rows() : kBoardSide;
+    int columns = grid->Columns() < kBoardSide ? grid->Columns() : kBoardSide;
+    char letters[kBoardSide * kBoardSide];
+    std::memset(letters, '_', sizeof letters);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            uint8_t square = game->m_Board[r * kBoardSide + c];
+            if ((square >= 'a' && square <= 'z') || (square >= 'A' && square <= 'Z'))
+                letters[r * columns + c] = static_cast<char>(square);
+        }
+    grid->Fill(letters, rows * columns);
+    grid->Refresh(1);
+}
+
+// The rack grid shows a rack, or nothing.
+void ShowRackOnGrid(const char* rack) {
+    RoomContext* room = CurrentRoomGrids();
+    if (!room || !room->rackGrid) return;
+    if (rack)
+        room->rackGrid->Fill(rack, static_cast<int>(strnlen(rack, static_cast<size_t>(RackLength()))));
+    else
+        room->rackGrid->Clear();
+    room->rackGrid->Refresh(1);
+}
+
+// The board window's typing cursor goes away with the position it was typed on.
+void ClearTypingCursor() {
+    g_EntryCursor.cursorCell = nullptr;
+    g_EntryCursor.direction = 0;
+    g_EntryCursor.typing = 0;
+    g_bKeyboardEntry = false;
+}
+
+void RedrawPlayerPanes(CGame* game) {
+    int count = game->m_nPlayerCount < kPlayerPaneCount ? game->m_nPlayerCount : kPlayerPaneCount;
+    for (int i = 0; i < count; ++i) RedrawWindowIfVisible(GetPaneWindow(kFirstPlayerPane + i));
+}
+
+void RefillRacksPanel(CGame* game) {
+    if (!game->m_pRacksGrid) return;
+    for (int i = 1; i <= game->m_nPlayerCount && i <= kMaxPlayerSlots; ++i)
+        if (game->m_pPlayers[i])
+            game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, RackLength());
+    HWND window = game->m_pRacksGrid->GetWindow();
+    if (window) InvalidateRect(window, nullptr, TRUE);
+}
+
+} // namespace
 
 // ---- Sound classes
 
@@ -96,17 +216,115 @@ void BuildHistoryRecord(CGame* game, const MoveRecord* move, const char* comment
     record->m_nPlayerClock = mover ? mover->m_nClock : 0;
 }
 
+namespace {
+
+// The record of a move played from a past position, which cuts the history there: racks and
+// clocks of the record that followed the viewed one, scores from the viewed record.
+void BuildReplayedRecord(CGame* game, const MoveRecord* move, const char* comment, HistoryRecord* record) {
+    ClearHistoryRecord(*record);
+    bool duplicate = game->m_nGameType == kGameDuplicate;
+    const HistoryRecord* next = MoveTreeRecordAt(game->m_pMoveTree, MoveTreePosition(game->m_pMoveTree) + 1);
+    CPlayer* mover = game->CurrentPlayer();
+    bool word = move && move->m_szWord[0];
+    if (next) {
+        if (!duplicate) std::memcpy(record->m_Racks, next->m_Racks, sizeof record->m_Racks);
+        record->m_nMoveClock = next->m_nMoveClock;
+        record->m_nPlayerClock = next->m_nPlayerClock;
+    }
+    if (!duplicate && !word && mover && mover->m_nIndex >= 1 && mover->m_nIndex <= kHistoryPlayerSlots) {
+        std::memset(record->m_Racks[mover->m_nIndex - 1], 0, kHistoryRackSlotSize);
+        std::memcpy(record->m_Racks[mover->m_nIndex - 1], mover->m_Rack,
+                    strnlen(mover->m_Rack, kRackBufferSize - 1));
+    }
+    game->m_nPausedTime = 0;
+    if (word) record->m_Move = *move;
+    if (comment && comment[0]) record->m_pComment = memStrdup_rel(comment, PROGRAM_HEAP_TAG);
+    const HistoryRecord* viewed = MoveTreeCurrentRecord(s_pReplayTree);
+    for (int i = 0; i < kHistoryPlayerSlots; ++i) record->m_Scores[i] = viewed ? viewed->m_Scores[i] : 0;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        if (duplicate)
+            record->m_Scores[i - 1] += p->m_nMoveScore;
+        else if (p == mover && move)
+            record->m_Scores[i - 1] += move->m_nScore;
+        p->m_nTotal = record->m_Scores[i - 1];
+    }
+}
+
+// The replay tree becomes the game's history and the racks follow the new record.
+void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
+    FreeMoveTree(game->m_pMoveTree);
+    game->m_pMoveTree = s_pReplayTree;
+    s_pReplayTree = nullptr;
+    CPlayer* mover = game->CurrentPlayer();
+    if (game->m_nGameType != kGameDuplicate) {
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (!p) continue;
+            CopyRack(p->m_RackAtTurnStart, record->m_Racks[i - 1]);
+            if (p != mover) CopyRack(p->m_Rack, record->m_Racks[i - 1]);
+        }
+        // The mover's rack is held aside while the panes rebuild from the new history.
+        char held[kRackBufferSize] = {};
+        if (mover) CopyRack(held, mover->m_Rack);
+        BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+        if (mover) CopyRack(mover->m_Rack, held);
+    } else {
+        CPlayer* first = game->m_pPlayers[1];
+        CPlayer* best = nullptr;
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (p && (!best || p->m_nMoveScore > best->m_nMoveScore)) best = p;
+        }
+        if (first && best && best != first) CopyRack(first->m_Rack, best->m_Rack);
+        if (first) {
+            MoveRecord* top = first->DrawPlayableRack();
+            if (top)
+                game->m_DuplicateTop = *top;
+            else
+                std::memset(static_cast<void*>(&game->m_DuplicateTop), 0, sizeof game->m_DuplicateTop);
+            for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+                CPlayer* p = game->m_pPlayers[i];
+                if (!p) continue;
+                if (p != first) CopyRack(p->m_Rack, first->m_Rack);
+                CopyRack(p->m_RackAtTurnStart, first->m_Rack);
+                p->m_nTiles = first->m_nTiles;
+                std::memset(record->m_Racks[i - 1], 0, kHistoryRackSlotSize);
+                std::memcpy(record->m_Racks[i - 1], first->m_Rack,
+                            strnlen(first->m_Rack, kRackBufferSize - 1));
+            }
+        }
+        BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+    }
+    game->m_nHistoryReplay = 0;
+    s_KeptBag.m_nTilesLeft = kNoKeptBag;
+    UpdateBagPanel();
+    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kHistoryMovesPaneSlot), TRUE);
+}
+
+} // namespace
+
 int RecordPlayedMove(CGame* game, const MoveRecord* move, const uint8_t* soundClass) {
     if (!game) return -1;
-    if ((game->m_nFlags & kGameFlagTournament) && game->IsComputer(&game->m_BuiltInPlayers[0]) &&
-        game->IsComputer(&game->m_BuiltInPlayers[1]))
+    if (GetCurrentRoom() == kRoomChampionship && (game->m_nFlags & kGameFlagTournament) &&
+        game->IsComputer(&game->m_BuiltInPlayers[0]) && game->IsComputer(&game->m_BuiltInPlayers[1]))
         return -1;
     if (move && soundClass) {
         const char* sound = MoveSoundName(*soundClass);
         if (sound) PlaySoundEffect(sound, 0);
     }
+    char* comment = GetUserComment();
     HistoryRecord record;
-    BuildHistoryRecord(game, move, nullptr, &record);
+    bool cut = game->m_nHistoryReplay != 0 && s_pReplayTree != nullptr;
+    if (cut) {
+        BuildReplayedRecord(game, move, comment, &record);
+        TakeOverReplayTree(game, &record);
+    } else {
+        game->m_nHistoryReplay = 0;
+        BuildHistoryRecord(game, move, comment, &record);
+    }
+    std::free(comment);
     HistoryRecord* stored = AddHistoryRecord(game, &record);
     FreeHistoryComment(record);
     if (!stored) return -1;
@@ -225,6 +443,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
     if (!game || !target || !game->m_pMoveTree) return;
     MoveTree* tree = game->m_pMoveTree;
     game->ClearBoard();
+    ResetMentorLists();
     int count = MoveTreeCount(tree);
     int targetIndex = 0;
     for (int n = 1; n <= count; ++n) {
@@ -236,7 +455,31 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         if (r) WriteRecordOnBoard(game, r->m_Move);
     }
     if (targetIndex == 0) return;
-    if (!force || MoveTreePosition(tree) > 1) WriteRecordOnBoard(game, target->m_Move);
+    bool classroom = GetCurrentRoom() == kRoomClass;
+    bool commentedList = classroom && (game->m_nListKind == 1 || game->m_nListKind == 2);
+    if (force || commentedList) {
+        if (MoveTreePosition(tree) > 1) {
+            if (target->m_nKind == kHistoryKindPass) {
+                ShowMessageBox(kPlayerPassedText, MB_OK);
+            } else if (target->m_nKind == kHistoryKindExchange) {
+                char text[256];
+                std::snprintf(text, sizeof text, kPlayerExchangedText,
+                              std::string(target->m_Move.m_szWord + 1,
+                                          strnlen(target->m_Move.m_szWord + 1, kMoveWordSize - 1))
+                                  .c_str());
+                ShowMessageBox(text, MB_OK);
+            } else {
+                WriteRecordOnBoard(game, target->m_Move);
+            }
+        }
+    } else {
+        WriteRecordOnBoard(game, target->m_Move);
+        SetUserComment(target->m_pComment);
+    }
+    ClearTypingCursor();
+    FillBoardGrid(game);
+    if (game->m_nGameType == kGameDuplicate)
+        std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
     if (game->m_nGameType != kGameDuplicate) {
         for (int i = 1; i <= kMaxPlayerSlots; ++i) {
             CPlayer* p = game->m_pPlayers[i];
@@ -249,27 +492,63 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         for (int n = from; n <= targetIndex; ++n) {
             HistoryRecord* r = MoveTreeRecordAt(tree, n);
             if (!r) continue;
-            for (int i = 1; i <= kMaxPlayerSlots; ++i)
-                if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nTotal = r->m_Scores[i - 1];
+            if (!commentedList)
+                for (int i = 1; i <= kMaxPlayerSlots; ++i)
+                    if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nTotal = r->m_Scores[i - 1];
             if (n < 2) continue;
             CPlayer* mover = game->m_pPlayers[HistoryRecordPlayer(game, n)];
-            if (mover) mover->SetCurrentMove(r->m_Move);
+            if (!mover) continue;
+            mover->SetCurrentMove(r->m_Move);
+            // A commented game gives each move the score its text file states.
+            if (commentedList) mover->m_nTotal = r->m_nTextScore;
         }
+        RedrawPlayerPanes(game);
     }
     bool last = targetIndex == count;
-    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
-        CPlayer* p = game->m_pPlayers[i];
-        if (!p) continue;
-        const char* rack = last ? p->m_RackAtTurnStart : target->m_Racks[i - 1];
-        char copy[kRackBufferSize];
-        std::memcpy(copy, rack, kRackBufferSize);
-        copy[kRackBufferSize - 1] = 0;
-        std::memcpy(p->m_Rack, copy, kRackBufferSize);
+    if (last && !classroom) {
+        if (game->m_nState == kGamePaused) {
+            LeaveHistoryView(game);
+            if (HasKeptBag()) DiscardReplay(game);
+            // The player to move when the history view began is to move again.
+            if (s_pViewGame == game && s_nViewReturnPlayer >= 1 && s_nViewReturnPlayer <= kMaxPlayerSlots &&
+                game->m_pPlayers[s_nViewReturnPlayer])
+                game->SetPlayerToMove(s_nViewReturnPlayer);
+            s_pViewGame = nullptr;
+        }
+        bool keptRacks = game->m_nGameType == kGameDuplicate && s_bRacksKept;
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (!p) continue;
+            CopyRack(p->m_Rack, keptRacks ? s_KeptRacks[i] : p->m_RackAtTurnStart);
+        }
+        s_bRacksKept = false;
+        int shown = game->m_nPlayerToMove;
+        if (g_nNetworkMode != kNetworkNone) shown = g_nLocalPlayerIndex + 1;
+        CPlayer* owner = shown >= 1 && shown <= kMaxPlayerSlots ? game->m_pPlayers[shown] : nullptr;
+        ShowRackOnGrid(owner ? owner->m_Rack : nullptr);
+    } else if (!last && !game->m_nHistoryReplay) {
+        if (!classroom) EnterHistoryView(game);
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (p) CopyRack(p->m_Rack, target->m_Racks[i - 1]);
+        }
+        if (game->m_nGameType == kGameClassic && game->m_nPlayerCount > 0) {
+            int toMove = targetIndex == 1 ? game->m_nFirstPlayer
+                                          : HistoryRecordPlayer(game, targetIndex) % game->m_nPlayerCount + 1;
+            // The player to move at the viewed position is the one a move played from there
+            // belongs to, so its rack is the one the board view edits.
+            game->SetPlayerToMove(toMove);
+            CPlayer* p = game->CurrentPlayer();
+            ShowRackOnGrid(p ? p->m_Rack : nullptr);
+        } else if (game->m_nGameType == kGameDuplicate) {
+            char rack[kRackBufferSize];
+            CopyRack(rack, target->m_Racks[0]);
+            ShowRackOnGrid(rack);
+            if (commentedList && game->m_pPlayers[1]) game->m_pPlayers[1]->m_nTotal = target->m_nTextScore;
+        }
+        RedrawClockPanel();
     }
-    if (!last && game->m_nGameType == kGameClassic && targetIndex >= 1)
-        game->SetPlayerToMove(targetIndex == 1
-                                  ? game->m_nFirstPlayer
-                                  : HistoryRecordPlayer(game, targetIndex) % game->m_nPlayerCount + 1);
+    if (game->m_nGameType != kGameDuplicate) RefillRacksPanel(game);
 }
 
 void ReplayToHistoryIndex(CGame* game, int n) {
@@ -358,14 +637,26 @@ CGame* ResumeGameClock() {
 
 void EnterHistoryView(CGame* game) {
     if (!game) return;
+    if (game->m_nState != kGamePlaying && game->m_nState != kGameIdle) return;
     if (game->m_nState == kGamePlaying) {
         game->m_nPausedTime -= static_cast<int32_t>(GetTickCount());
         game->m_nState = kGamePaused;
         game->m_nStateToRestore = kGamePlaying;
-    } else if (game->m_nState == kGameIdle) {
+        // A Duplicate round that some but not all players have played gets its racks back.
+        s_bRacksKept = false;
+        if (game->m_nGameType == kGameDuplicate && game->m_nDuplicatePlayed > 0 &&
+            game->m_nDuplicatePlayed < game->m_nPlayerCount) {
+            for (int i = 1; i <= kMaxPlayerSlots; ++i)
+                if (game->m_pPlayers[i]) CopyRack(s_KeptRacks[i], game->m_pPlayers[i]->m_Rack);
+            s_bRacksKept = true;
+        }
+    } else {
         game->m_nState = kGamePaused;
         game->m_nStateToRestore = kGameIdle;
     }
+    s_KeptBag.m_nTilesLeft = kNoKeptBag;
+    s_pViewGame = game;
+    s_nViewReturnPlayer = game->m_nPlayerToMove;
 }
 
 void LeaveHistoryView(CGame* game) {
@@ -405,5 +696,298 @@ void CollectBestMoves(CGame* game) {
         HistoryRecord* r = MoveTreeRecordAt(game->m_pMoveTree, n);
         CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
         if (r && p && r->m_Move.m_nScore > p->m_BestMove.m_nScore) p->m_BestMove = r->m_Move;
+    }
+}
+
+// ---- Loading a saved game
+
+bool IsViewedPlayerHuman() {
+    CGame* game = GetCurrentGame();
+    if (!game) return false;
+    if (game->m_nGameType == kGameDuplicate) return true;
+    if (game->m_nGameType != kGameClassic || game->m_nPlayerCount <= 0) return false;
+    int n = MoveTreePosition(game->m_pMoveTree);
+    int slot = n <= 1 ? game->m_nFirstPlayer : HistoryRecordPlayer(game, n) % game->m_nPlayerCount + 1;
+    return slot >= 1 && slot <= kMaxPlayerSlots && game->IsHuman(game->m_pPlayers[slot]);
+}
+
+void ClearBoardAndGrid() {
+    CGame* game = GetCurrentGame();
+    if (!game) return;
+    game->ClearBoard();
+    FillBoardGrid(game);
+}
+
+int LoadSavedGame(const char* path) {
+    CGame* game = OpenGameFile(path, nullptr);
+    if (!game) return -1;
+    CGame* old = GetGameOfRoom(kRoomPlay);
+    if (old) {
+        EndGame(old);
+        UnregisterGame(&old->m_Guid);
+        DestroyGameRecord(old);
+    }
+    RegisterGame(game, kRoomPlay);
+    SetCurrentGame(game);
+    SwitchRoom(kRoomPlay);
+    SetUpBoardView(GetRoomContext(kRoomPlay), 0);
+    game->m_bClockStopped = 0;
+
+    bool duplicate = game->m_nGameType == kGameDuplicate;
+    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    EnableWindow(GetDlgItem(mentor, kMentorButton), duplicate ? FALSE : TRUE);
+    EnableWindow(GetDlgItem(mentor, kAdviceButton), duplicate ? FALSE : TRUE);
+    if (mentor) PostMessage(mentor, kMentorRefreshMessage, 0, 0);
+
+    // The rules and the dictionary of the game's language and size come first: the replay and
+    // the engines read them.
+    g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
+    CDictionary* dictionary = GetCurrentDictionary();
+    if (!dictionary || dictionary->m_nLanguage != game->m_nLanguage) SelectDictionary(game->m_nLanguage);
+
+    HistoryRecord* last = GoToLastHistoryRecord(game);
+    int count = GetHistoryCount(game);
+    if (game->m_nGameType == kGameClassic) {
+        int from = count - game->m_nPlayerCount + 1;
+        for (int n = from < 2 ? 2 : from; n <= count; ++n) {
+            HistoryRecord* r = GetHistoryRecordAt(game, n);
+            CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
+            if (r && p) p->SetCurrentMove(r->m_Move);
+        }
+    }
+    if (last) ReplayToMove(game, last, false);
+    // Duplicate records are rounds, not one player's moves: only a classic history gives each
+    // player its best move.
+    if (game->m_nGameType == kGameClassic) CollectBestMoves(game);
+    SetUpGameScreen();
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        CopyRack(p->m_Rack, p->m_RackAtTurnStart);
+        p->m_nTiles = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack);
+    }
+    BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+    FillBoardGrid(game);
+    CPlayer* mover = game->CurrentPlayer();
+    ShowRackOnGrid(nullptr);
+    if (game->IsHuman(mover)) {
+        ShowRackOnGrid(mover->m_Rack);
+        RoomContext* room = CurrentRoomGrids();
+        if (room && room->rackGrid) EnableWindow(room->rackGrid->GetWindow(), TRUE);
+    }
+    if (!duplicate) RefillRacksPanel(game);
+    if (duplicate) {
+        std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
+        game->m_nDuplicatePhase = 0;
+    }
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (game->IsHuman(game->m_pPlayers[i])) game->m_pPlayers[i]->LoadPositionIntoEngine();
+    if (game->m_nState == kGamePaused) game->m_nState = kGamePlaying;
+    game->m_bClockStopped = 0;
+    return 1;
+}
+
+// ---- Playing on from a past position
+
+MoveTree* GetReplayTree() {
+    return s_pReplayTree;
+}
+
+bool HasKeptBag() {
+    return s_KeptBag.m_nTilesLeft != kNoKeptBag;
+}
+
+MoveTree* CopyMainLineToReplayTree(CGame* game) {
+    if (!game || !game->m_pMoveTree) return nullptr;
+    MoveTree* tree = CreateMoveTree();
+    if (!tree) return nullptr;
+    int upTo = MoveTreePosition(game->m_pMoveTree);
+    for (int n = 1; n <= upTo; ++n) {
+        HistoryRecord* r = MoveTreeRecordAt(game->m_pMoveTree, n);
+        if (!r || !MoveTreeAppend(tree, r)) {
+            FreeMoveTree(tree);
+            return nullptr;
+        }
+    }
+    FreeMoveTree(s_pReplayTree);
+    s_pReplayTree = tree;
+    return tree;
+}
+
+bool RebuildBagForViewedPosition(CGame* game) {
+    if (!game || !game->m_pMoveTree) return false;
+    s_KeptBag = game->m_Bag;
+    game->m_Bag.FillAndShuffle(game);
+    MoveTree* tree = game->m_pMoveTree;
+    int viewed = MoveTreePosition(tree);
+    bool whole = true;
+    auto take = [&](char letter) {
+        if (letter == 0 || letter == '_') return;
+        if (letter >= 'A' && letter <= 'Z') letter = '`';
+        if (!game->m_Bag.TakeOne(letter, game)) whole = false;
+    };
+    for (int n = 1; n <= viewed && whole; ++n) {
+        const HistoryRecord* r = MoveTreeRecordAt(tree, n);
+        if (!r) continue;
+        for (int i = 0; i < kMovePlacedSize; ++i) take(r->m_Move.m_Placed[i]);
+    }
+    if (game->m_nGameType == kGameDuplicate) {
+        const HistoryRecord* r = MoveTreeRecordAt(tree, viewed);
+        for (int i = 0; r && i < kRackBufferSize - 1 && r->m_Racks[0][i]; ++i) take(r->m_Racks[0][i]);
+    } else {
+        const HistoryRecord* next = MoveTreeRecordAt(tree, viewed + 1);
+        for (int p = 1; next && p <= game->m_nPlayerCount && p <= kHistoryPlayerSlots; ++p)
+            for (int i = 0; i < kRackBufferSize - 1 && next->m_Racks[p - 1][i]; ++i)
+                take(next->m_Racks[p - 1][i]);
+    }
+    if (!whole) {
+        // The history holds tiles the letter set does not have: the bag stays as it was.
+        game->m_Bag = s_KeptBag;
+        s_KeptBag.m_nTilesLeft = kNoKeptBag;
+    }
+    return whole;
+}
+
+void DiscardReplay(CGame* game) {
+    g_pfnPendingCommand = nullptr;
+    FreeMoveTree(s_pReplayTree);
+    s_pReplayTree = nullptr;
+    s_bExchangeStarted = false;
+    if (game && HasKeptBag()) game->m_Bag = s_KeptBag;
+    s_KeptBag.m_nTilesLeft = kNoKeptBag;
+    if (game) game->m_nHistoryReplay = 0;
+}
+
+void ExchangeCommand(CGame* game) {
+    StartExchange(game);
+}
+
+namespace {
+
+enum class PlayOnKind { Other, Play, Pass, Exchange };
+
+PlayOnKind KindOfCommand(GameCommand command) {
+    if (command == PlayCommand) return PlayOnKind::Play;
+    if (command == PassCommand) return PlayOnKind::Pass;
+    if (command == ExchangeCommand) return PlayOnKind::Exchange;
+    return PlayOnKind::Other;
+}
+
+// Run after the turn step has given the turn to the player at the viewed position: the result
+// of the move played there, which the turn change cleared, is given back so that it is recorded.
+void CommitReplayedMove(CGame* game) {
+    CPlayer* p = game ? game->CurrentPlayer() : nullptr;
+    if (!p) return;
+    p->m_nMoveResult = s_nReplayedResult;
+    p->m_nMoveScore = s_nReplayedResult == kMoveResultWord ? p->m_CurrentMove.m_nScore : 0;
+}
+
+// The board grid's letters as 16 x 16 squares.
+void ReadBoardGrid(uint8_t* letters) {
+    std::memset(letters, 0, kBoardSide * kBoardSide);
+    RoomContext* room = CurrentRoomGrids();
+    if (!room || !room->boardGrid) return;
+    CTileGrid3D* grid = room->boardGrid;
+    for (int r = 0; r < grid->Rows() && r < kBoardSide; ++r)
+        for (int c = 0; c < grid->Columns() && c < kBoardSide; ++c) {
+            uint8_t letter = grid->GetCells()[r * grid->Columns() + c].letter;
+            if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '`')
+                letters[r * kBoardSide + c] = letter;
+        }
+}
+
+// The clocks of a classic game of timing mode 1 as they were at the viewed position, and the
+// game's start tick.
+void RestoreClocksAtViewedPosition(CGame* game) {
+    MoveTree* tree = game->m_pMoveTree;
+    int viewed = MoveTreePosition(tree);
+    const HistoryRecord* next = MoveTreeRecordAt(tree, viewed + 1);
+    DWORD now = GetTickCount();
+    if (game->m_nGameType == kGameClassic && game->m_nTimingMode == 1 && next) {
+        for (int i = 1; i <= kMaxPlayerSlots; ++i)
+            if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nElapsed = 0;
+        CPlayer* nextMover = game->m_pPlayers[HistoryRecordPlayer(game, viewed + 1)];
+        if (nextMover)
+            nextMover->m_nElapsed =
+                static_cast<int32_t>(static_cast<uint32_t>(game->m_nGameTime - next->m_nPlayerClock) - now);
+        for (int n = viewed, k = 1; n >= 2 && k < game->m_nPlayerCount; --n, ++k) {
+            const HistoryRecord* r = MoveTreeRecordAt(tree, n);
+            CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
+            if (r && p) p->m_nElapsed = r->m_nPlayerClock;
+        }
+    }
+    if (next) game->m_nStartTick = now - static_cast<DWORD>(next->m_nMoveClock);
+}
+
+// A move from the viewed position, the player having said Yes.
+void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
+    if (!CopyMainLineToReplayTree(game)) return;
+    if (!RebuildBagForViewedPosition(game)) {
+        DiscardReplay(game);
+        return;
+    }
+    bool done = false;
+    if (kind == PlayOnKind::Play) {
+        uint8_t letters[kBoardSide * kBoardSide];
+        ReadBoardGrid(letters);
+        done = PlayPlacedWord(game, letters);
+        s_nReplayedResult = kMoveResultWord;
+    } else if (kind == PlayOnKind::Pass) {
+        done = PassTurn(game);
+        s_nReplayedResult = kMoveResultPass;
+    } else {
+        done = StartExchange(game);
+        if (done && g_bExchangeDialogOpen) {
+            // The exchange is chosen in its dialog; a later frame finishes it.
+            s_bExchangeStarted = true;
+            return;
+        }
+        s_nReplayedResult = kMoveResultPass;
+    }
+    CPlayer* p = game->CurrentPlayer();
+    if (!done || !p || (kind != PlayOnKind::Exchange && p->m_nMoveResult != s_nReplayedResult)) {
+        DiscardReplay(game);
+        return;
+    }
+    game->m_nHistoryReplay = kReplayFromPastPosition;
+    RestoreClocksAtViewedPosition(game);
+    EnableWindow(GetPaneWindow(kHistoryMovesPaneSlot), FALSE);
+    StartPlaying(game);
+    // The turn step gives the turn to this player again before it records the move.
+    g_pfnPendingCommand = CommitReplayedMove;
+}
+
+} // namespace
+
+void ResumeFromPastPosition() {
+    CGame* game = GetCurrentGame();
+    if (!game || game->m_nState != kGamePaused) return;
+    if (s_bExchangeStarted) {
+        if (g_bExchangeDialogOpen) return;
+        s_bExchangeStarted = false;
+        g_pfnPendingCommand = nullptr;
+        if (!g_bExchangeMarker) {
+            DiscardReplay(game);
+        } else {
+            game->m_nHistoryReplay = kReplayFromPastPosition;
+            StartPlaying(game);
+        }
+        return;
+    }
+    GameCommand command = g_pfnPendingCommand;
+    if (!command) return;
+    g_pfnPendingCommand = nullptr;
+    PlayOnKind kind = KindOfCommand(command);
+    if (kind == PlayOnKind::Other) {
+        command(game);
+        return;
+    }
+    CPlayer* first = game->m_pPlayers[1];
+    if (!IsViewedPlayerHuman()) {
+        ShowMessageBox(kOnlyHumanMovesReplayedText, MB_OK);
+    } else if (first && first->m_bTimeOver) {
+        ShowMessageBox(kHistoryTimeOverText, MB_OK);
+    } else if (ShowMessageBox(kCancelFollowingMovesText, MB_YESNO) == IDYES) {
+        PlayOnFromViewedPosition(game, kind);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/history_record.h"
 
 class CGame;
+struct MoveTree;
 
 // The message sent to the panes when the history changed: wParam 0 rebuilt, 9 one record more.
 constexpr unsigned kGameChangedMessage = 0x8103;
@@ -69,3 +70,49 @@ int GetGameState(CGame* game);
 CGame* ResetPlayedTurnCounters(CGame* game);
 // Every player's best move over the history (record n belongs to the player who made it).
 void CollectBestMoves(CGame* game);
+
+// ---- Loading a saved game and playing on from a past position
+
+// Texts of the play-on question and its refusals, and of the replayed passes and exchanges.
+constexpr int kTextCancelFollowingMoves = 3008;
+constexpr int kTextOnlyHumanMovesReplayed = 3033;
+constexpr int kTextPlayerPassed = 3050;
+constexpr int kTextPlayerExchanged = 3051;
+extern const char kCancelFollowingMovesText[];
+extern const char kOnlyHumanMovesReplayedText[];
+extern const char kPlayerPassedText[];
+extern const char kPlayerExchangedText[]; // "%s": the exchanged letters
+extern const char kHistoryTimeOverText[]; // 3119
+// The moves pane, disabled while a move is played from a past position.
+constexpr int kHistoryMovesPaneSlot = 6;
+// The mentor panel's "Mentor" and "Conseil" buttons.
+constexpr int kMentorButton = 1076;
+constexpr int kAdviceButton = 1504;
+
+// Whether the player to move at the viewed position of the current game is human (always in
+// Duplicate, never in the other types but classic).
+bool IsViewedPlayerHuman();
+// Empties the committed board of the current game and shows it on the board grid.
+void ClearBoardAndGrid();
+// Opens the saved game at path into the play room: 1 loaded, -1 not (the play room's game is
+// then untouched).
+int LoadSavedGame(const char* path);
+// Per frame while the current game is paused or viewing history: a Play, Pass or Exchange
+// command asks whether to cut the history at the viewed position and plays on from there.
+void ResumeFromPastPosition();
+// The main line from the first record up to the cursor copied into the replay tree (which
+// replaces any earlier one); none when memory runs out.
+MoveTree* CopyMainLineToReplayTree(CGame* game);
+// The replay tree, none while no move is played from a past position.
+MoveTree* GetReplayTree();
+// Keeps a copy of the bag, then makes the bag hold every tile that is neither on the board nor
+// on a rack at the viewed position. False (the bag given back) when the history does not leave
+// those tiles in the letter set.
+bool RebuildBagForViewedPosition(CGame* game);
+// Whether a copy of the bag is kept for a move played from a past position.
+bool HasKeptBag();
+// Drops the move played from a past position: the pending command cleared, the replay tree
+// freed, the kept bag given back to the game.
+void DiscardReplay(CGame* game);
+// The Exchange command as the windows store it: the exchange dialog opened.
+void ExchangeCommand(CGame* game);

@@ -11,10 +11,12 @@
 #include "core/game_test_support.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
+#include "core/turn_classic.h"
+#include "core/word_graph.h"
 #include "platform/win32/clock.h"
 #include "shell/mem_helpers.h"
 #include "testing/service_doubles.h"
-
+#include "view/tile_grid.h"
 
 using game_test::GameFixture;
 
@@ -154,9 +156,15 @@ TEST_F(MoveHistoryTest, TournamentGamesOfTwoComputersRecordNothing) {
     game->m_nFlags = kGameFlagTournament;
     game->m_BuiltInPlayers[0].m_nKind = kPlayerComputer;
     game->m_BuiltInPlayers[1].m_nKind = kPlayerComputer;
+    services::g_nCurrentRoom = kRoomChampionship;
     EXPECT_EQ(RecordPlayedMove(game, nullptr, nullptr), -1);
     EXPECT_EQ(GetHistoryCount(game), 0);
     EXPECT_EQ(RecordPlayedMove(nullptr, nullptr, nullptr), -1);
+    // Outside the championship room the same game keeps its history.
+    services::g_nCurrentRoom = kRoomPlay;
+    EXPECT_EQ(RecordPlayedMove(game, nullptr, nullptr), 0);
+    EXPECT_EQ(GetHistoryCount(game), 1);
+    services::g_nCurrentRoom = kNoRoom;
 }
 
 TEST_F(MoveHistoryTest, RecordsBelongToPlayersInTurn) {
@@ -262,6 +270,213 @@ TEST_F(MoveHistoryTest, HistoryViewAndClockPauses) {
     ResetPlayedTurnCounters(game);
     EXPECT_EQ(game->m_nConsecutivePasses, 0);
     ClockSetManual(FALSE);
+}
+
+} // namespace
+
+// ---- Playing on from a past position
+
+namespace {
+
+class PlayOnTest : public GameFixture {
+protected:
+    void SetUp() override {
+        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        GameFixture::SetUp();
+        services::Reset();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomPlay;
+        g_pfnPendingCommand = nullptr;
+        g_bExchangeMarker = false;
+    }
+    void TearDown() override {
+        DiscardReplay(game);
+        g_pfnPendingCommand = nullptr;
+        services::g_nCurrentRoom = kNoRoom;
+        services::FreeRoomGrids();
+        services::Reset();
+        GameFixture::TearDown();
+    }
+    // A whole game of a human (player 1) and a computer, every move the engine's best.
+    void PlayWholeGame() {
+        game->m_pPlayers[2]->m_nKind = kPlayerComputer;
+        game->StartGame();
+        ResetHistory(game);
+        RecordPlayedMove(game, nullptr, nullptr);
+        for (int turn = 0; turn < 200 && game->m_nState == kGamePlaying; ++turn) {
+            CPlayer* p = game->CurrentPlayer();
+            char text[kComputerMoveTextSize];
+            if (p->PlayTopMove(text) == kMoveResultWord) {
+                p->AddMoveScore();
+                RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
+                p->RefillRack();
+                ResetPlayedTurnCounters(game);
+                if (p->m_nTiles == 0) game->m_nState = kGameIdle;
+            } else {
+                RecordPlayedMove(game, nullptr, nullptr);
+                game->RegisterPass();
+            }
+            if (game->m_nState == kGamePlaying) game->SelectNextPlayer(0);
+        }
+        ASSERT_EQ(game->m_nState, kGameIdle);
+        ASSERT_GT(GetHistoryCount(game), 8);
+    }
+    // Views record n (made by the computer, so the human is to move there).
+    void View(int n) {
+        ASSERT_EQ(HistoryRecordPlayer(game, n), 2);
+        ReplayToMove(game, GoToHistoryRecord(game, n), false);
+        ASSERT_EQ(game->m_nState, kGamePaused);
+        ASSERT_EQ(game->m_nPlayerToMove, 1);
+    }
+    void ExpectTilesConserved(const char* when) {
+        int32_t counts[kLetterCodes];
+        CountAll(counts);
+        EXPECT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0) << when;
+    }
+    // The bag and the board with the racks held at the viewed position n (those of record n + 1)
+    // hold the whole letter set.
+    void ExpectBagRebuiltFor(int n) {
+        int32_t counts[kLetterCodes];
+        for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
+        for (uint8_t sq : game->m_Board) {
+            if (sq >= 'a' && sq <= 'z')
+                ++counts[sq & 0x1F];
+            else if (sq >= 'A' && sq <= 'Z')
+                ++counts[0];
+        }
+        HistoryRecord* next = GetHistoryRecordAt(game, n + 1);
+        ASSERT_NE(next, nullptr);
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 7 && next->m_Racks[p][k]; ++k)
+                if (next->m_Racks[p][k] != '_') ++counts[next->m_Racks[p][k] & 0x1F];
+        EXPECT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0);
+        int total = 0;
+        for (int c = 0; c < kLetterCodes; ++c) total += game->m_Bag.m_Counts[c];
+        EXPECT_EQ(game->m_Bag.m_nTilesLeft, total);
+    }
+    std::vector<std::vector<uint8_t>> Records(int upTo) {
+        std::vector<std::vector<uint8_t>> records;
+        for (int n = 1; n <= upTo; ++n) {
+            std::vector<uint8_t> bytes(kHistoryRecordSize);
+            WriteHistoryRecord(*GetHistoryRecordAt(game, n), bytes.data());
+            records.push_back(bytes);
+        }
+        return records;
+    }
+    bool Shown(const char* text) const {
+        for (const std::string& s : services::g_Shown)
+            if (s == text) return true;
+        return false;
+    }
+};
+
+TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
+    PlayWholeGame();
+    int total = GetHistoryCount(game);
+    View(5);
+    TileBag bag = game->m_Bag;
+    services::g_Answers = {IDNO};
+    g_pfnPendingCommand = PassCommand;
+    ResumeFromPastPosition();
+    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_EQ(GetHistoryCount(game), total);
+    EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
+    EXPECT_EQ(game->m_nState, kGamePaused);
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+
+    std::vector<std::vector<uint8_t>> kept = Records(5);
+    int32_t scores[2] = {GetHistoryRecordAt(game, 5)->m_Scores[0], GetHistoryRecordAt(game, 5)->m_Scores[1]};
+    services::g_Shown.clear();
+    services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
+    g_pfnPendingCommand = PassCommand;
+    ResumeFromPastPosition();
+    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_EQ(game->m_nState, kGamePlaying);
+    EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
+    EXPECT_TRUE(HasKeptBag());
+    ExpectBagRebuiltFor(5);
+    ASSERT_NE(g_pfnPendingCommand, nullptr) << "the pass is recorded by the turn step";
+
+    StepClassicGame(game);
+    EXPECT_EQ(game->m_nHistoryReplay, 0);
+    EXPECT_FALSE(HasKeptBag());
+    EXPECT_EQ(GetReplayTree(), nullptr);
+    ASSERT_EQ(GetHistoryCount(game), 6) << "the history ends at the viewed record and the pass";
+    EXPECT_EQ(Records(5), kept);
+    HistoryRecord* pass = GetHistoryRecordAt(game, 6);
+    EXPECT_STREQ(pass->m_Move.m_szWord, "");
+    EXPECT_EQ(pass->m_Scores[0], scores[0]);
+    EXPECT_EQ(pass->m_Scores[1], scores[1]);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, scores[0]);
+    EXPECT_EQ(game->m_pPlayers[2]->m_nTotal, scores[1]);
+    EXPECT_EQ(game->m_nPlayerToMove, 2) << "the computer plays on";
+    ExpectTilesConserved("after the pass");
+}
+
+TEST_F(PlayOnTest, AWordPlayedFromThePastCutsTheHistoryThere) {
+    PlayWholeGame();
+    View(3);
+    CPlayer* human = game->m_pPlayers[1];
+    int32_t before = GetHistoryRecordAt(game, 3)->m_Scores[0];
+    int32_t other = GetHistoryRecordAt(game, 3)->m_Scores[1];
+    // A word the engine generates for the viewed board and rack, laid on the board grid.
+    MoveRecord* best = human->FindBestMove(game->m_Board, nullptr);
+    ASSERT_NE(best, nullptr);
+    MoveRecord move = *best;
+    char word[kMoveWordSize] = {};
+    std::memcpy(word, move.m_szWord, strnlen(move.m_szWord, kMoveWordSize - 1));
+    services::LayOnGrid(GetRoomContext(kRoomPlay)->boardGrid, move.m_nColumn, move.m_nRow, move.m_nDirection,
+                        word);
+    services::g_Answers = {IDYES};
+    g_pfnPendingCommand = PlayCommand;
+    ResumeFromPastPosition();
+    ASSERT_EQ(game->m_nState, kGamePlaying);
+    ExpectBagRebuiltFor(3);
+    StepClassicGame(game);
+    ASSERT_EQ(GetHistoryCount(game), 4);
+    HistoryRecord* played = GetHistoryRecordAt(game, 4);
+    EXPECT_STREQ(played->m_Move.m_szWord, word);
+    EXPECT_EQ(played->m_Move.m_nScore, move.m_nScore);
+    EXPECT_EQ(played->m_Scores[0], before + move.m_nScore) << "the score from the viewed record";
+    EXPECT_EQ(played->m_Scores[1], other);
+    EXPECT_EQ(human->m_nTotal, before + move.m_nScore);
+    ExpectTilesConserved("after the word and the refill");
+    EXPECT_EQ(human->m_nTiles, 7);
+}
+
+TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
+    PlayWholeGame();
+    // Record 4 was made by the human: the computer is to move there.
+    ReplayToMove(game, GoToHistoryRecord(game, 4), false);
+    EXPECT_FALSE(IsViewedPlayerHuman());
+    int total = GetHistoryCount(game);
+    g_pfnPendingCommand = PassCommand;
+    ResumeFromPastPosition();
+    EXPECT_TRUE(Shown(kOnlyHumanMovesReplayedText));
+    EXPECT_EQ(GetHistoryCount(game), total);
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+
+    View(5);
+    EXPECT_TRUE(IsViewedPlayerHuman());
+    game->m_pPlayers[1]->m_bTimeOver = 1;
+    services::g_Shown.clear();
+    g_pfnPendingCommand = PassCommand;
+    ResumeFromPastPosition();
+    EXPECT_TRUE(Shown(kHistoryTimeOverText));
+    EXPECT_FALSE(Shown(kCancelFollowingMovesText));
+    EXPECT_EQ(game->m_nState, kGamePaused);
+
+    // Stepping to the last record leaves the view; Duplicate viewers are always human.
+    ReplayToMove(game, GoToLastHistoryRecord(game), false);
+    EXPECT_EQ(game->m_nState, kGameIdle);
+    game->m_nGameType = kGameDuplicate;
+    EXPECT_TRUE(IsViewedPlayerHuman());
+    game->m_nGameType = kGameSolvePosition;
+    EXPECT_FALSE(IsViewedPlayerHuman());
+    game->m_nGameType = kGameClassic;
+    ClearBoardAndGrid();
+    EXPECT_EQ(game->CountBoardTiles(), 0);
+    EXPECT_EQ(GetRoomContext(kRoomPlay)->boardGrid->CountTiles(), 0);
 }
 
 } // namespace

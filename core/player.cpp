@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/byte_fields.h"
+#include "core/draw_probability.h"
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/threat_map.h"
 #include "platform/win32/kernel_sys.h"
+#include "shell/message_box.h"
 
 int32_t g_nRackArrangement = kArrangeSorted;
 
@@ -432,4 +436,285 @@ MoveRecord* CPlayer::DrawPlayableRack() {
     // The level is given back on every road, so a failed draw never leaves it changed.
     m_pProfile->m_nDictionaryLevel = level;
     return found;
+}
+
+// ---- Puzzle racks
+
+const char kNoPuzzleRackText[] =
+    "Aucun tirage ne donne de mot avec ces lettres : la manche ne peut pas commencer.";
+
+// A conundrum draws a playable rack at most this many times over (each of up to 100 fills).
+constexpr int kConundrumDraws = 10;
+
+bool CPlayer::SetUpConundrumRack() {
+    CGame* game = Game();
+    if (!game) return false;
+    if (m_nIndex != game->m_nFirstPlayer) return true;
+    char before[kRackBufferSize];
+    std::memcpy(before, m_Rack, kRackBufferSize);
+    int32_t tilesBefore = m_nTiles;
+    MoveRecord* move = nullptr;
+    for (int draw = 0; draw < kConundrumDraws && !move; ++draw) {
+        std::memset(m_Rack, 0, sizeof m_Rack);
+        std::memset(m_Rack, '_', 12);
+        m_nTiles = 0;
+        move = DrawPlayableRack();
+    }
+    if (!move) {
+        std::memcpy(m_Rack, before, kRackBufferSize);
+        m_nTiles = tilesBefore;
+        ShowMessageBox(kNoPuzzleRackText, MB_OK);
+        return false;
+    }
+    ArrangeRack(g_nRackArrangement);
+    m_nTiles = CountTiles(m_Rack);
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        std::memcpy(p->m_Rack, m_Rack, kRackBufferSize);
+        std::memcpy(p->m_RackAtTurnStart, m_Rack, kRackBufferSize);
+        p->m_nTiles = m_nTiles;
+    }
+    return true;
+}
+
+namespace {
+
+// The word of a candidate in lower case (blanks stand for their letter).
+void LowerWord(const char* word, char* out, int size) {
+    int n = 0;
+    for (; word[n] && n < size - 1; ++n)
+        out[n] = static_cast<char>(word[n] >= 'A' && word[n] <= 'Z' ? word[n] + 32 : word[n]);
+    out[n] = 0;
+}
+
+bool SameIgnoringCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char x = static_cast<char>(*a | 0x20), y = static_cast<char>(*b | 0x20);
+        if (*a == 0 || *b == 0) return *a == *b;
+        if (x != y) return false;
+    }
+}
+
+// The round's target length: two short early and late, one short in rounds 4 to 7, the whole
+// rack in rounds 8 to 12.
+int AnagramTarget(int round, int rackSize) {
+    int target = rackSize;
+    if (round <= 3 || round >= 13)
+        target = rackSize - 2;
+    else if (round <= 7)
+        target = rackSize - 1;
+    return target < 2 ? 2 : target;
+}
+
+} // namespace
+
+bool CPlayer::SetUpAnagramRack() {
+    CGame* game = Game();
+    if (!game) return false;
+    if (m_nIndex != game->m_nFirstPlayer) return true;
+    game->m_pChosenMove = nullptr;
+    int32_t blanks = game->m_Bag.m_Counts[0];
+    game->m_Bag.m_Counts[0] = 0;
+    int size = RackSize();
+    int target = AnagramTarget(game->m_nRound, size);
+    if (target > size) target = size;
+    game->m_nAnagramLength = target;
+    char given[kMaxPlayerSlots + 1][kAnagramWordSize] = {};
+    int givenCount = 0;
+    bool ok = true;
+    for (int i = 1; i <= kMaxPlayerSlots && ok; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p || !p->m_pEngine) continue;
+        p->m_pEngine->SetProfile(p->m_pProfile);
+        char word[kAnagramWordSize] = {};
+        // Each try draws a new rack; a rack whose words the earlier players already have is
+        // drawn again, and after the last try the round gives up instead of waiting forever.
+        for (int attempt = 0; attempt < kPuzzleRackTries && !word[0]; ++attempt) {
+            std::memset(p->m_Rack, 0, sizeof p->m_Rack);
+            std::memset(p->m_Rack, '_', static_cast<size_t>(size));
+            p->m_nTiles = 0;
+            game->FillRack(p->m_Rack, &p->m_nTiles);
+            if (target == 11 || target == 12)
+                for (int k = 8; k <= 11 && k < size; ++k) p->m_Rack[k] = '`';
+            game->m_bAnagramFound = 0;
+            game->ClearBoard();
+            if (!p->m_pEngine->SetUpPosition(game->m_Board, p->m_Rack, false, false)) continue;
+            while (p->m_pEngine->GenerateStep()) {
+            }
+            int count = p->m_pEngine->CandidateCount();
+            if (count <= 0) continue;
+            int start = LxRand() % count;
+            for (int k = 0; k < count && !word[0]; ++k) {
+                const MoveRecord* m = p->m_pEngine->GetCandidate((start + k) % count);
+                if (!m || static_cast<int>(strnlen(m->m_szWord, kMoveWordSize)) != target) continue;
+                bool taken = false;
+                for (int g = 0; g < givenCount && !taken; ++g)
+                    taken = SameIgnoringCase(given[g], m->m_szWord);
+                if (!taken) LowerWord(m->m_szWord, word, sizeof word);
+            }
+        }
+        if (!word[0]) {
+            ok = false;
+            break;
+        }
+        std::memcpy(given[givenCount++], word, sizeof word);
+        std::memset(p->m_szAnagramWord, 0, sizeof p->m_szAnagramWord);
+        std::memcpy(p->m_szAnagramWord, word, sizeof word);
+        char letters[kAnagramWordSize];
+        std::memcpy(letters, word, sizeof letters);
+        std::sort(letters, letters + target);
+        std::memset(p->m_Rack, 0, sizeof p->m_Rack);
+        std::memset(p->m_Rack, '_', static_cast<size_t>(size));
+        std::memcpy(p->m_Rack, letters, static_cast<size_t>(target));
+    }
+    game->m_Bag.m_Counts[0] = blanks;
+    game->m_bAnagramFound = 0;
+    if (!ok) {
+        ShowMessageBox(kNoPuzzleRackText, MB_OK);
+        return false;
+    }
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        for (int k = target; k < size; ++k) p->m_Rack[k] = '_';
+        p->ArrangeRack(kArrangeSorted);
+        std::memset(p->m_Rack + target, 0, sizeof p->m_Rack - static_cast<size_t>(target));
+        p->m_nTiles = CountTiles(p->m_Rack);
+        std::memcpy(p->m_RackAtTurnStart, p->m_Rack, kRackBufferSize);
+    }
+    return true;
+}
+
+// ---- The mentor's risky placements
+
+namespace {
+
+// The running totals of one threatened placement.
+struct ThreatStatistics {
+    int column, row, direction;
+    double probability;
+    int count, sum, minimum, maximum, longest;
+    MoveRecord best;
+};
+
+// An engine of the risk listing: every word it finds feeds the statistics of the placement it
+// looks at, and the candidate list never fills, so no word is left out.
+class RiskSearchEngine : public quickBot2usingDawg {
+public:
+    ThreatStatistics* m_pStats = nullptr;
+    const uint8_t* m_pBoard = nullptr;
+    const int32_t* m_pBagCounts = nullptr;
+    int m_nBagTiles = 0;
+
+    void EvaluateCandidate(MoveRecord* move, const int32_t*) override {
+        if (m_pStats && move) Count(*move);
+        SetCandidateCount(0);
+    }
+
+private:
+    void Count(const MoveRecord& move) {
+        ThreatStatistics& s = *m_pStats;
+        if (move.m_nDirection != s.direction || move.m_nScore < 40) return;
+        if (s.direction == kAcross ? move.m_nRow != s.row : move.m_nColumn != s.column) return;
+        bool covers = false;
+        int premiums = 0;
+        for (int i = 0; i < move.m_nLength && i < kMoveWordSize - 1; ++i) {
+            int c = move.m_nDirection == kAcross ? move.m_nColumn + i : move.m_nColumn;
+            int r = move.m_nDirection == kAcross ? move.m_nRow : move.m_nRow + i;
+            if (c < 0 || r < 0 || c >= 15 || r >= 15) break;
+            if (c == s.column && r == s.row) covers = true;
+            char digit = g_PremiumLayoutText.rows[r][c];
+            if (m_pBoard[r * kBoardSide + c] == 0 && digit >= '1' && digit <= '8') premiums += digit - '0';
+        }
+        if (!covers || premiums == 0) return;
+        if (move.m_nLength > s.longest) {
+            s.longest = move.m_nLength;
+            s.best = move;
+        }
+        if (move.m_nScore > s.maximum) s.maximum = move.m_nScore;
+        if (move.m_nScore < s.minimum) s.minimum = move.m_nScore;
+        ++s.count;
+        s.sum += move.m_nScore;
+        int used = 0;
+        for (int code = 0; code < kLetterCodes; ++code) used += move.m_Used[code];
+        s.probability += DrawCountProbability(m_pBagCounts, m_nBagTiles, move.m_Used, used);
+    }
+};
+
+} // namespace
+
+int CPlayer::ListRiskyPlacements(RiskyPlacement* entries, int limit) {
+    CGame* game = Game();
+    if (!game || !entries || !m_pEngine || !m_pProfile) return 0;
+    LoadPositionIntoEngine();
+    ThreatEntry threats[kMaxThreatEntries];
+    int examined = ComputeThreatMap(m_pEngine->m_Analyser, threats);
+    if (limit > 0 && examined > limit) examined = limit;
+
+    // The tiles this player has not seen: the letter set less the board and the own rack.
+    int32_t unseen[kLetterCodes];
+    std::memcpy(unseen, g_GameRules.m_TileCounts, sizeof unseen);
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 15; ++c) {
+            uint8_t square = game->m_Board[r * kBoardSide + c];
+            if (square >= 'a' && square <= 'z')
+                --unseen[square & 0x1F];
+            else if (square >= 'A' && square <= 'Z')
+                --unseen[0];
+        }
+    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
+        if (IsTile(m_Rack[i])) --unseen[m_Rack[i] & 0x1F];
+    int total = 0;
+    for (int32_t& n : unseen) {
+        if (n < 0) n = 0;
+        total += n;
+    }
+
+    TileBag keptBag = game->m_Bag;
+    std::memcpy(game->m_Bag.m_Counts, unseen, sizeof unseen);
+    game->m_Bag.m_nTilesLeft = total;
+    std::unique_ptr<RiskSearchEngine> engine(new RiskSearchEngine());
+    engine->Initialise();
+    AIProfile profile = *m_pProfile;
+    engine->SetProfile(&profile);
+    engine->SetRules(&g_GameRules);
+    engine->m_pBoard = game->m_Board;
+    engine->m_pBagCounts = game->m_Bag.m_Counts;
+    engine->m_nBagTiles = total;
+    int filled = 0;
+    if (engine->SetUpPositionFromCounts(game->m_Board, unseen)) {
+        for (int i = 0; i < examined; ++i) {
+            ThreatStatistics stats{};
+            stats.column = threats[i].m_nColumn;
+            stats.row = threats[i].m_nRow;
+            stats.direction = threats[i].m_nDirection ? kDown : kAcross;
+            stats.minimum = 99999;
+            stats.maximum = -99999;
+            engine->m_pStats = &stats;
+            engine->GenerateMovesInLine(static_cast<uint32_t>(stats.column) |
+                                        static_cast<uint32_t>(stats.row) << 8 |
+                                        static_cast<uint32_t>(stats.direction) << 16);
+            engine->m_pStats = nullptr;
+            if (stats.count == 0) continue;
+            RiskyPlacement& e = entries[filled++];
+            float weight = e.m_fWeight;
+            e.m_fProbability = static_cast<float>(stats.probability * 100.0);
+            e.m_nAverage = stats.sum / stats.count;
+            e.m_nCount = stats.count;
+            e.m_fRisk = static_cast<float>(e.m_nAverage) * e.m_fProbability * weight;
+            e.m_nMinimum = stats.minimum;
+            e.m_nMaximum = stats.maximum;
+            e.m_nColumn = static_cast<uint8_t>(stats.column);
+            e.m_nRow = static_cast<uint8_t>(stats.row);
+            e.m_nDirection = static_cast<uint8_t>(stats.direction);
+            e.m_BestMove = stats.best;
+            e.m_bFilled = 1;
+        }
+    }
+    game->m_Bag = keptBag;
+    // Highest risk first; equal risks keep their order.
+    std::stable_sort(entries, entries + filled,
+                     [](const RiskyPlacement& a, const RiskyPlacement& b) { return a.m_fRisk > b.m_fRisk; });
+    return filled;
 }

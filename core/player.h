@@ -28,6 +28,27 @@ constexpr int kMoveResultInvalidWord = -2;
 
 class CGame;
 
+// One placement of the mentor's risk list: the caller sets the weight, ListRiskyPlacements fills
+// the rest for a placement through which an opponent has at least one word.
+struct RiskyPlacement {
+    float m_fWeight;      // the mentor's weight of this entry (multiplies the risk)
+    float m_fProbability; // x 100: the summed probability of drawing the words' letters
+    int32_t m_nAverage;   // average score of the words (whole-number division)
+    int32_t m_nCount;     // words found through the placement
+    float m_fRisk;        // average x probability x 100 x weight, the sort key
+    int32_t m_nMinimum;
+    int32_t m_nMaximum;
+    uint8_t m_nColumn;
+    uint8_t m_nRow;
+    uint8_t m_nDirection; // 0 across, 1 down
+    uint8_t m_bFilled;
+    MoveRecord m_BestMove; // the longest of the words
+};
+
+// A puzzle rack set-up gives up after this many draws, with its message.
+constexpr int kPuzzleRackTries = 200;
+extern const char kNoPuzzleRackText[];
+
 // Rack arrangements.
 constexpr int kArrangeRandom = 0;
 constexpr int kArrangeSorted = 1;
@@ -76,6 +97,18 @@ public:
     void ArrangeRack(int order);
     // Duplicate and puzzle starts: a rack that has a move; the move, or none after 100 tries.
     MoveRecord* DrawPlayableRack();
+    // The conundrum's rack, for the first player only: a rack that has a move, arranged and
+    // given to every player. False (with its message, racks unchanged) when no draw has one.
+    bool SetUpConundrumRack();
+    // The anagram round's racks, for the first player only: each player gets a word of the
+    // round's target length that no earlier player of the round got, as its rack in alphabetical
+    // order. False (with its message) when the letters give no such words.
+    bool SetUpAnagramRack();
+    // The placements of the board that the threat map rates most dangerous (at most limit, 0
+    // for all), each with the words an opponent could lay through it from the tiles this player
+    // has not seen. The entries with at least one word go to entries, highest risk first (the
+    // caller sets each entry's weight first; entries holds at least that many); their number.
+    int ListRiskyPlacements(RiskyPlacement* entries, int limit);
     // The game the player belongs to: the current game.
     CGame* Game() const;
 

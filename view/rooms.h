@@ -41,3 +41,6 @@ struct RoomContext {
 int GetCurrentRoom();
 // The context of room 0 to 4; none outside.
 RoomContext* GetRoomContext(int room);
+// Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
+// room's music, context, enter routine, menu and accelerators.
+bool SwitchRoom(int room);
