@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/game_test_support.h"
@@ -19,7 +20,9 @@
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "play/in_game_tools.h"
 #include "players/user_record.h"
+#include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -426,6 +429,140 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
         << "the peer's top is played";
     EXPECT_EQ(game->m_pPlayers[2]->m_nTotal, peerMove.m_nScore);
     EXPECT_EQ(local->m_nTotal, 0);
+}
+
+// ---- The screen of a Duplicate round: a human in slot 1, a computer in slot 2
+
+class DuplicateScreenTest : public DuplicateStepTest {
+protected:
+    void SetUp() override {
+        DuplicateStepTest::SetUp();
+        delete game->m_pPlayers[3];
+        game->m_pPlayers[3] = nullptr;
+        game->m_nPlayerCount = 2;
+        game->m_pPlayers[1]->m_nKind = kPlayerHuman;
+        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
+        std::strcpy(game->m_pPlayers[2]->m_szName, "Cleo");
+        services::Reset();
+        turn_services::Reset();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomPlay;
+        windows = std::make_unique<turn_services::PaneWindows>();
+        game->StartGame();
+        ResetHistory(game);
+        RecordPlayedMove(game, nullptr, nullptr);
+    }
+    void TearDown() override {
+        windows.reset();
+        services::g_nCurrentRoom = kNoRoom;
+        services::FreeRoomGrids();
+        services::Reset();
+        DuplicateStepTest::TearDown();
+    }
+    RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
+    std::string RackGrid() {
+        std::string text;
+        for (int c = 0; c < 7; ++c) {
+            uint8_t letter = Room()->rackGrid->CellAt(PackCellPosition(0, c))->letter;
+            text += letter ? static_cast<char>(letter) : '_';
+        }
+        return text;
+    }
+    void ExpectBoardGridShowsTheBoard() {
+        for (int r = 0; r < 15; ++r)
+            for (int c = 0; c < 15; ++c)
+                ASSERT_EQ(Room()->boardGrid->CellAt(PackCellPosition(r, c))->letter,
+                          game->m_Board[r * 16 + c])
+                    << "row " << r << " column " << c;
+    }
+    bool MovesPaneEnabled() { return IsWindowEnabled(windows->panes[6]) != FALSE; }
+    static void PassNow(CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; }
+    std::unique_ptr<turn_services::PaneWindows> windows;
+};
+
+TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
+    CPlayer* human = game->m_pPlayers[1];
+    EnableWindow(windows->panes[6], FALSE);
+    StepDuplicateGame(game);
+    EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
+    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(services::CallCount("ClearUserComment"), 1);
+    EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
+
+    g_pfnPendingCommand = PassNow;
+    StepDuplicateGame(game);
+    EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
+    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
+    EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
+    EXPECT_GE(services::CallCount("RedrawClockPanel"), 2);
+
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    EXPECT_EQ(game->m_pPlayers[2]->m_nMoveResult, kMoveResultWord);
+    ExpectBoardGridShowsTheBoard();
+    ClockAdvance(kDuplicateMoveDelay + 1);
+    StepDuplicateGame(game);
+    ASSERT_EQ(game->m_nDuplicatePhase, 2);
+    services::g_Shown.clear();
+    StepDuplicateGame(game);
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_NE(services::g_Shown[0].find("Anne:     Pas de placement"), std::string::npos)
+        << services::g_Shown[0];
+    EXPECT_GT(game->CountBoardTiles(), 0);
+    ExpectBoardGridShowsTheBoard();
+    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1) << "the next rack is drawn";
+}
+
+TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
+    struct Case {
+        const char* what;
+        int room, subMode;
+        bool scoresShown, dialog, asked;
+    } cases[] = {
+        {"play room, standard", kRoomPlay, kSubModeStandard, true, true, false},
+        {"play room, Joker", kRoomPlay, kSubModeJoker, true, false, true},
+        {"class room, standard", kRoomClass, kSubModeStandard, true, true, false},
+        {"championship", kRoomChampionship, kSubModeStandard, true, false, false},
+        {"network room", kRoomNetwork, kSubModeStandard, false, false, false},
+    };
+    for (const Case& c : cases) {
+        services::Reset();
+        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        services::g_nCurrentRoom = c.room;
+        game->m_nSubMode = c.subMode;
+        game->m_nState = kGamePlaying;
+        game->m_nDuplicatePhase = 0;
+        StepDuplicateGame(game);
+        g_pfnPendingCommand = PassNow;
+        StepDuplicateGame(game);
+        game->m_pPlayers[2]->m_nMoveResult = kMoveResultPass; // the computer passes too
+        AdvanceDuplicateTurn(game);
+        ASSERT_EQ(game->m_nDuplicatePhase, 2) << c.what;
+        game->m_nConsecutivePasses = 2; // the round's two passes end the game
+        services::g_Answers.push_back(IDOK);
+        services::g_Answers.push_back(IDNO);
+        services::g_Shown.clear();
+        services::g_Calls.clear();
+        StepDuplicateGame(game);
+        ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
+        std::vector<std::string> shown = services::g_Shown;
+        // The round's summary comes first; the final scores and the question follow.
+        ASSERT_FALSE(shown.empty()) << c.what;
+        EXPECT_NE(shown[0].find("Pas de placement"), std::string::npos) << c.what;
+        shown.erase(shown.begin());
+        std::vector<std::string> expected;
+        char scores[1024];
+        FormatFinalScores(game, scores, sizeof scores);
+        if (c.scoresShown) expected.push_back(scores);
+        if (c.asked) expected.push_back("Rejouer ?");
+        EXPECT_EQ(shown, expected) << c.what;
+        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
+        EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
+    }
 }
 
 } // namespace
