@@ -111,14 +111,6 @@ void ShowRackOnGrid(const char* rack) {
     room->rackGrid->Refresh(1);
 }
 
-// The board window's typing cursor goes away with the position it was typed on.
-void ClearTypingCursor() {
-    g_EntryCursor.cursorCell = nullptr;
-    g_EntryCursor.direction = 0;
-    g_EntryCursor.typing = 0;
-    g_bKeyboardEntry = false;
-}
-
 void RedrawPlayerPanes(CGame* game) {
     int count = game->m_nPlayerCount < kPlayerPaneCount ? game->m_nPlayerCount : kPlayerPaneCount;
     for (int i = 0; i < count; ++i) RedrawWindowIfVisible(GetPaneWindow(kFirstPlayerPane + i));
@@ -476,7 +468,8 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         WriteRecordOnBoard(game, target->m_Move);
         SetUserComment(target->m_pComment);
     }
-    ClearTypingCursor();
+    // The typing cursor goes away with the position it was typed on.
+    ResetEntryCursor(&g_EntryCursor);
     FillBoardGrid(game);
     if (game->m_nGameType == kGameDuplicate)
         std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
@@ -962,6 +955,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
 void ResumeFromPastPosition() {
     CGame* game = GetCurrentGame();
     if (!game || game->m_nState != kGamePaused) return;
+    if (game->m_nGameType == kGameClassic || game->m_nGameType == kGameDuplicate) UpdateMoveButtons(0);
     if (s_bExchangeStarted) {
         if (g_bExchangeDialogOpen) return;
         s_bExchangeStarted = false;

@@ -14,9 +14,14 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/resource_format.h"
+#include "platform/win32/user.h"
 #include "shell/mem_helpers.h"
+#include "shell/program_resources.h"
 #include "testing/service_doubles.h"
+#include "view/board_window.h"
 #include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
 
 using game_test::GameFixture;
 
@@ -477,6 +482,113 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     ClearBoardAndGrid();
     EXPECT_EQ(game->CountBoardTiles(), 0);
     EXPECT_EQ(GetRoomContext(kRoomPlay)->boardGrid->CountTiles(), 0);
+}
+
+// A template of the exchange dialog (the real procedure belongs to the in-game tools).
+void RegisterExchangeDialog() {
+    static std::vector<BYTE> table = [] {
+        CDialogTemplate t;
+        t.style = WS_POPUP | WS_CAPTION;
+        t.cx = 100;
+        t.cy = 60;
+        t.caption = "Lettres";
+        CResourceWriter dialog;
+        WriteDialogTemplate(t, &dialog);
+        CResourceWriter all;
+        all.U32(RESOURCE_MAGIC);
+        all.U32(RESOURCE_VERSION);
+        all.U32(1);
+        all.Str("#5");
+        all.Str("#83");
+        all.U32(static_cast<DWORD>(dialog.Data().size()));
+        all.Bytes(dialog.Data());
+        return all.Data();
+    }();
+    ASSERT_TRUE(ResourceRegisterData(table.data(), table.size()));
+}
+
+TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
+    PlayWholeGame();
+    RegisterExchangeDialog();
+    int total = GetHistoryCount(game);
+    View(5);
+    TileBag bag = game->m_Bag;
+    // Cancelled: the dialog closes without an exchange and nothing changes.
+    services::g_Answers = {IDYES};
+    g_pfnPendingCommand = ExchangeCommand;
+    ResumeFromPastPosition();
+    ASSERT_TRUE(g_bExchangeDialogOpen);
+    EXPECT_EQ(game->m_nState, kGamePaused);
+    EXPECT_TRUE(HasKeptBag());
+    ResumeFromPastPosition();
+    EXPECT_EQ(game->m_nState, kGamePaused) << "waits while the exchange is chosen";
+    DestroyWindow(g_hExchangeDialog);
+    g_hExchangeDialog = nullptr;
+    g_bExchangeDialogOpen = false;
+    ResumeFromPastPosition();
+    EXPECT_EQ(game->m_nState, kGamePaused);
+    EXPECT_FALSE(HasKeptBag());
+    EXPECT_EQ(GetReplayTree(), nullptr);
+    EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "the bag given back";
+    EXPECT_EQ(GetHistoryCount(game), total);
+
+    // Made: the exchange marker set by the dialog becomes a pass that cuts the history.
+    services::g_Answers = {IDYES};
+    g_pfnPendingCommand = ExchangeCommand;
+    ResumeFromPastPosition();
+    ASSERT_TRUE(g_bExchangeDialogOpen);
+    CPlayer* human = game->m_pPlayers[1];
+    char letters[3] = {human->m_Rack[0], human->m_Rack[1], 0};
+    ASSERT_TRUE(human->ExchangeTiles(letters));
+    std::string exchanged = human->m_Rack;
+    g_bExchangeMarker = true;
+    DestroyWindow(g_hExchangeDialog);
+    g_hExchangeDialog = nullptr;
+    g_bExchangeDialogOpen = false;
+    ResumeFromPastPosition();
+    ASSERT_EQ(game->m_nState, kGamePlaying);
+    EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
+    StepClassicGame(game);
+    ASSERT_EQ(GetHistoryCount(game), 6);
+    HistoryRecord* last = GetHistoryRecordAt(game, 6);
+    EXPECT_STREQ(last->m_Move.m_szWord, "");
+    EXPECT_EQ(std::string(last->m_Racks[0]), exchanged) << "the exchanged rack in the mover's slot";
+    ExpectTilesConserved("after the exchange");
+}
+
+TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
+    PlayWholeGame();
+    game->m_pRacksGrid = new CTileGrid2D();
+    services::g_Calls.clear();
+    View(5);
+    RoomContext* room = GetRoomContext(kRoomPlay);
+    EXPECT_EQ(room->boardGrid->CountTiles(), game->CountBoardTiles()) << "the board grid shows the position";
+    std::string shown;
+    for (int c = 0; c < 7; ++c) {
+        uint8_t letter = room->rackGrid->CellAt(PackCellPosition(0, c))->letter;
+        shown += letter ? static_cast<char>(letter) : '_';
+    }
+    EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
+        << "the rack of the player to move";
+    EXPECT_EQ(services::CallCount("ResetMentorLists"), 1);
+    EXPECT_EQ(services::CallCount("RedrawClockPanel"), 1);
+    EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
+    EXPECT_EQ(services::CallCount("RacksPanel(" + std::string(game->m_pPlayers[1]->m_Rack) + ")"), 1);
+    // Forced replays tell passes and exchanges instead of applying them.
+    HistoryRecord* r = GetHistoryRecordAt(game, 5);
+    r->m_nKind = kHistoryKindExchange;
+    std::strcpy(r->m_Move.m_szWord, "_ab");
+    GoToHistoryRecord(game, 5);
+    services::g_Shown.clear();
+    ReplayToMove(game, r, true);
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], "Le joueur a \xE9"
+                                    "chang\xE9 ses lettres 'ab' et pass\xE9 son tour.");
+    r->m_nKind = kHistoryKindPass;
+    ReplayToMove(game, r, true);
+    EXPECT_EQ(services::g_Shown.back(), kPlayerPassedText);
+    delete game->m_pRacksGrid;
+    game->m_pRacksGrid = nullptr;
 }
 
 } // namespace
