@@ -597,8 +597,9 @@ TEST_F(GridEntryTest, EdgeCasesOfTheReaderOnTheBoardGrid) {
 }
 
 TEST_F(GridEntryTest, SevenOfEightPlacingAllEightTakesThemBackThenFindsNothing) {
-    g_GameRules.SetUp(5, 8);
     game->m_nSubMode = kSubModeSevenOfEight;
+    g_GameRules.SetUp(0, 7);
+    ASSERT_EQ(g_GameRules.RackSize(), 8);
     services::MakeRoomGrids(15, 8);
     room = GetRoomContext(kRoomPlay);
     board = room->boardGrid;
