@@ -139,6 +139,11 @@ std::vector<BenchPosition> MakePositions() {
     return positions;
 }
 
+// The measured call, apart from the generations of the self-play (profilers can pick it out).
+__attribute__((noinline)) void TimedGeneration(quickBot2usingDawg& engine) {
+    engine.GenerateAllMoves();
+}
+
 void BM_GenerateAllMoves(benchmark::State& state) {
     if (!LoadEnglish()) {
         state.SkipWithError("the dictionaries are not built");
@@ -174,7 +179,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
             engine.SetUpPosition16(p.board, p.rack.c_str(), false, false);
             long before = s_nAllocations.load();
             auto start = std::chrono::steady_clock::now();
-            engine.GenerateAllMoves();
+            TimedGeneration(engine);
             auto end = std::chrono::steady_clock::now();
             allocations += s_nAllocations.load() - before;
             double t = std::chrono::duration<double>(end - start).count();

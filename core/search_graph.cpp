@@ -4,10 +4,27 @@
 static SearchState s_States[kMaxWordNodes + 1];
 // Per node of the graph: its letter and those of the rest of its sibling list after it.
 static uint32_t s_ListLetters[kMaxWordNodes];
+static uint32_t s_ReachLetters[kReachDepths][kMaxWordNodes + 1];
+static uint32_t s_ReachPairs[kReachDepths][kMaxWordNodes + 1];
 static bool s_bBuilt = false;
 static uint32_t s_nBuiltChange = 0;
 static const WordNode* s_pBuiltNodes = nullptr;
 static int s_nBuiltCount = -1;
+
+// Per node of the graph: the first node of its run (a sibling list with the lists that are its
+// tails), and per run start the run's place in the copy.
+static int32_t s_RunStart[kMaxWordNodes];
+static int32_t s_Placed[kMaxWordNodes];
+static int32_t s_Queue[kMaxWordNodes];
+
+// Whether a sibling list stops after node i: its last sibling, the end of the array, or the
+// letters no longer rising.
+static bool ListStops(const WordNode* nodes, int count, int i) {
+    int code = NodeLetterCode(nodes[i]);
+    if (NodeIsLastSibling(nodes[i]) || i + 1 >= count || code < 1 || code > 26) return true;
+    int next = NodeLetterCode(nodes[i + 1]);
+    return next <= code || next > 26;
+}
 
 static void BuildStates(const WordNode* nodes, int count) {
     // Sibling lists from their end: a list goes on while the next node's letter is higher.
@@ -18,21 +35,84 @@ static void BuildStates(const WordNode* nodes, int count) {
             continue;
         }
         uint32_t letters = 1u << code;
-        if (!NodeIsLastSibling(nodes[i]) && i + 1 < count && NodeLetterCode(nodes[i + 1]) > code)
-            letters |= s_ListLetters[i + 1];
+        if (!ListStops(nodes, count, i)) letters |= s_ListLetters[i + 1];
         s_ListLetters[i] = letters;
     }
+    // The runs are laid out breadth first from the root's, so that the states near the root,
+    // which every anchor walks, lie together; a run keeps its order, so tails stay shared.
+    for (int i = 0; i < count; ++i) {
+        s_RunStart[i] = i > 0 && !ListStops(nodes, count, i - 1) ? s_RunStart[i - 1] : i;
+        s_Placed[i] = -1;
+    }
+    int cursor = 0, head = 0, tail = 0;
+    auto place = [&](int run) {
+        s_Placed[run] = cursor;
+        int end = run;
+        while (!ListStops(nodes, count, end)) ++end;
+        cursor += end - run + 1;
+        s_Queue[tail++] = run;
+    };
+    if (count > 0) place(0);
+    for (int run = 0; run < count; ++run) {
+        if (s_RunStart[run] != run) continue;
+        if (s_Placed[run] < 0 && head == tail) place(run); // runs the root does not reach
+        while (head < tail) {
+            int at = s_Queue[head++];
+            for (int i = at;; ++i) {
+                int child = nodes[i].firstChild;
+                if (child >= 0 && child < count && s_Placed[s_RunStart[child]] < 0) place(s_RunStart[child]);
+                if (ListStops(nodes, count, i)) break;
+            }
+        }
+    }
+    auto moved = [&](int i) { return s_Placed[s_RunStart[i]] + (i - s_RunStart[i]); };
     s_States[kRootState].bits = count > 0 ? s_ListLetters[0] : 0;
     s_States[kRootState].first = 1;
     for (int i = 0; i < count; ++i) {
         const WordNode& node = nodes[i];
         int child = node.firstChild;
+        bool hasChild = child >= 0 && child < count;
         uint32_t bits = static_cast<uint32_t>(NodeLevel(node)) << kStateLevelShift;
         if (NodeEndsWord(node)) bits |= kStateEndsWord;
-        if (child >= 0 && child < count) bits |= s_ListLetters[child];
-        s_States[i + 1].bits = bits;
-        s_States[i + 1].first = static_cast<uint32_t>(child >= 0 && child < count ? child + 1 : 0);
+        if (hasChild) bits |= s_ListLetters[child];
+        SearchState& state = s_States[moved(i) + 1];
+        state.bits = bits;
+        state.first = static_cast<uint32_t>(hasChild ? moved(child) + 1 : 0);
     }
+}
+
+// The reach tables of the states: depth 0 from the states' own children, each further depth
+// from the depth before it of the children.
+static void BuildReach(int states) {
+    for (int s = 0; s < states; ++s) {
+        uint32_t letters = s_States[s].bits & kStateLetters;
+        uint32_t pairs = 0;
+        for (uint32_t rest = letters; rest; rest &= rest - 1) {
+            pairs |= s_States[ChildState(s_States, s, __builtin_ctz(rest))].bits;
+        }
+        s_ReachLetters[0][s] = letters;
+        s_ReachPairs[0][s] = pairs & kStateLetters;
+    }
+    for (int d = 1; d < kReachDepths; ++d) {
+        for (int s = 0; s < states; ++s) {
+            uint32_t letters = s_ReachLetters[0][s];
+            uint32_t pairs = s_ReachPairs[0][s];
+            for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
+                int child = ChildState(s_States, s, __builtin_ctz(rest));
+                letters |= s_ReachLetters[d - 1][child];
+                pairs |= s_ReachPairs[d - 1][child];
+            }
+            s_ReachLetters[d][s] = letters;
+            s_ReachPairs[d][s] = pairs;
+        }
+    }
+}
+
+const uint32_t* ReachLetters(int depth) {
+    return s_ReachLetters[depth];
+}
+const uint32_t* ReachPairs(int depth) {
+    return s_ReachPairs[depth];
 }
 
 const SearchState* CurrentSearchGraph() {
@@ -42,6 +122,7 @@ const SearchState* CurrentSearchGraph() {
     if (!s_bBuilt || s_nBuiltChange != WordGraph::m_nChangeCount || s_pBuiltNodes != nodes ||
         s_nBuiltCount != count) {
         BuildStates(nodes, count);
+        BuildReach(count + 1);
         s_bBuilt = true;
         s_nBuiltChange = WordGraph::m_nChangeCount;
         s_pBuiltNodes = nodes;

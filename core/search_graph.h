@@ -39,6 +39,13 @@ inline int CountBits(uint32_t x) {
 #endif
 }
 
+// What lies within reach below a state, for pruning left parts that can lead to no word: for
+// depth d, the letters of the children of every state at most d letters below it (the state
+// itself at 0), and the letters two steps below every such state.
+constexpr int kReachDepths = 6;
+const uint32_t* ReachLetters(int depth);
+const uint32_t* ReachPairs(int depth);
+
 // The child state of a state for a letter code among its child letters.
 inline int ChildState(const SearchState* states, int state, int code) {
     uint32_t lower = states[state].bits & ((1u << code) - 2u);

@@ -211,7 +211,12 @@ struct AnchorSearch {
     int32_t m_CrossScore[kAnalyserSide + 1]; // the value of its tiles already on the board
     int32_t m_Values[kLetterCodes];
     int32_t m_Rack[kLetterCodes];
-    uint32_t m_nRackMask; // letters held, blanks apart
+    uint32_t m_nRackMask;          // letters held, blanks apart
+    int32_t m_Used[kLetterCodes];  // the tiles the word under construction takes, by code
+    int32_t m_Leave[kLetterCodes]; // the analyser's rack without them
+    bool m_bPlainLeft;             // the squares before the anchor bear no premium or cross word
+    int m_nNextTile;               // the letter code of the tile just after the anchor, or 0
+    bool m_bAnchorChecked;         // the anchor's cross-check leaves out some letters
     // The word under construction; kept in 16-bit units so that writing it does not make the
     // compiler reload the rest of the search's state.
     uint16_t m_Word[kWordBufferSize];
@@ -219,18 +224,23 @@ struct AnchorSearch {
     uint32_t Held() const { return m_Rack[0] > 0 ? kStateLetters : m_nRackMask; }
     void Take(int code) {
         if (--m_Rack[code] == 0 && code) m_nRackMask &= ~(1u << code);
+        ++m_Used[code];
+        --m_Leave[code];
         ++m_nPlaced;
     }
     void Lift(int code) {
         if (m_Rack[code]++ == 0 && code) m_nRackMask |= 1u << code;
+        --m_Used[code];
+        ++m_Leave[code];
         --m_nPlaced;
     }
     void LoadLine();
-    void LeftPart(int length, int state, int limit);
-    void Extend(int length, int state, int column, int sum, int factor, int cross);
+    void LeftPart(int length, int state, int limit, int values);
+    [[gnu::always_inline]] inline void Extend(int length, int state, int column, int sum, int factor,
+                                              int cross);
     void ExtendFree(int length, int state, int column, int sum, int factor, int cross);
     void Record(int length, int start, int sum, int factor, int cross, int placed);
-    void Offer(const char* word, int length, int start, int score);
+    void Offer(int length, int start, int score, int blank, int twin);
 };
 
 AnchorSearch::AnchorSearch(CBotEngine& engine, bool fast)
@@ -243,6 +253,8 @@ AnchorSearch::AnchorSearch(CBotEngine& engine, bool fast)
     for (int code = 0; code < kLetterCodes; ++code) {
         m_Values[code] = code < kLetterSetSize ? values[code] : 0;
         m_Rack[code] = engine.m_SearchRack[code];
+        m_Used[code] = 0;
+        m_Leave[code] = engine.m_Analyser.m_RackCounts[code];
     }
     m_Values[0] = 0;
     m_nBlanks = m_Rack[0];
@@ -289,11 +301,22 @@ void AnchorSearch::SearchAnchor(int anchor, int limit) {
             ExtendFree(anchor - start, state, anchor, sum, 1, 0);
         return;
     }
-    LeftPart(0, kRootState, limit);
+    m_nNextTile = m_Tile[anchor + 1] & 0x1F;
+    m_bAnchorChecked = m_Cross[anchor] != kStateLetters;
+    m_bPlainLeft = true;
+    for (int square = anchor - limit; square < anchor; ++square) {
+        if (square >= 0 && (m_LetterFactor[square] != 1 || m_WordFactor[square] != 1 || m_CrossWord[square]))
+            m_bPlainLeft = false;
+    }
+    LeftPart(0, kRootState, limit, 0);
 }
 
-void AnchorSearch::LeftPart(int length, int state, int limit) {
-    {
+// values: the sum of the left part's letter values.
+void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
+    if (m_bPlainLeft) {
+        ExtendFree(length, state, m_nAnchor, values, 1, 0);
+        if (m_bStopped) return;
+    } else {
         // The left part laid on the squares just before the anchor, then extended through it.
         int sum = 0, factor = 1, cross = 0;
         for (int i = 0; i < length; ++i) {
@@ -316,15 +339,23 @@ void AnchorSearch::LeftPart(int length, int state, int limit) {
     if (!letters) return;
     // What a longer left part could still do: go on at the anchor, or grow further left. A child
     // whose own children have none of those letters is not worth placing.
-    uint32_t useful = (held & m_Cross[m_nAnchor]) | (limit > 1 && m_nPlaced + 1 < m_nRackSize - 1 ? held : 0);
+    uint32_t atAnchor = held & m_Cross[m_nAnchor];
+    uint32_t useful = atAnchor | (limit > 1 && m_nPlaced + 1 < m_nRackSize - 1 ? held : 0);
+    // How many letters further left the child's left part could still grow; within that reach
+    // some state must take a letter at the anchor that leads on to the tile after it.
+    int grow = limit - 1 < m_nRackSize - 2 - m_nPlaced ? limit - 1 : m_nRackSize - 2 - m_nPlaced;
+    const uint32_t* reachLetters = grow < kReachDepths && m_bAnchorChecked ? ReachLetters(grow) : nullptr;
+    const uint32_t* reachPairs = grow < kReachDepths && m_nNextTile ? ReachPairs(grow) : nullptr;
     for (; letters; letters &= letters - 1) {
         int code = __builtin_ctz(letters);
         int child = ChildState(states, state, code);
         if (!(states[child].bits & useful)) continue;
+        if (reachLetters && !(reachLetters[child] & atAnchor)) continue;
+        if (reachPairs && !(reachPairs[child] >> m_nNextTile & 1u)) continue;
         int take = m_Rack[code] > 0 ? code : 0;
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
         Take(take);
-        LeftPart(length + 1, child, limit - 1);
+        LeftPart(length + 1, child, limit - 1, values + m_Values[take]);
         Lift(take);
         if (m_bStopped) return;
     }
@@ -332,7 +363,7 @@ void AnchorSearch::LeftPart(int length, int state, int limit) {
 
 // The word so far (length letters, its last on the square before column) at a state: recorded
 // when it ends on a free square, then extended over the board's tiles or with rack tiles.
-void AnchorSearch::Extend(int length, int state, int column, int sum, int factor, int cross) {
+inline void AnchorSearch::Extend(int length, int state, int column, int sum, int factor, int cross) {
     for (;;) {
         int tile = m_Tile[column];
         if (!tile) break;
@@ -347,7 +378,9 @@ void AnchorSearch::Extend(int length, int state, int column, int sum, int factor
         Record(length, column - length, sum, factor, cross, m_nPlaced);
         if (m_bStopped) return;
     }
-    ExtendFree(length, state, column, sum, factor, cross);
+    if (column < m_nSize && m_nPlaced < m_nRackSize && length < kMaxWordLetters &&
+        (m_pStates[state].bits & Held() & m_Cross[column]))
+        ExtendFree(length, state, column, sum, factor, cross);
 }
 
 // Rack tiles on the free square at column: only letters the rack can give, the square's
@@ -384,14 +417,14 @@ void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int fa
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
         int score = m_Values[take] * letterFactor;
         int newCross = crossWord ? cross + (crossScore + score) * wordFactor : cross;
+        Take(take);
         if (!goesOn) {
             // The word can only end on the next square: recorded here, as the next step would.
-            Record(length + 1, column - length, sum + score, factor * wordFactor, newCross, m_nPlaced + 1);
+            Record(length + 1, column - length, sum + score, factor * wordFactor, newCross, m_nPlaced);
         } else {
-            Take(take);
             Extend(length + 1, child, next, sum + score, factor * wordFactor, newCross);
-            Lift(take);
         }
+        Lift(take);
         if (m_bStopped) return;
     }
 }
@@ -399,49 +432,64 @@ void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int fa
 // A found word of length letters from start: scored from the sums, then each of its blank
 // variants (a blank moved to a twin of its letter that this move also places).
 void AnchorSearch::Record(int length, int start, int sum, int factor, int cross, int placed) {
-    char word[kWordBufferSize];
-    for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
-    word[length] = 0;
     if (!m_bFast) {
+        char word[kWordBufferSize];
+        for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
+        word[length] = 0;
         m_Engine.RecordWord(word, m_nLine, start);
         m_bStopped = m_Engine.SearchStopped();
         return;
     }
     int bonus = placed == m_nRackSize ? 50 : 0;
-    Offer(word, length, start, sum * factor + cross + bonus);
-    if (m_nBlanks == 0) return;
+    Offer(length, start, sum * factor + cross + bonus, -1, -1);
+    if (m_Rack[0] == m_nBlanks) return; // no blank among the tiles placed
     int variants = 0;
     for (int i = 0; i < length; ++i) {
         int square = start + i;
-        if (!IsUpper(word[i]) || m_Tile[square]) continue;
-        char lower = static_cast<char>(word[i] | 0x20);
+        int letter = m_Word[i];
+        if (!IsUpper(static_cast<char>(letter)) || m_Tile[square]) continue;
+        int lower = letter | 0x20;
         int value = m_Values[lower & 0x1F];
         int gained = value * m_LetterFactor[square];
         int gainedCross = m_CrossWord[square] ? gained * m_WordFactor[square] : 0;
         for (int j = 0; j < length; ++j) {
             int twin = start + j;
-            if (j == i || word[j] != lower || m_Tile[twin]) continue;
+            if (j == i || m_Word[j] != lower || m_Tile[twin]) continue;
             if (variants >= kMaxBlankVariants) return;
             ++variants;
             int lost = value * m_LetterFactor[twin];
             int lostCross = m_CrossWord[twin] ? lost * m_WordFactor[twin] : 0;
-            int score = (sum + gained - lost) * factor + cross + gainedCross - lostCross + bonus;
-            char variant[kWordBufferSize];
-            std::memcpy(variant, word, sizeof variant);
-            variant[i] = lower;
-            variant[j] = static_cast<char>(lower & ~0x20);
-            Offer(variant, length, start, score);
+            Offer(length, start, (sum + gained - lost) * factor + cross + gainedCross - lostCross + bonus, i,
+                  j);
         }
     }
 }
 
-// One move of the given score to the candidate list, written out only when the list takes it.
-void AnchorSearch::Offer(const char* word, int length, int start, int score) {
-    ++m_Engine.m_nWordsFound;
-    if (!m_Engine.m_Candidates.Takes(score)) return;
-    m_Engine.FillMoveRecord(word, length, m_nLine, start);
-    m_Engine.m_Move.m_nScore = score;
-    m_Engine.AddCandidate(m_Engine.m_Move);
+// One move of the given score to the candidate list, written out only when the list takes it:
+// the word under construction, with the blank at place blank moved to place twin when given.
+void AnchorSearch::Offer(int length, int start, int score, int blank, int twin) {
+    CBotEngine& e = m_Engine;
+    ++e.m_nWordsFound;
+    if (!e.m_Candidates.Takes(score)) return;
+    char word[kWordBufferSize];
+    for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
+    word[length] = 0;
+    if (blank >= 0) {
+        word[blank] = static_cast<char>(word[blank] | 0x20);
+        word[twin] = static_cast<char>(word[twin] & ~0x20);
+    }
+    int direction = e.m_nDirection;
+    uint32_t position = direction == kAcross ? PackPosition(start, m_nLine, direction, 0)
+                                             : PackPosition(m_nLine, start, direction, 0);
+    MoveRecord* added = e.m_Candidates.Add(word, score, position, m_Used, m_Leave);
+    if (!added) return;
+    std::memset(added->m_Placed, 0, sizeof added->m_Placed);
+    for (int i = 0; i < length; ++i) {
+        if (!m_Tile[start + i]) added->m_Placed[i] = IsUpper(word[i]) ? '`' : word[i];
+    }
+    added->m_fDrawProbability = 0.0f;
+    g_pLastAddedCandidate = added;
+    e.EvaluateCandidate(added, m_Leave);
 }
 
 // Whether the candidate list alone takes the found words: no human move is being looked for and
