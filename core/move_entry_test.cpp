@@ -764,6 +764,74 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
     EXPECT_EQ(services::CallCount("ReturnDragGroup"), 0);
 }
 
+// The commands reach the windows over the board: the exchange dialog's cancel is sent, the board
+// window is woken with a posted left-button release.
+std::vector<UINT> g_Commands;
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) g_Commands.push_back(LOWORD(wParam));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeRecordingWindow() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "EntryRecorder";
+        registered = RegisterClassA(&wc) != 0;
+    }
+    return CreateWindowExA(0, "EntryRecorder", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+bool TakePostedButtonUp(HWND window) {
+    MSG message;
+    bool found = false;
+    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE)) found |= message.message == WM_LBUTTONUP;
+    return found;
+}
+
+TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
+    HWND exchange = MakeRecordingWindow();
+    HWND boardWindow = MakeRecordingWindow();
+    ASSERT_TRUE(exchange && boardWindow);
+    g_hBoardWnd = boardWindow;
+    g_hExchangeDialog = exchange;
+
+    g_Commands.clear();
+    g_bExchangeDialogOpen = true;
+    CancelTileDrag();
+    EXPECT_EQ(g_Commands, std::vector<UINT>{kExchangeCancelCommand});
+    EXPECT_TRUE(TakePostedButtonUp(boardWindow));
+
+    // A forfeit cancels the exchange only when the game clock ran out, and wakes the board window
+    // only while a drag or keyboard entry is under way.
+    struct Case {
+        bool timed;
+        int timingMode;
+        bool dragging;
+        bool cancelled;
+    } cases[] = {{true, 1, false, true}, {true, 2, true, false}, {false, 1, false, false}};
+    for (const Case& c : cases) {
+        g_Commands.clear();
+        game->m_bTimed = c.timed;
+        game->m_nTimingMode = c.timingMode;
+        g_bExchangeDialogOpen = true;
+        g_bTileDragged = c.dragging;
+        ForfeitTurn(game, 1);
+        EXPECT_EQ(g_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
+        EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
+        EXPECT_EQ(player->m_nMoveResult,
+                  c.timed && c.timingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost);
+    }
+    g_bTileDragged = false;
+    g_bExchangeDialogOpen = false;
+    g_hExchangeDialog = nullptr;
+    g_hBoardWnd = nullptr;
+    DestroyWindow(exchange);
+    DestroyWindow(boardWindow);
+}
+
 TEST_F(GridEntryTest, ClearWorkingAreaSendsRackTilesHome) {
     LayFromRack(7, 7, kAcross, "ca");
     // Working area: a rack tile, a copy of a played tile, a tile the game put there.
