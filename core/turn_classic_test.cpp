@@ -319,7 +319,11 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     };
     auto record = std::make_unique<UserRecord>();
     std::memset(static_cast<void*>(record.get()), 0, sizeof *record);
-    GetApp()->m_currentUser = record.get();
+    // The connected user for this test only: the application state never frees it.
+    struct UserGuard {
+        explicit UserGuard(UserRecord* user) { GetApp()->m_currentUser = user; }
+        ~UserGuard() { GetApp()->m_currentUser = nullptr; }
+    } guard(record.get());
     UserRecord* user = GetCurrentUserRecord();
     ASSERT_EQ(user, record.get());
     for (const Case& c : cases) {
@@ -360,7 +364,6 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         g_bTileDragged = false;
         game->m_bScoresSettled = 0;
     }
-    GetApp()->m_currentUser = nullptr;
 }
 
 TEST_F(ClassicScreenTest, ExpiredClocksEndTheGameWithTheCaptionAtZero) {
