@@ -939,6 +939,9 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     }
     CPlayer* p = game->CurrentPlayer();
     if (!done || !p || (kind != PlayOnKind::Exchange && p->m_nMoveResult != s_nReplayedResult)) {
+        // A refused move (a lost turn included) leaves the history view as it was: no result
+        // waits for the turn step when play comes back to this player.
+        if (p) p->m_nMoveResult = kMoveResultNone;
         DiscardReplay(game);
         return;
     }

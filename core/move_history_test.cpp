@@ -484,6 +484,40 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     EXPECT_EQ(GetRoomContext(kRoomPlay)->boardGrid->CountTiles(), 0);
 }
 
+TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
+    PlayWholeGame();
+    View(5);
+    int total = GetHistoryCount(game);
+    TileBag bag = game->m_Bag;
+    game->m_bLoseTurn = 1;
+    // Two tiles in a line away from every tile: read as a word, refused by the engine, and with
+    // Lose Turn on the turn would be lost.
+    RoomContext* room = GetRoomContext(kRoomPlay);
+    CPlayer* human = game->m_pPlayers[1];
+    char two[3] = {human->m_Rack[0], human->m_Rack[1], 0};
+    auto clear = [&](int r) {
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int c = 0; c <= 2; ++c)
+                if (r + dr >= 0 && r + dr < 15 && game->m_Board[(r + dr) * 16 + c]) return false;
+        return true;
+    };
+    int row = 0;
+    while (row < 15 && !clear(row)) ++row;
+    ASSERT_LT(row, 15);
+    services::LayOnGrid(room->boardGrid, 0, row, kAcross, two);
+    services::g_Answers = {IDYES};
+    g_pfnPendingCommand = PlayCommand;
+    ResumeFromPastPosition();
+    EXPECT_EQ(game->m_nState, kGamePaused);
+    EXPECT_EQ(game->m_nHistoryReplay, 0);
+    EXPECT_FALSE(HasKeptBag());
+    EXPECT_EQ(GetReplayTree(), nullptr);
+    EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0);
+    EXPECT_EQ(GetHistoryCount(game), total);
+    EXPECT_EQ(human->m_nMoveResult, kMoveResultNone) << "no lost turn waits for the turn step";
+    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+}
+
 // A template of the exchange dialog (the real procedure belongs to the in-game tools).
 void RegisterExchangeDialog() {
     static std::vector<BYTE> table = [] {
