@@ -16,6 +16,7 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
+#include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -39,22 +40,10 @@ protected:
         services::g_nCurrentRoom = kRoomPlay;
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
-    // The board grid shows exactly the committed board.
     void ExpectBoardGridShowsTheBoard() {
-        for (int r = 0; r < 15; ++r)
-            for (int c = 0; c < 15; ++c)
-                ASSERT_EQ(Room()->boardGrid->CellAt(PackCellPosition(r, c))->letter,
-                          game->m_Board[r * 16 + c])
-                    << "row " << r << " column " << c;
+        EXPECT_EQ(turn_services::FirstGridDifference(Room()->boardGrid, game->m_Board), -1);
     }
-    std::string RackGrid() {
-        std::string text;
-        for (int c = 0; c < 7; ++c) {
-            uint8_t letter = Room()->rackGrid->CellAt(PackCellPosition(0, c))->letter;
-            text += letter ? static_cast<char>(letter) : '_';
-        }
-        return text;
-    }
+    std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();

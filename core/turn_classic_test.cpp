@@ -190,14 +190,8 @@ protected:
         ClassicStepTest::TearDown();
     }
     RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
-    // The letters of a grid's first row, '_' for an empty cell.
     static std::string RowOf(CTileGrid3D* grid, int row, int columns) {
-        std::string text;
-        for (int c = 0; c < columns; ++c) {
-            uint8_t letter = grid->CellAt(PackCellPosition(row, c))->letter;
-            text += letter ? static_cast<char>(letter) : '_';
-        }
-        return text;
+        return turn_services::GridRow(grid, row, columns);
     }
     static int Count(const std::vector<std::string>& list, const std::string& item) {
         return static_cast<int>(std::count(list.begin(), list.end(), item));

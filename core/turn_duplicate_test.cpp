@@ -61,6 +61,18 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    // Anne in slot 1 and a second player of that kind, in a room with its grids.
+    void TwoPlayers(const char* name, int kind) {
+        delete game->m_pPlayers[3];
+        game->m_pPlayers[3] = nullptr;
+        game->m_nPlayerCount = 2;
+        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
+        std::strcpy(game->m_pPlayers[2]->m_szName, name);
+        game->m_pPlayers[2]->m_nKind = kind;
+        services::Reset();
+        turn_services::Reset();
+        services::MakeRoomGrids(15, 7);
+    }
     void ExpectMinima(const char* rack, int minimum) {
         int v = CountRackVowels(rack), b = CountRackBlanks(rack), l = CountRackLetters(rack);
         EXPECT_GE(v + b, minimum) << rack;
@@ -248,14 +260,7 @@ class DuplicateNetworkTest : public DuplicateStepTest {
 protected:
     void SetUp() override {
         DuplicateStepTest::SetUp();
-        delete game->m_pPlayers[3];
-        game->m_pPlayers[3] = nullptr;
-        game->m_nPlayerCount = 2;
-        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
-        std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
-        game->m_pPlayers[2]->m_nKind = kPlayerRemote;
-        services::Reset();
-        services::MakeRoomGrids(15, 7);
+        TwoPlayers("Bob", kPlayerRemote);
         services::g_nCurrentRoom = kRoomNetwork;
         g_nNetworkMode = kNetworkOnline;
         g_nLocalPlayerIndex = 0;
@@ -437,15 +442,8 @@ class DuplicateScreenTest : public DuplicateStepTest {
 protected:
     void SetUp() override {
         DuplicateStepTest::SetUp();
-        delete game->m_pPlayers[3];
-        game->m_pPlayers[3] = nullptr;
-        game->m_nPlayerCount = 2;
+        TwoPlayers("Cleo", kPlayerComputer);
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
-        std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
-        std::strcpy(game->m_pPlayers[2]->m_szName, "Cleo");
-        services::Reset();
-        turn_services::Reset();
-        services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
         game->StartGame();
@@ -460,20 +458,9 @@ protected:
         DuplicateStepTest::TearDown();
     }
     RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
-    std::string RackGrid() {
-        std::string text;
-        for (int c = 0; c < 7; ++c) {
-            uint8_t letter = Room()->rackGrid->CellAt(PackCellPosition(0, c))->letter;
-            text += letter ? static_cast<char>(letter) : '_';
-        }
-        return text;
-    }
+    std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void ExpectBoardGridShowsTheBoard() {
-        for (int r = 0; r < 15; ++r)
-            for (int c = 0; c < 15; ++c)
-                ASSERT_EQ(Room()->boardGrid->CellAt(PackCellPosition(r, c))->letter,
-                          game->m_Board[r * 16 + c])
-                    << "row " << r << " column " << c;
+        EXPECT_EQ(turn_services::FirstGridDifference(Room()->boardGrid, game->m_Board), -1);
     }
     bool MovesPaneEnabled() { return IsWindowEnabled(windows->panes[6]) != FALSE; }
     static void PassNow(CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; }

@@ -12,6 +12,7 @@
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
 namespace turn_services {
@@ -89,6 +90,22 @@ void PaneWindows::CheckAlwaysShow(bool checked) {
 
 bool PaneWindows::Enabled(int slot, int control) const {
     return IsWindowEnabled(GetDlgItem(panes[slot], control)) != FALSE;
+}
+
+std::string GridRow(CTileGrid3D* grid, int row, int columns) {
+    std::string text;
+    for (int c = 0; c < columns; ++c) {
+        uint8_t letter = grid->CellAt(PackCellPosition(row, c))->letter;
+        text += letter ? static_cast<char>(letter) : '_';
+    }
+    return text;
+}
+
+int FirstGridDifference(CTileGrid3D* grid, const uint8_t* board) {
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 15; ++c)
+            if (grid->CellAt(PackCellPosition(r, c))->letter != board[r * 16 + c]) return r * 16 + c;
+    return -1;
 }
 
 std::string PaneWindows::Caption(int slot) const {

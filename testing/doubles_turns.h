@@ -3,10 +3,13 @@
 // the end-of-game dialog's procedure.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/win32/windows.h"
+
+class CTileGrid3D;
 
 namespace turn_services {
 
@@ -37,5 +40,11 @@ struct PaneWindows {
 };
 // The command ids the exchange dialog received.
 extern std::vector<int> g_ExchangeCommands;
+
+// The letters of one row of a grid, '_' for an empty cell.
+std::string GridRow(CTileGrid3D* grid, int row, int columns);
+// The first square (row x 16 + column) where a grid's 15 x 15 squares differ from the committed
+// board, -1 when the grid shows the board.
+int FirstGridDifference(CTileGrid3D* grid, const uint8_t* board);
 
 } // namespace turn_services
