@@ -504,8 +504,8 @@ protected:
         packet.m_nId = GAME_MSGID_MOVE;
         packet.m_nSender = 1;
         packet.m_nKind = kind;
-        std::strncpy(packet.m_szWord, word, kMovePacketWordSize - 1);
-        std::strncpy(packet.m_Rack, rack, kMovePacketRackSize);
+        std::memcpy(packet.m_szWord, word, strnlen(word, kMovePacketWordSize - 1));
+        std::memcpy(packet.m_Rack, rack, strnlen(rack, kMovePacketRackSize));
         packet.m_nTiles = static_cast<int32_t>(std::strlen(rack));
         packet.m_nScore = score;
         packet.m_nColumn = column;

@@ -298,7 +298,7 @@ protected:
             packet.m_nDirection = move->m_nDirection;
         }
         if (rack) {
-            std::strncpy(packet.m_Rack, rack, kMovePacketRackSize);
+            std::memcpy(packet.m_Rack, rack, strnlen(rack, kMovePacketRackSize));
             packet.m_nTiles = static_cast<int32_t>(std::strlen(rack));
         }
         return packet;
