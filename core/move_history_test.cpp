@@ -518,6 +518,77 @@ TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
     EXPECT_EQ(g_pfnPendingCommand, nullptr);
 }
 
+TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
+    game->m_nGameType = kGameDuplicate;
+    for (int i = 1; i <= 2; ++i) game->m_pPlayers[i]->m_nKind = kPlayerComputer;
+    game->StartGame();
+    ResetHistory(game);
+    RecordPlayedMove(game, nullptr, nullptr);
+    CPlayer* first = game->m_pPlayers[1];
+    // Three rounds of player 1's best move; the next rack is drawn and given to everyone
+    // before the round is recorded, as the Duplicate step does.
+    for (int round = 0; round < 3; ++round) {
+        char text[kComputerMoveTextSize];
+        ASSERT_EQ(first->PlayTopMove(text), kMoveResultWord);
+        for (int i = 1; i <= 2; ++i) game->m_pPlayers[i]->m_nTotal += first->m_nMoveScore;
+        MoveRecord move = first->m_CurrentMove;
+        ASSERT_NE(first->DrawPlayableRack(), nullptr);
+        for (int i = 1; i <= 2; ++i) {
+            std::memcpy(game->m_pPlayers[i]->m_Rack, first->m_Rack, kRackBufferSize);
+            std::memcpy(game->m_pPlayers[i]->m_RackAtTurnStart, first->m_Rack, kRackBufferSize);
+        }
+        RecordPlayedMove(game, &move, nullptr);
+    }
+    ASSERT_EQ(GetHistoryCount(game), 4);
+    ReplayToMove(game, GoToHistoryRecord(game, 2), false);
+    ASSERT_EQ(game->m_nState, kGamePaused);
+    ASSERT_NE(CopyMainLineToReplayTree(game), nullptr);
+    ASSERT_TRUE(RebuildBagForViewedPosition(game));
+    // Bag, board and the one rack of the round hold the letter set.
+    int32_t counts[kLetterCodes];
+    for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
+    for (uint8_t sq : game->m_Board) {
+        if (sq >= 'a' && sq <= 'z')
+            ++counts[sq & 0x1F];
+        else if (sq >= 'A' && sq <= 'Z')
+            ++counts[0];
+    }
+    const char* rack = GetHistoryRecordAt(game, 2)->m_Racks[0];
+    for (int k = 0; k < 7 && rack[k]; ++k)
+        if (rack[k] != '_') ++counts[rack[k] & 0x1F];
+    EXPECT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0);
+
+    int32_t before[2] = {GetHistoryRecordAt(game, 2)->m_Scores[0], GetHistoryRecordAt(game, 2)->m_Scores[1]};
+    game->m_nHistoryReplay = kReplayFromPastPosition;
+    game->m_pPlayers[1]->m_nMoveScore = 10;
+    game->m_pPlayers[2]->m_nMoveScore = 20;
+    std::strcpy(game->m_pPlayers[2]->m_Rack, "abcdefg");
+    MoveRecord played = {};
+    std::strcpy(played.m_szWord, "ab");
+    played.m_nLength = 2;
+    played.m_nScore = 20;
+    services::g_Broadcasts.clear();
+    ASSERT_EQ(RecordPlayedMove(game, &played, nullptr), 0);
+    ASSERT_EQ(GetHistoryCount(game), 3) << "the rounds after the viewed one are gone";
+    HistoryRecord* last = GetHistoryRecordAt(game, 3);
+    EXPECT_EQ(last->m_Scores[0], before[0] + 10);
+    EXPECT_EQ(last->m_Scores[1], before[1] + 20);
+    EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, before[0] + 10);
+    EXPECT_EQ(game->m_pPlayers[2]->m_nTotal, before[1] + 20);
+    EXPECT_EQ(std::string(game->m_pPlayers[1]->m_Rack), "abcdefg")
+        << "the best player's rack goes to player 1";
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_STREQ(game->m_pPlayers[i]->m_Rack, game->m_pPlayers[1]->m_Rack);
+        EXPECT_STREQ(game->m_pPlayers[i]->m_RackAtTurnStart, game->m_pPlayers[1]->m_Rack);
+        EXPECT_STREQ(last->m_Racks[i - 1], game->m_pPlayers[1]->m_Rack);
+    }
+    EXPECT_EQ(game->m_nHistoryReplay, 0);
+    EXPECT_FALSE(HasKeptBag());
+    ASSERT_EQ(services::g_Broadcasts.size(), 2u);
+    EXPECT_EQ(services::g_Broadcasts[0].wParam, static_cast<WPARAM>(kGameChangedRebuilt));
+    EXPECT_EQ(services::g_Broadcasts[1].wParam, static_cast<WPARAM>(kGameChangedRecordAdded));
+}
+
 // A template of the exchange dialog (the real procedure belongs to the in-game tools).
 void RegisterExchangeDialog() {
     static std::vector<BYTE> table = [] {
