@@ -415,7 +415,8 @@ void FormatRoundSummary(CGame* game, char* text, int size) {
         if (game->m_pPlayers[i]) sorted[n++] = game->m_pPlayers[i];
     std::stable_sort(sorted, sorted + n,
                      [](const CPlayer* a, const CPlayer* b) { return a->m_nMoveScore > b->m_nMoveScore; });
-    MoveRecord top = n > 0 ? sorted[0]->m_CurrentMove : MoveRecord();
+    // Percentages are of the round's top move; a player's move that scores more takes its place.
+    MoveRecord top = game->m_DuplicateTop;
     bool placed = false;
     for (int i = 0; i < n; ++i) {
         CPlayer* p = sorted[i];
@@ -423,10 +424,11 @@ void FormatRoundSummary(CGame* game, char* text, int size) {
         std::snprintf(text + used, static_cast<size_t>(size) - used, "%s:  ", NameOf(p));
         if (p->m_CurrentMove.m_szWord[0]) {
             placed = true;
-            if (p->m_CurrentMove.m_nScore > top.m_nScore) top = p->m_CurrentMove;
-            float percentage = top.m_nScore < 1 ? 100.0f
-                                                : static_cast<float>(p->m_nMoveScore) * 100.0f /
-                                                      static_cast<float>(top.m_nScore);
+            float percentage = 100.0f;
+            if (top.m_nScore >= 1) {
+                if (p->m_CurrentMove.m_nScore > top.m_nScore) top = p->m_CurrentMove;
+                percentage = static_cast<float>(p->m_nMoveScore) * 100.0f / static_cast<float>(top.m_nScore);
+            }
             char move[64] = "";
             FormatMoveText(&p->m_CurrentMove, move, sizeof move, game->m_nLanguage, game);
             size_t length = std::strlen(move);

@@ -175,6 +175,55 @@ TEST_F(DuplicateStepTest, AWholeGameEndsWithAllTilesAccounted) {
     EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, sum) << "the top player scores every top move";
 }
 
+TEST_F(DuplicateStepTest, RoundSummaryPercentagesAreOfTheRoundsTopMove) {
+    struct Case {
+        const char* what;
+        int top;           // the round's top score
+        int first, second; // the players' scores, 0 for no word
+        const char* shares[2];
+        bool topLine;
+    } cases[] = {
+        {"shares of the top", 20, 20, 10, {"100.0%", "50.0%"}, true},
+        {"a move above the top takes its place", 20, 30, 10, {"100.0%", "33.3%"}, true},
+        {"no top: everybody 100", 0, 12, 6, {"100.0%", "100.0%"}, true},
+        {"nobody placed a word", 20, 0, 0, {"Pas de placement", "Pas de placement"}, false},
+    };
+    delete game->m_pPlayers[3];
+    game->m_pPlayers[3] = nullptr;
+    game->m_nPlayerCount = 2;
+    std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
+    std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
+    for (const Case& c : cases) {
+        std::memset(static_cast<void*>(&game->m_DuplicateTop), 0, sizeof game->m_DuplicateTop);
+        std::strcpy(game->m_DuplicateTop.m_szWord, "zoo");
+        game->m_DuplicateTop.m_nLength = 3;
+        game->m_DuplicateTop.m_nScore = c.top;
+        int scores[2] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            CPlayer* p = game->m_pPlayers[i + 1];
+            std::memset(static_cast<void*>(&p->m_CurrentMove), 0, sizeof p->m_CurrentMove);
+            p->m_nMoveScore = scores[i];
+            if (scores[i] == 0) continue;
+            std::strcpy(p->m_CurrentMove.m_szWord, i == 0 ? "cab" : "ab");
+            p->m_CurrentMove.m_nLength = i == 0 ? 3 : 2;
+            p->m_CurrentMove.m_nColumn = 7;
+            p->m_CurrentMove.m_nRow = 7;
+            p->m_CurrentMove.m_nScore = scores[i];
+        }
+        char text[1024];
+        FormatRoundSummary(game, text, sizeof text);
+        std::string summary = text;
+        size_t anne = summary.find("Anne:"), bob = summary.find("Bob:");
+        ASSERT_NE(anne, std::string::npos) << c.what;
+        ASSERT_NE(bob, std::string::npos) << c.what;
+        std::string first = summary.substr(anne, summary.find('\n', anne) - anne);
+        std::string second = summary.substr(bob, summary.find('\n', bob) - bob);
+        EXPECT_NE(first.find(c.shares[0]), std::string::npos) << c.what << ": " << summary;
+        EXPECT_NE(second.find(c.shares[1]), std::string::npos) << c.what << ": " << summary;
+        EXPECT_EQ(summary.find("Top du Top") != std::string::npos, c.topLine) << c.what;
+    }
+}
+
 class GameStatisticsTest : public game_test::GameFixture {};
 
 TEST_F(GameStatisticsTest, ResultsBestsAndSlotsOfTheUsersGames) {
