@@ -370,6 +370,30 @@ TEST_F(ClassicScreenTest, ExpiredClocksEndTheGameWithTheCaptionAtZero) {
     EXPECT_EQ(windows->Caption(21), "pane 21") << "only the current player's panel";
 }
 
+TEST_F(ClassicScreenTest, AnAnagramTurnShowsTheLastWordAndClearsTheBoard) {
+    game->m_nSubMode = kSubModeAnagram;
+    std::strcpy(game->m_pPlayers[1]->m_szAnagramWord, "rate");
+    game->m_Board[0] = 'r';
+    g_pfnPendingCommand = PassNow;
+    StepClassicGame(game);
+    ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
+    EXPECT_STREQ(g_szAnagramWord, "rate");
+    EXPECT_EQ(RowOf(Room()->workGrid, 0, 15), "_______________") << "emptied after the turn's message";
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{"Bob, c'est votre tour"});
+    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
+    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(game->m_nState, kGamePlaying) << "playing again once the message is closed";
+    EXPECT_EQ(game->m_Board[0], 0) << "the committed board is emptied";
+    EXPECT_EQ(Room()->boardGrid->CountTiles(), 0);
+    // The game ends when the round passes 12.
+    game->m_nRound = 12;
+    game->m_nTurnIndex = 1;
+    g_pfnPendingCommand = PassNow;
+    StepClassicGame(game);
+    EXPECT_EQ(game->m_nRound, 13);
+    EXPECT_EQ(game->m_nState, kGameIdle);
+}
+
 // ---- The move buttons and the solve-position panel
 
 TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
