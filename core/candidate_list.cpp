@@ -9,8 +9,7 @@
 
 CandidateList::CandidateList() : m_nCount(0), m_bHeapValid(false), m_pGame(nullptr), m_bGameGiven(false) {
     std::memset(m_Moves, 0, sizeof m_Moves);
-    std::memset(m_Heap, 0, sizeof m_Heap);
-    std::memset(m_HeapScores, 0, sizeof m_HeapScores);
+    std::memset(m_HeapKeys, 0, sizeof m_HeapKeys);
 }
 
 void CandidateList::Clear() {
@@ -26,24 +25,21 @@ void CandidateList::SetCount(int count) {
 }
 
 void CandidateList::SiftDown(int at) {
+    int64_t key = m_HeapKeys[at];
     for (;;) {
-        int smallest = at;
-        int left = 2 * at + 1;
-        int right = left + 1;
-        if (left < kMaxCandidates && HeapBefore(m_Heap[left], m_Heap[smallest])) smallest = left;
-        if (right < kMaxCandidates && HeapBefore(m_Heap[right], m_Heap[smallest])) smallest = right;
-        if (smallest == at) return;
-        int16_t kept = m_Heap[at];
-        m_Heap[at] = m_Heap[smallest];
-        m_Heap[smallest] = kept;
-        at = smallest;
+        int child = 2 * at + 1;
+        if (child >= kMaxCandidates) break;
+        if (child + 1 < kMaxCandidates && m_HeapKeys[child + 1] < m_HeapKeys[child]) ++child;
+        if (m_HeapKeys[child] >= key) break;
+        m_HeapKeys[at] = m_HeapKeys[child];
+        at = child;
     }
+    m_HeapKeys[at] = key;
 }
 
 void CandidateList::BuildHeap() {
     for (int i = 0; i < kMaxCandidates; ++i) {
-        m_Heap[i] = static_cast<int16_t>(i);
-        m_HeapScores[i] = m_Moves[i].m_nScore;
+        m_HeapKeys[i] = HeapKey(m_Moves[i].m_nScore, i);
     }
     for (int i = kMaxCandidates / 2 - 1; i >= 0; --i) {
         SiftDown(i);
@@ -65,7 +61,7 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
     } else {
         // The first of the lowest-scoring entries gives way to a better move.
         if (!m_bHeapValid) BuildHeap();
-        place = m_Heap[0];
+        place = HeapPlace(m_HeapKeys[0]);
         if (m_Moves[place].m_nScore >= score) return nullptr;
     }
     MoveRecord& move = m_Moves[place];
@@ -78,7 +74,7 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
     if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
     if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
     if (m_bHeapValid) {
-        m_HeapScores[place] = score;
+        m_HeapKeys[0] = HeapKey(score, place);
         SiftDown(0); // the replaced entry now scores higher
     }
     return &move;

@@ -25,7 +25,7 @@ public:
     bool Takes(int score) {
         if (m_nCount < kMaxCandidates) return true;
         if (!m_bHeapValid) BuildHeap();
-        return m_Moves[m_Heap[0]].m_nScore < score;
+        return m_Moves[HeapPlace(m_HeapKeys[0])].m_nScore < score;
     }
     // Sorts into descending order, keeping equal keys in arrival order: by score when byScore is
     // set, else by the evaluation truncated toward zero. Returns the count.
@@ -49,17 +49,15 @@ public:
     void UseCurrentGame() { m_bGameGiven = false; }
 
 private:
-    // Once the list is full: a binary min-heap of places ordered by score, then place, so that
-    // its top is the first of the lowest-scoring entries; valid while m_bHeapValid.
-    int16_t m_Heap[kMaxCandidates];
-    int32_t m_HeapScores[kMaxCandidates]; // the scores of the places, side by side
+    // Once the list is full: a binary min-heap of the places keyed by score, then place (both in
+    // one number), so that its top is the first of the lowest-scoring entries; valid while
+    // m_bHeapValid.
+    int64_t m_HeapKeys[kMaxCandidates];
     bool m_bHeapValid;
     const CGame* m_pGame;
     bool m_bGameGiven;
     void BuildHeap();
     void SiftDown(int at);
-    bool HeapBefore(int a, int b) const {
-        const int32_t sa = m_HeapScores[a], sb = m_HeapScores[b];
-        return sa < sb || (sa == sb && a < b);
-    }
+    static int64_t HeapKey(int score, int place) { return static_cast<int64_t>(score) * 65536 + place; }
+    static int HeapPlace(int64_t key) { return static_cast<int>(key & 0xFFFF); }
 };

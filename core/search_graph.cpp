@@ -6,6 +6,9 @@ static SearchState s_States[kMaxWordNodes + 1];
 static uint32_t s_ListLetters[kMaxWordNodes];
 static uint32_t s_ReachLetters[kReachDepths][kMaxWordNodes + 1];
 static uint32_t s_ReachPairs[kReachDepths][kMaxWordNodes + 1];
+static uint64_t s_ReachBigrams[kReachDepths][kMaxWordNodes + 1];
+// Per state: the letter pairs of its first two steps down.
+static uint64_t s_Bigrams[kMaxWordNodes + 1];
 static bool s_bBuilt = false;
 static uint32_t s_nBuiltChange = 0;
 static const WordNode* s_pBuiltNodes = nullptr;
@@ -87,23 +90,38 @@ static void BuildReach(int states) {
     for (int s = 0; s < states; ++s) {
         uint32_t letters = s_States[s].bits & kStateLetters;
         uint32_t pairs = 0;
+        uint64_t bigrams = 0;
         for (uint32_t rest = letters; rest; rest &= rest - 1) {
-            pairs |= s_States[ChildState(s_States, s, __builtin_ctz(rest))].bits;
+            int first = __builtin_ctz(rest);
+            uint32_t below = s_States[ChildState(s_States, s, first)].bits & kStateLetters;
+            pairs |= below;
+            for (; below; below &= below - 1) bigrams |= BigramBit(first, __builtin_ctz(below));
         }
         s_ReachLetters[0][s] = letters;
-        s_ReachPairs[0][s] = pairs & kStateLetters;
+        s_ReachPairs[0][s] = pairs;
+        s_Bigrams[s] = bigrams;
+    }
+    for (int s = 0; s < states; ++s) {
+        uint64_t bigrams = 0;
+        for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
+            bigrams |= s_Bigrams[ChildState(s_States, s, __builtin_ctz(rest))];
+        }
+        s_ReachBigrams[0][s] = bigrams;
     }
     for (int d = 1; d < kReachDepths; ++d) {
         for (int s = 0; s < states; ++s) {
             uint32_t letters = s_ReachLetters[0][s];
             uint32_t pairs = s_ReachPairs[0][s];
+            uint64_t bigrams = s_ReachBigrams[0][s];
             for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
                 int child = ChildState(s_States, s, __builtin_ctz(rest));
                 letters |= s_ReachLetters[d - 1][child];
                 pairs |= s_ReachPairs[d - 1][child];
+                bigrams |= s_ReachBigrams[d - 1][child];
             }
             s_ReachLetters[d][s] = letters;
             s_ReachPairs[d][s] = pairs;
+            s_ReachBigrams[d][s] = bigrams;
         }
     }
 }
@@ -113,6 +131,9 @@ const uint32_t* ReachLetters(int depth) {
 }
 const uint32_t* ReachPairs(int depth) {
     return s_ReachPairs[depth];
+}
+const uint64_t* ReachBigrams(int depth) {
+    return s_ReachBigrams[depth];
 }
 
 const SearchState* CurrentSearchGraph() {

@@ -45,6 +45,13 @@ inline int CountBits(uint32_t x) {
 constexpr int kReachDepths = 6;
 const uint32_t* ReachLetters(int depth);
 const uint32_t* ReachPairs(int depth);
+// For depth d, the letter pairs found at the second and third steps below every state at most d
+// letters below a state, each pair as one of 64 bits (BigramBit), so that several pairs share
+// a bit: a clear bit says no such pair is within reach.
+const uint64_t* ReachBigrams(int depth);
+inline uint64_t BigramBit(int first, int second) {
+    return 1ull << ((first * 27 + second) * 2654435761u >> 26);
+}
 
 // The child state of a state for a letter code among its child letters.
 inline int ChildState(const SearchState* states, int state, int code) {
@@ -70,5 +77,5 @@ inline uint32_t AllowedLevels(int dictionaryLevel) {
 
 // Whether a word ends at a state with a level the mask allows.
 inline bool StateAccepts(uint32_t bits, uint32_t allowedLevels) {
-    return (bits & kStateEndsWord) && (allowedLevels >> (bits >> kStateLevelShift & 0xF) & 1u);
+    return (bits & allowedLevels >> (bits >> kStateLevelShift & 0xF) & kStateEndsWord) != 0;
 }

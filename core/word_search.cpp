@@ -216,20 +216,22 @@ struct AnchorSearch {
     int32_t m_Leave[kLetterCodes]; // the analyser's rack without them
     bool m_bPlainLeft;             // the squares before the anchor bear no premium or cross word
     int m_nNextTile;               // the letter code of the tile just after the anchor, or 0
+    uint64_t m_nNextBigram;        // the bigram bit of the two tiles after the anchor, or 0
     bool m_bAnchorChecked;         // the anchor's cross-check leaves out some letters
     // The word under construction; kept in 16-bit units so that writing it does not make the
     // compiler reload the rest of the search's state.
     uint16_t m_Word[kWordBufferSize];
 
     uint32_t Held() const { return m_Rack[0] > 0 ? kStateLetters : m_nRackMask; }
+    // The rack mask follows the counts without branches (a blank's bit 0 is never set).
     void Take(int code) {
-        if (--m_Rack[code] == 0 && code) m_nRackMask &= ~(1u << code);
+        m_nRackMask &= ~(static_cast<uint32_t>(--m_Rack[code] == 0) << code);
         ++m_Used[code];
         --m_Leave[code];
         ++m_nPlaced;
     }
     void Lift(int code) {
-        if (m_Rack[code]++ == 0 && code) m_nRackMask |= 1u << code;
+        m_nRackMask |= static_cast<uint32_t>(m_Rack[code]++ == 0) << code & kStateLetters;
         --m_Used[code];
         ++m_Leave[code];
         --m_nPlaced;
@@ -302,6 +304,7 @@ void AnchorSearch::SearchAnchor(int anchor, int limit) {
         return;
     }
     m_nNextTile = m_Tile[anchor + 1] & 0x1F;
+    m_nNextBigram = m_nNextTile && m_Tile[anchor + 2] ? BigramBit(m_nNextTile, m_Tile[anchor + 2] & 0x1F) : 0;
     m_bAnchorChecked = m_Cross[anchor] != kStateLetters;
     m_bPlainLeft = true;
     for (int square = anchor - limit; square < anchor; ++square) {
@@ -313,7 +316,12 @@ void AnchorSearch::SearchAnchor(int anchor, int limit) {
 
 // values: the sum of the left part's letter values.
 void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
-    if (m_bPlainLeft) {
+    // The left part itself leads on through the anchor only when a letter there can be followed
+    // by the tiles after it.
+    bool through = (!m_nNextTile || (ReachPairs(0)[state] >> m_nNextTile & 1u)) &&
+                   (!m_nNextBigram || (ReachBigrams(0)[state] & m_nNextBigram));
+    if (!through) {
+    } else if (m_bPlainLeft) {
         ExtendFree(length, state, m_nAnchor, values, 1, 0);
         if (m_bStopped) return;
     } else {
@@ -346,12 +354,23 @@ void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
     int grow = limit - 1 < m_nRackSize - 2 - m_nPlaced ? limit - 1 : m_nRackSize - 2 - m_nPlaced;
     const uint32_t* reachLetters = grow < kReachDepths && m_bAnchorChecked ? ReachLetters(grow) : nullptr;
     const uint32_t* reachPairs = grow < kReachDepths && m_nNextTile ? ReachPairs(grow) : nullptr;
+    const uint64_t* reachBigrams = grow < kReachDepths && m_nNextBigram ? ReachBigrams(grow) : nullptr;
+    // The children worth placing are picked out first, without a branch per child.
+    int32_t childOf[kLetterCodes];
+    uint32_t chosen = 0;
     for (; letters; letters &= letters - 1) {
         int code = __builtin_ctz(letters);
         int child = ChildState(states, state, code);
-        if (!(states[child].bits & useful)) continue;
-        if (reachLetters && !(reachLetters[child] & atAnchor)) continue;
-        if (reachPairs && !(reachPairs[child] >> m_nNextTile & 1u)) continue;
+        childOf[code] = child;
+        bool worth = (states[child].bits & useful) != 0;
+        if (reachLetters) worth &= (reachLetters[child] & atAnchor) != 0;
+        if (reachPairs) worth &= (reachPairs[child] >> m_nNextTile & 1u) != 0;
+        if (reachBigrams) worth &= (reachBigrams[child] & m_nNextBigram) != 0;
+        chosen |= static_cast<uint32_t>(worth) << code;
+    }
+    for (; chosen; chosen &= chosen - 1) {
+        int code = __builtin_ctz(chosen);
+        int child = childOf[code];
         int take = m_Rack[code] > 0 ? code : 0;
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
         Take(take);
@@ -406,13 +425,25 @@ void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int fa
     int wordFactor = m_WordFactor[column];
     bool crossWord = m_CrossWord[column] != 0;
     int crossScore = m_CrossScore[column];
+    // The children that can end a word on the next square or go on there, picked out first
+    // without a branch per child.
+    int32_t childOf[kLetterCodes];
+    uint32_t chosen = 0, onward = 0;
+    uint32_t endsHere = nextFree ? 1u : 0u;
     for (; letters; letters &= letters - 1) {
         int code = __builtin_ctz(letters);
         int child = ChildState(states, state, code);
+        childOf[code] = child;
         uint32_t bits = states[child].bits;
-        bool ends = nextFree && StateAccepts(bits, m_nAllowedLevels);
-        bool goesOn = (bits & nextLetters) != 0;
-        if (!ends && !goesOn) continue;
+        uint32_t goesOn = (bits & nextLetters) != 0;
+        uint32_t ends = endsHere & static_cast<uint32_t>(StateAccepts(bits, m_nAllowedLevels));
+        chosen |= (goesOn | ends) << code;
+        onward |= goesOn << code;
+    }
+    for (; chosen; chosen &= chosen - 1) {
+        int code = __builtin_ctz(chosen);
+        int child = childOf[code];
+        bool goesOn = (onward >> code & 1u) != 0;
         int take = m_Rack[code] > 0 ? code : 0;
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
         int score = m_Values[take] * letterFactor;
@@ -449,6 +480,7 @@ void AnchorSearch::Record(int length, int start, int sum, int factor, int cross,
         int letter = m_Word[i];
         if (!IsUpper(static_cast<char>(letter)) || m_Tile[square]) continue;
         int lower = letter | 0x20;
+        if (m_Used[lower & 0x1F] == 0) continue; // no twin of the letter among the tiles placed
         int value = m_Values[lower & 0x1F];
         int gained = value * m_LetterFactor[square];
         int gainedCross = m_CrossWord[square] ? gained * m_WordFactor[square] : 0;
