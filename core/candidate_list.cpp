@@ -1,6 +1,7 @@
 // The candidate list: adding with replacement of the lowest score, stable sorts, n-th best.
 #include "core/candidate_list.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/game.h"
@@ -29,7 +30,7 @@ void CandidateList::SiftDown(int at) {
     for (;;) {
         int child = 2 * at + 1;
         if (child >= kMaxCandidates) break;
-        if (child + 1 < kMaxCandidates && m_HeapKeys[child + 1] < m_HeapKeys[child]) ++child;
+        child += m_HeapKeys[child + 1] < m_HeapKeys[child];
         if (m_HeapKeys[child] >= key) break;
         m_HeapKeys[at] = m_HeapKeys[child];
         at = child;
@@ -41,6 +42,7 @@ void CandidateList::BuildHeap() {
     for (int i = 0; i < kMaxCandidates; ++i) {
         m_HeapKeys[i] = HeapKey(m_Moves[i].m_nScore, i);
     }
+    m_HeapKeys[kMaxCandidates] = INT64_MAX;
     for (int i = kMaxCandidates / 2 - 1; i >= 0; --i) {
         SiftDown(i);
     }

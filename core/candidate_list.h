@@ -52,7 +52,7 @@ private:
     // Once the list is full: a binary min-heap of the places keyed by score, then place (both in
     // one number), so that its top is the first of the lowest-scoring entries; valid while
     // m_bHeapValid.
-    int64_t m_HeapKeys[kMaxCandidates];
+    int64_t m_HeapKeys[kMaxCandidates + 1]; // the last a key above all, so every place has two children
     bool m_bHeapValid;
     const CGame* m_pGame;
     bool m_bGameGiven;

@@ -218,6 +218,10 @@ struct AnchorSearch {
     int m_nNextTile;               // the letter code of the tile just after the anchor, or 0
     uint64_t m_nNextBigram;        // the bigram bit of the two tiles after the anchor, or 0
     bool m_bAnchorChecked;         // the anchor's cross-check leaves out some letters
+    uint32_t m_nBlankAt;           // the places of the word under construction that hold a blank
+    const uint32_t* m_pReachLetters[kReachDepths];
+    const uint32_t* m_pReachPairs[kReachDepths];
+    const uint64_t* m_pReachBigrams[kReachDepths];
     // The word under construction; kept in 16-bit units so that writing it does not make the
     // compiler reload the rest of the search's state.
     uint16_t m_Word[kWordBufferSize];
@@ -260,6 +264,12 @@ AnchorSearch::AnchorSearch(CBotEngine& engine, bool fast)
     }
     m_Values[0] = 0;
     m_nBlanks = m_Rack[0];
+    m_nBlankAt = 0;
+    for (int depth = 0; depth < kReachDepths; ++depth) {
+        m_pReachLetters[depth] = ReachLetters(depth);
+        m_pReachPairs[depth] = ReachPairs(depth);
+        m_pReachBigrams[depth] = ReachBigrams(depth);
+    }
     m_nRackMask = 0;
     for (int code = 1; code <= 26; ++code) {
         if (m_Rack[code] > 0) m_nRackMask |= 1u << code;
@@ -318,8 +328,8 @@ void AnchorSearch::SearchAnchor(int anchor, int limit) {
 void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
     // The left part itself leads on through the anchor only when a letter there can be followed
     // by the tiles after it.
-    bool through = (!m_nNextTile || (ReachPairs(0)[state] >> m_nNextTile & 1u)) &&
-                   (!m_nNextBigram || (ReachBigrams(0)[state] & m_nNextBigram));
+    bool through = (!m_nNextTile || (m_pReachPairs[0][state] >> m_nNextTile & 1u)) &&
+                   (!m_nNextBigram || (m_pReachBigrams[0][state] & m_nNextBigram));
     if (!through) {
     } else if (m_bPlainLeft) {
         ExtendFree(length, state, m_nAnchor, values, 1, 0);
@@ -352,9 +362,9 @@ void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
     // How many letters further left the child's left part could still grow; within that reach
     // some state must take a letter at the anchor that leads on to the tile after it.
     int grow = limit - 1 < m_nRackSize - 2 - m_nPlaced ? limit - 1 : m_nRackSize - 2 - m_nPlaced;
-    const uint32_t* reachLetters = grow < kReachDepths && m_bAnchorChecked ? ReachLetters(grow) : nullptr;
-    const uint32_t* reachPairs = grow < kReachDepths && m_nNextTile ? ReachPairs(grow) : nullptr;
-    const uint64_t* reachBigrams = grow < kReachDepths && m_nNextBigram ? ReachBigrams(grow) : nullptr;
+    const uint32_t* reachLetters = grow < kReachDepths && m_bAnchorChecked ? m_pReachLetters[grow] : nullptr;
+    const uint32_t* reachPairs = grow < kReachDepths && m_nNextTile ? m_pReachPairs[grow] : nullptr;
+    const uint64_t* reachBigrams = grow < kReachDepths && m_nNextBigram ? m_pReachBigrams[grow] : nullptr;
     // The children worth placing are picked out first, without a branch per child.
     int32_t childOf[kLetterCodes];
     uint32_t chosen = 0;
@@ -373,9 +383,12 @@ void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
         int child = childOf[code];
         int take = m_Rack[code] > 0 ? code : 0;
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
+        uint32_t blankBit = take ? 0u : 1u << length;
+        m_nBlankAt |= blankBit;
         Take(take);
         LeftPart(length + 1, child, limit - 1, values + m_Values[take]);
         Lift(take);
+        m_nBlankAt &= ~blankBit;
         if (m_bStopped) return;
     }
 }
@@ -448,6 +461,8 @@ void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int fa
         m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
         int score = m_Values[take] * letterFactor;
         int newCross = crossWord ? cross + (crossScore + score) * wordFactor : cross;
+        uint32_t blankBit = take ? 0u : 1u << length;
+        m_nBlankAt |= blankBit;
         Take(take);
         if (!goesOn) {
             // The word can only end on the next square: recorded here, as the next step would.
@@ -456,6 +471,7 @@ void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int fa
             Extend(length + 1, child, next, sum + score, factor * wordFactor, newCross);
         }
         Lift(take);
+        m_nBlankAt &= ~blankBit;
         if (m_bStopped) return;
     }
 }
@@ -473,13 +489,12 @@ void AnchorSearch::Record(int length, int start, int sum, int factor, int cross,
     }
     int bonus = placed == m_nRackSize ? 50 : 0;
     Offer(length, start, sum * factor + cross + bonus, -1, -1);
-    if (m_Rack[0] == m_nBlanks) return; // no blank among the tiles placed
+    // Each blank this move places, moved to each twin of its letter that the move also places.
     int variants = 0;
-    for (int i = 0; i < length; ++i) {
+    for (uint32_t blanks = m_nBlankAt; blanks; blanks &= blanks - 1) {
+        int i = __builtin_ctz(blanks);
         int square = start + i;
-        int letter = m_Word[i];
-        if (!IsUpper(static_cast<char>(letter)) || m_Tile[square]) continue;
-        int lower = letter | 0x20;
+        int lower = m_Word[i] | 0x20;
         if (m_Used[lower & 0x1F] == 0) continue; // no twin of the letter among the tiles placed
         int value = m_Values[lower & 0x1F];
         int gained = value * m_LetterFactor[square];
