@@ -12,6 +12,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/history_record.h"
+#include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/win32/kernel_sys.h"
@@ -192,43 +193,8 @@ namespace {
 
 constexpr int kSquares = kBoardSide * kBoardSide;
 
-RoomContext* CurrentRoom() {
-    return GetRoomContext(GetCurrentRoom());
-}
-
-// The rack places in use, within the rack buffer.
-int RackPlaces() {
-    int size = g_GameRules.RackSize();
-    if (size < 0) return 0;
-    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
-}
-
 bool IsRackTile(uint8_t c) {
     return (c >= 'a' && c <= 'z') || c == kCellOpenBlank;
-}
-
-// Loads a grid with the committed board: square (c, r) into the grid's cell of row r, column c.
-void FillBoardGrid(CTileGrid3D* grid, const uint8_t* board) {
-    if (!grid || grid->Rows() <= 0 || grid->Columns() <= 0) return;
-    int rows = grid->Rows(), columns = grid->Columns();
-    std::string letters(static_cast<size_t>(rows) * columns, static_cast<char>(kCellFillSkip));
-    for (int r = 0; r < rows && r < kBoardSide; ++r)
-        for (int c = 0; c < columns && c < kBoardSide; ++c)
-            if (board[r * kBoardSide + c] >= 'A')
-                letters[r * columns + c] = static_cast<char>(board[r * kBoardSide + c]);
-    grid->Fill(letters.data(), rows * columns);
-    grid->Refresh(1);
-}
-
-// Loads the rack grid with a player's rack (empty places for none).
-void FillRackGrid(CTileGrid3D* grid, const char* rack) {
-    if (!grid || grid->Columns() <= 0) return;
-    int columns = grid->Columns(), places = RackPlaces();
-    std::string letters(static_cast<size_t>(columns), static_cast<char>(kCellFillSkip));
-    for (int i = 0; rack && i < columns && i < places && rack[i]; ++i)
-        if (IsRackTile(static_cast<uint8_t>(rack[i]))) letters[i] = rack[i];
-    grid->Fill(letters.data(), columns);
-    grid->Refresh(1);
 }
 
 // Whether any cell of the grid holds a tile (a letter or a blank); with owner, only its tiles.
@@ -265,23 +231,13 @@ void CancelExchangeDialog() {
 
 } // namespace
 
-void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters) {
-    std::memset(letters, 0, kSquares);
-    if (!grid) return;
-    TileCell* cells = grid->GetCells();
-    int columns = grid->Columns();
-    for (int r = 0; r < grid->Rows() && r < kBoardSide; ++r)
-        for (int c = 0; c < columns && c < kBoardSide; ++c)
-            letters[r * kBoardSide + c] = cells[r * columns + c].letter;
-}
-
 CPlayer* GetRackOwner() {
     return RackOwnerOf(GetCurrentGame());
 }
 
 void ResetEntryCursor(EntryCursor* cursor) {
     if (!cursor) return;
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     CTileGrid3D* board = room ? room->boardGrid : nullptr;
     if (cursor->cursorCell && cursor->arrowActive && board) {
         // Only the arrow is taken off: the cursor may stand on a square that holds a tile.
@@ -302,7 +258,7 @@ void ResetEntryCursor(EntryCursor* cursor) {
 }
 
 void ClearWorkingArea() {
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     if (!room || !room->workGrid) return;
     CTileGrid3D* work = room->workGrid;
     TileCell* cells = work->GetCells();
@@ -323,7 +279,7 @@ void ClearWorkingArea() {
 }
 
 void ResetPlacement(CGame* game) {
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     if (game && room) {
         FillBoardGrid(room->boardGrid, game->m_Board);
         ClearWorkingArea();
@@ -340,7 +296,7 @@ namespace {
 // Whether every tile of an eight-tile rack was laid: none is left on the rack grid or in the
 // working area (without grids: eight new squares on the board).
 bool AllEightLaid(CGame* game, const uint8_t* squares) {
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     if (room && room->rackGrid)
         return !HoldsTiles(room->rackGrid, nullptr) && !HoldsTiles(room->workGrid, room->rackGrid);
     return CountNewTiles(squares, game->m_Board) == 8;
@@ -404,7 +360,7 @@ void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
     char text[192];
     bool positionShown = false;
     if (game->m_nSubMode == kSubModeAnagram) {
-        RoomContext* room = CurrentRoom();
+        RoomContext* room = CurrentRoomGrids();
         if (room && room->workGrid)
             room->workGrid->Fill(p->m_szAnagramWord,
                                  static_cast<int>(strnlen(p->m_szAnagramWord, kAnagramWordSize)));
@@ -438,7 +394,7 @@ void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
 
 // The board as the current room's board grid shows it; without a grid, the committed board.
 void ReadShownBoard(CGame* game, uint8_t* squares) {
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     if (room && room->boardGrid)
         ReadBoardGridLetters(room->boardGrid, squares);
     else
@@ -554,7 +510,7 @@ void ForfeitTurn(CGame* game, int cause) {
     ReleaseArmedRackButton();
     if ((g_bTileDragged || g_bKeyboardEntry) && g_hBoardWnd) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
     CloseBlankDialog();
-    if (RoomContext* room = CurrentRoom()) {
+    if (RoomContext* room = CurrentRoomGrids()) {
         // The board grid then equals the committed board, which it would be read back into.
         FillBoardGrid(room->boardGrid, game->m_Board);
         if (game->IsHuman(p) && !p->m_bTimeOver) FillRackGrid(room->rackGrid, p->m_Rack);
@@ -609,11 +565,11 @@ bool StartExchange(CGame* game) {
 
 bool ShuffleRack(CGame* game) {
     if (!game) return false;
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     CTileGrid3D* rackGrid = room ? room->rackGrid : nullptr;
     CPlayer* owner = RackOwnerOf(game);
     if (game->m_nGameType != kGameSolvePosition) ResetPlacement(game);
-    int size = RackPlaces();
+    int size = GridRackPlaces();
     char tiles[kRackBufferSize] = {};
     int n = 0;
     if (rackGrid) {
@@ -647,7 +603,7 @@ bool ShuffleRack(CGame* game) {
 void CancelTileDrag() {
     CloseInGameMenu();
     CloseBlankDialog();
-    RoomContext* room = CurrentRoom();
+    RoomContext* room = CurrentRoomGrids();
     if (CGame* game = GetCurrentGame())
         ResetPlacement(game);
     else

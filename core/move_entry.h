@@ -59,9 +59,6 @@ extern bool g_bSkipPassQuestion;
 // that holds tiles, an isolated word -3.
 int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* records, int capacity,
                   bool classroom = false);
-// The board grid's letters as 16 x 16 squares (column c, row r at r x 16 + c); squares the grid
-// does not have are empty.
-void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters);
 
 // The Play command on the current room's board grid: read, then validated by the player's engine
 // (its own score is taken). True when accepted (move result 2). A refused placement shows its

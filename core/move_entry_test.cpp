@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/game_test_support.h"
+#include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/display/display.h"
@@ -670,25 +671,7 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
 
 TEST_F(GridEntryTest, StartExchangeNeedsEightTilesInTheBag) {
     // A stand-in for the exchange dialog's template: the real procedure belongs to the tools.
-    static std::vector<BYTE> table = [] {
-        CDialogTemplate t;
-        t.style = WS_POPUP | WS_CAPTION;
-        t.cx = 100;
-        t.cy = 60;
-        t.caption = "Lettres";
-        CResourceWriter dialog;
-        WriteDialogTemplate(t, &dialog);
-        CResourceWriter all;
-        all.U32(RESOURCE_MAGIC);
-        all.U32(RESOURCE_VERSION);
-        all.U32(1);
-        all.Str("#5");
-        all.Str("#83");
-        all.U32(static_cast<DWORD>(dialog.Data().size()));
-        all.Bytes(dialog.Data());
-        return all.Data();
-    }();
-    ASSERT_TRUE(ResourceRegisterData(table.data(), table.size()));
+    ASSERT_TRUE(services::RegisterStandInDialog(83, "Lettres"));
     struct Case {
         int tilesLeft;
         bool opened;

@@ -13,6 +13,7 @@
 #include "core/move_text.h"
 #include "core/move_tree.h"
 #include "core/open_game.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
 #include "core/word_graph.h"
@@ -65,50 +66,10 @@ const char kHistoryTimeOverText[] =
 
 namespace {
 
-int RackLength() {
-    int size = g_GameRules.m_nRackSize;
-    if (size < 0) return 0;
-    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
-}
-
 // A rack text of a record slot or a player into a player's 21-byte rack, always terminated.
 void CopyRack(char* rack, const char* from) {
     std::memset(rack, 0, kRackBufferSize);
     std::memcpy(rack, from, strnlen(from, kRackBufferSize - 1));
-}
-
-RoomContext* CurrentRoomGrids() {
-    return GetRoomContext(GetCurrentRoom());
-}
-
-// The board grid shows the committed board (the grid has rows of board size + 1 cells).
-void FillBoardGrid(CGame* game) {
-    RoomContext* room = CurrentRoomGrids();
-    if (!game || !room || !room->boardGrid) return;
-    CTileGrid3D* grid = room->boardGrid;
-    int rows = grid->Rows() < kBoardSide ? grid->Rows() : kBoardSide;
-    int columns = grid->Columns() < kBoardSide ? grid->Columns() : kBoardSide;
-    char letters[kBoardSide * kBoardSide];
-    std::memset(letters, '_', sizeof letters);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            uint8_t square = game->m_Board[r * kBoardSide + c];
-            if ((square >= 'a' && square <= 'z') || (square >= 'A' && square <= 'Z'))
-                letters[r * columns + c] = static_cast<char>(square);
-        }
-    grid->Fill(letters, rows * columns);
-    grid->Refresh(1);
-}
-
-// The rack grid shows a rack, or nothing.
-void ShowRackOnGrid(const char* rack) {
-    RoomContext* room = CurrentRoomGrids();
-    if (!room || !room->rackGrid) return;
-    if (rack)
-        room->rackGrid->Fill(rack, static_cast<int>(strnlen(rack, static_cast<size_t>(RackLength()))));
-    else
-        room->rackGrid->Clear();
-    room->rackGrid->Refresh(1);
 }
 
 void RedrawPlayerPanes(CGame* game) {
@@ -120,7 +81,7 @@ void RefillRacksPanel(CGame* game) {
     if (!game->m_pRacksGrid) return;
     for (int i = 1; i <= game->m_nPlayerCount && i <= kMaxPlayerSlots; ++i)
         if (game->m_pPlayers[i])
-            game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, RackLength());
+            game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, GridRackPlaces());
     HWND window = game->m_pRacksGrid->GetWindow();
     if (window) InvalidateRect(window, nullptr, TRUE);
 }
@@ -470,7 +431,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
     }
     // The typing cursor goes away with the position it was typed on.
     ResetEntryCursor(&g_EntryCursor);
-    FillBoardGrid(game);
+    ReloadBoardGrid(game);
     if (game->m_nGameType == kGameDuplicate)
         std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
     if (game->m_nGameType != kGameDuplicate) {
@@ -708,7 +669,7 @@ void ClearBoardAndGrid() {
     CGame* game = GetCurrentGame();
     if (!game) return;
     game->ClearBoard();
-    FillBoardGrid(game);
+    ReloadBoardGrid(game);
 }
 
 int LoadSavedGame(const char* path) {
@@ -760,7 +721,7 @@ int LoadSavedGame(const char* path) {
         p->m_nTiles = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack);
     }
     BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
-    FillBoardGrid(game);
+    ReloadBoardGrid(game);
     CPlayer* mover = game->CurrentPlayer();
     ShowRackOnGrid(nullptr);
     if (game->IsHuman(mover)) {

@@ -589,32 +589,9 @@ TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
     EXPECT_EQ(services::g_Broadcasts[1].wParam, static_cast<WPARAM>(kGameChangedRecordAdded));
 }
 
-// A template of the exchange dialog (the real procedure belongs to the in-game tools).
-void RegisterExchangeDialog() {
-    static std::vector<BYTE> table = [] {
-        CDialogTemplate t;
-        t.style = WS_POPUP | WS_CAPTION;
-        t.cx = 100;
-        t.cy = 60;
-        t.caption = "Lettres";
-        CResourceWriter dialog;
-        WriteDialogTemplate(t, &dialog);
-        CResourceWriter all;
-        all.U32(RESOURCE_MAGIC);
-        all.U32(RESOURCE_VERSION);
-        all.U32(1);
-        all.Str("#5");
-        all.Str("#83");
-        all.U32(static_cast<DWORD>(dialog.Data().size()));
-        all.Bytes(dialog.Data());
-        return all.Data();
-    }();
-    ASSERT_TRUE(ResourceRegisterData(table.data(), table.size()));
-}
-
 TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     PlayWholeGame();
-    RegisterExchangeDialog();
+    ASSERT_TRUE(services::RegisterStandInDialog(83, "Lettres"));
     int total = GetHistoryCount(game);
     View(5);
     TileBag bag = game->m_Bag;

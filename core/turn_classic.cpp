@@ -11,6 +11,7 @@
 #include "core/move_entry.h"
 #include "core/move_history.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "core/turn_duplicate.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
@@ -150,46 +151,6 @@ void SaveBoardSnapshot(uint8_t* letters) {
 }
 
 namespace turn_screen {
-
-void ReloadBoardGrid(CGame* game) {
-    RoomContext* room = CurrentRoomContext();
-    if (!game || !room || !room->boardGrid) return;
-    CTileGrid3D* grid = room->boardGrid;
-    // The grid has rows of board size + 1 cells, the committed board rows of 16.
-    char letters[kBoardSide * kBoardSide];
-    int columns = grid->Columns() < kBoardSide ? grid->Columns() : kBoardSide;
-    int rows = grid->Rows() < kBoardSide ? grid->Rows() : kBoardSide;
-    std::memset(letters, '_', sizeof letters);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            uint8_t square = game->m_Board[r * kBoardSide + c];
-            if (IsTileLetter(square)) letters[r * columns + c] = static_cast<char>(square);
-        }
-    grid->Fill(letters, rows * columns);
-    grid->Refresh(1);
-}
-
-void ShowRackOnGrid(const char* rack) {
-    RoomContext* room = CurrentRoomContext();
-    if (!room || !room->rackGrid) return;
-    if (rack)
-        room->rackGrid->Fill(rack, static_cast<int>(strnlen(rack, static_cast<size_t>(RackSize()))));
-    else
-        room->rackGrid->Clear();
-    room->rackGrid->Refresh(1);
-}
-
-void ClearWorkGrid() {
-    RoomContext* room = CurrentRoomContext();
-    if (room && room->workGrid) room->workGrid->Clear();
-}
-
-void ShowRacksPanelRow(CGame* game, const CPlayer* player) {
-    if (!game || !player || !game->m_pRacksGrid || game->m_nGameType == kGameDuplicate) return;
-    game->m_pRacksGrid->FillRow(player->m_nIndex - 1, player->m_Rack, RackSize());
-    HWND window = game->m_pRacksGrid->GetWindow();
-    if (window) InvalidateRect(window, nullptr, TRUE);
-}
 
 void RedrawPane(int slot) {
     RedrawWindowIfVisible(GetPaneWindow(slot));

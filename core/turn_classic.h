@@ -93,10 +93,6 @@ void FormatFinalScores(CGame* game, char* text, int size);
 
 // The screen around a turn, shared by the two turn steps; each does nothing outside a room.
 namespace turn_screen {
-void ReloadBoardGrid(CGame* game);     // the board grid from the committed board, redrawn
-void ShowRackOnGrid(const char* rack); // the rack grid filled and redrawn; none empties it
-void ClearWorkGrid();
-void ShowRacksPanelRow(CGame* game, const CPlayer* player); // not in Duplicate
 void RedrawPane(int slot);
 void RedrawPlayerPanels(CGame* game);
 void PostToPane(int slot, UINT message);

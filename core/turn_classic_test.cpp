@@ -14,6 +14,7 @@
 #include "core/move_history.h"
 #include "core/move_packet.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
@@ -429,7 +430,7 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         game->m_pPlayers[1]->m_bTimeOver = c.firstTimeOver;
         g_bExchangeDialogOpen = c.exchangeOpen;
         RoomContext* room = Room();
-        turn_screen::ReloadBoardGrid(game);
+        ReloadBoardGrid(game);
         if (c.placed) room->boardGrid->SetCell('z', 7 * 16 + 7);
         UpdateMoveButtons(3);
         EXPECT_EQ(g_bTilesPlaced, c.placed) << c.what;
@@ -458,7 +459,7 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
     for (const Case& c : cases) {
         game->ClearBoard();
         if (c.committedTile) game->m_Board[7 * 16 + 7] = 'q';
-        turn_screen::ReloadBoardGrid(game);
+        ReloadBoardGrid(game);
         Room()->workGrid->Clear();
         Room()->rackGrid->Clear();
         if (c.newTile) Room()->boardGrid->SetCell('z', 3 * 16 + 4);

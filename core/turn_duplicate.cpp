@@ -12,6 +12,7 @@
 #include "core/move_history.h"
 #include "core/move_packet.h"
 #include "core/move_text.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"

@@ -7,6 +7,7 @@
 #include "core/game_rules.h"
 #include "core/move_packet.h"
 #include "netplay/session.h"
+#include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
 #include "shell/message_box.h"
@@ -103,6 +104,25 @@ void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char
         cell->letter = static_cast<uint8_t>(letters[i]);
         cell->position = PackCellPosition(r, c);
     }
+}
+
+bool RegisterStandInDialog(int id, const char* caption) {
+    CDialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 100;
+    t.cy = 60;
+    t.caption = caption;
+    CResourceWriter dialog;
+    WriteDialogTemplate(t, &dialog);
+    CResourceWriter all;
+    all.U32(RESOURCE_MAGIC);
+    all.U32(RESOURCE_VERSION);
+    all.U32(1);
+    all.Str("#5");
+    all.Str(("#" + std::to_string(id)).c_str());
+    all.U32(static_cast<DWORD>(dialog.Data().size()));
+    all.Bytes(dialog.Data());
+    return ResourceRegisterData(all.Data().data(), all.Data().size());
 }
 
 static int NextAnswer() {

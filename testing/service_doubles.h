@@ -50,6 +50,9 @@ void FreeRoomGrids();
 void Reset();
 // Number of recorded calls of that name.
 int CallCount(const std::string& name);
+// Registers an empty captioned dialog template of that id among the resources, standing in for a
+// dialog of another subsystem (the exchange dialog 83...); false when it cannot be registered.
+bool RegisterStandInDialog(int id, const char* caption);
 // Lays letters on a grid from (column, row) in a direction ('.' leaves a square as it is).
 void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char* letters);
 
