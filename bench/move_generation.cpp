@@ -65,12 +65,15 @@ struct BenchPosition {
     int tiles = 0;
 };
 
+// The full English dictionary; LEXADORE_BENCH_LANGUAGE=1 takes the French one instead.
 bool LoadEnglish() {
     std::filesystem::path dist = std::filesystem::path(LEXADORE_BINARY_DIR) / "dist";
     SetDictionaryProgramFolder(dist.string().c_str());
+    const char* chosen = std::getenv("LEXADORE_BENCH_LANGUAGE");
+    int language = chosen && std::atoi(chosen) == kLanguageFrench ? kLanguageFrench : kLanguageEnglish;
     static bool allocated = AllocateWordGraph();
-    if (!allocated || !SelectDictionary(kLanguageEnglish)) return false;
-    g_GameRules.SetLetterSet(kLanguageEnglish);
+    if (!allocated || !SelectDictionary(language)) return false;
+    g_GameRules.SetLetterSet(language);
     g_GameRules.SetBoardLayoutFor(7, true, -1);
     return true;
 }

@@ -12,6 +12,15 @@
 #include "core/word_graph.h"
 
 class CGame;
+class CBotEngine;
+namespace search_portable {
+struct AnchorSearch;
+void SearchAnchors(CBotEngine& engine, bool fast);
+} // namespace search_portable
+namespace search_popcount {
+struct AnchorSearch;
+void SearchAnchors(CBotEngine& engine, bool fast);
+} // namespace search_popcount
 
 // Search modes.
 constexpr int kSearchBoardMoves = 0;
@@ -154,8 +163,11 @@ public:
     bool m_bReportedBoardKnown;
 
 protected:
-    // The search of one line (core/word_search.cpp).
-    friend struct AnchorSearch;
+    // The search of one line (core/anchor_search.inc), in its builds for each processor.
+    friend struct search_portable::AnchorSearch;
+    friend struct search_popcount::AnchorSearch;
+    friend void search_portable::SearchAnchors(CBotEngine& engine, bool fast);
+    friend void search_popcount::SearchAnchors(CBotEngine& engine, bool fast);
 
     // The game the search reads (found flags, sub-mode, pending move), taken at each set-up
     // and generation; none outside a game.

@@ -79,7 +79,8 @@ TEST_F(SearchGraphTest, StatesHoldExactlyTheWordsAndTheirLevels) {
         }
         EXPECT_EQ(states[state].bits & kStateLetters, expected) << p;
     }
-    for (const char* absent : {"a", "c", "abe", "abcd", "zzzz", "qu"}) EXPECT_FALSE(Accepts(absent)) << absent;
+    for (const char* absent : {"a", "c", "abe", "abcd", "zzzz", "qu"})
+        EXPECT_FALSE(Accepts(absent)) << absent;
 }
 
 TEST_F(SearchGraphTest, AListOutOfOrderIsCutWhereTheOrderBreaks) {
@@ -90,6 +91,17 @@ TEST_F(SearchGraphTest, AListOutOfOrderIsCutWhereTheOrderBreaks) {
     ASSERT_TRUE(WordGraph::SetNodes(nodes, 2));
     EXPECT_TRUE(Accepts("b"));
     EXPECT_FALSE(Accepts("a"));
+}
+
+TEST(SearchGraphBits, CountBitsCountsEveryBit) {
+    std::mt19937 random(3);
+    std::vector<uint32_t> values = {0u, 1u, 0x80000000u, 0xFFFFFFFFu, kStateLetters, 0x55555555u};
+    for (int i = 0; i < 1000; ++i) values.push_back(static_cast<uint32_t>(random()));
+    for (uint32_t v : values) {
+        int bits = 0;
+        for (int b = 0; b < 32; ++b) bits += v >> b & 1u;
+        EXPECT_EQ(CountBits(v), bits) << v;
+    }
 }
 
 // The reach tables by brute force: a walk of every state's subtree to each depth.

@@ -182,362 +182,30 @@ struct GameForGeneration {
     CandidateList& m_List;
 };
 
-// The search of one line from its anchors, on copies of the line's squares, the rack and the
-// scoring factors kept side by side. Left parts are laid on the free squares before an anchor,
-// then each word is extended to the right through the anchor; the score is summed along the way
-// (letters of the main word, its word factor, the cross words), so a found word is scored at
-// once and turned into a move record only when the candidate list would take it.
-struct AnchorSearch {
-    AnchorSearch(CBotEngine& engine, bool fast);
-    void SearchAnchor(int anchor, int limit);
+// The anchor search, built for any processor and, on x86, once more for those that count bits
+// in one instruction (chosen when the program runs).
+namespace search_portable {
+#define LEXADORE_COUNT_BITS CountBits
+#include "core/anchor_search.inc"
+#undef LEXADORE_COUNT_BITS
+} // namespace search_portable
 
-    CBotEngine& m_Engine;
-    const SearchState* m_pStates;
-    uint32_t m_nAllowedLevels;
-    int m_nSize;
-    int m_nRackSize;
-    int m_nLine;
-    int m_nAnchor;
-    int m_nPlaced; // tiles taken from the rack
-    int m_nBlanks; // blanks on the rack at the start
-    bool m_bFast;  // the candidate list alone takes the words (no human move, no special sub-mode)
-    bool m_bStopped;
-    uint32_t m_Cross[kAnalyserSide + 1];    // letters each empty square takes (0 at the edge)
-    int32_t m_Tile[kAnalyserSide + 1];      // the board's tile on each square, 0 when empty
-    int32_t m_TileValue[kAnalyserSide + 1]; // its value (0 for a blank)
-    int32_t m_LetterFactor[kAnalyserSide + 1];
-    int32_t m_WordFactor[kAnalyserSide + 1];
-    int32_t m_CrossWord[kAnalyserSide + 1];  // a cross word passes through the square
-    int32_t m_CrossScore[kAnalyserSide + 1]; // the value of its tiles already on the board
-    int32_t m_Values[kLetterCodes];
-    int32_t m_Rack[kLetterCodes];
-    uint32_t m_nRackMask;          // letters held, blanks apart
-    int32_t m_Used[kLetterCodes];  // the tiles the word under construction takes, by code
-    int32_t m_Leave[kLetterCodes]; // the analyser's rack without them
-    bool m_bPlainLeft;             // the squares before the anchor bear no premium or cross word
-    int m_nNextTile;               // the letter code of the tile just after the anchor, or 0
-    uint64_t m_nNextBigram;        // the bigram bit of the two tiles after the anchor, or 0
-    bool m_bAnchorChecked;         // the anchor's cross-check leaves out some letters
-    uint32_t m_nBlankAt;           // the places of the word under construction that hold a blank
-    const uint32_t* m_pReachLetters[kReachDepths];
-    const uint32_t* m_pReachPairs[kReachDepths];
-    const uint64_t* m_pReachBigrams[kReachDepths];
-    // The word under construction; kept in 16-bit units so that writing it does not make the
-    // compiler reload the rest of the search's state.
-    uint16_t m_Word[kWordBufferSize];
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+#define LEXADORE_POPCOUNT_SEARCH 1
+#pragma GCC push_options
+#pragma GCC target("popcnt")
+namespace search_popcount {
+#define LEXADORE_COUNT_BITS __builtin_popcount
+#include "core/anchor_search.inc"
+#undef LEXADORE_COUNT_BITS
+} // namespace search_popcount
+#pragma GCC pop_options
 
-    uint32_t Held() const { return m_Rack[0] > 0 ? kStateLetters : m_nRackMask; }
-    // The rack mask follows the counts without branches (a blank's bit 0 is never set).
-    void Take(int code) {
-        m_nRackMask &= ~(static_cast<uint32_t>(--m_Rack[code] == 0) << code);
-        ++m_Used[code];
-        --m_Leave[code];
-        ++m_nPlaced;
-    }
-    void Lift(int code) {
-        m_nRackMask |= static_cast<uint32_t>(m_Rack[code]++ == 0) << code & kStateLetters;
-        --m_Used[code];
-        ++m_Leave[code];
-        --m_nPlaced;
-    }
-    void LoadLine();
-    void LeftPart(int length, int state, int limit, int values);
-    [[gnu::always_inline]] inline void Extend(int length, int state, int column, int sum, int factor,
-                                              int cross);
-    void ExtendFree(int length, int state, int column, int sum, int factor, int cross);
-    void Record(int length, int start, int sum, int factor, int cross, int placed);
-    void Offer(int length, int start, int score, int blank, int twin);
-};
-
-AnchorSearch::AnchorSearch(CBotEngine& engine, bool fast)
-    : m_Engine(engine), m_pStates(CurrentSearchGraph()),
-      m_nAllowedLevels(AllowedLevels(engine.m_nDictionaryLevel)),
-      m_nSize(engine.m_nBoardSize < kSearchSide ? engine.m_nBoardSize : kSearchSide),
-      m_nRackSize(engine.m_nRackSize), m_nLine(engine.m_nLine), m_nAnchor(0), m_nPlaced(0), m_nBlanks(0),
-      m_bFast(fast), m_bStopped(false) {
-    const int32_t* values = engine.m_pRules->m_LetterValues;
-    for (int code = 0; code < kLetterCodes; ++code) {
-        m_Values[code] = code < kLetterSetSize ? values[code] : 0;
-        m_Rack[code] = engine.m_SearchRack[code];
-        m_Used[code] = 0;
-        m_Leave[code] = engine.m_Analyser.m_RackCounts[code];
-    }
-    m_Values[0] = 0;
-    m_nBlanks = m_Rack[0];
-    m_nBlankAt = 0;
-    for (int depth = 0; depth < kReachDepths; ++depth) {
-        m_pReachLetters[depth] = ReachLetters(depth);
-        m_pReachPairs[depth] = ReachPairs(depth);
-        m_pReachBigrams[depth] = ReachBigrams(depth);
-    }
-    m_nRackMask = 0;
-    for (int code = 1; code <= 26; ++code) {
-        if (m_Rack[code] > 0) m_nRackMask |= 1u << code;
-    }
-    LoadLine();
+static bool ProcessorCountsBits() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt");
 }
-
-// The line's squares as the engine has set them up (tiles, cross-checks, premiums).
-void AnchorSearch::LoadLine() {
-    const CBotEngine& e = m_Engine;
-    for (int i = 0; i <= kAnalyserSide; ++i) {
-        bool inside = i < m_nSize;
-        uint8_t tile = inside ? e.m_Analyser.m_LineLetters[i + 1] : 0;
-        m_Tile[i] = tile;
-        m_TileValue[i] = tile && !IsUpper(static_cast<char>(tile)) ? m_Values[tile & 0x1F] : 0;
-        m_Cross[i] = !inside ? 0 : e.m_CrossCount[i] == kCrossAny ? kStateLetters : e.m_CrossMask[i];
-        m_LetterFactor[i] = i < kAnalyserSide ? e.m_LineLetterFactor[i] : 1;
-        m_WordFactor[i] = i < kAnalyserSide ? e.m_LineWordFactor[i] : 1;
-        m_CrossWord[i] = inside && e.m_CrossWord[i] ? 1 : 0;
-        m_CrossScore[i] = inside ? e.m_CrossScore[i] : 0;
-    }
-}
-
-// Every word through the anchor: after a fixed left part of board tiles, or after each left
-// part of at most limit rack tiles on the free squares before it.
-void AnchorSearch::SearchAnchor(int anchor, int limit) {
-    m_nAnchor = anchor;
-    m_nPlaced = 0;
-    if (anchor > 0 && m_Tile[anchor - 1]) {
-        int start = anchor - 1;
-        while (start > 0 && m_Tile[start - 1]) --start;
-        int state = kRootState;
-        int sum = 0;
-        for (int c = start; c < anchor && state >= 0; ++c) {
-            int code = m_Tile[c] & 0x1F;
-            m_Word[c - start] = static_cast<uint16_t>(m_Tile[c]);
-            sum += m_TileValue[c];
-            state = m_pStates[state].bits >> code & 1u ? ChildState(m_pStates, state, code) : -1;
-        }
-        if (state >= 0 && anchor - start <= kMaxWordLetters)
-            ExtendFree(anchor - start, state, anchor, sum, 1, 0);
-        return;
-    }
-    m_nNextTile = m_Tile[anchor + 1] & 0x1F;
-    m_nNextBigram = m_nNextTile && m_Tile[anchor + 2] ? BigramBit(m_nNextTile, m_Tile[anchor + 2] & 0x1F) : 0;
-    m_bAnchorChecked = m_Cross[anchor] != kStateLetters;
-    m_bPlainLeft = true;
-    for (int square = anchor - limit; square < anchor; ++square) {
-        if (square >= 0 && (m_LetterFactor[square] != 1 || m_WordFactor[square] != 1 || m_CrossWord[square]))
-            m_bPlainLeft = false;
-    }
-    LeftPart(0, kRootState, limit, 0);
-}
-
-// values: the sum of the left part's letter values.
-void AnchorSearch::LeftPart(int length, int state, int limit, int values) {
-    // The left part itself leads on through the anchor only when a letter there can be followed
-    // by the tiles after it.
-    bool through = (!m_nNextTile || (m_pReachPairs[0][state] >> m_nNextTile & 1u)) &&
-                   (!m_nNextBigram || (m_pReachBigrams[0][state] & m_nNextBigram));
-    if (!through) {
-    } else if (m_bPlainLeft) {
-        ExtendFree(length, state, m_nAnchor, values, 1, 0);
-        if (m_bStopped) return;
-    } else {
-        // The left part laid on the squares just before the anchor, then extended through it.
-        int sum = 0, factor = 1, cross = 0;
-        for (int i = 0; i < length; ++i) {
-            int square = m_nAnchor - length + i;
-            int letter = m_Word[i];
-            int score =
-                (IsUpper(static_cast<char>(letter)) ? 0 : m_Values[letter & 0x1F]) * m_LetterFactor[square];
-            sum += score;
-            factor *= m_WordFactor[square];
-            if (m_CrossWord[square]) cross += (m_CrossScore[square] + score) * m_WordFactor[square];
-        }
-        ExtendFree(length, state, m_nAnchor, sum, factor, cross);
-        if (m_bStopped) return;
-    }
-    // A left part that took every tile leaves none for the anchor, so it is never begun.
-    if (limit < 1 || m_nPlaced >= m_nRackSize - 1) return;
-    const SearchState* states = m_pStates;
-    uint32_t held = Held();
-    uint32_t letters = states[state].bits & held;
-    if (!letters) return;
-    // What a longer left part could still do: go on at the anchor, or grow further left. A child
-    // whose own children have none of those letters is not worth placing.
-    uint32_t atAnchor = held & m_Cross[m_nAnchor];
-    uint32_t useful = atAnchor | (limit > 1 && m_nPlaced + 1 < m_nRackSize - 1 ? held : 0);
-    // How many letters further left the child's left part could still grow; within that reach
-    // some state must take a letter at the anchor that leads on to the tile after it.
-    int grow = limit - 1 < m_nRackSize - 2 - m_nPlaced ? limit - 1 : m_nRackSize - 2 - m_nPlaced;
-    const uint32_t* reachLetters = grow < kReachDepths && m_bAnchorChecked ? m_pReachLetters[grow] : nullptr;
-    const uint32_t* reachPairs = grow < kReachDepths && m_nNextTile ? m_pReachPairs[grow] : nullptr;
-    const uint64_t* reachBigrams = grow < kReachDepths && m_nNextBigram ? m_pReachBigrams[grow] : nullptr;
-    // The children worth placing are picked out first, without a branch per child.
-    int32_t childOf[kLetterCodes];
-    uint32_t chosen = 0;
-    for (; letters; letters &= letters - 1) {
-        int code = __builtin_ctz(letters);
-        int child = ChildState(states, state, code);
-        childOf[code] = child;
-        bool worth = (states[child].bits & useful) != 0;
-        if (reachLetters) worth &= (reachLetters[child] & atAnchor) != 0;
-        if (reachPairs) worth &= (reachPairs[child] >> m_nNextTile & 1u) != 0;
-        if (reachBigrams) worth &= (reachBigrams[child] & m_nNextBigram) != 0;
-        chosen |= static_cast<uint32_t>(worth) << code;
-    }
-    for (; chosen; chosen &= chosen - 1) {
-        int code = __builtin_ctz(chosen);
-        int child = childOf[code];
-        int take = m_Rack[code] > 0 ? code : 0;
-        m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
-        uint32_t blankBit = take ? 0u : 1u << length;
-        m_nBlankAt |= blankBit;
-        Take(take);
-        LeftPart(length + 1, child, limit - 1, values + m_Values[take]);
-        Lift(take);
-        m_nBlankAt &= ~blankBit;
-        if (m_bStopped) return;
-    }
-}
-
-// The word so far (length letters, its last on the square before column) at a state: recorded
-// when it ends on a free square, then extended over the board's tiles or with rack tiles.
-inline void AnchorSearch::Extend(int length, int state, int column, int sum, int factor, int cross) {
-    for (;;) {
-        int tile = m_Tile[column];
-        if (!tile) break;
-        int code = tile & 0x1F;
-        if (length >= kMaxWordLetters || !(m_pStates[state].bits >> code & 1u)) return;
-        m_Word[length++] = static_cast<uint16_t>(tile);
-        state = ChildState(m_pStates, state, code);
-        sum += m_TileValue[column];
-        ++column;
-    }
-    if (StateAccepts(m_pStates[state].bits, m_nAllowedLevels)) {
-        Record(length, column - length, sum, factor, cross, m_nPlaced);
-        if (m_bStopped) return;
-    }
-    if (column < m_nSize && m_nPlaced < m_nRackSize && length < kMaxWordLetters &&
-        (m_pStates[state].bits & Held() & m_Cross[column]))
-        ExtendFree(length, state, column, sum, factor, cross);
-}
-
-// Rack tiles on the free square at column: only letters the rack can give, the square's
-// cross-check lets through and the state continues with.
-void AnchorSearch::ExtendFree(int length, int state, int column, int sum, int factor, int cross) {
-    if (column >= m_nSize || m_nPlaced >= m_nRackSize || length >= kMaxWordLetters) return;
-    const SearchState* states = m_pStates;
-    uint32_t held = Held();
-    uint32_t letters = states[state].bits & held & m_Cross[column];
-    if (!letters) return;
-    // What the next square lets a longer word do: end there (a free square or the edge), or go
-    // on with the letters it could take. A child that can do neither is not placed.
-    int next = column + 1;
-    bool nextFree = m_Tile[next] == 0;
-    uint32_t nextLetters = 0;
-    if (next < m_nSize) {
-        if (!nextFree)
-            nextLetters = 1u << (m_Tile[next] & 0x1F);
-        else if (m_nPlaced + 1 < m_nRackSize)
-            nextLetters = held & m_Cross[next];
-    }
-    int letterFactor = m_LetterFactor[column];
-    int wordFactor = m_WordFactor[column];
-    bool crossWord = m_CrossWord[column] != 0;
-    int crossScore = m_CrossScore[column];
-    // The children that can end a word on the next square or go on there, picked out first
-    // without a branch per child.
-    int32_t childOf[kLetterCodes];
-    uint32_t chosen = 0, onward = 0;
-    uint32_t endsHere = nextFree ? 1u : 0u;
-    for (; letters; letters &= letters - 1) {
-        int code = __builtin_ctz(letters);
-        int child = ChildState(states, state, code);
-        childOf[code] = child;
-        uint32_t bits = states[child].bits;
-        uint32_t goesOn = (bits & nextLetters) != 0;
-        uint32_t ends = endsHere & static_cast<uint32_t>(StateAccepts(bits, m_nAllowedLevels));
-        chosen |= (goesOn | ends) << code;
-        onward |= goesOn << code;
-    }
-    for (; chosen; chosen &= chosen - 1) {
-        int code = __builtin_ctz(chosen);
-        int child = childOf[code];
-        bool goesOn = (onward >> code & 1u) != 0;
-        int take = m_Rack[code] > 0 ? code : 0;
-        m_Word[length] = static_cast<uint16_t>(take ? LowerLetter(code) : UpperLetter(code));
-        int score = m_Values[take] * letterFactor;
-        int newCross = crossWord ? cross + (crossScore + score) * wordFactor : cross;
-        uint32_t blankBit = take ? 0u : 1u << length;
-        m_nBlankAt |= blankBit;
-        Take(take);
-        if (!goesOn) {
-            // The word can only end on the next square: recorded here, as the next step would.
-            Record(length + 1, column - length, sum + score, factor * wordFactor, newCross, m_nPlaced);
-        } else {
-            Extend(length + 1, child, next, sum + score, factor * wordFactor, newCross);
-        }
-        Lift(take);
-        m_nBlankAt &= ~blankBit;
-        if (m_bStopped) return;
-    }
-}
-
-// A found word of length letters from start: scored from the sums, then each of its blank
-// variants (a blank moved to a twin of its letter that this move also places).
-void AnchorSearch::Record(int length, int start, int sum, int factor, int cross, int placed) {
-    if (!m_bFast) {
-        char word[kWordBufferSize];
-        for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
-        word[length] = 0;
-        m_Engine.RecordWord(word, m_nLine, start);
-        m_bStopped = m_Engine.SearchStopped();
-        return;
-    }
-    int bonus = placed == m_nRackSize ? 50 : 0;
-    Offer(length, start, sum * factor + cross + bonus, -1, -1);
-    // Each blank this move places, moved to each twin of its letter that the move also places.
-    int variants = 0;
-    for (uint32_t blanks = m_nBlankAt; blanks; blanks &= blanks - 1) {
-        int i = __builtin_ctz(blanks);
-        int square = start + i;
-        int lower = m_Word[i] | 0x20;
-        if (m_Used[lower & 0x1F] == 0) continue; // no twin of the letter among the tiles placed
-        int value = m_Values[lower & 0x1F];
-        int gained = value * m_LetterFactor[square];
-        int gainedCross = m_CrossWord[square] ? gained * m_WordFactor[square] : 0;
-        for (int j = 0; j < length; ++j) {
-            int twin = start + j;
-            if (j == i || m_Word[j] != lower || m_Tile[twin]) continue;
-            if (variants >= kMaxBlankVariants) return;
-            ++variants;
-            int lost = value * m_LetterFactor[twin];
-            int lostCross = m_CrossWord[twin] ? lost * m_WordFactor[twin] : 0;
-            Offer(length, start, (sum + gained - lost) * factor + cross + gainedCross - lostCross + bonus, i,
-                  j);
-        }
-    }
-}
-
-// One move of the given score to the candidate list, written out only when the list takes it:
-// the word under construction, with the blank at place blank moved to place twin when given.
-void AnchorSearch::Offer(int length, int start, int score, int blank, int twin) {
-    CBotEngine& e = m_Engine;
-    ++e.m_nWordsFound;
-    if (!e.m_Candidates.Takes(score)) return;
-    char word[kWordBufferSize];
-    for (int i = 0; i < length; ++i) word[i] = static_cast<char>(m_Word[i]);
-    word[length] = 0;
-    if (blank >= 0) {
-        word[blank] = static_cast<char>(word[blank] | 0x20);
-        word[twin] = static_cast<char>(word[twin] & ~0x20);
-    }
-    int direction = e.m_nDirection;
-    uint32_t position = direction == kAcross ? PackPosition(start, m_nLine, direction, 0)
-                                             : PackPosition(m_nLine, start, direction, 0);
-    MoveRecord* added = e.m_Candidates.Add(word, score, position, m_Used, m_Leave);
-    if (!added) return;
-    std::memset(added->m_Placed, 0, sizeof added->m_Placed);
-    for (int i = 0; i < length; ++i) {
-        if (!m_Tile[start + i]) added->m_Placed[i] = IsUpper(word[i]) ? '`' : word[i];
-    }
-    added->m_fDrawProbability = 0.0f;
-    g_pLastAddedCandidate = added;
-    e.EvaluateCandidate(added, m_Leave);
-}
+#endif
 
 // Whether the candidate list alone takes the found words: no human move is being looked for and
 // no sub-mode filters or stops the search.
@@ -560,21 +228,15 @@ void CBotEngine::SearchLine() {
     ComputeCrossChecks();
     ++m_nRowsScanned;
     if (m_Analyser.m_nFirstAnchor == kNoAnchor) return;
-    AnchorSearch search(*this, CandidatesAlone(m_pGame));
-    search.m_bStopped = SearchStopped();
-    int previous = -1;
-    for (int k = m_Analyser.m_nFirstAnchor; k <= m_Analyser.m_nLastAnchor; ++k) {
-        if (!m_Analyser.m_LineAnchors[k + 1]) continue;
-        // No word covers an anchor that no letter can fill.
-        if (m_CrossCount[k] == 0) {
-            previous = k;
-            continue;
-        }
-        m_nAnchorColumn = k;
-        if (!search.m_bStopped) search.SearchAnchor(k, k - previous - 1);
-        if (search.m_bStopped || SearchStopped()) return;
-        previous = k;
+    bool fast = CandidatesAlone(m_pGame);
+#ifdef LEXADORE_POPCOUNT_SEARCH
+    static const bool s_bCountsBits = ProcessorCountsBits();
+    if (s_bCountsBits) {
+        search_popcount::SearchAnchors(*this, fast);
+        return;
     }
+#endif
+    search_portable::SearchAnchors(*this, fast);
 }
 
 void CBotEngine::GenerateAllMoves() {
