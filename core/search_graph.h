@@ -42,7 +42,7 @@ inline int CountBits(uint32_t x) {
 // What lies within reach below a state, for pruning left parts that can lead to no word: for
 // depth d, the letters of the children of every state at most d letters below it (the state
 // itself at 0), and the letters two steps below every such state.
-constexpr int kReachDepths = 6;
+constexpr int kReachDepths = 5;
 const uint32_t* ReachLetters(int depth);
 const uint32_t* ReachPairs(int depth);
 // For depth d, the letter pairs found at the second and third steps below every state at most d
