@@ -396,6 +396,8 @@ static bool SameWordIgnoringCase(const char* a, const char* b) {
     }
 }
 
+// The search takes a shorter road to the candidate list whenever CandidatesAlone says this
+// would do nothing but add the move: a new case here must be named there too.
 void CBotEngine::OnWordFound(const char* word, int line, int column) {
     if (m_nSearchMode != kSearchBoardMoves) return;
     ++m_nWordsFound;
