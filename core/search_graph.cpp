@@ -4,9 +4,7 @@
 static SearchState s_States[kMaxWordNodes + 1];
 // Per node of the graph: its letter and those of the rest of its sibling list after it.
 static uint32_t s_ListLetters[kMaxWordNodes];
-static uint32_t s_ReachLetters[kReachDepths][kMaxWordNodes + 1];
-static uint32_t s_ReachPairs[kReachDepths][kMaxWordNodes + 1];
-static uint64_t s_ReachBigrams[kReachDepths][kMaxWordNodes + 1];
+static StateReach s_Reach[kReachDepths][kMaxWordNodes + 1];
 // Per state: the letter pairs of its first two steps down.
 static uint64_t s_Bigrams[kMaxWordNodes + 1];
 static bool s_bBuilt = false;
@@ -97,8 +95,8 @@ static void BuildReach(int states) {
             pairs |= below;
             for (; below; below &= below - 1) bigrams |= BigramBit(first, __builtin_ctz(below));
         }
-        s_ReachLetters[0][s] = letters;
-        s_ReachPairs[0][s] = pairs;
+        s_Reach[0][s].letters = letters;
+        s_Reach[0][s].pairs = pairs;
         s_Bigrams[s] = bigrams;
     }
     for (int s = 0; s < states; ++s) {
@@ -106,34 +104,26 @@ static void BuildReach(int states) {
         for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
             bigrams |= s_Bigrams[ChildState(s_States, s, __builtin_ctz(rest))];
         }
-        s_ReachBigrams[0][s] = bigrams;
+        s_Reach[0][s].bigrams = bigrams;
     }
     for (int d = 1; d < kReachDepths; ++d) {
         for (int s = 0; s < states; ++s) {
-            uint32_t letters = s_ReachLetters[0][s];
-            uint32_t pairs = s_ReachPairs[0][s];
-            uint64_t bigrams = s_ReachBigrams[0][s];
+            uint32_t letters = s_Reach[0][s].letters;
+            uint32_t pairs = s_Reach[0][s].pairs;
+            uint64_t bigrams = s_Reach[0][s].bigrams;
             for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
                 int child = ChildState(s_States, s, __builtin_ctz(rest));
-                letters |= s_ReachLetters[d - 1][child];
-                pairs |= s_ReachPairs[d - 1][child];
-                bigrams |= s_ReachBigrams[d - 1][child];
+                letters |= s_Reach[d - 1][child].letters;
+                pairs |= s_Reach[d - 1][child].pairs;
+                bigrams |= s_Reach[d - 1][child].bigrams;
             }
-            s_ReachLetters[d][s] = letters;
-            s_ReachPairs[d][s] = pairs;
-            s_ReachBigrams[d][s] = bigrams;
+            s_Reach[d][s] = {letters, pairs, bigrams};
         }
     }
 }
 
-const uint32_t* ReachLetters(int depth) {
-    return s_ReachLetters[depth];
-}
-const uint32_t* ReachPairs(int depth) {
-    return s_ReachPairs[depth];
-}
-const uint64_t* ReachBigrams(int depth) {
-    return s_ReachBigrams[depth];
+const StateReach* Reach(int depth) {
+    return s_Reach[depth];
 }
 
 const SearchState* CurrentSearchGraph() {

@@ -42,13 +42,17 @@ inline int CountBits(uint32_t x) {
 // What lies within reach below a state, for pruning left parts that can lead to no word: for
 // depth d, the letters of the children of every state at most d letters below it (the state
 // itself at 0), and the letters two steps below every such state.
+// For depth d, also the letter pairs found at the second and third steps below every such state,
+// each pair as one of 64 bits (BigramBit), so that several pairs share a bit: a clear bit says
+// no such pair is within reach. The three lie side by side, so one look-up reads them all.
 constexpr int kReachDepths = 5;
-const uint32_t* ReachLetters(int depth);
-const uint32_t* ReachPairs(int depth);
-// For depth d, the letter pairs found at the second and third steps below every state at most d
-// letters below a state, each pair as one of 64 bits (BigramBit), so that several pairs share
-// a bit: a clear bit says no such pair is within reach.
-const uint64_t* ReachBigrams(int depth);
+struct StateReach {
+    uint32_t letters;
+    uint32_t pairs;
+    uint64_t bigrams;
+};
+static_assert(sizeof(StateReach) == 16);
+const StateReach* Reach(int depth);
 inline uint64_t BigramBit(int first, int second) {
     return 1ull << ((first * 27 + second) * 2654435761u >> 26);
 }

@@ -149,9 +149,9 @@ TEST_F(SearchGraphTest, ReachTablesAgreeWithAWalkOfEachSubtree) {
                 }
             };
             walk(s, 0);
-            ASSERT_EQ(ReachLetters(depth)[s], letters) << s << " " << depth;
-            ASSERT_EQ(ReachPairs(depth)[s], pairs) << s << " " << depth;
-            ASSERT_EQ(ReachBigrams(depth)[s], bigrams) << s << " " << depth;
+            ASSERT_EQ(Reach(depth)[s].letters, letters) << s << " " << depth;
+            ASSERT_EQ(Reach(depth)[s].pairs, pairs) << s << " " << depth;
+            ASSERT_EQ(Reach(depth)[s].bigrams, bigrams) << s << " " << depth;
         }
     }
 }
