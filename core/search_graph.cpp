@@ -89,9 +89,10 @@ static void BuildReach(int states) {
         uint32_t letters = s_States[s].bits & kStateLetters;
         uint32_t pairs = 0;
         uint64_t bigrams = 0;
-        for (uint32_t rest = letters; rest; rest &= rest - 1) {
+        int child = static_cast<int>(s_States[s].first); // the children lie side by side
+        for (uint32_t rest = letters; rest; rest &= rest - 1, ++child) {
             int first = __builtin_ctz(rest);
-            uint32_t below = s_States[ChildState(s_States, s, first)].bits & kStateLetters;
+            uint32_t below = s_States[child].bits & kStateLetters;
             pairs |= below;
             for (; below; below &= below - 1) bigrams |= BigramBit(first, __builtin_ctz(below));
         }
@@ -101,8 +102,9 @@ static void BuildReach(int states) {
     }
     for (int s = 0; s < states; ++s) {
         uint64_t bigrams = 0;
-        for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
-            bigrams |= s_Bigrams[ChildState(s_States, s, __builtin_ctz(rest))];
+        int child = static_cast<int>(s_States[s].first);
+        for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1, ++child) {
+            bigrams |= s_Bigrams[child];
         }
         s_Reach[0][s].bigrams = bigrams;
     }
@@ -111,8 +113,8 @@ static void BuildReach(int states) {
             uint32_t letters = s_Reach[0][s].letters;
             uint32_t pairs = s_Reach[0][s].pairs;
             uint64_t bigrams = s_Reach[0][s].bigrams;
-            for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1) {
-                int child = ChildState(s_States, s, __builtin_ctz(rest));
+            int child = static_cast<int>(s_States[s].first);
+            for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1, ++child) {
                 letters |= s_Reach[d - 1][child].letters;
                 pairs |= s_Reach[d - 1][child].pairs;
                 bigrams |= s_Reach[d - 1][child].bigrams;
