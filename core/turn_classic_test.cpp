@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/move_packet.h"
 #include "core/move_tree.h"
 #include "core/room_grids.h"
+#include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
@@ -34,7 +36,10 @@ namespace {
 class ClassicStepTest : public GameFixture {
 protected:
     void SetUp() override {
+        // The committed words are judged against the build's English dictionary.
+        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
         GameFixture::SetUp();
+        ASSERT_TRUE(SelectDictionary(0));
         ClockSetManual(TRUE);
         ClockSetTickCount(100000);
         g_pfnPendingCommand = nullptr;
