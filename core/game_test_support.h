@@ -46,20 +46,24 @@ protected:
         DestroyApplicationState();
         std::filesystem::remove_all(top);
     }
-    // Tiles in the bag, on every rack and on the board, by letter code.
-    void CountAll(int32_t* counts) const {
+    // Tiles in the bag and on the board, by letter code (blanks under code 0).
+    void CountBagAndBoard(int32_t* counts) const {
         for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
-        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
-            CPlayer* p = game->m_pPlayers[i];
-            if (!p) continue;
-            for (int k = 0; k < kRackBufferSize && p->m_Rack[k]; ++k)
-                if (p->m_Rack[k] != '_') ++counts[p->m_Rack[k] & 0x1F];
-        }
         for (uint8_t sq : game->m_Board) {
             if (sq >= 'a' && sq <= 'z')
                 ++counts[sq & 0x1F];
             else if (sq >= 'A' && sq <= 'Z')
                 ++counts[0];
+        }
+    }
+    // Tiles in the bag, on every rack and on the board, by letter code.
+    void CountAll(int32_t* counts) const {
+        CountBagAndBoard(counts);
+        for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+            CPlayer* p = game->m_pPlayers[i];
+            if (!p) continue;
+            for (int k = 0; k < kRackBufferSize && p->m_Rack[k]; ++k)
+                if (p->m_Rack[k] != '_') ++counts[p->m_Rack[k] & 0x1F];
         }
     }
 

@@ -342,13 +342,7 @@ protected:
     // hold the whole letter set.
     void ExpectBagRebuiltFor(int n) {
         int32_t counts[kLetterCodes];
-        for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
-        for (uint8_t sq : game->m_Board) {
-            if (sq >= 'a' && sq <= 'z')
-                ++counts[sq & 0x1F];
-            else if (sq >= 'A' && sq <= 'Z')
-                ++counts[0];
-        }
+        CountBagAndBoard(counts);
         HistoryRecord* next = GetHistoryRecordAt(game, n + 1);
         ASSERT_NE(next, nullptr);
         for (int p = 0; p < 2; ++p)
@@ -546,13 +540,7 @@ TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
     ASSERT_TRUE(RebuildBagForViewedPosition(game));
     // Bag, board and the one rack of the round hold the letter set.
     int32_t counts[kLetterCodes];
-    for (int c = 0; c < kLetterCodes; ++c) counts[c] = game->m_Bag.m_Counts[c];
-    for (uint8_t sq : game->m_Board) {
-        if (sq >= 'a' && sq <= 'z')
-            ++counts[sq & 0x1F];
-        else if (sq >= 'A' && sq <= 'Z')
-            ++counts[0];
-    }
+    CountBagAndBoard(counts);
     const char* rack = GetHistoryRecordAt(game, 2)->m_Racks[0];
     for (int k = 0; k < 7 && rack[k]; ++k)
         if (rack[k] != '_') ++counts[rack[k] & 0x1F];
