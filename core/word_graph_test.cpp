@@ -67,6 +67,8 @@ const std::vector<std::string> kFrench = {"abc", "ecole", "coeur", "etre", "mer"
 class WordGraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Earlier tests of the program may keep a dictionary selected: these load their own.
+        while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_Folder = fs::path(::testing::TempDir()) / ("word_graph_" + std::string(info->name()));
         fs::remove_all(m_Folder);
