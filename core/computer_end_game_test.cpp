@@ -15,7 +15,7 @@ namespace {
 class ComputerEndGameTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         ASSERT_TRUE(SelectDictionary(0));
     }

@@ -13,6 +13,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/move_tree.h"
+#include "core/word_graph.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
@@ -21,6 +22,11 @@
 extern int g_nTestUserLanguage;
 
 namespace game_test {
+
+// Dictionaries are then looked for among the build's, made at set-up from Debian's word lists.
+inline void UseBuildDictionaries() {
+    SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+}
 
 class GameFixture : public ::testing::Test {
 protected:

@@ -111,7 +111,7 @@ TEST(ReadPlacement, TableOfPlacements) {
 class PlacedWordTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         ASSERT_TRUE(SelectDictionary(0));
         game->StartGame();

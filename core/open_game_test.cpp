@@ -24,7 +24,7 @@ namespace {
 class OpenGameTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
         services::MakeRoomGrids(15, 7);

@@ -19,7 +19,7 @@ namespace {
 class PuzzleRackTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
     }

@@ -37,7 +37,7 @@ class ClassicStepTest : public GameFixture {
 protected:
     void SetUp() override {
         // The committed words are judged against the build's English dictionary.
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         ASSERT_TRUE(SelectDictionary(0));
         ClockSetManual(TRUE);

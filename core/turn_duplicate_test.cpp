@@ -38,7 +38,7 @@ public:
 class DuplicateStepTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
+        game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         ASSERT_TRUE(SelectDictionary(0));
         ClockSetManual(TRUE);
