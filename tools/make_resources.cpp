@@ -2,7 +2,12 @@
 // language, UTF-8) and writes the compiled table the window layer loads (resource_format.h) as a C++
 // source file holding the bytes and a registration function, and optionally as a plain file.
 //
-//   make_resources SCRIPT.rc OUTPUT.cpp [--blob OUTPUT.bin] [--function NAME]
+//   make_resources SCRIPT.rc [OUTPUT.cpp] [--also MORE.rc]... [--search FOLDER]... [--blob OUTPUT.bin]
+//                  [--function NAME]
+//
+// Each subsystem keeps its resources in a script of its own (--also); they are compiled into one table,
+// and a name, id or string id given in two scripts is an error. Files a script names are looked for
+// beside it, then in the --search folders (pictures the build's tools make).
 //
 // The script may hold: #define NAME value, #include "file" (its #define lines), STRINGTABLE, DIALOG and
 // DIALOGEX (CONTROL and the usual shorthand controls), MENU, ACCELERATORS, ICON, CURSOR, ANICURSOR,
@@ -17,11 +22,14 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
@@ -692,12 +700,15 @@ struct CEntry {
 
 class CCompiler {
 public:
-    explicit CCompiler(const std::string& path) : m_script(path, &m_defines) {
-        m_folder = path.substr(0, path.find_last_of('/') + 1);
-    }
+    // Pictures and other named files are looked for beside the script, then in each search folder
+    // (where the build's tools write what they make).
+    explicit CCompiler(std::vector<std::string> searchFolders) : m_searchFolders(std::move(searchFolders)) {}
 
-    void Run() {
-        while (m_script.Peek().kind != Tok::End) Statement();
+    // Compiles one script into the table; names, ids and #defines are shared by all the scripts.
+    void Run(const std::string& path) {
+        m_script = std::make_unique<CScript>(path, &m_defines);
+        m_folder = path.substr(0, path.find_last_of('/') + 1);
+        while (m_script->Peek().kind != Tok::End) Statement();
     }
 
     std::vector<BYTE> Table() const {
@@ -720,22 +731,22 @@ private:
     // A resource number, 1 to 65535.
     std::string NumberName(long long n, int line) {
         if (n < 1 || n > 0xFFFF)
-            m_script.Fail("resource number " + std::to_string(n) + " out of range", line);
+            m_script->Fail("resource number " + std::to_string(n) + " out of range", line);
         return Number(n);
     }
 
     // A dialog coordinate in dialog units.
     SHORT Coordinate() {
-        int line = m_script.Peek().line;
-        long long v = m_script.Expr();
-        if (v < -0x8000 || v > 0x7FFF) m_script.Fail("coordinate out of range", line);
+        int line = m_script->Peek().line;
+        long long v = m_script->Expr();
+        if (v < -0x8000 || v > 0x7FFF) m_script->Fail("coordinate out of range", line);
         return (SHORT)v;
     }
 
     void Add(int type, const std::string& name, std::vector<BYTE> bytes, int line) {
         std::string key = Number(type);
         if (!m_keys.insert({key, name}).second)
-            m_script.Fail("resource " + name + " of type " + std::to_string(type) + " given twice", line);
+            m_script->Fail("resource " + name + " of type " + std::to_string(type) + " given twice", line);
         m_entries.push_back({key, name, std::move(bytes)});
     }
 
@@ -743,11 +754,11 @@ private:
     std::string ResourceName(const CToken& t) {
         if (t.kind == Tok::Number) return NumberName(t.value, t.line);
         long long v;
-        if (t.kind == Tok::Name && m_script.Lookup(t.text, &v)) return NumberName(v, t.line);
+        if (t.kind == Tok::Name && m_script->Lookup(t.text, &v)) return NumberName(v, t.line);
         std::string s = t.text;
         if (t.kind == Tok::String) {
             std::string b;
-            if (!Utf8To1252(s, &b)) m_script.Fail("name has a character outside Windows-1252", t.line);
+            if (!Utf8To1252(s, &b)) m_script->Fail("name has a character outside Windows-1252", t.line);
             s = b;
         }
         for (char& c : s) c = (char)toupper((unsigned char)c);
@@ -760,26 +771,26 @@ private:
         for (bool again = true; again;) {
             again = false;
             for (const char* o : kOptions)
-                if (m_script.TakeWord(o)) again = true;
+                if (m_script->TakeWord(o)) again = true;
         }
     }
 
     void Statement() {
-        CToken first = m_script.Next();
+        CToken first = m_script->Next();
         if (first.kind == Tok::Name && strcasecmp(first.text.c_str(), "STRINGTABLE") == 0) {
             StringTable();
             return;
         }
         if (first.kind == Tok::Name && strcasecmp(first.text.c_str(), "LANGUAGE") == 0) {
-            m_script.Expr();
-            m_script.ExpectPunct(",");
-            m_script.Expr();
+            m_script->Expr();
+            m_script->ExpectPunct(",");
+            m_script->Expr();
             return;
         }
-        if (first.kind == Tok::Punct) m_script.Fail("unexpected '" + first.text + "'", first.line);
+        if (first.kind == Tok::Punct) m_script->Fail("unexpected '" + first.text + "'", first.line);
         std::string name = ResourceName(first);
-        CToken type = m_script.Next();
-        if (type.kind != Tok::Name) m_script.Fail("expected a resource type after " + first.text, type.line);
+        CToken type = m_script->Next();
+        if (type.kind != Tok::Name) m_script->Fail("expected a resource type after " + first.text, type.line);
         std::string t = type.text;
         for (char& c : t) c = (char)toupper((unsigned char)c);
         if (t == "DIALOG" || t == "DIALOGEX") {
@@ -802,52 +813,56 @@ private:
         } else if (t == "BITMAP") {
             std::vector<BYTE> b = File();
             // The table keeps the packed DIB: the 14-byte file header goes.
-            if (b.size() < 14 + 40 || b[0] != 'B' || b[1] != 'M') m_script.Fail("not a BMP file", type.line);
+            if (b.size() < 14 + 40 || b[0] != 'B' || b[1] != 'M') m_script->Fail("not a BMP file", type.line);
             b.erase(b.begin(), b.begin() + 14);
             Add(2, name, std::move(b), type.line);
         } else if (t == "VERSIONINFO") {
             Version(name, type.line);
         } else {
-            m_script.Fail("unsupported resource type " + type.text, type.line);
+            m_script->Fail("unsupported resource type " + type.text, type.line);
         }
     }
 
     std::vector<BYTE> File() {
         SkipMemoryOptions();
-        int line = m_script.Peek().line;
-        std::string file = m_script.String();
+        int line = m_script->Peek().line;
+        std::string file = m_script->String();
         if (file.empty() || file[0] == '/' || file.find("..") != std::string::npos)
-            m_script.Fail("resource files are named relative to the script, inside its folder", line);
+            m_script->Fail("resource files are named relative to the script, inside its folder", line);
         for (char& c : file)
             if (c == '\\') c = '/';
-        std::ifstream in(m_folder + file, std::ios::binary);
-        if (!in) m_script.Fail("cannot read " + m_folder + file, line);
-        m_depends.push_back(m_folder + file);
+        std::string found = m_folder + file;
+        for (size_t i = 0; access(found.c_str(), R_OK) != 0 && i < m_searchFolders.size(); ++i)
+            found = m_searchFolders[i] + "/" + file;
+        if (access(found.c_str(), R_OK) != 0) found = m_folder + file;
+        std::ifstream in(found, std::ios::binary);
+        if (!in) m_script->Fail("cannot read " + m_folder + file, line);
+        m_depends.push_back(found);
         return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     void StringTable() {
         SkipMemoryOptions();
-        while (m_script.IsWord("LANGUAGE") || m_script.IsWord("CHARACTERISTICS") ||
-               m_script.IsWord("VERSION")) {
-            bool language = m_script.IsWord("LANGUAGE");
-            m_script.Next();
-            m_script.Expr();
+        while (m_script->IsWord("LANGUAGE") || m_script->IsWord("CHARACTERISTICS") ||
+               m_script->IsWord("VERSION")) {
+            bool language = m_script->IsWord("LANGUAGE");
+            m_script->Next();
+            m_script->Expr();
             if (language) {
-                m_script.ExpectPunct(",");
-                m_script.Expr();
+                m_script->ExpectPunct(",");
+                m_script->Expr();
             }
         }
-        m_script.ExpectBegin();
-        while (!m_script.TakeEnd()) {
-            int line = m_script.Peek().line;
-            if (m_script.Peek().kind == Tok::End) m_script.Fail("STRINGTABLE without END", line);
-            long long id = m_script.Expr();
-            m_script.TakePunct(",");
-            std::string text = m_script.Text();
-            if (id < 0 || id > 0xFFFF) m_script.Fail("string id out of range", line);
+        m_script->ExpectBegin();
+        while (!m_script->TakeEnd()) {
+            int line = m_script->Peek().line;
+            if (m_script->Peek().kind == Tok::End) m_script->Fail("STRINGTABLE without END", line);
+            long long id = m_script->Expr();
+            m_script->TakePunct(",");
+            std::string text = m_script->Text();
+            if (id < 0 || id > 0xFFFF) m_script->Fail("string id out of range", line);
             if (!m_stringIds.insert((int)id).second)
-                m_script.Fail("string " + std::to_string(id) + " given twice", line);
+                m_script->Fail("string " + std::to_string(id) + " given twice", line);
             Add(6, Number(id), std::vector<BYTE>(text.begin(), text.end()), line);
         }
     }
@@ -858,42 +873,42 @@ private:
         SkipMemoryOptions();
         CDialogTemplate t;
         t.x = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         t.y = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         t.cx = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         t.cy = Coordinate();
-        if (extended && m_script.TakePunct(",")) m_script.Expr(); // help id
+        if (extended && m_script->TakePunct(",")) m_script->Expr(); // help id
         long long style = WS_POPUP | WS_BORDER | WS_SYSMENU;
         bool styleGiven = false, caption = false;
         for (;;) {
-            if (m_script.TakeWord("STYLE")) {
-                style = m_script.Style(0);
+            if (m_script->TakeWord("STYLE")) {
+                style = m_script->Style(0);
                 styleGiven = true;
-            } else if (m_script.TakeWord("EXSTYLE")) {
-                t.exStyle = (DWORD)m_script.Expr();
-            } else if (m_script.TakeWord("CAPTION")) {
-                t.caption = m_script.Text();
+            } else if (m_script->TakeWord("EXSTYLE")) {
+                t.exStyle = (DWORD)m_script->Expr();
+            } else if (m_script->TakeWord("CAPTION")) {
+                t.caption = m_script->Text();
                 caption = true;
-            } else if (m_script.TakeWord("FONT")) {
-                t.pointSize = (WORD)m_script.Expr();
-                m_script.ExpectPunct(",");
-                t.face = m_script.Text();
-                if (m_script.TakePunct(",")) t.weight = (WORD)m_script.Expr();
-                if (m_script.TakePunct(",")) t.italic = (BYTE)m_script.Expr();
-                if (m_script.TakePunct(",")) m_script.Expr(); // character set
-            } else if (m_script.TakeWord("MENU")) {
-                CToken m = m_script.Next();
+            } else if (m_script->TakeWord("FONT")) {
+                t.pointSize = (WORD)m_script->Expr();
+                m_script->ExpectPunct(",");
+                t.face = m_script->Text();
+                if (m_script->TakePunct(",")) t.weight = (WORD)m_script->Expr();
+                if (m_script->TakePunct(",")) t.italic = (BYTE)m_script->Expr();
+                if (m_script->TakePunct(",")) m_script->Expr(); // character set
+            } else if (m_script->TakeWord("MENU")) {
+                CToken m = m_script->Next();
                 t.menu = ResourceName(m);
-            } else if (m_script.TakeWord("CLASS")) {
-                t.className = m_script.Text();
-            } else if (m_script.TakeWord("LANGUAGE")) {
-                m_script.Expr();
-                m_script.ExpectPunct(",");
-                m_script.Expr();
-            } else if (m_script.TakeWord("CHARACTERISTICS") || m_script.TakeWord("VERSION")) {
-                m_script.Expr();
+            } else if (m_script->TakeWord("CLASS")) {
+                t.className = m_script->Text();
+            } else if (m_script->TakeWord("LANGUAGE")) {
+                m_script->Expr();
+                m_script->ExpectPunct(",");
+                m_script->Expr();
+            } else if (m_script->TakeWord("CHARACTERISTICS") || m_script->TakeWord("VERSION")) {
+                m_script->Expr();
             } else {
                 break;
             }
@@ -901,12 +916,12 @@ private:
         if (caption && !styleGiven) style |= WS_CAPTION;
         if (t.pointSize != 0) style |= DS_SETFONT;
         t.style = (DWORD)style;
-        m_script.ExpectBegin();
-        while (!m_script.TakeEnd()) {
-            if (m_script.Peek().kind == Tok::End) m_script.Fail("dialog without END", line);
+        m_script->ExpectBegin();
+        while (!m_script->TakeEnd()) {
+            if (m_script->Peek().kind == Tok::End) m_script->Fail("dialog without END", line);
             t.items.push_back(Control(extended));
         }
-        if (t.items.size() > 0xFFFF) m_script.Fail("too many controls", line);
+        if (t.items.size() > 0xFFFF) m_script->Fail("too many controls", line);
         CResourceWriter out;
         WriteDialogTemplate(t, &out);
         Add(5, name, out.Data(), line);
@@ -939,63 +954,63 @@ private:
             {"COMBOBOX", "COMBOBOX", CBS_SIMPLE | WS_TABSTOP, false},
             {"SCROLLBAR", "SCROLLBAR", 0, false},
         };
-        CToken word = m_script.Next();
-        if (word.kind != Tok::Name) m_script.Fail("expected a control", word.line);
+        CToken word = m_script->Next();
+        if (word.kind != Tok::Name) m_script->Fail("expected a control", word.line);
         CDialogItemTemplate item;
         const long long base = WS_CHILD | WS_VISIBLE;
         if (strcasecmp(word.text.c_str(), "CONTROL") == 0) {
             item.text = ControlText();
-            m_script.ExpectPunct(",");
-            item.id = (DWORD)m_script.Expr();
-            m_script.ExpectPunct(",");
-            if (m_script.Peek().kind == Tok::String) {
-                item.className = m_script.Text();
+            m_script->ExpectPunct(",");
+            item.id = (DWORD)m_script->Expr();
+            m_script->ExpectPunct(",");
+            if (m_script->Peek().kind == Tok::String) {
+                item.className = m_script->Text();
             } else {
-                CToken c = m_script.Next();
-                if (c.kind != Tok::Name) m_script.Fail("expected a control class", c.line);
+                CToken c = m_script->Next();
+                if (c.kind != Tok::Name) m_script->Fail("expected a control class", c.line);
                 item.className = c.text;
             }
-            m_script.ExpectPunct(",");
-            item.style = (DWORD)m_script.Style(base);
-            m_script.ExpectPunct(",");
+            m_script->ExpectPunct(",");
+            item.style = (DWORD)m_script->Style(base);
+            m_script->ExpectPunct(",");
             Geometry(&item);
-            if (m_script.TakePunct(",")) item.exStyle = (DWORD)m_script.Expr();
-            if (extended && m_script.TakePunct(",")) m_script.Expr(); // help id
+            if (m_script->TakePunct(",")) item.exStyle = (DWORD)m_script->Expr();
+            if (extended && m_script->TakePunct(",")) m_script->Expr(); // help id
             return item;
         }
         for (const CShorthand& s : kShorthands) {
             if (strcasecmp(word.text.c_str(), s.word) != 0) continue;
             if (s.hasText) {
                 item.text = ControlText();
-                m_script.ExpectPunct(",");
+                m_script->ExpectPunct(",");
             }
-            item.id = (DWORD)m_script.Expr();
-            m_script.ExpectPunct(",");
+            item.id = (DWORD)m_script->Expr();
+            m_script->ExpectPunct(",");
             item.className = s.className;
             Geometry(&item);
             item.style = (DWORD)(base | s.style);
-            if (m_script.TakePunct(",")) item.style = (DWORD)m_script.Style(base | s.style);
-            if (m_script.TakePunct(",")) item.exStyle = (DWORD)m_script.Expr();
-            if (extended && m_script.TakePunct(",")) m_script.Expr(); // help id
+            if (m_script->TakePunct(",")) item.style = (DWORD)m_script->Style(base | s.style);
+            if (m_script->TakePunct(",")) item.exStyle = (DWORD)m_script->Expr();
+            if (extended && m_script->TakePunct(",")) m_script->Expr(); // help id
             return item;
         }
-        m_script.Fail("unsupported control " + word.text, word.line);
+        m_script->Fail("unsupported control " + word.text, word.line);
     }
 
     // A control's text: quoted, or a resource number for pictures ("#n").
     std::string ControlText() {
-        if (m_script.Peek().kind == Tok::String) return m_script.Text();
-        CToken t = m_script.Next();
+        if (m_script->Peek().kind == Tok::String) return m_script->Text();
+        CToken t = m_script->Next();
         return ResourceName(t);
     }
 
     void Geometry(CDialogItemTemplate* item) {
         item->x = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         item->y = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         item->cx = Coordinate();
-        m_script.ExpectPunct(",");
+        m_script->ExpectPunct(",");
         item->cy = Coordinate();
     }
 
@@ -1007,7 +1022,7 @@ private:
     // One option word of a table: its flag is added; false when the next word is none of them.
     bool TakeOption(const COption* table, size_t count, unsigned* flags) {
         for (size_t i = 0; i < count; ++i) {
-            if (m_script.TakeWord(table[i].word)) {
+            if (m_script->TakeWord(table[i].word)) {
                 *flags |= table[i].flag;
                 return true;
             }
@@ -1018,26 +1033,26 @@ private:
     // ---- menus
 
     void Menu(CResourceWriter* out, int depth) {
-        if (depth > 16) m_script.Fail("menus nested too deeply");
-        m_script.ExpectBegin();
+        if (depth > 16) m_script->Fail("menus nested too deeply");
+        m_script->ExpectBegin();
         CResourceWriter items;
         int count = 0;
-        while (!m_script.TakeEnd()) {
-            CToken word = m_script.Next();
-            if (word.kind == Tok::End) m_script.Fail("menu without END", word.line);
+        while (!m_script->TakeEnd()) {
+            CToken word = m_script->Next();
+            if (word.kind == Tok::End) m_script->Fail("menu without END", word.line);
             bool popup = strcasecmp(word.text.c_str(), "POPUP") == 0;
             if (!popup && strcasecmp(word.text.c_str(), "MENUITEM") != 0)
-                m_script.Fail("expected MENUITEM or POPUP", word.line);
+                m_script->Fail("expected MENUITEM or POPUP", word.line);
             WORD flags = 0;
             DWORD id = 0;
             std::string text;
-            if (!popup && m_script.TakeWord("SEPARATOR")) {
+            if (!popup && m_script->TakeWord("SEPARATOR")) {
                 flags = MF_SEPARATOR;
             } else {
-                text = m_script.Text();
+                text = m_script->Text();
                 if (!popup) {
-                    m_script.ExpectPunct(",");
-                    id = (DWORD)m_script.Expr();
+                    m_script->ExpectPunct(",");
+                    id = (DWORD)m_script->Expr();
                 }
                 // HELP (right-aligned in a bar) means nothing here: the layer draws bar items from the left.
                 static const COption kItemOptions[] = {
@@ -1045,7 +1060,7 @@ private:
                     {"INACTIVE", MF_DISABLED},         {"MENUBREAK", MF_MENUBREAK},
                     {"MENUBARBREAK", MF_MENUBARBREAK}, {"HELP", 0}};
                 unsigned options = 0;
-                while ((m_script.TakePunct(",") || m_script.Peek().kind == Tok::Name) &&
+                while ((m_script->TakePunct(",") || m_script->Peek().kind == Tok::Name) &&
                        TakeOption(kItemOptions, std::size(kItemOptions), &options)) {
                 }
                 flags |= (WORD)options;
@@ -1057,7 +1072,7 @@ private:
             if (popup) Menu(&items, depth + 1);
             ++count;
         }
-        if (count > 0xFFFF) m_script.Fail("too many menu items");
+        if (count > 0xFFFF) m_script->Fail("too many menu items");
         out->U16((WORD)count);
         out->Bytes(items.Data());
     }
@@ -1066,47 +1081,47 @@ private:
 
     void Accelerators(const std::string& name, int line) {
         SkipMemoryOptions();
-        m_script.ExpectBegin();
+        m_script->ExpectBegin();
         CResourceWriter entries;
         int count = 0;
-        while (!m_script.TakeEnd()) {
-            int at = m_script.Peek().line;
-            if (m_script.Peek().kind == Tok::End) m_script.Fail("ACCELERATORS without END", line);
+        while (!m_script->TakeEnd()) {
+            int at = m_script->Peek().line;
+            if (m_script->Peek().kind == Tok::End) m_script->Fail("ACCELERATORS without END", line);
             long long key;
-            bool text = m_script.Peek().kind == Tok::String;
+            bool text = m_script->Peek().kind == Tok::String;
             std::string keyText;
             if (text) {
-                keyText = m_script.Text();
+                keyText = m_script->Text();
                 if (keyText.size() == 2 && keyText[0] == '^' && isalpha((unsigned char)keyText[1])) {
                     key = toupper((unsigned char)keyText[1]) - '@';
                 } else if (keyText.size() == 1) {
                     key = (unsigned char)keyText[0];
                 } else {
-                    m_script.Fail("an accelerator key is one character or ^letter", at);
+                    m_script->Fail("an accelerator key is one character or ^letter", at);
                 }
             } else {
-                key = m_script.Expr();
+                key = m_script->Expr();
             }
-            m_script.ExpectPunct(",");
-            long long command = m_script.Expr();
+            m_script->ExpectPunct(",");
+            long long command = m_script->Expr();
             bool shifted = text && keyText[0] == '^';
             static const COption kKeyOptions[] = {{"VIRTKEY", FVIRTKEY},   {"ASCII", 0},
                                                   {"NOINVERT", FNOINVERT}, {"ALT", FALT},
                                                   {"SHIFT", FSHIFT},       {"CONTROL", FCONTROL}};
             unsigned options = 0;
-            while (m_script.TakePunct(",")) {
+            while (m_script->TakePunct(",")) {
                 if (!TakeOption(kKeyOptions, std::size(kKeyOptions), &options))
-                    m_script.Fail("unknown accelerator option", m_script.Peek().line);
+                    m_script->Fail("unknown accelerator option", m_script->Peek().line);
             }
             BYTE flags = (BYTE)options;
             if ((flags & FVIRTKEY) && text) {
-                if (shifted) m_script.Fail("^letter is for ASCII accelerators", at);
+                if (shifted) m_script->Fail("^letter is for ASCII accelerators", at);
                 key = toupper((int)key); // virtual keys of letters are the capitals
             }
             if (!(flags & FVIRTKEY) && (flags & (FSHIFT | FCONTROL)))
-                m_script.Fail("SHIFT and CONTROL need VIRTKEY", at);
+                m_script->Fail("SHIFT and CONTROL need VIRTKEY", at);
             if (key < 0 || key > 0xFFFF || command < 0 || command > 0xFFFF)
-                m_script.Fail("accelerator key or command out of range", at);
+                m_script->Fail("accelerator key or command out of range", at);
             entries.U8(flags);
             entries.U16((WORD)key);
             entries.U16((WORD)command);
@@ -1153,7 +1168,7 @@ private:
             std::vector<BYTE> child = Serialize(c);
             b.insert(b.end(), child.begin(), child.end());
         }
-        if (b.size() > 0xFFFF) m_script.Fail("version block too large");
+        if (b.size() > 0xFFFF) m_script->Fail("version block too large");
         b[0] = (BYTE)b.size();
         b[1] = (BYTE)(b.size() >> 8);
         b[2] = (BYTE)n.valueLength;
@@ -1164,35 +1179,35 @@ private:
     }
 
     void Block(CNode* node, int depth) {
-        if (depth > 8) m_script.Fail("version blocks nested too deeply");
-        m_script.ExpectBegin();
-        while (!m_script.TakeEnd()) {
-            CToken word = m_script.Next();
-            if (word.kind == Tok::End) m_script.Fail("BLOCK without END", word.line);
+        if (depth > 8) m_script->Fail("version blocks nested too deeply");
+        m_script->ExpectBegin();
+        while (!m_script->TakeEnd()) {
+            CToken word = m_script->Next();
+            if (word.kind == Tok::End) m_script->Fail("BLOCK without END", word.line);
             CNode child;
             if (strcasecmp(word.text.c_str(), "BLOCK") == 0) {
-                child.key = m_script.Text();
+                child.key = m_script->Text();
                 Block(&child, depth + 1);
             } else if (strcasecmp(word.text.c_str(), "VALUE") == 0) {
-                child.key = m_script.Text();
+                child.key = m_script->Text();
                 bool any = false;
-                while (m_script.TakePunct(",")) {
-                    if (m_script.Peek().kind == Tok::String) {
-                        std::string s = m_script.Text();
+                while (m_script->TakePunct(",")) {
+                    if (m_script->Peek().kind == Tok::String) {
+                        std::string s = m_script->Text();
                         std::vector<BYTE> w = Wide(s, true);
                         if (any && child.type == 1 && child.value.size() >= 2)
                             child.value.resize(child.value.size() - 2);
                         child.value.insert(child.value.end(), w.begin(), w.end());
                         child.type = 1;
                     } else {
-                        Put16(&child.value, (WORD)m_script.Expr());
+                        Put16(&child.value, (WORD)m_script->Expr());
                         child.type = 0;
                     }
                     any = true;
                 }
                 child.valueLength = (WORD)(child.type == 1 ? child.value.size() / 2 : child.value.size());
             } else {
-                m_script.Fail("expected BLOCK or VALUE", word.line);
+                m_script->Fail("expected BLOCK or VALUE", word.line);
             }
             node->children.push_back(std::move(child));
         }
@@ -1203,16 +1218,16 @@ private:
                            1 /* app */, 0,          0, 0};
         for (;;) {
             int slot = -1;
-            if (m_script.TakeWord("FILEVERSION")) {
+            if (m_script->TakeWord("FILEVERSION")) {
                 slot = 2;
-            } else if (m_script.TakeWord("PRODUCTVERSION")) {
+            } else if (m_script->TakeWord("PRODUCTVERSION")) {
                 slot = 4;
             }
             if (slot >= 0) {
                 long long v[4] = {0, 0, 0, 0};
                 for (int i = 0; i < 4; ++i) {
-                    v[i] = m_script.Expr();
-                    if (i < 3 && !m_script.TakePunct(",")) break;
+                    v[i] = m_script->Expr();
+                    if (i < 3 && !m_script->TakePunct(",")) break;
                 }
                 fixed[slot] = (DWORD)((v[0] << 16) | (v[1] & 0xFFFF));
                 fixed[slot + 1] = (DWORD)((v[2] << 16) | (v[3] & 0xFFFF));
@@ -1222,8 +1237,8 @@ private:
                                             "FILESUBTYPE"};
             bool taken = false;
             for (int i = 0; i < 5 && !taken; ++i) {
-                if (m_script.TakeWord(kFields[i])) {
-                    fixed[6 + i] = (DWORD)m_script.Expr();
+                if (m_script->TakeWord(kFields[i])) {
+                    fixed[6 + i] = (DWORD)m_script->Expr();
                     taken = true;
                 }
             }
@@ -1240,8 +1255,9 @@ private:
     }
 
     std::map<std::string, long long> m_defines;
-    CScript m_script;
+    std::unique_ptr<CScript> m_script;
     std::string m_folder;
+    std::vector<std::string> m_searchFolders;
     std::vector<CEntry> m_entries;
     std::set<std::pair<std::string, std::string>> m_keys;
     std::set<int> m_stringIds;
@@ -1293,9 +1309,14 @@ std::string Source(const std::vector<BYTE>& table, const std::string& function, 
 
 int main(int argc, char** argv) {
     std::string script, output, blob, function = "RegisterProgramResources";
+    std::vector<std::string> more, search;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--blob" && i + 1 < argc) {
+        if (a == "--also" && i + 1 < argc) {
+            more.push_back(argv[++i]);
+        } else if (a == "--search" && i + 1 < argc) {
+            search.push_back(argv[++i]);
+        } else if (a == "--blob" && i + 1 < argc) {
             blob = argv[++i];
         } else if (a == "--function" && i + 1 < argc) {
             function = argv[++i];
@@ -1310,12 +1331,14 @@ int main(int argc, char** argv) {
     }
     if (script.empty() || (output.empty() && blob.empty()) || CIdentifier(function).empty()) {
         fprintf(stderr,
-                "usage: make_resources SCRIPT.rc [OUTPUT.cpp] [--blob OUTPUT.bin] [--function NAME]\n");
+                "usage: make_resources SCRIPT.rc [OUTPUT.cpp] [--also MORE.rc]... [--search FOLDER]... "
+                "[--blob OUTPUT.bin] [--function NAME]\n");
         return 2;
     }
     try {
-        CCompiler compiler(script);
-        compiler.Run();
+        CCompiler compiler(search);
+        compiler.Run(script);
+        for (const std::string& m : more) compiler.Run(m);
         std::vector<BYTE> table = compiler.Table();
         if (!blob.empty() && !WriteAtomically(blob, std::string(table.begin(), table.end()))) {
             fprintf(stderr, "make_resources: cannot write %s\n", blob.c_str());

@@ -2,6 +2,7 @@
 // scripts compiled by the tool here and read back through the window layer's loaders.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,7 +269,8 @@ protected:
         return path;
     }
     // Runs the tool on a script; the exit status, with its error text in *error.
-    int Compile(const std::string& script, std::vector<BYTE>* table, std::string* error = nullptr) {
+    int Compile(const std::string& script, std::vector<BYTE>* table, std::string* error = nullptr,
+                const std::vector<std::string>& more = {}) {
         std::string rc = Write("test.rc", script);
         std::string blob = m_folder + "/test.bin", errors = m_folder + "/errors.txt";
         m_files.push_back(blob);
@@ -279,6 +281,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> args = {tool, rc, "--blob", blob};
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -518,6 +521,34 @@ TEST_F(ResourceTool, FilesBecomeResources) {
     const BYTE* raw = ResourceBytes("TESTRAW", RT_RCDATA, &size);
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(raw), size), std::string("\x01\x02\x03", 3));
+}
+
+TEST_F(ResourceTool, FurtherScriptsShareOneTableAndFindMadePictures) {
+    std::string made = m_folder + "/made";
+    ASSERT_EQ(mkdir(made.c_str(), 0700), 0);
+    std::string picture = made + "/made.bmp";
+    std::ofstream(picture, std::ios::binary) << SmallBmp();
+    std::string second = Write("second.rc", "#define IDS_SECOND 60021\n"
+                                            "STRINGTABLE\nBEGIN\n IDS_SECOND, \"two\"\nEND\n"
+                                            "MADEPICTURE BITMAP \"made.bmp\"\n");
+    std::vector<BYTE> table;
+    std::string error;
+    int status = Compile("STRINGTABLE\nBEGIN\n 60020, \"one\"\nEND\n", &table, &error,
+                         {"--also", second, "--search", made});
+    unlink(picture.c_str());
+    rmdir(made.c_str());
+    ASSERT_EQ(status, 0) << error;
+    m_tables.push_back(table);
+    ASSERT_TRUE(ResourceRegisterData(m_tables.back().data(), m_tables.back().size()));
+    EXPECT_EQ(Load(60020), "one");
+    EXPECT_EQ(Load(60021), "two");
+    DWORD size = 0;
+    EXPECT_NE(ResourceBytes("MADEPICTURE", RT_BITMAP, &size), nullptr);
+
+    // An id given in two scripts is refused, naming the second script's line.
+    std::string repeat = Write("repeat.rc", "STRINGTABLE\nBEGIN\n 60020, \"again\"\nEND\n");
+    EXPECT_EQ(Compile("STRINGTABLE\nBEGIN\n 60020, \"one\"\nEND\n", &table, &error, {"--also", repeat}), 1);
+    EXPECT_NE(error.find("repeat.rc:3: string 60020 given twice"), std::string::npos) << error;
 }
 
 TEST_F(ResourceTool, BadScriptsAreRefusedWithTheLine) {
