@@ -673,6 +673,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterListViewClass() {
-    RegisterCommonClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS);
+    RegisterControlClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS);
 }
 } // namespace ctl

@@ -102,6 +102,6 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterProgressClass() {
-    RegisterCommonClass(PROGRESS_CLASSA, ProgressProc, 0);
+    RegisterControlClass(PROGRESS_CLASSA, ProgressProc, 0);
 }
 } // namespace ctl

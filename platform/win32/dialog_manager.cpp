@@ -3,8 +3,8 @@
 // the dialog item calls, and the plain message box.
 #include <algorithm>
 #include <cstring>
-#include <map>
 
+#include "platform/win32/control_state.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user_controls.h"
@@ -21,12 +21,19 @@ struct CDialogState {
     bool ended = false;
     INT_PTR result = 0;
     HWND lastFocus = nullptr;
+
+    CDialogState() = default;
+    CDialogState(const CDialogState&) = delete;
+    CDialogState& operator=(const CDialogState&) = delete;
+    ~CDialogState() {
+        if (ownFont && font != nullptr) DeleteObject(font);
+    }
 };
 
-static std::map<HWND, CDialogState>& Dialogs() {
-    static auto* dialogs = new std::map<HWND, CDialogState>;
-    return *dialogs;
-}
+// The dialog manager keeps its state as every control does, in the slot of a dialog's reserved
+// extra bytes that follows the three the program may use.
+constexpr int kDialogStateSlot = DWLP_USER + (int)sizeof(LONG_PTR);
+static_assert(kDialogStateSlot + sizeof(void*) <= DLGWINDOWEXTRA);
 
 static thread_local DLGPROC t_pendingProc = nullptr;
 
@@ -36,14 +43,20 @@ DLGPROC TakePendingDialogProc() {
     return p;
 }
 
-static CDialogState* State(HWND dialog) {
-    auto it = Dialogs().find(dialog);
-    return it == Dialogs().end() ? nullptr : &it->second;
+static bool IsDialogWindow(HWND hwnd) {
+    Hold hold(Lock());
+    CWnd* w = Find(hwnd);
+    return w != nullptr && w->dialog;
 }
 
+static CDialogState* DialogState(HWND dialog) {
+    return IsDialogWindow(dialog) ? ctl::StateOf<CDialogState>(dialog, kDialogStateSlot) : nullptr;
+}
+
+// EndDialog may come from another thread: the end is read and written under the layer's lock.
 bool DialogEnded(HWND dialog, INT_PTR* result) {
     Hold hold(Lock());
-    CDialogState* s = State(dialog);
+    CDialogState* s = DialogState(dialog);
     if (s == nullptr) return true;
     if (result != nullptr) *result = s->result;
     return s->ended;
@@ -60,12 +73,6 @@ static DLGPROC DialogProcOf(HWND dialog) {
     DLGPROC p;
     memcpy(&p, w->extra.data() + DWLP_DLGPROC, sizeof(p));
     return p;
-}
-
-static bool IsDialogWindow(HWND hwnd) {
-    Hold hold(Lock());
-    CWnd* w = Find(hwnd);
-    return w != nullptr && w->dialog;
 }
 
 // ---- layout
@@ -134,14 +141,6 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         if (font != nullptr) DeleteObject(font);
         return nullptr;
     }
-    {
-        Hold hold(Lock());
-        CDialogState& s = Dialogs()[dialog];
-        s.font = font;
-        s.ownFont = font != nullptr;
-        s.baseX = bx;
-        s.baseY = by;
-    }
     if (!IsDialogWindow(dialog)) {
         // The class's window procedure is not the dialog manager's: it still gets its slots.
         Hold hold(Lock());
@@ -150,6 +149,14 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         if (w->extra.size() < DLGWINDOWEXTRA) w->extra.resize(DLGWINDOWEXTRA, 0);
         DLGPROC p = proc != nullptr ? proc : NoDialogProc;
         memcpy(w->extra.data() + DWLP_DLGPROC, &p, sizeof(p));
+    }
+    // A dialog class whose procedure kept WM_NCCREATE from DefDlgProc gets its state now.
+    if (DialogState(dialog) == nullptr) ctl::TrackState<CDialogState>(dialog, WM_NCCREATE, kDialogStateSlot);
+    if (CDialogState* s = DialogState(dialog)) {
+        s->font = font;
+        s->ownFont = font != nullptr;
+        s->baseX = bx;
+        s->baseY = by;
     }
     HFONT useFont = font != nullptr ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
     for (const CDialogItemTemplate& item : t.items) {
@@ -166,8 +173,7 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         }
         SendMessageA(c, WM_SETFONT, (WPARAM)useFont, FALSE);
         if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && ClassIsButton(c)) {
-            Hold hold(Lock());
-            if (CDialogState* s = State(dialog)) s->defId = (int)item.id;
+            if (CDialogState* s = DialogState(dialog)) s->defId = (int)item.id;
         }
     }
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
@@ -270,7 +276,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
     Hold hold(Lock());
-    CDialogState* s = State(dialog);
+    CDialogState* s = DialogState(dialog);
     CWnd* w = Find(dialog);
     if (s == nullptr || w == nullptr) return FALSE;
     s->ended = true;
@@ -293,23 +299,20 @@ static bool ReturnsValueItself(UINT msg) {
 static void SaveFocus(HWND dialog) {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(dialog, focus)) {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->lastFocus = focus;
+        if (CDialogState* s = DialogState(dialog)) s->lastFocus = focus;
     }
 }
 
 static void RestoreFocus(HWND dialog) {
     HWND last = nullptr;
-    {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) last = s->lastFocus;
-    }
+    if (CDialogState* s = DialogState(dialog)) last = s->lastFocus;
     if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last))
         last = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (last != nullptr) SetFocus(last);
 }
 
-LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The dialog's answer: its procedure first, then the dialog manager's own.
+static LRESULT DialogAnswer(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     DLGPROC proc = DialogProcOf(dialog);
     if (proc != nullptr) {
         SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
@@ -337,14 +340,11 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect(hdc, &rc, brush);
         return 1;
     }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->font = (HFONT)wParam;
+    case WM_SETFONT:
+        if (CDialogState* s = DialogState(dialog)) s->font = (HFONT)wParam;
         return 0;
-    }
     case WM_GETFONT: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         return s != nullptr ? (LRESULT)s->font : 0;
     }
     case WM_ACTIVATE:
@@ -357,30 +357,29 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: RestoreFocus(dialog); return 0;
     case WM_KILLFOCUS: SaveFocus(dialog); return 0;
     case DM_GETDEFID: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         return s != nullptr && s->defId != 0 ? MAKELRESULT(s->defId, DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID: {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->defId = (int)wParam;
+    case DM_SETDEFID:
+        if (CDialogState* s = DialogState(dialog)) s->defId = (int)wParam;
         return TRUE;
-    }
     case WM_NEXTDLGCTL: {
         HWND target = lParam ? (HWND)wParam : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
         if (target != nullptr) SetFocus(target);
         return 0;
     }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
-        if (s != nullptr && s->ownFont && s->font != nullptr) DeleteObject(s->font);
-        Dialogs().erase(dialog);
-        return DefWindowProcA(dialog, msg, wParam, lParam);
-    }
     case WM_GETDLGCODE: return 0;
     default: return DefWindowProcA(dialog, msg, wParam, lParam);
     }
+}
+
+LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    bool dialogWindow = IsDialogWindow(dialog);
+    if (msg == WM_NCCREATE && dialogWindow) ctl::TrackState<CDialogState>(dialog, msg, kDialogStateSlot);
+    LRESULT r = DialogAnswer(dialog, msg, wParam, lParam);
+    // The state goes last, once the dialog's procedure has had its last word.
+    if (msg == WM_NCDESTROY && dialogWindow) ctl::TrackState<CDialogState>(dialog, msg, kDialogStateSlot);
+    return r;
 }
 
 // ---- navigation
@@ -609,8 +608,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rc) {
     if (rc == nullptr) return FALSE;
     int bx = 6, by = 13;
     {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         if (s == nullptr) return FALSE;
         bx = s->baseX;
         by = s->baseY;
