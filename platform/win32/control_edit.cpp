@@ -222,8 +222,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The focus change may have ended the control.
         if ((state = StateOf<CEditState>(hwnd)) == nullptr) return 0;
         HDC hdc = GetDC(hwnd);
-        HGDIOBJ old =
-            SelectObject(hdc, state->font != nullptr ? (HGDIOBJ)state->font : GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(hdc, state->font != nullptr ? (HGDIOBJ)state->font
+                                                               : GetStockObject(DEFAULT_GUI_FONT));
         const std::string& text = state->text;
         int x = GET_X_LPARAM(lParam) - 2;
         size_t at = text.size();

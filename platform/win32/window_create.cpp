@@ -52,138 +52,146 @@ void user::CalcClient(HWND hwnd) {
     w->client = c;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    RegisterBuiltInClasses();
-    HWND hwnd;
-    CREATESTRUCTA cs = {};
-    {
-        Hold hold(Lock());
-        CUserState& s = UserState();
-        CWndClass* cls = FindClass(className, instance);
-        if (cls == nullptr) {
-            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-            return nullptr;
+// ---- creation, step by step
+
+// The parent a new window names: the desktop means none (the window is top-level). False, with
+// the error set, when it names no window or a child names none. Lock held.
+static bool ResolveParent(HWND* parent, DWORD* style, CWnd** p) {
+    if (*parent == Desktop()->hwnd) {
+        *parent = nullptr;
+        *style &= ~WS_CHILD;
+    }
+    *p = *parent != nullptr ? Find(*parent) : nullptr;
+    if (*parent != nullptr && *p == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if ((*style & WS_CHILD) && *p == nullptr) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return false;
+    }
+    return true;
+}
+
+// A new window record of a class on this thread: its handle, procedure and extra bytes, and for
+// a dialog being made, the dialog's reserved slots whatever the class declared. Lock held.
+static CWnd* NewWindow(CWndClass* cls, HINSTANCE instance) {
+    CUserState& s = UserState();
+    auto* w = new CWnd;
+    w->hwnd = reinterpret_cast<HWND>(s.nextHandle);
+    s.nextHandle += 4;
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->instance = instance;
+    w->threadId = GetCurrentThreadId();
+    w->extra.assign((size_t)cls->wndExtra + kExtraSlack, 0);
+    if (DLGPROC pending = TakePendingDialogProc()) {
+        w->dialog = true;
+        if (w->extra.size() < DLGWINDOWEXTRA) w->extra.resize(DLGWINDOWEXTRA, 0);
+        memcpy(w->extra.data() + DWLP_DLGPROC, &pending, sizeof(pending));
+    }
+    return w;
+}
+
+// The styles a new window starts with: a top-level window that is not a pop-up gets a caption and
+// clips its siblings; children keep their own. It starts hidden: WS_VISIBLE shows it at the end.
+static void SetInitialStyles(CWnd* w, DWORD* style, DWORD exStyle) {
+    bool child = (*style & WS_CHILD) != 0;
+    if (!child && !(*style & WS_POPUP)) *style |= WS_CLIPSIBLINGS | WS_CAPTION;
+    w->style = *style & ~WS_VISIBLE;
+    w->exStyle = exStyle;
+    if ((w->exStyle & WS_EX_DLGMODALFRAME) != 0 || (*style & WS_THICKFRAME) != 0 ||
+        (!child && (*style & WS_DLGFRAME) != 0))
+        w->exStyle |= WS_EX_WINDOWEDGE;
+}
+
+// A new child goes to the bottom of its siblings, so that the z-order from the top is the
+// creation order (the dialog tab order). Lock held.
+static void LinkChild(CWnd* w, CWnd* p, HMENU id) {
+    w->parent = p->hwnd;
+    w->id = (UINT_PTR)id;
+    p->children.push_back(w->hwnd);
+}
+
+// A new top-level window: its owner, its menu (the class's when none is given), and its place on
+// top of the others, below the topmost ones unless it is topmost itself. Lock held.
+static void LinkTopLevel(CWnd* w, HWND owner, HMENU menu, HINSTANCE instance) {
+    if (owner != nullptr) w->owner = TopLevelOf(owner);
+    w->menu = menu;
+    if (w->menu == nullptr && !w->cls->menuName.empty()) {
+        const std::string& n = w->cls->menuName;
+        w->menu = n[0] == '#' ? LoadMenuA(instance, MAKEINTRESOURCEA(atoi(n.c_str() + 1)))
+                              : LoadMenuA(instance, n.c_str());
+    }
+    auto& top = UserState().topLevel;
+    auto pos = top.begin();
+    if (!(w->exStyle & WS_EX_TOPMOST)) {
+        while (pos != top.end()) {
+            CWnd* t = Find(*pos);
+            if (t == nullptr || !(t->exStyle & WS_EX_TOPMOST)) break;
+            ++pos;
         }
-        if (parent == Desktop()->hwnd) {
-            parent = nullptr;
-            style &= ~WS_CHILD;
-        }
-        CWnd* p = parent != nullptr ? Find(parent) : nullptr;
-        if (parent != nullptr && p == nullptr) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
-        if ((style & WS_CHILD) && p == nullptr) {
-            SetLastError(ERROR_TLW_WITH_WSCHILD);
-            return nullptr;
-        }
-        auto* w = new CWnd;
-        w->hwnd = reinterpret_cast<HWND>(s.nextHandle);
-        s.nextHandle += 4;
-        w->cls = cls;
-        w->proc = cls->proc;
-        w->instance = instance;
-        w->threadId = GetCurrentThreadId();
-        w->extra.assign((size_t)cls->wndExtra + kExtraSlack, 0);
-        if (DLGPROC pending = TakePendingDialogProc()) {
-            // A dialog being made: its reserved slots exist whatever the class declared.
-            w->dialog = true;
-            if (w->extra.size() < DLGWINDOWEXTRA) w->extra.resize(DLGWINDOWEXTRA, 0);
-            memcpy(w->extra.data() + DWLP_DLGPROC, &pending, sizeof(pending));
-        }
-        bool child = (style & WS_CHILD) != 0;
-        if (!child && !(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;
-        if (child) style |= 0; // children keep their own style
-        w->style = style & ~WS_VISIBLE;
-        w->exStyle = exStyle;
-        if ((w->exStyle & WS_EX_DLGMODALFRAME) != 0 || (style & WS_THICKFRAME) != 0 ||
-            (!child && (style & WS_DLGFRAME) != 0))
-            w->exStyle |= WS_EX_WINDOWEDGE;
+    }
+    top.insert(pos, w->hwnd);
+}
+
+// Default places: children at 0, top-level windows cascade; default sizes for top-level windows.
+// Lock held.
+static void PlaceInitially(CWnd* w, int* x, int* y, int width, int height) {
+    bool child = w->parent != nullptr;
+    if (*x == CW_USEDEFAULT) {
         if (child) {
-            w->parent = parent;
-            w->id = (UINT_PTR)menu;
-            // A new child goes to the bottom of its siblings, so that the z-order from the top is
-            // the creation order (the dialog tab order).
-            p->children.push_back(w->hwnd);
+            *x = *y = 0;
         } else {
-            if (p != nullptr) w->owner = TopLevelOf(parent);
-            w->menu = menu;
-            if (w->menu == nullptr && !cls->menuName.empty()) {
-                const std::string& n = cls->menuName;
-                w->menu = n[0] == '#' ? LoadMenuA(instance, MAKEINTRESOURCEA(atoi(n.c_str() + 1)))
-                                      : LoadMenuA(instance, n.c_str());
-            }
-            // Topmost windows stay above the others.
-            auto& top = s.topLevel;
-            auto pos = top.begin();
-            if (!(exStyle & WS_EX_TOPMOST)) {
-                while (pos != top.end()) {
-                    CWnd* t = Find(*pos);
-                    if (t == nullptr || !(t->exStyle & WS_EX_TOPMOST)) break;
-                    ++pos;
-                }
-            }
-            top.insert(pos, w->hwnd);
+            *x = *y = 32 + 24 * (UserState().cascade++ % 8);
         }
-        // Default places: children at 0, top-level windows cascade.
-        if (x == CW_USEDEFAULT) {
-            if (child) {
-                x = y = 0;
-            } else {
-                x = y = 32 + 24 * (s.cascade++ % 8);
-            }
-        }
-        if (width == CW_USEDEFAULT) {
-            width = child ? 0 : kDefaultWidth;
-            height = child ? 0 : kDefaultHeight;
-        }
-        w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-        s.windows[reinterpret_cast<uintptr_t>(w->hwnd)] = w;
-        hwnd = w->hwnd;
-        if (GetWakeUpThread() == 0) SetWakeUpThread(w->threadId);
-        CurrentQueue();
-
-        cs.lpCreateParams = param;
-        cs.hInstance = instance;
-        cs.hMenu = menu;
-        cs.hwndParent = parent;
-        cs.cx = w->rect.right - w->rect.left;
-        cs.cy = w->rect.bottom - w->rect.top;
-        cs.x = x;
-        cs.y = y;
-        cs.style = (LONG)style;
-        cs.lpszName = windowName;
-        cs.lpszClass = className;
-        cs.dwExStyle = exStyle;
     }
-
-    // The first top-level window opens the program to its other copies' FindWindow.
-    if (!(style & WS_CHILD) && InstanceLinkServesByDefault()) InstanceLinkServe();
-
-    // Windows with a caption or a sizing frame are asked their limits first.
-    if (!(style & WS_CHILD) && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
-        MINMAXINFO mmi = {};
-        mmi.ptMaxSize = POINT{ScreenWidth(), ScreenHeight()};
-        mmi.ptMaxTrackSize = mmi.ptMaxSize;
-        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
-        SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+    if (width == CW_USEDEFAULT) {
+        width = child ? 0 : kDefaultWidth;
+        height = child ? 0 : kDefaultHeight;
     }
-    if (!SendMessageA(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
+    w->rect = RECT{*x, *y, *x + std::max(0, width), *y + std::max(0, height)};
+}
+
+// Enters the window in the table; the first window's thread is the one the platform wakes.
+static void Register(CWnd* w) {
+    UserState().windows[reinterpret_cast<uintptr_t>(w->hwnd)] = w;
+    if (GetWakeUpThread() == 0) SetWakeUpThread(w->threadId);
+    CurrentQueue();
+}
+
+// Windows with a caption or a sizing frame are asked their limits before they are made.
+static void AskLimits(HWND hwnd, DWORD style) {
+    if ((style & WS_CHILD) || (!(style & WS_THICKFRAME) && (style & WS_POPUP))) return;
+    MINMAXINFO mmi = {};
+    mmi.ptMaxSize = POINT{ScreenWidth(), ScreenHeight()};
+    mmi.ptMaxTrackSize = mmi.ptMaxSize;
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
+    SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&mmi);
+}
+
+// WM_NCCREATE, the client area, then WM_CREATE; false when the window refused (and is gone) or
+// went during its creation.
+static bool SendCreation(HWND hwnd, CREATESTRUCTA* cs) {
+    if (!SendMessageA(hwnd, WM_NCCREATE, 0, (LPARAM)cs)) {
         DestroyWindow(hwnd);
         SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        return false;
     }
     {
         Hold hold(Lock());
         if (CWnd* w = Find(hwnd)) w->created = true;
     }
     CalcClient(hwnd);
-    if (SendMessageA(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
+    if (SendMessageA(hwnd, WM_CREATE, 0, (LPARAM)cs) == -1) {
         DestroyWindow(hwnd);
-        return nullptr;
+        return false;
     }
-    if (!IsWindow(hwnd)) return nullptr;
+    return IsWindow(hwnd) != FALSE;
+}
+
+// The first WM_SIZE and WM_MOVE, with the client area's size and place.
+static void SendFirstPlace(HWND hwnd) {
     RECT rc, client;
     {
         Hold hold(Lock());
@@ -194,8 +202,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
                  MAKELPARAM(client.right - client.left, client.bottom - client.top));
     SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left + client.left, rc.top + client.top));
-    if (style & WS_CHILD) NotifyParent(hwnd, WM_CREATE);
-    if (!IsWindow(hwnd)) return nullptr;
+}
+
+static void ShowAsStyled(HWND hwnd, DWORD style) {
     if (style & WS_MINIMIZE) {
         ShowWindow(hwnd, SW_SHOWMINIMIZED);
     } else if (style & WS_MAXIMIZE) {
@@ -203,6 +212,53 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     } else if (style & WS_VISIBLE) {
         ShowWindow(hwnd, SW_SHOW);
     }
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    RegisterBuiltInClasses();
+    HWND hwnd;
+    CREATESTRUCTA cs = {};
+    {
+        Hold hold(Lock());
+        CWndClass* cls = FindClass(className, instance);
+        if (cls == nullptr) {
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+            return nullptr;
+        }
+        CWnd* p;
+        if (!ResolveParent(&parent, &style, &p)) return nullptr;
+        CWnd* w = NewWindow(cls, instance);
+        SetInitialStyles(w, &style, exStyle);
+        if (style & WS_CHILD) {
+            LinkChild(w, p, menu);
+        } else {
+            LinkTopLevel(w, parent, menu, instance);
+        }
+        PlaceInitially(w, &x, &y, width, height);
+        Register(w);
+        hwnd = w->hwnd;
+        cs = CREATESTRUCTA{.lpCreateParams = param,
+                           .hInstance = instance,
+                           .hMenu = menu,
+                           .hwndParent = parent,
+                           .cy = (int)(w->rect.bottom - w->rect.top),
+                           .cx = (int)(w->rect.right - w->rect.left),
+                           .y = y,
+                           .x = x,
+                           .style = (LONG)style,
+                           .lpszName = windowName,
+                           .lpszClass = className,
+                           .dwExStyle = exStyle};
+    }
+    // The first top-level window opens the program to its other copies' FindWindow.
+    if (!(style & WS_CHILD) && InstanceLinkServesByDefault()) InstanceLinkServe();
+    AskLimits(hwnd, style);
+    if (!SendCreation(hwnd, &cs)) return nullptr;
+    SendFirstPlace(hwnd);
+    if (style & WS_CHILD) NotifyParent(hwnd, WM_CREATE);
+    if (!IsWindow(hwnd)) return nullptr;
+    ShowAsStyled(hwnd, style);
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
@@ -244,10 +300,6 @@ static void FreeWindowTree(HWND hwnd) {
     }
     if (w->menu != nullptr && w->parent == nullptr) DestroyWindowMenu(w->menu);
     // Drop what is still queued for the window.
-    for (auto& [id, q] : std::map<DWORD, CQueue*>{}) {
-        (void)id;
-        (void)q;
-    }
     if (CQueue* q = QueueOf(w->threadId)) {
         q->posted.erase(
             std::remove_if(q->posted.begin(), q->posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),

@@ -207,7 +207,8 @@ namespace user {
 HWND FindPaintWindow(DWORD threadId, HWND filter) {
     // Parents before children; top-level windows bottom to top.
     std::vector<HWND> order;
-    for (auto it = UserState().topLevel.rbegin(); it != UserState().topLevel.rend(); ++it) order.push_back(*it);
+    for (auto it = UserState().topLevel.rbegin(); it != UserState().topLevel.rend(); ++it)
+        order.push_back(*it);
     for (size_t i = 0; i < order.size(); ++i) {
         CWnd* w = Find(order[i]);
         if (w == nullptr || !IsReallyVisible(w)) continue;

@@ -93,123 +93,148 @@ static void ExposeArea(CWnd* w, const RECT& rect) {
     }
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    WINDOWPOS pos = {hwnd, insertAfter, x, y, cx, cy, flags};
-    RECT oldRect, oldClient;
-    DWORD oldStyle;
-    {
-        Hold hold(Lock());
-        CWnd* w = Find(hwnd);
-        if (w == nullptr || w == Desktop()) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        oldRect = w->rect;
-        oldClient = w->client;
-        oldStyle = w->style;
-        if (flags & SWP_NOMOVE) {
-            pos.x = oldRect.left;
-            pos.y = oldRect.top;
-        }
-        if (flags & SWP_NOSIZE) {
-            pos.cx = oldRect.right - oldRect.left;
-            pos.cy = oldRect.bottom - oldRect.top;
-        }
-        if ((flags & SWP_SHOWWINDOW) && (oldStyle & WS_VISIBLE)) pos.flags &= ~SWP_SHOWWINDOW;
-        if ((flags & SWP_HIDEWINDOW) && !(oldStyle & WS_VISIBLE)) pos.flags &= ~SWP_HIDEWINDOW;
-        if (w->parent != nullptr) pos.flags |= SWP_NOACTIVATE;
+// ---- SetWindowPos, step by step
+
+// One move: what was asked (adjusted as it goes), the window as it was, and what changed.
+struct CMove {
+    HWND hwnd = nullptr;
+    WINDOWPOS pos = {};
+    RECT oldRect = {}, oldClient = {};
+    DWORD oldStyle = 0;
+    bool sized = false, moved = false, shown = false, hidden = false;
+    RECT newRect = {}, newClient = {};
+};
+
+// Takes the window as it is and completes the request: what SWP_NOMOVE and SWP_NOSIZE keep, a
+// show or hide that changes nothing is dropped, and a child never activates. False for no window.
+static bool BeginMove(CMove* m) {
+    Hold hold(Lock());
+    CWnd* w = Find(m->hwnd);
+    if (w == nullptr || w == Desktop()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
     }
-    if (!(pos.flags & SWP_NOSENDCHANGING)) SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
-    pos.cx = std::max(0, pos.cx);
-    pos.cy = std::max(0, pos.cy);
-    bool sized, moved, shown, hidden;
-    {
-        Hold hold(Lock());
-        CWnd* w = Find(hwnd);
-        if (w == nullptr) return FALSE;
-        if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) {
-            RECT r = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
-            if (pos.flags & SWP_NOMOVE) OffsetRect(&r, oldRect.left - r.left, oldRect.top - r.top);
-            if (pos.flags & SWP_NOSIZE) {
-                r.right = r.left + (oldRect.right - oldRect.left);
-                r.bottom = r.top + (oldRect.bottom - oldRect.top);
-            }
-            w->rect = r;
-        }
-        sized = (w->rect.right - w->rect.left) != (oldRect.right - oldRect.left) ||
-                (w->rect.bottom - w->rect.top) != (oldRect.bottom - oldRect.top);
-        moved = w->rect.left != oldRect.left || w->rect.top != oldRect.top;
-        if (!(pos.flags & SWP_NOZORDER) && pos.hwndInsertAfter != hwnd) Reorder(w, pos.hwndInsertAfter);
-        shown = (pos.flags & SWP_SHOWWINDOW) != 0;
-        hidden = (pos.flags & SWP_HIDEWINDOW) != 0;
-        if (shown) w->style |= WS_VISIBLE;
-        if (hidden) w->style &= ~WS_VISIBLE;
+    m->oldRect = w->rect;
+    m->oldClient = w->client;
+    m->oldStyle = w->style;
+    UINT flags = m->pos.flags;
+    if (flags & SWP_NOMOVE) {
+        m->pos.x = m->oldRect.left;
+        m->pos.y = m->oldRect.top;
     }
-    if (sized || (pos.flags & SWP_FRAMECHANGED)) CalcClient(hwnd);
-    RECT newRect, newClient;
-    {
-        Hold hold(Lock());
-        CWnd* w = Find(hwnd);
-        if (w == nullptr) return FALSE;
-        newRect = w->rect;
-        newClient = w->client;
-        bool visibleNow = IsReallyVisible(w);
-        bool wasVisible = (oldStyle & WS_VISIBLE) != 0 && !(oldStyle & WS_MINIMIZE);
-        bool redraw = !(pos.flags & SWP_NOREDRAW);
-        if (w->parent == nullptr) {
-            if (visibleNow) EnsureSurface(w);
-            if (wasVisible && (moved || sized || hidden || !(pos.flags & SWP_NOZORDER)))
-                MarkComposeDirty(oldRect);
-            if (visibleNow) MarkComposeDirty(newRect);
-        } else if (redraw) {
-            if (wasVisible && (moved || sized || hidden)) ExposeArea(w, oldRect);
-        }
-        bool clientSized = (newClient.right - newClient.left) != (oldClient.right - oldClient.left) ||
-                           (newClient.bottom - newClient.top) != (oldClient.bottom - oldClient.top);
-        if (visibleNow && redraw) {
-            bool whole =
-                shown || (w->parent != nullptr && (moved || sized)) || (pos.flags & SWP_FRAMECHANGED) ||
-                (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW))) || (pos.flags & SWP_NOCOPYBITS);
-            if (whole) {
-                RedrawWindow(hwnd, nullptr, nullptr,
-                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-            } else if (clientSized) {
-                // Only the newly uncovered strips need painting.
-                LONG newW = newClient.right - newClient.left, newH = newClient.bottom - newClient.top;
-                LONG oldW = oldClient.right - oldClient.left, oldH = oldClient.bottom - oldClient.top;
-                RECT strip;
-                if (newW > oldW) {
-                    strip = RECT{oldW, 0, newW, newH};
-                    InvalidateRect(hwnd, &strip, TRUE);
-                }
-                if (newH > oldH) {
-                    strip = RECT{0, oldH, newW, newH};
-                    InvalidateRect(hwnd, &strip, TRUE);
-                }
-                w->needFrame = true;
-                WakeQueue(w->threadId);
-            }
-        }
-        if (clientSized) {
-            pos.flags &= ~SWP_NOCLIENTSIZE;
-        } else {
-            pos.flags |= SWP_NOCLIENTSIZE;
-        }
-        POINT oldOrigin = {oldRect.left + oldClient.left, oldRect.top + oldClient.top};
-        POINT newOrigin = {newRect.left + newClient.left, newRect.top + newClient.top};
-        if (oldOrigin.x == newOrigin.x && oldOrigin.y == newOrigin.y) {
-            pos.flags |= SWP_NOCLIENTMOVE;
-        } else {
-            pos.flags &= ~SWP_NOCLIENTMOVE;
-        }
-        RefreshDCs(hwnd);
+    if (flags & SWP_NOSIZE) {
+        m->pos.cx = m->oldRect.right - m->oldRect.left;
+        m->pos.cy = m->oldRect.bottom - m->oldRect.top;
     }
-    pos.x = newRect.left;
-    pos.y = newRect.top;
-    pos.cx = newRect.right - newRect.left;
-    pos.cy = newRect.bottom - newRect.top;
-    if (hidden) {
-        // A hidden window gives up focus and activation.
+    if ((flags & SWP_SHOWWINDOW) && (m->oldStyle & WS_VISIBLE)) m->pos.flags &= ~SWP_SHOWWINDOW;
+    if ((flags & SWP_HIDEWINDOW) && !(m->oldStyle & WS_VISIBLE)) m->pos.flags &= ~SWP_HIDEWINDOW;
+    if (w->parent != nullptr) m->pos.flags |= SWP_NOACTIVATE;
+    return true;
+}
+
+// Gives the window its new rectangle, z-order place and visibility. False when it went while
+// WM_WINDOWPOSCHANGING was answered.
+static bool ApplyMove(CMove* m) {
+    const WINDOWPOS& pos = m->pos;
+    Hold hold(Lock());
+    CWnd* w = Find(m->hwnd);
+    if (w == nullptr) return false;
+    if (!(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) {
+        RECT r = {pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+        if (pos.flags & SWP_NOMOVE) OffsetRect(&r, m->oldRect.left - r.left, m->oldRect.top - r.top);
+        if (pos.flags & SWP_NOSIZE) {
+            r.right = r.left + (m->oldRect.right - m->oldRect.left);
+            r.bottom = r.top + (m->oldRect.bottom - m->oldRect.top);
+        }
+        w->rect = r;
+    }
+    m->sized = (w->rect.right - w->rect.left) != (m->oldRect.right - m->oldRect.left) ||
+               (w->rect.bottom - w->rect.top) != (m->oldRect.bottom - m->oldRect.top);
+    m->moved = w->rect.left != m->oldRect.left || w->rect.top != m->oldRect.top;
+    if (!(pos.flags & SWP_NOZORDER) && pos.hwndInsertAfter != m->hwnd) Reorder(w, pos.hwndInsertAfter);
+    m->shown = (pos.flags & SWP_SHOWWINDOW) != 0;
+    m->hidden = (pos.flags & SWP_HIDEWINDOW) != 0;
+    if (m->shown) w->style |= WS_VISIBLE;
+    if (m->hidden) w->style &= ~WS_VISIBLE;
+    return true;
+}
+
+// A top-level window is composed again where it was and where it is; a child exposes what it
+// uncovered on its parent. Lock held.
+static void MarkUncovered(CWnd* w, const CMove& m) {
+    bool visibleNow = IsReallyVisible(w);
+    bool wasVisible = (m.oldStyle & WS_VISIBLE) != 0 && !(m.oldStyle & WS_MINIMIZE);
+    if (w->parent == nullptr) {
+        if (visibleNow) EnsureSurface(w);
+        if (wasVisible && (m.moved || m.sized || m.hidden || !(m.pos.flags & SWP_NOZORDER)))
+            MarkComposeDirty(m.oldRect);
+        if (visibleNow) MarkComposeDirty(m.newRect);
+    } else if (!(m.pos.flags & SWP_NOREDRAW)) {
+        if (wasVisible && (m.moved || m.sized || m.hidden)) ExposeArea(w, m.oldRect);
+    }
+}
+
+// The window repaints whole when it was shown, a child moved or changed size, its frame changed
+// or its class asks; else only the strips a larger client area uncovered. Lock held.
+static void RepaintMoved(CWnd* w, const CMove& m, bool clientSized) {
+    if (!IsReallyVisible(w) || (m.pos.flags & SWP_NOREDRAW)) return;
+    HWND hwnd = w->hwnd;
+    bool whole =
+        m.shown || (w->parent != nullptr && (m.moved || m.sized)) || (m.pos.flags & SWP_FRAMECHANGED) ||
+        (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW))) || (m.pos.flags & SWP_NOCOPYBITS);
+    if (whole) {
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        return;
+    }
+    if (!clientSized) return;
+    LONG newW = m.newClient.right - m.newClient.left, newH = m.newClient.bottom - m.newClient.top;
+    LONG oldW = m.oldClient.right - m.oldClient.left, oldH = m.oldClient.bottom - m.oldClient.top;
+    RECT strip;
+    if (newW > oldW) {
+        strip = RECT{oldW, 0, newW, newH};
+        InvalidateRect(hwnd, &strip, TRUE);
+    }
+    if (newH > oldH) {
+        strip = RECT{0, oldH, newW, newH};
+        InvalidateRect(hwnd, &strip, TRUE);
+    }
+    w->needFrame = true;
+    WakeQueue(w->threadId);
+}
+
+// After the move: what is shown again, what repaints, the flags WM_WINDOWPOSCHANGED reports
+// about the client area, and the live DCs' new place. False when the window went.
+static bool ShowMoved(CMove* m) {
+    Hold hold(Lock());
+    CWnd* w = Find(m->hwnd);
+    if (w == nullptr) return false;
+    m->newRect = w->rect;
+    m->newClient = w->client;
+    MarkUncovered(w, *m);
+    bool clientSized = (m->newClient.right - m->newClient.left) != (m->oldClient.right - m->oldClient.left) ||
+                       (m->newClient.bottom - m->newClient.top) != (m->oldClient.bottom - m->oldClient.top);
+    RepaintMoved(w, *m, clientSized);
+    if (clientSized) {
+        m->pos.flags &= ~SWP_NOCLIENTSIZE;
+    } else {
+        m->pos.flags |= SWP_NOCLIENTSIZE;
+    }
+    POINT oldOrigin = {m->oldRect.left + m->oldClient.left, m->oldRect.top + m->oldClient.top};
+    POINT newOrigin = {m->newRect.left + m->newClient.left, m->newRect.top + m->newClient.top};
+    if (oldOrigin.x == newOrigin.x && oldOrigin.y == newOrigin.y) {
+        m->pos.flags |= SWP_NOCLIENTMOVE;
+    } else {
+        m->pos.flags &= ~SWP_NOCLIENTMOVE;
+    }
+    RefreshDCs(m->hwnd);
+    return true;
+}
+
+// A hidden window gives up the focus and activation; a shown or raised top-level window takes
+// activation unless asked not to.
+static void MoveActivation(const CMove& m) {
+    HWND hwnd = m.hwnd;
+    if (m.hidden) {
         HWND focus = GetFocus();
         if (focus == hwnd || IsChild(hwnd, focus)) {
             Hold hold(Lock());
@@ -220,8 +245,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         if (GetActiveWindow() == hwnd) ActivateWindow(nullptr, false);
     }
-    if (shown && !(pos.flags & SWP_NOACTIVATE)) ActivateWindow(hwnd, false);
-    if (!(pos.flags & SWP_NOACTIVATE) && !shown && !hidden && !(pos.flags & SWP_NOZORDER)) {
+    if (m.shown && !(m.pos.flags & SWP_NOACTIVATE)) ActivateWindow(hwnd, false);
+    if (!(m.pos.flags & SWP_NOACTIVATE) && !m.shown && !m.hidden && !(m.pos.flags & SWP_NOZORDER)) {
         bool top = false;
         {
             Hold hold(Lock());
@@ -230,7 +255,25 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         }
         if (top) ActivateWindow(hwnd, false);
     }
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    CMove m;
+    m.hwnd = hwnd;
+    m.pos = WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags};
+    if (!BeginMove(&m)) return FALSE;
+    if (!(m.pos.flags & SWP_NOSENDCHANGING)) SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&m.pos);
+    m.pos.cx = std::max(0, m.pos.cx);
+    m.pos.cy = std::max(0, m.pos.cy);
+    if (!ApplyMove(&m)) return FALSE;
+    if (m.sized || (m.pos.flags & SWP_FRAMECHANGED)) CalcClient(hwnd);
+    if (!ShowMoved(&m)) return FALSE;
+    m.pos.x = m.newRect.left;
+    m.pos.y = m.newRect.top;
+    m.pos.cx = m.newRect.right - m.newRect.left;
+    m.pos.cy = m.newRect.bottom - m.newRect.top;
+    MoveActivation(m);
+    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&m.pos);
     return TRUE;
 }
 
