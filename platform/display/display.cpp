@@ -16,7 +16,7 @@
 
 // ---- state
 
-static const size_t MAX_QUEUED_INPUT = 4096;
+static const size_t kMaxQueuedInput = 4096;
 
 static std::mutex s_inputLock;
 static std::deque<DisplayInput> s_input;
@@ -147,7 +147,7 @@ void DisplayPostInput(const DisplayInput* event) {
         e.buttons = s_buttons;
         e.modifiers = s_modifiers;
         // A queue nobody reads keeps its newest events.
-        if (s_input.size() >= MAX_QUEUED_INPUT) s_input.pop_front();
+        if (s_input.size() >= kMaxQueuedInput) s_input.pop_front();
         s_input.push_back(e);
         notify = s_notify;
         user = s_notifyUser;

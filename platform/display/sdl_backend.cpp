@@ -31,7 +31,7 @@ static int s_frameWidth = 0, s_frameHeight = 0;
 static uint64_t s_frameSerial = 0; // frames handed over
 static uint64_t s_shownSerial = 0; // frames on the screen
 
-static const Uint32 EVENT_WAIT_MS = 4;
+static const Uint32 kEventWaitMs = 4;
 
 // ---- key translation
 
@@ -257,7 +257,7 @@ static void Run(SdlStartOptions options, std::string title) {
 
     while (!s_stop.load()) {
         SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, EVENT_WAIT_MS)) {
+        if (SDL_WaitEventTimeout(&ev, kEventWaitMs)) {
             Translate(ev);
             while (SDL_PollEvent(&ev)) Translate(ev);
         }
