@@ -10,7 +10,8 @@
 
 using namespace user;
 
-BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
+// The window's rectangle on the screen, or its client area from 0, 0; the desktop's is the screen.
+static BOOL RectOf(HWND hwnd, LPRECT rc, bool client) {
     Hold hold(Lock());
     CWnd* w = Find(hwnd);
     if (w == nullptr || rc == nullptr) {
@@ -19,25 +20,20 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
     }
     if (w == Desktop()) {
         *rc = RECT{0, 0, ScreenWidth(), ScreenHeight()};
-        return TRUE;
+    } else if (client) {
+        *rc = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    } else {
+        *rc = ScreenRect(w);
     }
-    *rc = ScreenRect(w);
     return TRUE;
 }
 
+BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
+    return RectOf(hwnd, rc, false);
+}
+
 BOOL GetClientRect(HWND hwnd, LPRECT rc) {
-    Hold hold(Lock());
-    CWnd* w = Find(hwnd);
-    if (w == nullptr || rc == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (w == Desktop()) {
-        *rc = RECT{0, 0, ScreenWidth(), ScreenHeight()};
-        return TRUE;
-    }
-    *rc = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
-    return TRUE;
+    return RectOf(hwnd, rc, true);
 }
 
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* info) {
@@ -292,33 +288,34 @@ HWND GetNextWindow(HWND hwnd, UINT command) {
     return GetWindow(hwnd, command);
 }
 
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-    if (proc == nullptr) return FALSE;
-    std::vector<HWND> list;
-    {
-        Hold hold(Lock());
-        EnsureInit();
-        list = UserState().topLevel;
-    }
+// Calls proc for each window of a list taken under the lock, skipping those gone since; FALSE
+// when proc stops the walk.
+static BOOL CallEach(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM lParam) {
     for (HWND h : list)
         if (IsWindow(h) && !proc(h, lParam)) return FALSE;
     return TRUE;
 }
 
+// The top-level windows, top first: every thread's, or one thread's.
+static std::vector<HWND> TopLevelWindows(bool anyThread, DWORD threadId) {
+    Hold hold(Lock());
+    EnsureInit();
+    std::vector<HWND> list;
+    for (HWND h : UserState().topLevel) {
+        CWnd* w = Find(h);
+        if (anyThread || (w != nullptr && w->threadId == threadId)) list.push_back(h);
+    }
+    return list;
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
+    if (proc == nullptr) return FALSE;
+    return CallEach(TopLevelWindows(true, 0), proc, lParam);
+}
+
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
     if (proc == nullptr) return FALSE;
-    std::vector<HWND> list;
-    {
-        Hold hold(Lock());
-        EnsureInit();
-        for (HWND h : UserState().topLevel) {
-            CWnd* w = Find(h);
-            if (w != nullptr && w->threadId == threadId) list.push_back(h);
-        }
-    }
-    for (HWND h : list)
-        if (IsWindow(h) && !proc(h, lParam)) return FALSE;
-    return TRUE;
+    return CallEach(TopLevelWindows(false, threadId), proc, lParam);
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
@@ -337,9 +334,7 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
             if (CWnd* c = Find(h)) stack.insert(stack.end(), c->children.rbegin(), c->children.rend());
         }
     }
-    for (HWND h : list)
-        if (IsWindow(h) && !proc(h, lParam)) return FALSE;
-    return TRUE;
+    return CallEach(list, proc, lParam);
 }
 
 namespace user {
