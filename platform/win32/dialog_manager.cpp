@@ -91,6 +91,31 @@ static void ComputeBaseUnits(HFONT font, int* baseX, int* baseY) {
     *baseY = std::max<int>(1, tm.tmHeight);
 }
 
+// Whether a dialog's owner shows on the screen: visible, not minimised, some of it in the work area.
+static bool OwnerOnScreen(HWND owner) {
+    if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner)) return false;
+    RECT r, on, area = WorkArea();
+    return GetWindowRect(owner, &r) && IntersectRect(&on, &r, &area);
+}
+
+// Where a top-level dialog goes: centred (DS_CENTER) on its owner when the owner shows on the
+// screen, else on the work area; then moved, and cut where it is larger, to lie wholly in the work
+// area, so that its caption and buttons can always be reached.
+static RECT PlaceOnScreen(HWND owner, RECT r, bool centre) {
+    RECT area = WorkArea();
+    LONG width = std::min(r.right - r.left, area.right - area.left);
+    LONG height = std::min(r.bottom - r.top, area.bottom - area.top);
+    if (centre) {
+        RECT on = area;
+        if (OwnerOnScreen(owner)) GetWindowRect(owner, &on);
+        r.left = on.left + (on.right - on.left - width) / 2;
+        r.top = on.top + (on.bottom - on.top - height) / 2;
+    }
+    LONG x = std::clamp(r.left, area.left, area.right - width);
+    LONG y = std::clamp(r.top, area.top, area.bottom - height);
+    return RECT{x, y, x + width, y + height};
+}
+
 static const char* ControlClassName(const std::string& name) {
     return name.empty() ? "STATIC" : name.c_str();
 }
@@ -125,17 +150,12 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         x += o.x;
         y += o.y;
     }
-    int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    if (t.style & DS_CENTER) {
-        RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner != nullptr) GetWindowRect(owner, &area);
-        x = area.left + (area.right - area.left - width) / 2;
-        y = area.top + (area.bottom - area.top - height) / 2;
-    }
+    RECT place = {x, y, x + (rc.right - rc.left), y + (rc.bottom - rc.top)};
+    if (!(style & WS_CHILD)) place = PlaceOnScreen(owner, place, (t.style & DS_CENTER) != 0);
     t_pendingProc = proc != nullptr ? proc : NoDialogProc;
-    HWND dialog =
-        CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(), t.caption.c_str(),
-                        style, x, y, width, height, owner, menu, instance, nullptr);
+    HWND dialog = CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(),
+                                  t.caption.c_str(), style, place.left, place.top, place.right - place.left,
+                                  place.bottom - place.top, owner, menu, instance, nullptr);
     t_pendingProc = nullptr;
     if (dialog == nullptr) {
         if (font != nullptr) DeleteObject(font);
@@ -681,25 +701,37 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     s_lastCaption = caption != nullptr ? caption : "Error";
     if (s_autoAnswer != 0) return s_autoAnswer;
     CBoxButtons b = ButtonsOf(type);
-    // Measure the text in dialog units of the default font.
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    const DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    const int buttonW = 50, buttonH = 14, gap = 6;
     int bx, by;
     ComputeBaseUnits(nullptr, &bx, &by);
-    RECT measure = {0, 0, 360, 0};
+    // The room the work area leaves inside the box's frame, in dialog units: the text is wrapped to
+    // it and cut below it, so that the whole box, buttons and all, is on the screen.
+    RECT frame = {0, 0, 0, 0}, area = WorkArea();
+    AdjustWindowRectEx(&frame, style | WS_DLGFRAME, FALSE, exStyle);
+    int roomCx = (int)((area.right - area.left) - (frame.right - frame.left)) * 4 / bx;
+    int roomCy = (int)((area.bottom - area.top) - (frame.bottom - frame.top)) * 8 / by;
+    // Measure the text in dialog units of the default font.
+    RECT measure = {0, 0, std::clamp((roomCx - 22) * bx / 4, 1, 360), 0};
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
     DrawTextA(hdc, s_lastText.c_str(), -1, &measure,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
-    int textW = MulDiv(measure.right - measure.left, 4, bx) + 2;
-    int textH = MulDiv(measure.bottom - measure.top, 8, by) + 2;
-    const int buttonW = 50, buttonH = 14, gap = 6;
     int buttonsW = b.count * buttonW + (b.count - 1) * gap;
-    int width = std::max(textW, buttonsW) + 20;
-    width = std::max(width, 120);
+    int textW = MulDiv(measure.right - measure.left, 4, bx) + 2;
+    int width = std::min(std::max(std::max(textW, buttonsW) + 20, 120), roomCx);
+    // A text taller than the room shows the whole lines that fit, and no sliver of the next one.
+    int textPx = measure.bottom - measure.top;
+    int roomPx = MulDiv(roomCy - buttonH - 26, by, 8);
+    int textH = MulDiv(textPx, 8, by) + 2;
+    if (textPx + MulDiv(2, by, 8) > roomPx) textH = MulDiv(std::max(0, roomPx / by * by), 8, by);
+    textH = std::max(0, std::min(textH, roomCy - buttonH - 26));
     CDialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-    t.exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    t.style = style;
+    t.exStyle = exStyle;
     t.cx = (SHORT)width;
     t.cy = (SHORT)(textH + buttonH + 26);
     t.caption = s_lastCaption;

@@ -148,6 +148,10 @@ HWND GetDesktopWindow() {
     return Desktop()->hwnd;
 }
 
+RECT user::WorkArea() {
+    return RECT{0, 0, ScreenWidth(), ScreenHeight()};
+}
+
 int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXSCREEN:
