@@ -26,8 +26,8 @@ CRun RunWithoutDisplay(const std::vector<std::string>& extra) {
     CRun run;
     int fds[2];
     if (!std::filesystem::exists(program) || pipe2(fds, O_CLOEXEC) != 0) return run;
-    std::vector<std::string> env =
-        EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "LEXADORE_DISPLAY", "LEXADORE_TEST"});
+    std::vector<std::string> env = EnvironmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "LEXADORE_DISPLAY", "LEXADORE_TEST", "ASAN_OPTIONS"});
     env.insert(env.end(), extra.begin(), extra.end());
     pid_t pid = SpawnProgramWith(program, {}, env, fds[1]);
     close(fds[1]);
@@ -46,7 +46,9 @@ TEST(LauncherWithoutDisplay, SaysSoInOneLineAndFails) {
         std::vector<std::string> extra;
     } cases[] = {
         {"no display at all", {}},
-        {"a display that cannot be opened", {"DISPLAY=:4093"}},
+        // SDL's system libraries keep what they allocated to the end of the process, which the
+        // sanitizers' leak checker would report on the standard error.
+        {"a display that cannot be opened", {"DISPLAY=:4093", "ASAN_OPTIONS=detect_leaks=0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
