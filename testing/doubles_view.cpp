@@ -27,7 +27,7 @@ static LRESULT CALLBACK WatchWindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-BoardViewWatch::BoardViewWatch() {
+BoardViewWatch::BoardViewWatch(int width, int height) {
     static bool s_bRegistered = false;
     if (!s_bRegistered) {
         WNDCLASSA wc = {};
@@ -36,11 +36,11 @@ BoardViewWatch::BoardViewWatch() {
         wc.lpszClassName = "LxBoardViewWatch";
         s_bRegistered = RegisterClassA(&wc) != 0;
     }
-    window = CreateWindowExA(0, "LxBoardViewWatch", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, nullptr, nullptr,
+    window = CreateWindowExA(0, "LxBoardViewWatch", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                              nullptr, nullptr);
     ForgetBoardViewWindow();
     Start3DView(window);
-    RECT rect = {0, 0, 64, 48};
+    RECT rect = {0, 0, width, height};
     SetBoardViewRect(&rect);
     SetPresentHook(CountPresent, nullptr);
     g_nPresentedFrames = 0;

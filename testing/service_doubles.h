@@ -50,7 +50,8 @@ void ResetLayoutPositions();
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
 // kImmediateRedrawPresents).
 struct BoardViewWatch {
-    BoardViewWatch();
+    // The view fills the top-left width x height of the engine's target.
+    explicit BoardViewWatch(int width = 64, int height = 48);
     ~BoardViewWatch();
     BoardViewWatch(const BoardViewWatch&) = delete;
     BoardViewWatch& operator=(const BoardViewWatch&) = delete;

@@ -517,8 +517,8 @@ void SetRackFramePosition(const Vector3& position) {
 
 void ReparentKeepingPlace(sObject* parent, sObject* child) {
     if (!parent || !child) return;
+    // The child's world transform is the one it had where it was.
     parent->UpdateMatrix(0);
-    child->UpdateMatrix(0);
     MatrixProductWithTranspose(&child->m_tLocal, parent->m_tWorld, child->m_tWorld);
     parent->AddChild(child);
     child->m_bChanged = 1;
