@@ -1,6 +1,7 @@
 // Picking, hit tests and mouse drags in the board view, and the rack buttons.
 #include "view/board_pick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/tile_grid.h"
 
 namespace {
 
@@ -82,6 +84,20 @@ int SlotOf(const sObject* object) {
 
 void Detach(sObject* object) {
     if (object && object->m_pParent) object->m_pParent->RemoveChild(object, 0, 0);
+}
+
+// Clears every room grid's reference to an object that is about to be deleted.
+void ForgetInGrids(const sObject* object) {
+    for (int r = 0; r < 5; ++r) {
+        RoomContext* context = GetRoomContext(r);
+        if (!context) continue;
+        for (CTileGrid3D* grid : {context->boardGrid, context->rackGrid, context->workGrid}) {
+            if (!grid) continue;
+            TileCell* cells = grid->GetCells();
+            for (int i = 0; i < grid->Rows() * grid->Columns(); ++i)
+                if (cells[i].tileObject == object) cells[i].tileObject = nullptr;
+        }
+    }
 }
 
 void PlaceOnWindowPoint(POINT point) {
@@ -275,12 +291,13 @@ int ClampToViewport(sObject* object, Vector3* offset, int useWorld) {
     Vector3 bottom = {base.x + lo.x, base.y + lo.y, base.z};
     Vector3 a = BoardCamera.ProjectToViewport(VectorInverseTransform(top, BoardCamera.m_tView));
     Vector3 b = BoardCamera.ProjectToViewport(VectorInverseTransform(bottom, BoardCamera.m_tView));
+    // The box must lie wholly inside the viewport.
     int flags = 0;
-    if (a.x < BoardCamera.m_iViewLeft || b.x > BoardCamera.m_iViewRight) {
+    if (std::min(a.x, b.x) < BoardCamera.m_iViewLeft || std::max(a.x, b.x) > BoardCamera.m_iViewRight) {
         offset->x = 0;
         flags |= kClampedX;
     }
-    if (a.y < 0 || b.y > ViewHeight()) {
+    if (std::min(a.y, b.y) < 0 || std::max(a.y, b.y) > ViewHeight()) {
         offset->y = 0;
         flags |= kClampedY;
     }
@@ -365,6 +382,8 @@ void ReleaseDraggedTiles() {
     for (sObject*& entry : s_DragList) {
         // A frame being moved is the scene's, never the drag's to delete.
         if (entry && !IsTableObject(entry)) {
+            // A cell that still shows the tile loses the object rather than keep a freed one.
+            ForgetInGrids(entry);
             Detach(entry);
             entry->DeleteMe();
         }
