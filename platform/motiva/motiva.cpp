@@ -34,7 +34,8 @@ struct Context {
 
 constexpr size_t kMaxDirtyRects = 64;
 
-std::map<MOTIVA_HANDLE, Context> s_Contexts;
+// The contexts outlive every static object of the program that may still hold one at exit.
+std::map<MOTIVA_HANDLE, Context>& s_Contexts = *new std::map<MOTIVA_HANDLE, Context>();
 MOTIVA_HANDLE s_nNextContext = 1;
 uint32_t s_nChanges = 0;
 
