@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/game_rules.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/win32/windows.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -118,11 +120,12 @@ bool WriteSheet(int language, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_letter_sheets OUTPUT_FOLDER\n");
-        return 2;
-    }
-    std::string folder = argv[1];
+    CToolOptions options("make_letter_sheets", "OUTPUT_FOLDER",
+                         "Writes letters_uk.bmp and letters_fr.bmp, the 2D tile pictures of the two letter sets.");
+    std::vector<std::string> operands;
+    options.Operands(1, 1, &operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::string folder = operands[0];
     mkdir(folder.c_str(), 0755);
     int failures = 0;
     for (auto [language, name] : {std::pair{0, "letters_uk.bmp"}, std::pair{1, "letters_fr.bmp"}}) {
