@@ -60,7 +60,8 @@ struct View {
         picture.pixels.resize((size_t)kWidth * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                picture.pixels[(size_t)y * kWidth + x] = 0xFF000000u | (uint32_t)(40 + y / 8) << 16 | (uint32_t)(70 + x / 16) << 8 | 90;
+                picture.pixels[(size_t)y * kWidth + x] =
+                    0xFF000000u | (uint32_t)(40 + y / 8) << 16 | (uint32_t)(70 + x / 16) << 8 | 90;
         std::vector<uint8_t> tga = EncodeTGA(picture);
         std::string twin = (folder / "wallpaper.tga").string();
         FILE* f = std::fopen(twin.c_str(), "wb");

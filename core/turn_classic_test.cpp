@@ -18,15 +18,15 @@
 #include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
+#include "platform/gravik/scene.h"
+#include "platform/motiva/motiva.h"
+#include "platform/pixandor/pixandor.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
-#include "platform/gravik/scene.h"
-#include "platform/motiva/motiva.h"
-#include "platform/pixandor/pixandor.h"
 #include "view/board_pick.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -227,7 +227,8 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     std::string first(game->m_pPlayers[1]->m_Rack, 7), second(game->m_pPlayers[2]->m_Rack, 7);
     auto racksRow = [&](int row) {
         std::string s;
-        for (int c = 0; c < 7; ++c) s += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(row, c))->letter);
+        for (int c = 0; c < 7; ++c)
+            s += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(row, c))->letter);
         return s;
     };
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
@@ -431,15 +432,18 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
     } cases[] = {
         {"human, nothing placed", kPlayerHuman, false, false, kRoomPlay, kGameClassic, false,
          kRackButtonsNoTiles},
-        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false, kRackButtonsPlaced},
+        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false,
+         kRackButtonsPlaced},
         {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer, player 1's time over", kPlayerComputer, false, false, kRoomPlay, kGameClassic, true,
          kRackButtonsNoTiles},
-        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false, kRackButtonsRemote},
+        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false,
+         kRackButtonsRemote},
         {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false,
          kRackButtonsNone},
-        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, kRackButtonsNone},
+        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false,
+         kRackButtonsNone},
     };
     game->SetPlayerToMove(2);
     game->m_nTurnIndex = 0;
@@ -523,7 +527,8 @@ TEST_F(ClassicScreenTest, EndGameReleasesTheTileImagesAndTheRacksGrid) {
         EXPECT_EQ(set->m_pImages[3 * 5 + 2], -1) << type;
         EXPECT_EQ(set->m_pSheetItem, nullptr) << type;
         if (drawer == GetOpponentRackGrid()) {
-            EXPECT_EQ(MotivaCountImages(drawer->GetAnimContext()), 0) << "released in the context they were made in";
+            EXPECT_EQ(MotivaCountImages(drawer->GetAnimContext()), 0)
+                << "released in the context they were made in";
         }
     }
     services::ClearPictures();

@@ -71,8 +71,8 @@ BoardViewWatch::BoardViewWatch(int width, int height) {
         wc.lpszClassName = "LxBoardViewWatch";
         s_bRegistered = RegisterClassA(&wc) != 0;
     }
-    window = CreateWindowExA(0, "LxBoardViewWatch", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = CreateWindowExA(0, "LxBoardViewWatch", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                             nullptr, nullptr, nullptr);
     ForgetBoardViewWindow();
     Start3DView(window);
     RECT rect = {0, 0, width, height};

@@ -266,4 +266,3 @@ int NetInfoMsg(const char* text, UINT) {
     g_Shown.push_back(text);
     return 1;
 }
-

@@ -120,8 +120,9 @@ bool WriteSheet(int language, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CToolOptions options("make_letter_sheets", "OUTPUT_FOLDER",
-                         "Writes letters_uk.bmp and letters_fr.bmp, the 2D tile pictures of the two letter sets.");
+    CToolOptions options(
+        "make_letter_sheets", "OUTPUT_FOLDER",
+        "Writes letters_uk.bmp and letters_fr.bmp, the 2D tile pictures of the two letter sets.");
     std::vector<std::string> operands;
     options.Operands(1, 1, &operands);
     if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;

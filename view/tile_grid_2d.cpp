@@ -40,7 +40,8 @@ RoomContext* CurrentRoom() {
 
 // ---- the grid
 
-CTileGrid2D::CTileGrid2D(int rows, int columns) : CTileGrid(rows, columns), m_pView(nullptr), m_pImageSet(nullptr) {
+CTileGrid2D::CTileGrid2D(int rows, int columns)
+    : CTileGrid(rows, columns), m_pView(nullptr), m_pImageSet(nullptr) {
     for (int i = 0; i < m_nRows * m_nColumns; ++i) m_pCells[i].spriteImage = -1;
 }
 
@@ -151,8 +152,8 @@ void CTileGrid2D::ReturnCell(const TileCell* cell) {
 
 CSpriteGridView::CSpriteGridView(CTileGrid2D* grid, int rows, int columns)
     : m_nContext(0), m_nOriginX(0), m_nOriginY(0), m_nDepth(kBackgroundSpriteDepth), m_nRows(rows),
-      m_nColumns(columns), m_pGrid(grid), m_pBackground(nullptr), m_nBackgroundSprite(-1), m_nBackgroundImage(-1),
-      m_Record() {
+      m_nColumns(columns), m_pGrid(grid), m_pBackground(nullptr), m_nBackgroundSprite(-1),
+      m_nBackgroundImage(-1), m_Record() {
     // Each view draws in a context of its own, in the program's colours.
     m_nContext = MotivaCreateContext(0);
     // Without the program's "PAL" picture the images keep their own colours.
@@ -292,7 +293,8 @@ bool CSpriteGridView::Resize(int width, int height) {
 
 RECT CSpriteGridView::GetBackgroundRect() const {
     if (!m_pBackground) return RECT{m_nOriginX, m_nOriginY, m_nOriginX, m_nOriginY};
-    return RECT{m_nOriginX, m_nOriginY, m_nOriginX + dibWidth(m_pBackground), m_nOriginY + dibHeight(m_pBackground)};
+    return RECT{m_nOriginX, m_nOriginY, m_nOriginX + dibWidth(m_pBackground),
+                m_nOriginY + dibHeight(m_pBackground)};
 }
 
 void* GetTileGridCanvas(const CTileGrid2D* grid) {
@@ -301,8 +303,10 @@ void* GetTileGridCanvas(const CTileGrid2D* grid) {
 
 // ---- the tile image set
 
-CTileImageSet::CTileImageSet() : m_pImages(nullptr), m_nSheet(-1), m_pSheetItem(nullptr), m_Descriptor(), m_nContext(0) {
-    m_pImages = static_cast<MOTIVA_HANDLE*>(memAlloc_rel(sizeof(MOTIVA_HANDLE) * kTileImages, PROGRAM_HEAP_TAG));
+CTileImageSet::CTileImageSet()
+    : m_pImages(nullptr), m_nSheet(-1), m_pSheetItem(nullptr), m_Descriptor(), m_nContext(0) {
+    m_pImages =
+        static_cast<MOTIVA_HANDLE*>(memAlloc_rel(sizeof(MOTIVA_HANDLE) * kTileImages, PROGRAM_HEAP_TAG));
     if (m_pImages)
         for (int i = 0; i < kTileImages; ++i) m_pImages[i] = -1;
 }

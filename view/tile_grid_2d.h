@@ -22,11 +22,11 @@ constexpr int kGridPictureNameSize = 32;
 
 // How a grid's creator describes its view.
 struct GridViewRecord {
-    char name[kGridViewNameSize];           // "Opponent's Rack", "Players Racks", "Lexadore bag"
-    char picture[kGridPictureNameSize];     // the skin's background picture ("RACK", "RACKS", "SAC")
-    int32_t values[10];                     // the creator's own values, carried unread
-    int32_t spacing;                        // pixels between tiles
-    int32_t cellWidth, cellHeight;          // written by the layout
+    char name[kGridViewNameSize];       // "Opponent's Rack", "Players Racks", "Lexadore bag"
+    char picture[kGridPictureNameSize]; // the skin's background picture ("RACK", "RACKS", "SAC")
+    int32_t values[10];                 // the creator's own values, carried unread
+    int32_t spacing;                    // pixels between tiles
+    int32_t cellWidth, cellHeight;      // written by the layout
 };
 
 // The top-left corner of each cell of the grid being made, by index row x columns + column;

@@ -79,7 +79,8 @@ protected:
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < 7; ++c) CellPositionTable[r * 7 + c] = {28 * c + x0, 28 * r + y0};
         grid = new CTileGrid2D(rows, 7);
-        GridViewRecord record = {"Opponent's Rack", "RACK", {65540, 0, 360, 360, 365, 95, 12, 233, 15}, 6, 0, 0};
+        GridViewRecord record = {
+            "Opponent's Rack", "RACK", {65540, 0, 360, 360, 365, 95, 12, 233, 15}, 6, 0, 0};
         ASSERT_TRUE(grid->CreateView(background ? &record : nullptr));
         ASSERT_TRUE(grid->ResizeView(312, 84 + 25 * (rows - 1)));
         grid->SetImageSet(&set);
@@ -105,16 +106,21 @@ TEST_F(TileGrid2DTest, HitTestsAtTheCellEdges) {
         int x, y;
         uint16_t position;
     } cases[] = {
-        {56, 15, PackCellPosition(0, 0)},      {56 + 27, 15 + 27, PackCellPosition(0, 0)},
-        {56 + 28, 20, PackCellPosition(0, 1)}, {56 + 6 * 28 + 27, 20, PackCellPosition(0, 6)},
-        {56 + 7 * 28, 20, kNoCellPosition},    {60, 15 + 28, kNoCellPosition},
-        {55, 20, kNoCellPosition},             {60, 14, kNoCellPosition},
+        {56, 15, PackCellPosition(0, 0)},
+        {56 + 27, 15 + 27, PackCellPosition(0, 0)},
+        {56 + 28, 20, PackCellPosition(0, 1)},
+        {56 + 6 * 28 + 27, 20, PackCellPosition(0, 6)},
+        {56 + 7 * 28, 20, kNoCellPosition},
+        {60, 15 + 28, kNoCellPosition},
+        {55, 20, kNoCellPosition},
+        {60, 14, kNoCellPosition},
     };
     for (const Case& c : cases) {
         uint16_t found = 0x1234;
         grid->HitTest(c.x, c.y, &found);
         EXPECT_EQ(found, c.position) << c.x << "," << c.y;
-        EXPECT_EQ(grid->CellAtPoint(c.x, c.y), c.position == kNoCellPosition ? nullptr : grid->CellAt(c.position));
+        EXPECT_EQ(grid->CellAtPoint(c.x, c.y),
+                  c.position == kNoCellPosition ? nullptr : grid->CellAt(c.position));
     }
     EXPECT_EQ(grid->GetView()->m_Record.cellWidth, 28);
     RECT r = grid->GetViewRect();
@@ -135,16 +141,17 @@ TEST_F(TileGrid2DTest, EachCellShowsTheImageOfItsLetterAndOwner) {
         int owner; // 0 this grid, 1 the room's board grid, 2 the room's rack grid
         int image;
     } cases[] = {
-        {"a rack tile e", 'e', 0, 17},  {"e from the board", 'e', 1, 15}, {"e of the room's rack", 'e', 2, 17},
-        {"a blank as E", 'E', 0, 16},   {"an open blank", '`', 0, 0},     {"the across arrow", 1, 0, 1},
-        {"the down arrow", 2, 0, 2},    {"empty", 0, 0, -1},              {"an underscore", '_', 0, -1},
-        {"a CrossAgrams square", '{', 0, -1},
+        {"a rack tile e", 'e', 0, 17},        {"e from the board", 'e', 1, 15},
+        {"e of the room's rack", 'e', 2, 17}, {"a blank as E", 'E', 0, 16},
+        {"an open blank", '`', 0, 0},         {"the across arrow", 1, 0, 1},
+        {"the down arrow", 2, 0, 2},          {"empty", 0, 0, -1},
+        {"an underscore", '_', 0, -1},        {"a CrossAgrams square", '{', 0, -1},
     };
     for (const Case& c : cases) {
         TileCell* cell = grid->CellAt(PackCellPosition(0, 0));
         grid->Clear();
         cell->letter = c.letter;
-        cell->owner = c.owner == 1 ? static_cast<CTileGrid*>(room->boardGrid)
+        cell->owner = c.owner == 1   ? static_cast<CTileGrid*>(room->boardGrid)
                       : c.owner == 2 ? static_cast<CTileGrid*>(room->rackGrid)
                                      : grid;
         EXPECT_EQ(CTileImageSet::ImageNumberOf(cell), c.image) << c.what;
@@ -159,9 +166,11 @@ TEST_F(TileGrid2DTest, ThePanelShowsTheSheetsPicturesAndRepaintsOnlyWhatChanged)
     Surface s(312, 84);
     grid->InvalidateView();
     grid->GetView()->DrawInto(s.dc, &set);
-    for (auto [column, image] : {std::pair{0, 3 * 1 + 2}, std::pair{1, 3 * 2 + 2}, std::pair{3, 3 * 5 + 2}, std::pair{4, 0}})
+    for (auto [column, image] :
+         {std::pair{0, 3 * 1 + 2}, std::pair{1, 3 * 2 + 2}, std::pair{3, 3 * 5 + 2}, std::pair{4, 0}})
         for (auto [dx, dy] : {std::pair{3, 3}, std::pair{11, 8}, std::pair{20, 20}})
-            EXPECT_EQ(s.At(56 + 28 * column + dx, 15 + dy), SheetPixel(image, dx, dy)) << column << " " << dx << "," << dy;
+            EXPECT_EQ(s.At(56 + 28 * column + dx, 15 + dy), SheetPixel(image, dx, dy))
+                << column << " " << dx << "," << dy;
     EXPECT_EQ(s.At(56 + 28 * 2 + 10, 25), 0x404040u) << "the background where a place is empty";
     // An unchanged repaint draws without changing a sprite.
     uint32_t changes = MotivaChangeCount();
@@ -174,7 +183,8 @@ TEST_F(TileGrid2DTest, ThePanelShowsTheSheetsPicturesAndRepaintsOnlyWhatChanged)
     EXPECT_EQ(s.At(56 + 28 * 3 + 11, 15 + 8), SheetPixel(3 * 26 + 2, 11, 8));
     std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_pictures";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(WritePngFile((folder / "rack_panel_2d.png").string(), reinterpret_cast<const DWORD*>(s.bits), 312, 84, 312));
+    EXPECT_TRUE(WritePngFile((folder / "rack_panel_2d.png").string(), reinterpret_cast<const DWORD*>(s.bits),
+                             312, 84, 312));
 }
 
 TEST_F(TileGrid2DTest, FillRowAndTheGridsRules) {
@@ -241,7 +251,8 @@ TEST_F(TileGrid2DTest, AnImageSetFollowsTheGridThatDrawsIt) {
     EXPECT_EQ(MotivaCountImages(first), 0);
     EXPECT_EQ(MotivaCountImages(other.GetAnimContext()), kTileImages);
     EXPECT_NE(other.CellAt(0)->spriteImage, -1);
-    EXPECT_EQ(GetTileGridCanvas(&other), reinterpret_cast<void*>(static_cast<intptr_t>(other.GetAnimContext())));
+    EXPECT_EQ(GetTileGridCanvas(&other),
+              reinterpret_cast<void*>(static_cast<intptr_t>(other.GetAnimContext())));
     CTileImageSet::Release(&set, GetTileGridCanvas(grid));
     EXPECT_EQ(MotivaCountImages(other.GetAnimContext()), 0) << "released where they were made";
     EXPECT_EQ(set.m_nSheet, -1);
