@@ -117,7 +117,7 @@ static bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes, size_t 
 }
 
 // A file no larger than the record, plus one byte to see a longer one.
-static bool ReadPersonalityFile(const char* path, PersonalityRecord* record) {
+bool ReadPersonalityPath(const char* path, PersonalityRecord* record) {
     std::vector<uint8_t> bytes;
     return ReadWholeFile(path, &bytes, kPersonalityFileSize + 1) &&
            ParsePersonalityImage(bytes.data(), bytes.size(), record);
@@ -138,7 +138,7 @@ bool ReadPersonality(const char* name, PersonalityRecord* record) {
     int n = std::snprintf(path, sizeof path, "%s\\%s", folder, file);
     if (n < 0 || n >= static_cast<int>(sizeof path)) return false;
     PersonalityRecord read;
-    if (!ReadPersonalityFile(path, &read)) return false;
+    if (!ReadPersonalityPath(path, &read)) return false;
     if (read.aiProfile.m_bDynamicRackLeave) read.aiProfile.m_bRackLeave = 1;
     *record = read;
     return true;
@@ -210,7 +210,7 @@ static void CopyText(char* to, size_t size, const char* from) {
 bool ReadPersonalityEntry(const char* path, bool countOnly) {
     if (!path || s_nCount >= kMaxPersonalities) return false;
     PersonalityRecord r;
-    if (!ReadPersonalityFile(path, &r) || !PassesSwitches(r)) return false;
+    if (!ReadPersonalityPath(path, &r) || !PassesSwitches(r)) return false;
     const int rating = ListedPersonalityRating(r, BaseName(path));
     if (rating > kMaxPersonalityRating) return false;
     if (!countOnly) {

@@ -72,6 +72,9 @@ void BuildPersonalityImage(const PersonalityRecord& record, std::vector<uint8_t>
 // other size. A text without terminator gets one in its last byte.
 bool ParsePersonalityImage(const uint8_t* data, size_t size, PersonalityRecord* record);
 
+// Reads the personality file at path (a Windows path) into record; false, record unchanged,
+// when it is missing or damaged.
+bool ReadPersonalityPath(const char* path, PersonalityRecord* record);
 // The personality file of a picture name: its extension (after the first full stop) becomes
 // "ZVP"; false for a name that is not one plain file name (no folder, no leading full stop).
 bool PersonalityFileName(const char* name, char* fileName, size_t size);

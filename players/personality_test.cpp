@@ -13,43 +13,9 @@
 
 namespace {
 
+using players_test::PersonalityImage;
 using players_test::PlayersFixture;
-
-// The fields a fixture sets, written at their offsets into a zeroed 3248-byte image.
-struct Fixture {
-    int kind = kPersonalityListed;
-    int rating = 1500;
-    int speedBase = 0;
-    int mode = 0;
-    int gender = 1;
-    int ageBands = 0;
-    int age = 30;
-    std::string fileName = "Face.bmp";
-    std::string displayName = "Face";
-    std::string shortText = "Courte";
-    int level = 7, strength = 3, dynamicLeave = 0;
-};
-
-std::vector<uint8_t> Image(const Fixture& f) {
-    std::vector<uint8_t> b(3248, 0);
-    PutLe32(&b[36], 9);
-    PutLe32(&b[40], f.kind);
-    PutLe32(&b[56], f.rating);
-    PutLe32(&b[60], f.speedBase);
-    PutLe32(&b[80], f.mode);
-    PutLe32(&b[184], f.gender);
-    PutLe32(&b[188], f.ageBands);
-    PutLe32(&b[192], f.age);
-    std::memcpy(&b[456], f.fileName.data(), f.fileName.size());
-    std::memcpy(&b[486], f.shortText.data(), f.shortText.size());
-    std::memcpy(&b[586], "Longue", 6);
-    std::memcpy(&b[1586], "Classement", 10);
-    std::memcpy(&b[3106], f.displayName.data(), f.displayName.size());
-    PutLe32(&b[3168], f.level);
-    PutLe32(&b[3172], f.strength);
-    PutLe32(&b[3168 + 72], f.dynamicLeave);
-    return b;
-}
+using Fixture = players_test::PersonalityFixture;
 
 class PersonalityTest : public PlayersFixture {
 protected:
@@ -65,7 +31,7 @@ protected:
     }
     void Add(const Fixture& f, std::string file = "") {
         if (file.empty()) file = f.fileName.substr(0, f.fileName.find('.')) + ".ZVP";
-        std::vector<uint8_t> image = Image(f);
+        std::vector<uint8_t> image = PersonalityImage(f);
         WriteFile(folder / file, std::string(image.begin(), image.end()));
     }
     std::vector<std::string> Names() const {
@@ -83,7 +49,7 @@ TEST_F(PersonalityTest, FileFieldsAndProfile) {
     f.kind = kPersonalityFixed;
     f.rating = 1234;
     f.dynamicLeave = 1;
-    std::vector<uint8_t> image = Image(f);
+    std::vector<uint8_t> image = PersonalityImage(f);
     PersonalityRecord r;
     ASSERT_TRUE(ParsePersonalityImage(image.data(), image.size(), &r));
     EXPECT_EQ(r.formatNumber, 9);
@@ -108,7 +74,7 @@ TEST_F(PersonalityTest, FileFieldsAndProfile) {
 
 TEST_F(PersonalityTest, DamagedOrForbiddenFilesLeaveTheRecord) {
     Fixture f;
-    std::vector<uint8_t> image = Image(f);
+    std::vector<uint8_t> image = PersonalityImage(f);
     WriteFile(folder / "Short.ZVP", std::string(image.begin(), image.end() - 1));
     WriteFile(folder / "Long.ZVP", std::string(image.begin(), image.end()) + "x");
     PersonalityRecord r;

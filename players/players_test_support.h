@@ -6,13 +6,17 @@
 
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/byte_fields.h"
 #include "platform/tempiq/tempiq.h"
 #include "platform/win32/path_map.h"
+#include "players/personality.h"
 #include "players/profile_store.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -26,6 +30,42 @@ namespace fs = std::filesystem;
 
 // The benchmark the program measures in the tests.
 constexpr unsigned kTestBenchmark = 1000;
+
+// The fields a fixture sets, written at their offsets into a zeroed 3248-byte image.
+struct PersonalityFixture {
+    int kind = kPersonalityListed;
+    int rating = 1500;
+    int speedBase = 0;
+    int mode = 0;
+    int gender = 1;
+    int ageBands = 0;
+    int age = 30;
+    std::string fileName = "Face.bmp";
+    std::string displayName = "Face";
+    std::string shortText = "Courte";
+    int level = 7, strength = 3, dynamicLeave = 0;
+};
+
+inline std::vector<uint8_t> PersonalityImage(const PersonalityFixture& f) {
+    std::vector<uint8_t> b(3248, 0);
+    PutLe32(&b[36], 9);
+    PutLe32(&b[40], f.kind);
+    PutLe32(&b[56], f.rating);
+    PutLe32(&b[60], f.speedBase);
+    PutLe32(&b[80], f.mode);
+    PutLe32(&b[184], f.gender);
+    PutLe32(&b[188], f.ageBands);
+    PutLe32(&b[192], f.age);
+    std::memcpy(&b[456], f.fileName.data(), f.fileName.size());
+    std::memcpy(&b[486], f.shortText.data(), f.shortText.size());
+    std::memcpy(&b[586], "Longue", 6);
+    std::memcpy(&b[1586], "Classement", 10);
+    std::memcpy(&b[3106], f.displayName.data(), f.displayName.size());
+    PutLe32(&b[3168], f.level);
+    PutLe32(&b[3172], f.strength);
+    PutLe32(&b[3168 + 72], f.dynamicLeave);
+    return b;
+}
 
 class PlayersFixture : public ::testing::Test {
 protected:
@@ -59,6 +99,12 @@ protected:
     static void WriteFile(const fs::path& path, const std::string& bytes) {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+    // A personality file in the program's personalities folder (named after its picture).
+    void AddPersonality(const PersonalityFixture& f) {
+        std::vector<uint8_t> image = PersonalityImage(f);
+        WriteFile(program / "Data" / "Personalities" / (f.fileName.substr(0, f.fileName.find('.')) + ".ZVP"),
+                  std::string(image.begin(), image.end()));
     }
     static std::string ReadFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);

@@ -7,3 +7,7 @@
 void ResetRoomContext(int) {}
 // No opponent's rack panel, so no grid to release.
 void ReleaseOpponentRackGrid() {}
+// No board window, so no button.
+HWND CreateMenuButton() {
+    return nullptr;
+}
