@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/codepage.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -33,13 +34,17 @@ std::string Trim(const std::string& s) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_layouts SOURCE OUT_FOLDER\n");
-        return 2;
-    }
-    std::ifstream in(argv[1]);
+    CToolOptions options(
+        "make_layouts", "SOURCE OUT_FOLDER",
+        "Writes the layout templates Default(WxH).LAY of a new profile into OUT_FOLDER from the\n"
+        "table of pane places in SOURCE.");
+    std::vector<std::string> operands;
+    options.Operands(2, 2, &operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    const char* source = operands[0].c_str();
+    std::ifstream in(source);
     if (!in) {
-        std::fprintf(stderr, "make_layouts: %s cannot be read\n", argv[1]);
+        std::fprintf(stderr, "make_layouts: %s cannot be read\n", source);
         return 1;
     }
     // Sections in the order they first appear, each with its panes.
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
                 text += p.key + "=" + value + "\r\n";
             }
         }
-        std::ofstream out(std::string(argv[2]) + "/" + name, std::ios::binary);
+        std::ofstream out(operands[1] + "/" + name, std::ios::binary);
         out << text;
         if (!out) {
             std::fprintf(stderr, "make_layouts: %s cannot be written\n", name);

@@ -20,6 +20,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "players/personality.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -464,21 +465,16 @@ bool MakeFace(const Source& s, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    CToolOptions options(
+        "make_personalities", "--out FOLDER --faces FOLDER SOURCE...",
+        "Writes each source's personality (.ZVP) into --out and draws its face into --faces.");
     std::string out, faces;
     std::vector<std::string> sources;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc)
-            out = argv[++i];
-        else if (a == "--faces" && i + 1 < argc)
-            faces = argv[++i];
-        else
-            sources.push_back(a);
-    }
-    if (out.empty() || faces.empty() || sources.empty()) {
-        std::fprintf(stderr, "usage: make_personalities --out FOLDER --faces FOLDER SOURCE...\n");
-        return 2;
-    }
+    options.Option("--out", &out);
+    options.Option("--faces", &faces);
+    options.Operands(1, 1000, &sources);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    if (out.empty() || faces.empty()) return options.Fail("--out FOLDER and --faces FOLDER are needed");
     std::map<std::string, std::string> names;
     for (const std::string& path : sources) {
         Source s;
