@@ -264,7 +264,6 @@ protected:
         CGame* game = CreateGameRecord();
         game->m_nGameType = kGameClassic;
         game->m_nFlags = kRatedTemplateFlags;
-        for (int i = 0; i < 2; ++i) game->m_pPlayers[i + 1] = new CPlayer(i + 1);
         CPlayer& user = game->m_BuiltInPlayers[0];
         std::strcpy(user.m_szName, "Bob");
         user.m_nKind = kPlayerHuman;

@@ -99,7 +99,7 @@ CGame* StartChampionshipGame(CGame* templateGame) {
     game->m_nFlags = templateGame->m_nFlags | 0x2000;
     for (int i = 0; i < 2; ++i) {
         game->m_BuiltInPlayers[i].CopyFrom(templateGame->m_BuiltInPlayers[i]);
-        game->m_pPlayers[i + 1] = new CPlayer(i + 1);
+        if (!game->m_pPlayers[i + 1]) game->m_pPlayers[i + 1] = new CPlayer(i + 1);
         game->m_pPlayers[i + 1]->CopyFrom(templateGame->m_BuiltInPlayers[i]);
         game->m_pPlayers[i + 1]->m_nIndex = i + 1;
     }
