@@ -18,6 +18,7 @@
 #include "shell/app_state.h"
 #include "shell/cursor_list.h"
 #include "shell/mem_helpers.h"
+#include "testing/test_support.h"
 
 // The system's random source, which the layer's CoCreateGuid reads, can be made to fail so
 // that the registry's fallback GUID shows.
@@ -37,9 +38,6 @@ namespace {
 class GameRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_registry_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         std::string module = HostPathToWindows((top / "lexadore").string());
         ASSERT_TRUE(CreateApplicationStateAt(module.c_str()));
     }
@@ -48,7 +46,6 @@ protected:
         for (auto& game : games)
             if (game) UnregisterGame(&game->m_Guid);
         DestroyApplicationState();
-        fs::remove_all(top);
     }
 
     // A new game record with a nil GUID, owned by the fixture.
@@ -63,7 +60,8 @@ protected:
         return memcmp(&g, &nil, sizeof g) == 0;
     }
 
-    fs::path top;
+    test_support::CTempFolder folder{"lexadore_registry"};
+    fs::path top = folder.Path();
     std::vector<std::unique_ptr<CGame>> games;
 };
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "testing/test_support.h"
 
 // The language the connected user's stand-in answers (game_test.cpp).
 extern int g_nTestUserLanguage;
@@ -31,9 +30,6 @@ inline void UseBuildDictionaries() {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_game_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str()));
         LxSrand(12345);
         game = new CGame();
@@ -50,7 +46,6 @@ protected:
             delete game;
         }
         DestroyApplicationState();
-        std::filesystem::remove_all(top);
     }
     // Tiles in the bag and on the board, by letter code (blanks under code 0).
     void CountBagAndBoard(int32_t* counts) const {
@@ -73,7 +68,8 @@ protected:
         }
     }
 
-    std::filesystem::path top;
+    test_support::CTempFolder folder{"lexadore_game"};
+    std::filesystem::path top = folder.Path();
     CGame* game = nullptr;
 };
 

@@ -8,13 +8,13 @@
 #include "platform/tempiq/tempiq.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "testing/test_support.h"
 
 namespace fs = std::filesystem;
 
 TEST(UserRecord, LanguageOfTheConnectedUser) {
-    char pattern[] = "/tmp/lexadore_user_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fs::path top = pattern;
+    test_support::CTempFolder folder("lexadore_user");
+    fs::path top = folder.Path();
     fs::create_directories(top / "game" / "Data" / "Users");
     setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
     TempiqSetFixedResult(777);
@@ -37,5 +37,4 @@ TEST(UserRecord, LanguageOfTheConnectedUser) {
     DestroyApplicationState();
     TempiqSetFixedResult(0);
     unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(top);
 }

@@ -12,6 +12,7 @@
 #include "platform/keystow/keystow.h"
 #include "platform/tempiq/tempiq.h"
 #include "shell/mem_helpers.h"
+#include "testing/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,6 @@ namespace {
 class AppStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_app_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         program = top / "game";
         fs::create_directories(program / "Data" / "Users");
         setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
@@ -40,7 +38,6 @@ protected:
         EXPECT_EQ(memLiveBlocks(PROGRAM_HEAP_TAG), liveBefore) << "blocks left behind";
         TempiqSetFixedResult(0);
         unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(top);
     }
 
     // The Windows name of the program file inside the temporary program folder.
@@ -56,7 +53,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path top, program;
+    test_support::CTempFolder folder{"lexadore_app"};
+    fs::path top = folder.Path(), program;
     size_t liveBefore = 0;
 };
 

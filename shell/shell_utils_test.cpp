@@ -12,6 +12,7 @@
 
 #include "platform/display/screen.h"
 #include "platform/win32/process.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -63,9 +64,6 @@ TEST(GuidTest, TextLayoutAndReadingBack) {
 class OpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/lx-open-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
         m_record = m_folder + "/record";
         // The opener writes each argument it gets on a line of its own.
         std::string opener = m_folder + "/opener";
@@ -77,8 +75,6 @@ protected:
     }
     void TearDown() override {
         SetDocumentOpener(nullptr);
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)!system(command.c_str());
     }
     std::vector<std::string> Recorded() {
         for (int i = 0; i < 2000 && access(m_record.c_str(), F_OK) != 0; i++) usleep(5000);
@@ -87,7 +83,8 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::string m_folder, m_record;
+    test_support::CTempFolder m_Temp{"lx-open"};
+    std::string m_folder = m_Temp.String(), m_record;
 };
 
 TEST_F(OpenTest, TheDocumentReachesTheOpenerAsOneArgument) {
