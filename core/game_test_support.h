@@ -1,9 +1,10 @@
-// Shared by the game record's tests: an application state in a temporary folder and a game
-// record registered as the current game.
+// Shared by the game record's tests: moves made by hand, an application state in a temporary
+// folder and a game record registered as the current game.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,19 @@
 extern int g_nTestUserLanguage;
 
 namespace game_test {
+
+// A move of word from (column, row) in a direction with a score, the rest of the record empty.
+inline MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 0) {
+    MoveRecord m;
+    std::memset(static_cast<void*>(&m), 0, sizeof m);
+    std::strncpy(m.m_szWord, word, kMoveWordSize - 1);
+    m.m_nLength = static_cast<uint8_t>(std::strlen(m.m_szWord));
+    m.m_nColumn = static_cast<uint8_t>(column);
+    m.m_nRow = static_cast<uint8_t>(row);
+    m.m_nDirection = static_cast<uint8_t>(direction);
+    m.m_nScore = score;
+    return m;
+}
 
 // Dictionaries are then looked for among the build's, made at set-up from Debian's word lists.
 inline void UseBuildDictionaries() {

@@ -24,20 +24,9 @@
 #include "view/tile_grid_2d.h"
 
 using game_test::GameFixture;
+using game_test::MakeMove;
 
 namespace {
-
-MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 10) {
-    MoveRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    std::strcpy(m.m_szWord, word);
-    m.m_nLength = static_cast<uint8_t>(std::strlen(word));
-    m.m_nColumn = static_cast<uint8_t>(column);
-    m.m_nRow = static_cast<uint8_t>(row);
-    m.m_nDirection = static_cast<uint8_t>(direction);
-    m.m_nScore = score;
-    return m;
-}
 
 class MoveHistoryTest : public GameFixture {
 protected:

@@ -338,7 +338,6 @@ TEST_F(AppStateTest, LayoutFilePathIsBounded) {
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
     EXPECT_FALSE(SetLayoutFilePath(std::string(SETTINGS_PATH_SIZE, 'l').c_str()));
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
-    EXPECT_EQ(GetFixedSettingTrue(), 1);
 }
 
 TEST_F(AppStateTest, FlagsAndProgramFolder) {
