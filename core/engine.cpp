@@ -339,9 +339,8 @@ void quickBot2usingDawg::ConserveLetter(int code, int bonus, int margin, int flo
     CGame* game = m_pGame;
     if (code == ('s' & 0x1F)) {
         int held = m_Analyser.m_RackCounts[code];
-        if (game && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
-            game->m_pPlayers[game->m_nPlayerToMove]) {
-            const char* rack = game->m_pPlayers[game->m_nPlayerToMove]->m_Rack;
+        if (const CPlayer* mover = game ? game->CurrentPlayer() : nullptr) {
+            const char* rack = mover->m_Rack;
             held = 0;
             for (int i = 0; i < kRackBufferSize && rack[i]; ++i) {
                 if (rack[i] == 's') ++held;

@@ -2,6 +2,7 @@
 // to a board, choosing the next player, counting passes, filling racks and the final scores.
 #include "core/game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -237,9 +238,20 @@ void CGame::RemoveMoveFromBoard(const MoveRecord* move, uint8_t* board) {
 
 // ---- Turns
 
+CPlayer* CGame::PlayerAt(int slot) const {
+    return slot >= 1 && slot <= kMaxPlayerSlots ? m_pPlayers[slot] : nullptr;
+}
+
 CPlayer* CGame::CurrentPlayer() const {
-    if (m_nPlayerToMove < 1 || m_nPlayerToMove > kMaxPlayerSlots) return nullptr;
-    return m_pPlayers[m_nPlayerToMove];
+    return PlayerAt(m_nPlayerToMove);
+}
+
+int CGame::SortPlayers(CPlayer** sorted, int32_t CPlayer::*field) const {
+    int n = 0;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (m_pPlayers[i]) sorted[n++] = m_pPlayers[i];
+    std::stable_sort(sorted, sorted + n, [field](const CPlayer* a, const CPlayer* b) { return a->*field > b->*field; });
+    return n;
 }
 
 CPlayer* CGame::FirstHumanPlayer() const {

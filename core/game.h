@@ -141,7 +141,14 @@ public:
     void SettleFinalScores();
 
     // Players.
+    // The player of a slot, none outside slots 1-22 or for an empty slot.
+    CPlayer* PlayerAt(int slot) const;
+    // The player to move, none when the slot to move is out of range or empty.
     CPlayer* CurrentPlayer() const;
+    bool IsHumanToMove() const { return IsHuman(CurrentPlayer()); }
+    // The players in slot order, then stably sorted from the highest value of field down, into
+    // sorted (room for kMaxPlayerSlots); their number.
+    int SortPlayers(CPlayer** sorted, int32_t CPlayer::*field) const;
     CPlayer* FirstHumanPlayer() const;
     bool IsHuman(const CPlayer* player) const { return player && player->m_nKind == kPlayerHuman; }
     bool IsComputer(const CPlayer* player) const { return player && player->m_nKind == kPlayerComputer; }

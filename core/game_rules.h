@@ -36,6 +36,11 @@ public:
     void SetUpPlain(int language, int size);
     void CopyPremiums(const uint8_t* map);
     int RackSize() const { return m_nRackSize; }
+    // The board's side, from 1 to the 15 squares a row of the committed board and the premium
+    // map hold.
+    int BoardSide() const {
+        return m_nBoardSize < 1 ? 1 : m_nBoardSize > kPremiumMapSide - 1 ? kPremiumMapSide - 1 : m_nBoardSize;
+    }
     // The premium code of a square.
     uint8_t Premium(int row, int column) const { return m_Premiums[row * kPremiumMapSide + column]; }
 

@@ -569,7 +569,7 @@ bool ShuffleRack(CGame* game) {
     CTileGrid3D* rackGrid = room ? room->rackGrid : nullptr;
     CPlayer* owner = RackOwnerOf(game);
     if (game->m_nGameType != kGameSolvePosition) ResetPlacement(game);
-    int size = GridRackPlaces();
+    int size = RackPlaces();
     char tiles[kRackBufferSize] = {};
     int n = 0;
     if (rackGrid) {

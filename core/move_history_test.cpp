@@ -11,6 +11,7 @@
 #include "core/game_test_support.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
@@ -450,7 +451,7 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     services::g_Shown.clear();
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kHistoryTimeOverText));
+    EXPECT_TRUE(Shown(kTimeOverText));
     EXPECT_FALSE(Shown(kCancelFollowingMovesText));
     EXPECT_EQ(game->m_nState, kGamePaused);
 

@@ -8,13 +8,24 @@
 
 #include "core/byte_fields.h"
 #include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
 #include "core/move_history.h"
+#include "core/room_grids.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
+#include "core/turn_duplicate.h"
+#include "core/word_graph.h"
 #include "platform/win32/kernel_file.h"
+#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
+#include "shell/pane_registry.h"
+#include "view/board_view.h"
+#include "view/game_panels.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 const char kMemoryFailedText[] = "L'allocation de la m\xE9moire a \xE9"
                                  "chou\xE9 lors du chargement du fichier";
@@ -134,4 +145,75 @@ CGame* OpenGameFile(const char* path, HWND) {
     }
     DestroyGameRecord(game);
     return nullptr;
+}
+
+// ---- Opening into the play room
+
+int LoadSavedGame(const char* path) {
+    CGame* game = OpenGameFile(path, nullptr);
+    if (!game) return -1;
+    CGame* old = GetGameOfRoom(kRoomPlay);
+    if (old) {
+        EndGame(old);
+        UnregisterGame(&old->m_Guid);
+        DestroyGameRecord(old);
+    }
+    RegisterGame(game, kRoomPlay);
+    SetCurrentGame(game);
+    SwitchRoom(kRoomPlay);
+    SetUpBoardView(GetRoomContext(kRoomPlay), 0);
+    game->m_bClockStopped = 0;
+
+    bool duplicate = game->m_nGameType == kGameDuplicate;
+    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    EnableWindow(GetDlgItem(mentor, kMentorButton), duplicate ? FALSE : TRUE);
+    EnableWindow(GetDlgItem(mentor, kAdviceButton), duplicate ? FALSE : TRUE);
+    if (mentor) PostMessage(mentor, kMentorRefreshMessage, 0, 0);
+
+    // The rules and the dictionary of the game's language and size come first: the replay and
+    // the engines read them.
+    g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
+    CDictionary* dictionary = GetCurrentDictionary();
+    if (!dictionary || dictionary->m_nLanguage != game->m_nLanguage) SelectDictionary(game->m_nLanguage);
+
+    HistoryRecord* last = GoToLastHistoryRecord(game);
+    int count = GetHistoryCount(game);
+    if (game->m_nGameType == kGameClassic) {
+        int from = count - game->m_nPlayerCount + 1;
+        for (int n = from < 2 ? 2 : from; n <= count; ++n) {
+            HistoryRecord* r = GetHistoryRecordAt(game, n);
+            CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
+            if (r && p) p->SetCurrentMove(r->m_Move);
+        }
+    }
+    if (last) ReplayToMove(game, last, false);
+    // Duplicate records are rounds, not one player's moves: only a classic history gives each
+    // player its best move.
+    if (game->m_nGameType == kGameClassic) CollectBestMoves(game);
+    SetUpGameScreen();
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        CopyRackText(p->m_Rack, p->m_RackAtTurnStart);
+        p->m_nTiles = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack);
+    }
+    BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+    ReloadBoardGrid(game);
+    CPlayer* mover = game->CurrentPlayer();
+    ShowRackOnGrid(nullptr);
+    if (game->IsHuman(mover)) {
+        ShowRackOnGrid(mover->m_Rack);
+        RoomContext* room = CurrentRoomGrids();
+        if (room && room->rackGrid) EnableWindow(room->rackGrid->GetWindow(), TRUE);
+    }
+    if (!duplicate) ShowRacksPanel(game);
+    if (duplicate) {
+        std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
+        game->m_nDuplicatePhase = 0;
+    }
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (game->IsHuman(game->m_pPlayers[i])) game->m_pPlayers[i]->LoadPositionIntoEngine();
+    if (game->m_nState == kGamePaused) game->m_nState = kGamePlaying;
+    game->m_bClockStopped = 0;
+    return 1;
 }

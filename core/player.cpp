@@ -23,13 +23,18 @@ int32_t g_nRackArrangement = kArrangeSorted;
 // A rack set-up gives up after this many draws.
 constexpr int kPlayableRackTries = 100;
 
-namespace {
-
-int RackSize() {
+int RackPlaces() {
     int size = g_GameRules.m_nRackSize;
     if (size < 0) return 0;
     return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
 }
+
+void CopyRackText(char* rack, const char* from) {
+    std::memset(rack, 0, kRackBufferSize);
+    std::memcpy(rack, from, strnlen(from, kRackBufferSize - 1));
+}
+
+namespace {
 
 bool IsTile(char c) {
     return c != '_' && c != 0;
@@ -37,7 +42,7 @@ bool IsTile(char c) {
 
 int CountTiles(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackSize() && rack[i]; ++i) n += IsTile(rack[i]);
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += IsTile(rack[i]);
     return n;
 }
 
@@ -144,7 +149,7 @@ void CPlayer::LoadPositionIntoEngine() {
 }
 
 void CPlayer::SetRack(const char* text) {
-    int size = RackSize();
+    int size = RackPlaces();
     std::memset(m_Rack, 0, sizeof m_Rack);
     std::memset(m_Rack, '_', static_cast<size_t>(size));
     int n = 0;
@@ -156,7 +161,7 @@ void CPlayer::SetRack(const char* text) {
 void CPlayer::RemoveFromRack(const char* letters) {
     CGame* game = Game();
     if (game && game->IsAnagramOrConundrum()) return;
-    int size = RackSize();
+    int size = RackPlaces();
     for (int i = 0; letters && letters[i]; ++i) {
         for (int k = 0; k < size; ++k) {
             if (m_Rack[k] == letters[i]) {
@@ -171,7 +176,7 @@ void CPlayer::RemoveFromRack(const char* letters) {
 
 int CPlayer::RackValue(const int32_t* letterValues) const {
     int sum = 0;
-    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
+    for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
         if (IsTile(m_Rack[i])) sum += letterValues[m_Rack[i] & 0x1F];
     return sum;
 }
@@ -179,6 +184,10 @@ int CPlayer::RackValue(const int32_t* letterValues) const {
 void CPlayer::SetCurrentMove(const MoveRecord& move) {
     m_CurrentMove = move;
     m_nMoveScore = move.m_nScore;
+}
+
+void CPlayer::ClearCurrentMove() {
+    std::memset(static_cast<void*>(&m_CurrentMove), 0, sizeof m_CurrentMove);
 }
 
 void CPlayer::KeepBestMove() {
@@ -194,7 +203,7 @@ void CPlayer::RefillRack() {
 }
 
 void CPlayer::ArrangeRack(int order) {
-    int size = RackSize();
+    int size = RackPlaces();
     char letters[kRackBufferSize] = {};
     int n = 0;
     for (int i = 0; i < size; ++i)
@@ -227,9 +236,9 @@ void CPlayer::ReturnRackToBag() {
     CGame* game = Game();
     char letters[kRackBufferSize] = {};
     int n = 0;
-    for (int i = 0; i < RackSize(); ++i)
+    for (int i = 0; i < RackPlaces(); ++i)
         if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
-    std::memset(m_Rack, '_', static_cast<size_t>(RackSize()));
+    std::memset(m_Rack, '_', static_cast<size_t>(RackPlaces()));
     m_nTiles = 0;
     if (game) game->m_Bag.ReturnTiles(letters, n, game);
 }
@@ -240,7 +249,7 @@ bool CPlayer::SetRackFromPeer(const char* letters, int tiles) {
     ReturnRackToBag();
     SetRack(letters);
     m_nTiles = tiles < 0 ? 0 : tiles;
-    return game->m_Bag.TakeTiles(m_Rack, RackSize(), game);
+    return game->m_Bag.TakeTiles(m_Rack, RackPlaces(), game);
 }
 
 bool CPlayer::ExchangeTiles(const char* letters) {
@@ -426,7 +435,7 @@ MoveRecord* CPlayer::DrawPlayableRack() {
         if (game->m_Bag.m_nTilesLeft <= 0) break;
         char drawn[kRackBufferSize] = {};
         int n = 0;
-        for (int i = 0; i < RackSize(); ++i)
+        for (int i = 0; i < RackPlaces(); ++i)
             if (m_Rack[i] != saved[i] && IsTile(m_Rack[i])) drawn[n++] = m_Rack[i];
         game->m_Bag.ReturnTiles(drawn, n, game);
         std::memcpy(m_Rack, saved, kRackBufferSize);
@@ -516,7 +525,7 @@ bool CPlayer::SetUpAnagramRack() {
     game->m_pChosenMove = nullptr;
     int32_t blanks = game->m_Bag.m_Counts[0];
     game->m_Bag.m_Counts[0] = 0;
-    int size = RackSize();
+    int size = RackPlaces();
     int target = AnagramTarget(game->m_nRound, size);
     if (target > size) target = size;
     game->m_nAnagramLength = target;
@@ -663,7 +672,7 @@ int CPlayer::ListRiskyPlacements(RiskyPlacement* entries, int limit) {
             else if (square >= 'A' && square <= 'Z')
                 --unseen[0];
         }
-    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
+    for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
         if (IsTile(m_Rack[i])) --unseen[m_Rack[i] & 0x1F];
     int total = 0;
     for (int32_t& n : unseen) {

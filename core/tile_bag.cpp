@@ -40,29 +40,23 @@ bool IsJoker(const CGame* game) {
     return game && game->m_nSubMode == kSubModeJoker;
 }
 
-int RackLimit() {
-    int size = g_GameRules.m_nRackSize;
-    if (size < 0) return 0;
-    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
-}
-
 } // namespace
 
 int CountRackVowels(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += IsRackVowel(rack[i]);
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += IsRackVowel(rack[i]);
     return n;
 }
 
 int CountRackBlanks(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += rack[i] == '`';
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] == '`';
     return n;
 }
 
 int CountRackLetters(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += rack[i] >= 'a' && rack[i] <= 'z';
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] >= 'a' && rack[i] <= 'z';
     return n;
 }
 

@@ -17,6 +17,9 @@ typedef void (*GameCommand)(CGame* game);
 
 // Values the turn steps share.
 extern GameCommand g_pfnPendingCommand;
+// The pending command, which is cleared: a command stored while the one taken runs waits for the
+// next tick.
+GameCommand TakePendingCommand();
 extern bool g_bExchangeMarker; // a human exchange was made: the next tick counts a pass
 extern DWORD g_nLastMoveTick;  // the last turn change or computer move
 extern bool g_bNewRound;
@@ -84,8 +87,6 @@ void UpdateMoveButtons(int buttonState);
 // Per tick of the solve-position mode: the panel's buttons by the grids, and its pending
 // validation command. 0 for a null game.
 int StepSolvePosition(CGame* game);
-// Copies the board grid's rows x columns letters into letters (rows of 16).
-void SaveBoardSnapshot(uint8_t* letters);
 // In the network room the network information box (result 1), elsewhere the message box.
 int ShowGameMessage(const char* text, UINT type);
 // The end-of-game text: one line of "%s a fait %d\n" per player, highest total first.
@@ -109,6 +110,8 @@ void OfferNextGame(CGame* game, bool standard);
 
 // Shared by the two turn steps.
 bool IsNetworkGame();
+// The player this program plays in a network game, or none.
+CPlayer* LocalPlayer(const CGame* game);
 // The packet header of the player's turn: id 20, sender, kind and, in timing mode 1 of a timed
 // game, the clock.
 void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock);
@@ -117,8 +120,3 @@ void SendTurnPacket();
 // The message of a lost turn: "Un mot non valide..." for an invalid word, the player's lost
 // turn in timing mode 2; empty when there is none.
 void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* text, int size);
-// A peer's move from its packet: false when the packet does not hold a move that fits the board.
-bool ReadPeerMove(const MovePacket& packet, MoveRecord* move);
-// The rack of a peer's packet as a NUL-terminated rack text; false when it holds other letters
-// or a tile count out of range.
-bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles);

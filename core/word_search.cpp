@@ -207,17 +207,20 @@ static bool ProcessorCountsBits() {
 }
 #endif
 
-// Whether the candidate list alone takes the found words: no human move is being looked for and
-// no sub-mode filters or stops the search.
+// Whether the search looks for the human's pending move: found words are then matched against it
+// and none goes to the candidate list.
+static bool SeeksHumanMove(const CGame* game) {
+    return game && !game->m_bPendingMoveFound && game->m_pPendingMove && game->IsHumanToMove();
+}
+
+// Whether the candidate list alone takes the found words: no human move is being looked for (or
+// was found) and no sub-mode filters or stops the search.
 static bool CandidatesAlone(const CGame* game) {
     if (!game) return true;
     int subMode = game->m_nSubMode;
     if (subMode == kSubModeAnagram || subMode == kSubModeConundrum || subMode == kSubModeSevenOfEight)
         return false;
-    if (game->m_bPendingMoveFound) return false;
-    return !(game->m_pPendingMove && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
-             game->m_pPlayers[game->m_nPlayerToMove] &&
-             game->m_pPlayers[game->m_nPlayerToMove]->m_nKind == kPlayerHuman);
+    return !game->m_bPendingMoveFound && !SeeksHumanMove(game);
 }
 
 // Searches the analyser's current line: cross-checks, then every anchor from the first to the
@@ -406,9 +409,7 @@ void CBotEngine::OnWordFound(const char* word, int line, int column) {
     if (anagram && game->m_bAnagramFound) return;
     ScoreWord(word, line, column);
     if (anagram && m_Move.m_nLength == game->m_nAnagramLength) game->m_bAnagramFound = 1;
-    if (game && !game->m_bPendingMoveFound && game->m_pPendingMove && game->m_nPlayerToMove >= 1 &&
-        game->m_nPlayerToMove <= kMaxPlayerSlots && game->m_pPlayers[game->m_nPlayerToMove] &&
-        game->m_pPlayers[game->m_nPlayerToMove]->m_nKind == kPlayerHuman) {
+    if (SeeksHumanMove(game)) {
         MoveRecord* pending = game->m_pPendingMove;
         if (SameWordIgnoringCase(word, pending->m_szWord) && pending->m_nColumn == m_Move.m_nColumn &&
             pending->m_nRow == m_Move.m_nRow && pending->m_nDirection == m_Move.m_nDirection) {
