@@ -21,6 +21,8 @@ constexpr int kSortKeyVowel = 0x80;
 constexpr int kSubModeSevenOfEight = 5;
 constexpr int kSubModeAnagram = 6;
 constexpr int kSubModeConundrum = 7;
+// A "7 sur 8" move places at most this many of the rack's eight tiles.
+constexpr int kSevenOfEightTiles = 7;
 
 class GameRules {
 public:

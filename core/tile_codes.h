@@ -19,12 +19,15 @@ constexpr int LetterCode(int letter) {
 constexpr bool IsBlankTile(int letter) {
     return letter >= 'A' && letter <= 'Z';
 }
-// The blank standing for a letter, and the lower-case letter a tile or a blank shows.
-constexpr char BlankFor(int letter) {
-    return static_cast<char>(letter & ~0x20);
+// The blank standing for a letter, and the lower-case letter a tile or a blank shows, in the
+// type they are given in.
+template <typename Letter>
+constexpr Letter BlankFor(Letter letter) {
+    return static_cast<Letter>(letter & ~0x20);
 }
-constexpr char LetterOf(int tile) {
-    return static_cast<char>(tile | 0x20);
+template <typename Letter>
+constexpr Letter LetterOf(Letter tile) {
+    return static_cast<Letter>(tile | 0x20);
 }
 // The lower-case and upper-case (blank) letters of a letter code.
 constexpr char LowerLetter(int code) {
