@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
 #include "players/user_record.h"
@@ -199,8 +200,8 @@ MoveRecord* CGame::ApplyMove(MoveRecord* move, char* taken, uint8_t* board) {
             continue;
         }
         char letter = move->m_szWord[i];
-        char tile = letter >= 'A' && letter <= 'Z' ? '`' : letter;
-        if (tile == '`' && joker && g_nJokerCounter != 0) {
+        char tile = RackTileFor(letter);
+        if (tile == kBlankTile && joker && g_nJokerCounter != 0) {
             char real = static_cast<char>(letter + 32);
             if (m_Bag.TakeOne(real, this)) {
                 letter = real;
@@ -309,7 +310,7 @@ void CGame::FillRack(char* rack, int32_t* tiles) {
         mover->m_bJokerAvailable) {
         for (int i = 0; i < size; ++i) {
             if (isEmpty(rack[i])) {
-                rack[i] = '`';
+                rack[i] = kBlankTile;
                 mover->m_bJokerAvailable = 0;
                 break;
             }

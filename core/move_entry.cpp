@@ -13,6 +13,7 @@
 #include "core/game_rules.h"
 #include "core/history_record.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/win32/kernel_sys.h"
@@ -613,7 +614,7 @@ void CancelTileDrag() {
     if (g_bTileDragged) {
         // One counter is lowered for the tile: the blank's for a blank, else its letter's.
         uint8_t letter = g_DragGroup[0].letter;
-        int index = letter >= 'a' && letter <= 'z' ? letter & 0x1F : 0;
+        int index = letter >= 'a' && letter <= 'z' ? LetterCode(letter) : 0;
         if (room && g_bDraggedFromRack && room->boardGrid)
             room->boardGrid->DecrementLetterCount(index);
         else if (room && room->boardGrid && g_DragGroup[0].owner == room->boardGrid && room->workGrid)

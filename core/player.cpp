@@ -15,6 +15,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/threat_map.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "shell/message_box.h"
 
@@ -177,7 +178,7 @@ void CPlayer::RemoveFromRack(const char* letters) {
 int CPlayer::RackValue(const int32_t* letterValues) const {
     int sum = 0;
     for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
-        if (IsTile(m_Rack[i])) sum += letterValues[m_Rack[i] & 0x1F];
+        if (IsTile(m_Rack[i])) sum += letterValues[LetterCode(m_Rack[i])];
     return sum;
 }
 
@@ -222,8 +223,8 @@ void CPlayer::ArrangeRack(int order) {
         // Sorting keys: blanks first, then (orders 2 and 3) the groups, each by character.
         auto key = [order](char c) {
             int group = 0;
-            if (c != '`' && order == kArrangeConsonantsFirst) group = IsRackVowel(c) ? 2 : 1;
-            if (c != '`' && order == kArrangeVowelsFirst) group = IsRackVowel(c) ? 1 : 2;
+            if (c != kBlankTile && order == kArrangeConsonantsFirst) group = IsRackVowel(c) ? 2 : 1;
+            if (c != kBlankTile && order == kArrangeVowelsFirst) group = IsRackVowel(c) ? 1 : 2;
             return group * 256 + static_cast<unsigned char>(c);
         };
         std::stable_sort(letters, letters + n, [&](char a, char b) { return key(a) < key(b); });
@@ -545,7 +546,7 @@ bool CPlayer::SetUpAnagramRack() {
             p->m_nTiles = 0;
             game->FillRack(p->m_Rack, &p->m_nTiles);
             if (target == 11 || target == 12)
-                for (int k = 8; k <= 11 && k < size; ++k) p->m_Rack[k] = '`';
+                for (int k = 8; k <= 11 && k < size; ++k) p->m_Rack[k] = kBlankTile;
             game->m_bAnagramFound = 0;
             game->ClearBoard();
             if (!p->m_pEngine->SetUpPosition(game->m_Board, p->m_Rack, false, false)) continue;
@@ -668,12 +669,12 @@ int CPlayer::ListRiskyPlacements(RiskyPlacement* entries, int limit) {
         for (int c = 0; c < 15; ++c) {
             uint8_t square = game->m_Board[r * kBoardSide + c];
             if (square >= 'a' && square <= 'z')
-                --unseen[square & 0x1F];
-            else if (square >= 'A' && square <= 'Z')
+                --unseen[LetterCode(square)];
+            else if (IsBlankTile(square))
                 --unseen[0];
         }
     for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
-        if (IsTile(m_Rack[i])) --unseen[m_Rack[i] & 0x1F];
+        if (IsTile(m_Rack[i])) --unseen[LetterCode(m_Rack[i])];
     int total = 0;
     for (int32_t& n : unseen) {
         if (n < 0) n = 0;

@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
@@ -50,7 +51,7 @@ int CountRackVowels(const char* rack) {
 
 int CountRackBlanks(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] == '`';
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] == kBlankTile;
     return n;
 }
 
@@ -233,8 +234,8 @@ int TileBag::ReturnTiles(const char* letters, int count, const CGame* game) {
     for (int i = 0; i < count && letters[i]; ++i) {
         char c = letters[i];
         if (c == '_') continue;
-        int code = c & 0x1F;
-        if (c == '`' || (c >= 'A' && c <= 'Z')) {
+        int code = LetterCode(c);
+        if (c == kBlankTile || IsBlankTile(c)) {
             if (IsJoker(game)) continue;
             code = 0;
         }
@@ -249,7 +250,7 @@ int TileBag::ReturnTiles(const char* letters, int count, const CGame* game) {
 }
 
 bool TileBag::TakeOne(char letter, const CGame* game) {
-    int code = letter & 0x1F;
+    int code = LetterCode(letter);
     if (m_Counts[code] <= 0) return false;
     if (!SkipsBagChanges(game)) {
         --m_Counts[code];
@@ -274,17 +275,17 @@ bool TileBag::TakeTiles(const char* letters, int count, const CGame* game) {
     for (int i = 0; i < count && letters[i]; ++i) {
         char c = letters[i];
         if (c >= 'a' && c <= 'z') {
-            if (counts[c & 0x1F] <= 0) {
+            if (counts[LetterCode(c)] <= 0) {
                 char text[64];
                 std::snprintf(text, sizeof text, kNoLetterLeftText, c);
                 ShowMessageBox(text, MB_OK);
                 return false;
             }
-            --counts[c & 0x1F];
+            --counts[LetterCode(c)];
             ++taken;
-        } else if (c == '`' || (c >= 'A' && c <= 'Z')) {
+        } else if (c == kBlankTile || IsBlankTile(c)) {
             if (IsJoker(game)) {
-                if (c == '`') continue; // the joker itself never comes from the bag
+                if (c == kBlankTile) continue; // the joker itself never comes from the bag
                 if (jokers <= 0) {
                     ShowMessageBox(kNoBlankLeftText, MB_OK);
                     return false;
