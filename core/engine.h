@@ -37,9 +37,9 @@ constexpr int kSearchSide = 15;
 constexpr int kMaxBlankVariants = 16;
 // Cross-check count of a square that takes any letter.
 constexpr int kCrossAny = -1;
-// The text shown for a board word that is not in the dictionary ("%s %s": text, word).
-extern const char kUnknownBoardWordText[];
-constexpr int kUnknownBoardWordTextId = 3001;
+// The string-table text shown for a board word that is not in the dictionary ("%s %s": text,
+// word).
+constexpr int kTextUnknownBoardWord = 3001;
 
 // The candidate last added by any engine (none before the first).
 extern MoveRecord* g_pLastAddedCandidate;

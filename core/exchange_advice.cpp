@@ -298,7 +298,8 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
             *kept = '#'; // each kept letter covers one tile
             continue;
         }
-        bool precious = ch == kBlankTile || ch == 's' || rules.m_LetterValues[LetterCode(ch)] > kAdviceLetterLimit;
+        bool precious =
+            ch == kBlankTile || ch == 's' || rules.m_LetterValues[LetterCode(ch)] > kAdviceLetterLimit;
         s_szAdvice[out++] = (tilesInBag > kAdviceBagLimit && precious) ? '_' : ch;
     }
     s_szAdvice[out] = 0;

@@ -109,9 +109,9 @@ void CGame::ResetPlayersForGame() {
         p->m_bJokerAvailable = 1;
         if (!m_bTimed)
             p->m_nClock = -1;
-        else if (m_nTimingMode == 1)
+        else if (m_nTimingMode == kTimingGameTime)
             p->m_nClock = m_nGameTime;
-        else if (m_nTimingMode == 2)
+        else if (m_nTimingMode == kTimingTurnTime)
             p->m_nClock = m_nTurnTime;
         else
             p->m_nClock = 0;
@@ -251,7 +251,8 @@ int CGame::SortPlayers(CPlayer** sorted, int32_t CPlayer::*field) const {
     int n = 0;
     for (int i = 1; i <= kMaxPlayerSlots; ++i)
         if (m_pPlayers[i]) sorted[n++] = m_pPlayers[i];
-    std::stable_sort(sorted, sorted + n, [field](const CPlayer* a, const CPlayer* b) { return a->*field > b->*field; });
+    std::stable_sort(sorted, sorted + n,
+                     [field](const CPlayer* a, const CPlayer* b) { return a->*field > b->*field; });
     return n;
 }
 

@@ -19,6 +19,7 @@
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -178,7 +179,7 @@ TEST_F(PlacedWordTest, ForfeitResultsByCause) {
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTimeOver);
 }
@@ -252,7 +253,7 @@ TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
     player->m_nMoveResult = kMoveResultNone;
     EXPECT_FALSE(PlayPlacedWord(game, g.grid));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
-    EXPECT_EQ(services::g_Shown.back(), kExerciseMissedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextExerciseMissed).Get());
 }
 
 TEST_F(PlacedWordTest, EvaluationScoresWithoutPlaying) {
@@ -453,11 +454,11 @@ TEST_F(GridEntryTest, EvaluationShowsTheScoreAndLeavesThePlacement) {
         int column, row;
         const char* word;
         bool accepted;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {7, 7, "cab", true, "CAB' marque 14 pts."},
         {2, 2, "cab", false, kWordMisplacedText},
-        {7, 7, "bxc", false, kWordNotValidText},
+        {7, 7, "bxc", false, CLoadedText(kTextInvalidWord).Get()},
     };
     for (const Case& c : cases) {
         ResetPlacement(game);
@@ -650,9 +651,9 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
         std::string shown;
     } cases[] = {
         {6, 7, kAcross, "cab", std::string("F\xC9LICITATIONS !\n ") + question},
-        {7, 7, kAcross, "cab", kExerciseMissedText},
-        {7, 5, kDown, "cab", kExerciseMissedText},
-        {6, 7, kAcross, "caB", kExerciseMissedText},
+        {7, 7, kAcross, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {7, 5, kDown, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {6, 7, kAcross, "caB", CLoadedText(kTextExerciseMissed).Get()},
         {2, 2, kAcross, "cab", kCentreWordText},
     };
     for (const Case& c : cases) {
@@ -794,7 +795,9 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
         int timingMode;
         bool dragging;
         bool cancelled;
-    } cases[] = {{true, 1, false, true}, {true, 2, true, false}, {false, 1, false, false}};
+    } cases[] = {{true, kTimingGameTime, false, true},
+                 {true, kTimingTurnTime, true, false},
+                 {false, kTimingGameTime, false, false}};
     for (const Case& c : cases) {
         g_Commands.clear();
         game->m_bTimed = c.timed;
@@ -805,7 +808,7 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
         EXPECT_EQ(g_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
         EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
         EXPECT_EQ(player->m_nMoveResult,
-                  c.timed && c.timingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost);
+                  c.timed && c.timingMode == kTimingGameTime ? kMoveResultTimeOver : kMoveResultTurnLost);
     }
     g_bTileDragged = false;
     g_bExchangeDialogOpen = false;

@@ -26,6 +26,7 @@
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -52,12 +53,6 @@ static bool s_bRacksKept = false;
 static CGame* s_pViewGame = nullptr;
 static int32_t s_nViewReturnPlayer = 0;
 
-const char kCancelFollowingMovesText[] = "Voulez-vous annuler les placements suivants ?";
-const char kOnlyHumanMovesReplayedText[] =
-    "Seuls les placements humains sont autoris\xE9s \xE0 \xEAtre rejou\xE9s.";
-const char kPlayerPassedText[] = "Le joueur a pass\xE9.";
-const char kPlayerExchangedText[] = "Le joueur a \xE9"
-                                    "chang\xE9 ses lettres '%s' et pass\xE9 son tour.";
 // ---- Sound classes
 
 namespace {
@@ -383,10 +378,10 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
     if (force || commentedList) {
         if (MoveTreePosition(tree) > 1) {
             if (target->m_nKind == kHistoryKindPass) {
-                ShowMessageBox(kPlayerPassedText, MB_OK);
+                ShowMessageBox(CLoadedText(kTextPlayerPassed), MB_OK);
             } else if (target->m_nKind == kHistoryKindExchange) {
                 char text[256];
-                std::snprintf(text, sizeof text, kPlayerExchangedText,
+                std::snprintf(text, sizeof text, CLoadedText(kTextPlayerExchanged),
                               std::string(target->m_Move.m_szWord + 1,
                                           strnlen(target->m_Move.m_szWord + 1, kMoveWordSize - 1))
                                   .c_str());
@@ -434,7 +429,8 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
             LeaveHistoryView(game);
             if (HasKeptBag()) DiscardReplay(game);
             // The player to move when the history view began is to move again.
-            if (s_pViewGame == game && game->PlayerAt(s_nViewReturnPlayer)) game->SetPlayerToMove(s_nViewReturnPlayer);
+            if (s_pViewGame == game && game->PlayerAt(s_nViewReturnPlayer))
+                game->SetPlayerToMove(s_nViewReturnPlayer);
             s_pViewGame = nullptr;
         }
         bool keptRacks = game->m_nGameType == kGameDuplicate && s_bRacksKept;
@@ -601,7 +597,7 @@ CGame* StartPlaying(CGame* game) {
 }
 
 int GetGameState(CGame* game) {
-    return game ? game->m_nState : 3;
+    return game ? game->m_nState : kGameStateNoGame;
 }
 
 CGame* ResetPlayedTurnCounters(CGame* game) {
@@ -733,7 +729,7 @@ void RestoreClocksAtViewedPosition(CGame* game) {
     int viewed = MoveTreePosition(tree);
     const HistoryRecord* next = MoveTreeRecordAt(tree, viewed + 1);
     DWORD now = GetTickCount();
-    if (game->m_nGameType == kGameClassic && game->m_nTimingMode == 1 && next) {
+    if (game->m_nGameType == kGameClassic && game->m_nTimingMode == kTimingGameTime && next) {
         for (int i = 1; i <= kMaxPlayerSlots; ++i)
             if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nElapsed = 0;
         CPlayer* nextMover = game->m_pPlayers[HistoryRecordPlayer(game, viewed + 1)];
@@ -817,10 +813,10 @@ void ResumeFromPastPosition() {
     }
     CPlayer* first = game->m_pPlayers[1];
     if (!IsViewedPlayerHuman()) {
-        ShowMessageBox(kOnlyHumanMovesReplayedText, MB_OK);
+        ShowMessageBox(CLoadedText(kTextOnlyHumanMovesReplayed), MB_OK);
     } else if (first && first->m_bTimeOver) {
-        ShowMessageBox(kTimeOverText, MB_OK);
-    } else if (ShowMessageBox(kCancelFollowingMovesText, MB_YESNO) == IDYES) {
+        ShowMessageBox(CLoadedText(kTextTimeOver), MB_OK);
+    } else if (ShowMessageBox(CLoadedText(kTextCancelFollowingMoves), MB_YESNO) == IDYES) {
         PlayOnFromViewedPosition(game, kind);
     }
 }

@@ -78,10 +78,6 @@ constexpr int kTextCancelFollowingMoves = 3008;
 constexpr int kTextOnlyHumanMovesReplayed = 3033;
 constexpr int kTextPlayerPassed = 3050;
 constexpr int kTextPlayerExchanged = 3051;
-extern const char kCancelFollowingMovesText[];
-extern const char kOnlyHumanMovesReplayedText[];
-extern const char kPlayerPassedText[];
-extern const char kPlayerExchangedText[]; // "%s": the exchanged letters
 
 // Whether the player to move at the viewed position of the current game is human (always in
 // Duplicate, never in the other types but classic).

@@ -19,6 +19,7 @@
 #include "platform/win32/user.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/tile_grid.h"
@@ -367,7 +368,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDNO};
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
     EXPECT_EQ(game->m_nState, kGamePaused);
@@ -379,7 +380,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
     EXPECT_TRUE(HasKeptBag());
@@ -441,7 +442,7 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     int total = GetHistoryCount(game);
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kOnlyHumanMovesReplayedText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextOnlyHumanMovesReplayed).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(g_pfnPendingCommand, nullptr);
 
@@ -451,8 +452,8 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     services::g_Shown.clear();
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kTimeOverText));
-    EXPECT_FALSE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextTimeOver).Get()));
+    EXPECT_FALSE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePaused);
 
     // Stepping to the last record leaves the view; Duplicate viewers are always human.
@@ -646,7 +647,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
                                     "chang\xE9 ses lettres 'ab' et pass\xE9 son tour.");
     r->m_nKind = kHistoryKindPass;
     ReplayToMove(game, r, true);
-    EXPECT_EQ(services::g_Shown.back(), kPlayerPassedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextPlayerPassed).Get());
     delete game->m_pRacksGrid;
     game->m_pRacksGrid = nullptr;
 }

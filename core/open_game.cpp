@@ -22,21 +22,11 @@
 #include "shell/app_state.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
-
-const char kMemoryFailedText[] = "L'allocation de la m\xE9moire a \xE9"
-                                 "chou\xE9 lors du chargement du fichier";
-const char kOtherProfileText[] =
-    "Le chargement de la partie a \xE9"
-    "chou\xE9.\nLe profil de la partie que vous tentez de charger est diff\xE9rent de celui avec lequel "
-    "vous vous \xEAtes connect\xE9.";
-const char kOtherLanguageText[] =
-    "Le chargement de la partie a \xE9"
-    "chou\xE9.\nLa langue de la partie que vous tentez de charger est diff\xE9rente de celle de votre "
-    "profil.";
 
 namespace {
 
@@ -76,8 +66,8 @@ void ShowFileMessage(const char* text, const char* path) {
 
 // The messages of a file that was opened but not read whole.
 void ShowReadFailure(ReadResult result, const char* path) {
-    if (result == ReadResult::Short) ShowFileMessage(kDamagedFileText, path);
-    if (result == ReadResult::NoMemory) ShowFileMessage(kMemoryFailedText, path);
+    if (result == ReadResult::Short) ShowFileMessage(CLoadedText(kTextDamagedFile), path);
+    if (result == ReadResult::NoMemory) ShowFileMessage(CLoadedText(kTextMemoryFailed), path);
 }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
@@ -104,7 +94,7 @@ bool LoadSavedGameFile(const char* path, CGame* game) {
     // The reader checks the image whole before it changes the record: a damaged or short file
     // is refused with the game as it was.
     if (ReadSavedGame(game, data.data(), data.size()) < 0) {
-        ShowFileMessage(kDamagedFileText, path);
+        ShowFileMessage(CLoadedText(kTextDamagedFile), path);
         return false;
     }
     GoToHistoryRecord(game, 0);
@@ -136,9 +126,9 @@ CGame* OpenGameFile(const char* path, HWND) {
     if (loaded) {
         const CPlayer* first = game->m_pPlayers[1];
         if (!first || !SameNameIgnoringCase(first->m_szName, GetCurrentUserName())) {
-            ShowMessageBox(kOtherProfileText, MB_OK);
+            ShowMessageBox(CLoadedText(kTextOtherProfile), MB_OK);
         } else if (game->m_nLanguage != GetCurrentUserLanguage()) {
-            ShowMessageBox(kOtherLanguageText, MB_OK);
+            ShowMessageBox(CLoadedText(kTextOtherLanguage), MB_OK);
         } else {
             return game;
         }

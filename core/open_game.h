@@ -18,9 +18,6 @@ constexpr int32_t kSavedGameKindDamaged = 0xFFFF;
 constexpr int kTextMemoryFailed = 2131;
 constexpr int kTextOtherProfile = 3058;
 constexpr int kTextOtherLanguage = 3041;
-extern const char kMemoryFailedText[];
-extern const char kOtherProfileText[];
-extern const char kOtherLanguageText[];
 
 // Reads the saved-game file at path (a Windows path) into game. False when it cannot be opened
 // (nothing shown), or, after a "%s %s." box with the text and the path, when it is damaged or

@@ -51,7 +51,7 @@ int CountTiles(const char* rack) {
 void WriteMoveText(char* text, const MoveRecord& move) {
     if (!text) return;
     std::memset(text, 0, kComputerMoveTextSize);
-    text[0] = 'm';
+    text[0] = kComputerTurnMove;
     std::memcpy(text + 1, move.m_szWord, strnlen(move.m_szWord, 15));
     PutLe32(reinterpret_cast<uint8_t*>(text + 17), static_cast<int32_t>(GetPackedPosition(move)));
 }
@@ -364,7 +364,7 @@ MoveRecord* CPlayer::PlayComputerMove(char* text) {
         }
         if (text) {
             std::memset(text, 0, kComputerMoveTextSize);
-            text[0] = 'p';
+            text[0] = kComputerTurnPass;
         }
         game->RegisterPass();
     }
@@ -386,7 +386,7 @@ int CPlayer::PlayTopMove(char* text) {
         m_nMoveResult = kMoveResultPass;
         if (text) {
             std::memset(text, 0, kComputerMoveTextSize);
-            text[0] = 'p';
+            text[0] = kComputerTurnPass;
         }
         return kMoveResultPass;
     }

@@ -14,8 +14,11 @@ int RackPlaces();
 // A rack text (a record's slot, a player's rack) into a rack buffer, always terminated.
 void CopyRackText(char* rack, const char* from);
 constexpr int kAnagramWordSize = 22;
-// The result text of a computer's turn: 'm', the word, the packed position at offset 17.
+// The result text of a computer's turn: kComputerTurnMove, the word, the packed position at
+// offset 17; or kComputerTurnPass for a pass or an exchange.
 constexpr int kComputerMoveTextSize = 24;
+constexpr char kComputerTurnMove = 'm';
+constexpr char kComputerTurnPass = 'p';
 
 // Kinds of player.
 constexpr int kPlayerHuman = 0;

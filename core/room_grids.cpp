@@ -106,6 +106,7 @@ void ShowRacksPanelRow(CGame* game, const CPlayer* player) {
 void ShowRacksPanel(CGame* game) {
     if (!game->m_pRacksGrid) return;
     for (int i = 1; i <= game->m_nPlayerCount && i <= kMaxPlayerSlots; ++i)
-        if (game->m_pPlayers[i]) game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, RackPlaces());
+        if (game->m_pPlayers[i])
+            game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, RackPlaces());
     RedrawRacksPanel(game);
 }

@@ -11,12 +11,10 @@
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
+#include "shell/window_helpers.h"
 
 int32_t g_nJokerCounter = 0;
 int32_t g_nDuplicateMinimum = 2;
-
-const char kNoBlankLeftText[] = "Il n'y a plus de lettre vierge dans le sac.";
-const char kNoLetterLeftText[] = "Plus de '%c' dans le sac.";
 
 // Draws of a wish give up the random search after this many tries and take the first tile
 // that fits instead, so an inconsistent bag can never hang a draw.
@@ -277,7 +275,7 @@ bool TileBag::TakeTiles(const char* letters, int count, const CGame* game) {
         if (c >= 'a' && c <= 'z') {
             if (counts[LetterCode(c)] <= 0) {
                 char text[64];
-                std::snprintf(text, sizeof text, kNoLetterLeftText, c);
+                std::snprintf(text, sizeof text, CLoadedText(kTextNoLetterLeft), c);
                 ShowMessageBox(text, MB_OK);
                 return false;
             }
@@ -287,14 +285,14 @@ bool TileBag::TakeTiles(const char* letters, int count, const CGame* game) {
             if (IsJoker(game)) {
                 if (c == kBlankTile) continue; // the joker itself never comes from the bag
                 if (jokers <= 0) {
-                    ShowMessageBox(kNoBlankLeftText, MB_OK);
+                    ShowMessageBox(CLoadedText(kTextNoBlankLeft), MB_OK);
                     return false;
                 }
                 --jokers;
                 continue;
             }
             if (counts[0] <= 0) {
-                ShowMessageBox(kNoBlankLeftText, MB_OK);
+                ShowMessageBox(CLoadedText(kTextNoBlankLeft), MB_OK);
                 return false;
             }
             --counts[0];

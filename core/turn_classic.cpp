@@ -21,6 +21,7 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -35,22 +36,6 @@ bool g_bNewRound = false;
 bool g_bWakeUpWanted = false;
 char g_szAnagramWord[kAnagramWordSize] = {};
 MovePacket g_TurnPacket = {};
-
-const char kYourTurnText[] = "%s, c'est votre tour";
-const char kLostTurnText[] = "%s a perdu son tour.";
-const char kPassedOrSwappedText[] = "%s a pass\xE9/\xE9"
-                                    "chang\xE9.";
-const char kYouLoseTurnText[] = "%s, vous perdez votre tour.";
-const char kPassedText[] = "%s a pass\xE9.";
-const char kFinalScoreLineText[] = "%s a fait %d\n";
-const char kPlayAgainText[] = "Rejouer ?";
-const char kPlayerCaptionText[] = "J %d";
-const char kInvalidWordText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
-const char kTimeOverText[] =
-    "Votre temps a expir\xE9. Vous ne pouvez ni jouer ni utiliser le mentor, seuls vos "
-    "adversaires ont ce droit.";
-const char kTimeOverRatedText[] =
-    "Votre temps a expir\xE9. Vous ne pouvez pas jouer, seuls vos adversaires ont ce droit.";
 
 // The end-of-game text holds the players' lines.
 constexpr int kFinalScoresTextSize = 1024;
@@ -167,7 +152,7 @@ void OfferNextGame(CGame* game, bool standard) {
                        reinterpret_cast<LPARAM>(game), 0);
         return;
     }
-    if (ShowMessageBox(kPlayAgainText, MB_YESNO) == IDYES)
+    if (ShowMessageBox(CLoadedText(kTextPlayAgain), MB_YESNO) == IDYES)
         RestartGame();
     else if (room == kRoomPlay)
         ReturnToPlayRoomMenu(main);
@@ -201,9 +186,11 @@ void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* te
     if (size <= 0) return;
     text[0] = 0;
     char lose[kPlayerTextSize] = "";
-    if (game->m_nTimingMode == 2) std::snprintf(lose, sizeof lose, kYouLoseTurnText, player->ShownName());
+    if (game->m_nTimingMode == kTimingTurnTime)
+        std::snprintf(lose, sizeof lose, CLoadedText(kTextYouLoseTurn), player->ShownName());
     if (result == kMoveResultInvalidWord)
-        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", kInvalidWordText, lose[0] ? "\n" : "", lose);
+        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", CLoadedText(kTextInvalidWord).Get(),
+                      lose[0] ? "\n" : "", lose);
     else
         std::snprintf(text, static_cast<size_t>(size), "%s", lose);
 }
@@ -220,7 +207,8 @@ void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool wit
     g_TurnPacket.m_nId = GAME_MSGID_MOVE;
     g_TurnPacket.m_nSender = player->m_nIndex - 1;
     g_TurnPacket.m_nKind = kind;
-    if (withClock && game->m_bTimed && game->m_nTimingMode == 1) g_TurnPacket.m_nClock = player->m_nClock;
+    if (withClock && game->m_bTimed && game->m_nTimingMode == kTimingGameTime)
+        g_TurnPacket.m_nClock = player->m_nClock;
 }
 
 void SetTurnPacketRack(const CPlayer* player) {
@@ -292,9 +280,10 @@ void HumanTurn(CGame* game, CPlayer* p) {
         PlaySoundEffect("SgpPass1.wav", 0);
         RecordPlayedMove(game, nullptr, nullptr);
         game->RegisterPass();
-        if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
+        if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime) p->m_nClock = game->m_nTurnTime;
         if (result == kMoveResultTimeOver && !p->m_bTimeOver) {
-            ShowGameMessage(GetCurrentRoom() == kRoomChampionship ? kTimeOverRatedText : kTimeOverText,
+            ShowGameMessage(GetCurrentRoom() == kRoomChampionship ? CLoadedText(kTextTimeOverRated)
+                                                                  : CLoadedText(kTextTimeOver),
                             MB_OK);
             p->m_bTimeOver = 1;
         }
@@ -322,7 +311,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
         char text[2 * kPlayerTextSize];
         FormatLostTurnText(game, p, result, text, sizeof text);
         if (text[0] && game->m_nSubMode != kSubModeAnagram) ShowGameMessage(text, MB_OK);
-        if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
+        if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime) p->m_nClock = game->m_nTurnTime;
     }
     if (!p->m_bTimeOver) ShowRackOnGrid(p->m_Rack);
     ShowRacksPanelRow(game, p);
@@ -334,11 +323,11 @@ void ComputerTurn(CGame* game, CPlayer* p) {
     if (p->m_nMoveResult == kMoveResultNone && now - g_nLastMoveTick > kComputerMoveDelay) {
         char text[kComputerMoveTextSize] = {};
         p->PlayComputerMove(text);
-        p->m_nMoveResult = text[0] == 'm' ? kMoveResultWord : kMoveResultPass;
+        p->m_nMoveResult = text[0] == kComputerTurnMove ? kMoveResultWord : kMoveResultPass;
         SetNewRoundFlag(game, p);
         bool network = IsNetworkGame();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
-        if (text[0] == 'm') {
+        if (text[0] == kComputerTurnMove) {
             p->AddMoveScore();
             RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
             p->RefillRack();
@@ -350,14 +339,16 @@ void ComputerTurn(CGame* game, CPlayer* p) {
             if (game->IsAnagramOrConundrum()) DrawAndPresentBoardView();
             ResetPlayedTurnCounters(game);
             EndByGoingOut(game, p);
-        } else if (text[0] == 'p' || game->m_nState == kGamePlaying) {
+        } else if (text[0] == kComputerTurnPass || game->m_nState == kGamePlaying) {
             // A computer that went out before moving ended the game itself: no pass is recorded.
             RecordPlayedMove(game, nullptr, nullptr);
             if (network) {
                 SetTurnPacketRack(p);
                 SendTurnPacket();
             }
-            ShowPlayerModeless(game->IsAnagramOrConundrum() ? kPassedText : kPassedOrSwappedText, p);
+            ShowPlayerModeless(game->IsAnagramOrConundrum() ? CLoadedText(kTextPassed)
+                                                            : CLoadedText(kTextPassedOrSwapped),
+                               p);
         }
         ShowRacksPanelRow(game, p);
         g_nLastMoveTick = now;
@@ -389,7 +380,8 @@ bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
     SetNewRoundFlag(game, p);
     CancelTileDrag();
     p->m_nMoveResult = kind;
-    if (game->m_bTimed) p->m_nClock = game->m_nTimingMode == 1 ? packet.m_nClock : game->m_nTurnTime;
+    if (game->m_bTimed)
+        p->m_nClock = game->m_nTimingMode == kTimingGameTime ? packet.m_nClock : game->m_nTurnTime;
     if (kind == kMoveResultWord) {
         p->ApplyRemoteMove(move);
         p->AddMoveScore();
@@ -403,12 +395,12 @@ bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
         p->ClearCurrentMove();
         p->SetRackFromPeer(rack, tiles);
         game->RegisterPass();
-        ShowPlayerModeless(kPassedOrSwappedText, p);
+        ShowPlayerModeless(CLoadedText(kTextPassedOrSwapped), p);
         RecordPlayedMove(game, nullptr, nullptr);
     } else {
         p->ClearCurrentMove();
         char text[kPlayerTextSize];
-        std::snprintf(text, sizeof text, kLostTurnText, p->ShownName());
+        std::snprintf(text, sizeof text, CLoadedText(kTextLostTurn), p->ShownName());
         ShowGameMessage(text, MB_OK);
         RecordPlayedMove(game, nullptr, nullptr);
     }
@@ -455,7 +447,7 @@ void EndIfEveryClockExpired(CGame* game) {
         HWND panel = GetPaneWindow(kClockPaneSlot + p->m_nIndex);
         char name[32];
         char caption[64];
-        std::snprintf(name, sizeof name, kPlayerCaptionText, p->m_nIndex);
+        std::snprintf(name, sizeof name, CLoadedText(kTextPlayerCaption), p->m_nIndex);
         std::snprintf(caption, sizeof caption, "%s - (%02d:%02d)", name, 0, 0);
         if (panel) SetWindowText(panel, caption);
     }
@@ -520,10 +512,11 @@ void FormatFinalScores(CGame* game, char* text, int size) {
     text[0] = 0;
     CPlayer* sorted[kMaxPlayerSlots];
     int n = game->SortPlayers(sorted, &CPlayer::m_nTotal);
+    CLoadedText line(kTextFinalScoreLine);
     int used = 0;
     for (int i = 0; i < n && used < size - 1; ++i) {
-        int w = std::snprintf(text + used, static_cast<size_t>(size - used), kFinalScoreLineText,
-                              sorted[i]->ShownName(), sorted[i]->m_nTotal);
+        int w = std::snprintf(text + used, static_cast<size_t>(size - used), line, sorted[i]->ShownName(),
+                              sorted[i]->m_nTotal);
         if (w < 0) break;
         used += w;
     }
@@ -590,14 +583,14 @@ void AdvanceTurn(CGame* game) {
         if (++game->m_nTurnIndex >= count) {
             ++game->m_nRound;
             game->m_nTurnIndex = 0;
-            if (game->m_bTimed && game->m_nTimingMode == 2)
+            if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime)
                 for (int i = 1; i <= kMaxPlayerSlots; ++i)
                     if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nClock = game->m_nTurnTime;
         }
         ClearUserComment();
     }
-    if ((game->m_nSubMode == kSubModeAnagram && game->m_nRound > 12) ||
-        (game->m_nSubMode == kSubModeConundrum && game->m_nRound >= 15)) {
+    if ((game->m_nSubMode == kSubModeAnagram && game->m_nRound > kAnagramRounds) ||
+        (game->m_nSubMode == kSubModeConundrum && game->m_nRound > kConundrumRounds)) {
         game->m_nState = kGameIdle;
         return;
     }
@@ -623,7 +616,7 @@ void AdvanceTurn(CGame* game) {
         PlaySoundEffect("SgpTour1.wav", 0);
         PostWakeUp();
         char text[kPlayerTextSize];
-        std::snprintf(text, sizeof text, kYourTurnText, next->ShownName());
+        std::snprintf(text, sizeof text, CLoadedText(kTextYourTurn), next->ShownName());
         RoomContext* room = CurrentRoomGrids();
         if (game->m_nSubMode == kSubModeAnagram && room && room->workGrid)
             room->workGrid->Fill(g_szAnagramWord,

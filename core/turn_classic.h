@@ -56,18 +56,17 @@ constexpr int kNewBoardControl = 1040; // "Nouveau plateau"
 constexpr int kNewRacksControl = 1089; // "Nouveaux chevalets"
 constexpr int kEndOfGameDialog = 4049;
 
-// Texts of the turn steps.
-extern const char kYourTurnText[];        // 2032
-extern const char kLostTurnText[];        // 2034
-extern const char kPassedOrSwappedText[]; // 2035
-extern const char kYouLoseTurnText[];     // 2036
-extern const char kPassedText[];          // 2037
-extern const char kFinalScoreLineText[];  // 2038
-extern const char kPlayAgainText[];       // 1940
-extern const char kPlayerCaptionText[];   // 2064
-extern const char kInvalidWordText[];     // 1909
-extern const char kTimeOverText[];        // 3119
-extern const char kTimeOverRatedText[];   // 3120
+// String-table texts of the turn steps ("%s": the player's name).
+constexpr int kTextYourTurn = 2032;
+constexpr int kTextLostTurn = 2034;
+constexpr int kTextPassedOrSwapped = 2035;
+constexpr int kTextYouLoseTurn = 2036;
+constexpr int kTextPassed = 2037;
+constexpr int kTextFinalScoreLine = 2038; // "%s a fait %d\n"
+constexpr int kTextPlayAgain = 1940;
+constexpr int kTextPlayerCaption = 2064; // "J %d"
+constexpr int kTextTimeOver = 3119;
+constexpr int kTextTimeOverRated = 3120;
 
 // The procedure of the end-of-game dialog 4049 (its own module).
 INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,11 +111,11 @@ void OfferNextGame(CGame* game, bool standard);
 bool IsNetworkGame();
 // The player this program plays in a network game, or none.
 CPlayer* LocalPlayer(const CGame* game);
-// The packet header of the player's turn: id 20, sender, kind and, in timing mode 1 of a timed
-// game, the clock.
+// The packet header of the player's turn: id 20, sender, kind and, in a timed game on game time,
+// the clock.
 void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock);
 void SetTurnPacketRack(const CPlayer* player);
 void SendTurnPacket();
 // The message of a lost turn: "Un mot non valide..." for an invalid word, the player's lost
-// turn in timing mode 2; empty when there is none.
+// turn in a game on turn time; empty when there is none.
 void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* text, int size);

@@ -23,6 +23,7 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
@@ -31,9 +32,6 @@ int32_t g_nBestPlayer = -1;
 uint8_t g_DuplicateBoard[16 * 16];
 bool g_bNextRackReady = false;
 static uint8_t s_nBestSoundClass = 0;
-
-const char kNoPlacementText[] = "Pas de placement\n";
-const char kTopOfTopText[] = "\nTop du Top :  ";
 
 constexpr int kSummaryTextSize = 1024;
 
@@ -153,7 +151,7 @@ void ComputerTurn(CGame* game, CPlayer* p) {
         p->PlayTopMove(text);
         bool network = IsNetworkGame();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
-        if (text[0] == 'm') {
+        if (text[0] == kComputerTurnMove) {
             if (network) {
                 BuildMovePacket(&g_TurnPacket, p);
                 SendTurnPacket();
@@ -166,7 +164,7 @@ void ComputerTurn(CGame* game, CPlayer* p) {
                 SendTurnPacket();
             }
             char message[256];
-            std::snprintf(message, sizeof message, kPassedText, p->ShownName());
+            std::snprintf(message, sizeof message, CLoadedText(kTextPassed), p->ShownName());
             ShowMessageBox(message, MB_OK);
             p->ClearCurrentMove();
             p->m_nMoveScore = 0;
@@ -197,7 +195,7 @@ void RemoteTurn(CGame* game, CPlayer* p) {
         // dropped: the step waits for the next one.
         if ((word && ReadPeerMove(packet, &move)) || known) {
             p->m_nMoveResult = packet.m_nKind;
-            if (game->m_bTimed && game->m_nTimingMode == 1) p->m_nClock = packet.m_nClock;
+            if (game->m_bTimed && game->m_nTimingMode == kTimingGameTime) p->m_nClock = packet.m_nClock;
             if (word) {
                 p->ApplyRemoteMove(move);
                 ReloadBoardGrid(game);
@@ -380,10 +378,10 @@ void CountRoundPasses(CGame* game) {
             ResetPlayedTurnCounters(game);
         if (!network || !game->IsRemote(p)) continue;
         if (p->m_nMoveResult == kMoveResultTurnLost || p->m_nMoveResult == kMoveResultInvalidWord) {
-            NetMessageBoxF(kLostTurnText, p->ShownName());
+            NetMessageBoxF(CLoadedText(kTextLostTurn), p->ShownName());
         } else if (p->m_nMoveResult == kMoveResultPass) {
             char text[256];
-            std::snprintf(text, sizeof text, kPassedText, p->ShownName());
+            std::snprintf(text, sizeof text, CLoadedText(kTextPassed), p->ShownName());
             ShowMessageBox(text, MB_OK);
         }
     }
@@ -417,12 +415,13 @@ void FormatRoundSummary(CGame* game, char* text, int size) {
                           p->m_nMoveScore, static_cast<double>(percentage));
         } else {
             used = strnlen(text, static_cast<size_t>(size));
-            std::snprintf(text + used, static_cast<size_t>(size) - used, "   %s", kNoPlacementText);
+            std::snprintf(text + used, static_cast<size_t>(size) - used, "   %s",
+                          CLoadedText(kTextNoPlacement).Get());
         }
     }
     if (placed) {
         size_t used = strnlen(text, static_cast<size_t>(size));
-        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s", kTopOfTopText);
+        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s", CLoadedText(kTextTopOfTop).Get());
         FormatMoveText(&top, text, size, game->m_nLanguage, game);
     }
 }

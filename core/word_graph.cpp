@@ -1,6 +1,6 @@
 // The word graph: loading, look-up and enumeration, the dictionary files and the shared dictionary.
-#include "core/tile_codes.h"
 #include "core/word_graph.h"
+#include "core/tile_codes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,8 +12,7 @@
 #include "core/search_graph.h"
 #include "core/tile_codes.h"
 #include "shell/message_box.h"
-
-const char kUnknownBoardWordText[] = "Un mot inconnu se trouve sur le plateau";
+#include "shell/window_helpers.h"
 
 // The board (rows of the search board) on which unknown words were last shown, so that one
 // position shows its message once however often it is set up.
@@ -469,8 +468,9 @@ bool CBotEngine::BoardRunWords(int mode) {
                 if (length > 1 && !WordGraph::IsWord(run)) {
                     known = false;
                     if (show) {
-                        char text[sizeof kUnknownBoardWordText + kWordBufferSize + 2];
-                        std::snprintf(text, sizeof text, "%s %s", kUnknownBoardWordText, run);
+                        char text[kLoadedTextSize + kWordBufferSize + 2];
+                        std::snprintf(text, sizeof text, "%s %s", CLoadedText(kTextUnknownBoardWord).Get(),
+                                      run);
                         ShowMessageBox(text, MB_OK);
                         reported = true;
                     }
@@ -504,8 +504,7 @@ int CBotEngine::CollectBoardWords(MoveRecord* list, int capacity) {
                 for (; c < size; ++c) {
                     int square = direction == kAcross ? line * kAnalyserSide + c : c * kAnalyserSide + line;
                     if (!m_Analyser.m_Board[square]) break;
-                    if (length < kMaxWordLetters)
-                        run[length++] = LetterOf(m_Analyser.m_Board[square]);
+                    if (length < kMaxWordLetters) run[length++] = LetterOf(m_Analyser.m_Board[square]);
                 }
                 if (length > 1) {
                     if (count >= capacity) return count;

@@ -43,7 +43,8 @@ TYPED_TEST(DigestTest, RandomLengthsAndSplitsMatchLibcrypto) {
         for (uint8_t& b : data) b = uint8_t(random());
         uint8_t expected[EVP_MAX_MD_SIZE];
         unsigned expectedLength = 0;
-        ASSERT_TRUE(EVP_Digest(data.data(), data.size(), expected, &expectedLength, TypeParam::Oracle(), nullptr));
+        ASSERT_TRUE(
+            EVP_Digest(data.data(), data.size(), expected, &expectedLength, TypeParam::Oracle(), nullptr));
         ASSERT_EQ(expectedLength, kSize);
         typename TypeParam::Hash hash;
         size_t split = length ? random() % length : 0;

@@ -73,9 +73,7 @@ protected:
         chmod(opener.c_str(), 0755);
         SetDocumentOpener(opener.c_str());
     }
-    void TearDown() override {
-        SetDocumentOpener(nullptr);
-    }
+    void TearDown() override { SetDocumentOpener(nullptr); }
     std::vector<std::string> Recorded() {
         for (int i = 0; i < 2000 && access(m_record.c_str(), F_OK) != 0; i++) usleep(5000);
         std::ifstream in(m_record);

@@ -2,6 +2,7 @@
 #include "shell/window_helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -63,6 +64,10 @@ const char* LoadText(HINSTANCE instance, UINT id) {
 const char* LoadText2(UINT id) {
     if (LoadStringA(GetModuleHandleA(nullptr), id, g_text2, sizeof g_text2) <= 0) g_text2[0] = 0;
     return g_text2;
+}
+
+CLoadedText::CLoadedText(UINT id) {
+    std::snprintf(m_szText, sizeof m_szText, "%s", LoadText2(id));
 }
 
 BITMAPINFOHEADER* LoadBitmapResource(HINSTANCE instance, LPCSTR name) {

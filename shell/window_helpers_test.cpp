@@ -81,6 +81,15 @@ TEST_F(HelpersTest, LoadTextSharesOneBuffer) {
     EXPECT_STREQ(LoadText(nullptr, 64999), "");
 }
 
+TEST_F(HelpersTest, ALoadedTextOutlivesTheSharedBuffers) {
+    CLoadedText kept(64001);
+    LoadText2(64002);
+    LoadText(nullptr, 64002);
+    EXPECT_STREQ(kept, "Partie termin\xE9"
+                       "e");
+    EXPECT_STREQ(CLoadedText(64999).Get(), "");
+}
+
 TEST_F(HelpersTest, ResourcesComeBackWritable) {
     BITMAPINFOHEADER* h = LoadBitmapResource(nullptr, "TESTBMP");
     ASSERT_NE(h, nullptr);

@@ -49,9 +49,7 @@ protected:
             }
         WriteAll(dir / "source.ppm", ppm);
     }
-    void TearDown() override {
-        EXPECT_EQ(memLiveBlocks(PIXANDOR_BLOCK_TAG), 0u);
-    }
+    void TearDown() override { EXPECT_EQ(memLiveBlocks(PIXANDOR_BLOCK_TAG), 0u); }
     // ImageMagick's own reading of a picture file: 8-bit RGB rows.
     std::string Oracle(const fs::path& picture) {
         fs::path raw = dir / "oracle.rgb";

@@ -28,9 +28,7 @@ protected:
         m_oldCwd = std::filesystem::current_path();
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-    }
+    void TearDown() override { ASSERT_EQ(chdir(m_oldCwd.c_str()), 0); }
     void Put(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(m_root + "/" + relative).parent_path());
         std::ofstream(m_root + "/" + relative, std::ios::binary) << text;

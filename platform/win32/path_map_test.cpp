@@ -32,9 +32,7 @@ protected:
         Touch("TWICE");
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-    }
+    void TearDown() override { ASSERT_EQ(chdir(m_oldCwd.c_str()), 0); }
     void Touch(const std::string& relative) { std::ofstream(m_root + "/" + relative) << "x"; }
     std::string Map(const std::string& windowsPath) {
         std::string host;
