@@ -22,9 +22,9 @@
 
 // The system's random source, which the layer's CoCreateGuid reads, can be made to fail so
 // that the registry's fallback GUID shows.
-static bool g_randomFails = false;
+static bool s_bRandomFails = false;
 extern "C" ssize_t getrandom(void* buffer, size_t length, unsigned int flags) {
-    if (g_randomFails) {
+    if (s_bRandomFails) {
         errno = EIO;
         return -1;
     }
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(CreateApplicationStateAt(module.c_str()));
     }
     void TearDown() override {
-        g_randomFails = false;
+        s_bRandomFails = false;
         for (auto& game : games)
             if (game) UnregisterGame(&game->m_Guid);
         DestroyApplicationState();
@@ -164,9 +164,9 @@ TEST_F(GameRegistryTest, UnregisterTakesTheGuidOfTheEntryItself) {
 
 TEST_F(GameRegistryTest, AGuidThatCannotBeMadeIsSixteenF1Bytes) {
     CGame* game = NewGame();
-    g_randomFails = true;
+    s_bRandomFails = true;
     RegisterGame(game, 1);
-    g_randomFails = false;
+    s_bRandomFails = false;
     unsigned char expected[16];
     memset(expected, 0xF1, sizeof expected);
     EXPECT_EQ(memcmp(&game->m_Guid, expected, sizeof expected), 0);

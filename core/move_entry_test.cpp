@@ -750,9 +750,9 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
 
 // The commands reach the windows over the board: the exchange dialog's cancel is sent, the board
 // window is woken with a posted left-button release.
-std::vector<UINT> g_Commands;
+std::vector<UINT> s_Commands;
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) g_Commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND) s_Commands.push_back(LOWORD(wParam));
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -782,10 +782,10 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
     g_hBoardWnd = boardWindow;
     g_hExchangeDialog = exchange;
 
-    g_Commands.clear();
+    s_Commands.clear();
     g_bExchangeDialogOpen = true;
     CancelTileDrag();
-    EXPECT_EQ(g_Commands, std::vector<UINT>{kExchangeCancelCommand});
+    EXPECT_EQ(s_Commands, std::vector<UINT>{kExchangeCancelCommand});
     EXPECT_TRUE(TakePostedButtonUp(boardWindow));
 
     // A forfeit cancels the exchange only when the game clock ran out, and wakes the board window
@@ -799,13 +799,13 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
                  {true, kTimingTurnTime, true, false},
                  {false, kTimingGameTime, false, false}};
     for (const Case& c : cases) {
-        g_Commands.clear();
+        s_Commands.clear();
         game->m_bTimed = c.timed;
         game->m_nTimingMode = c.timingMode;
         g_bExchangeDialogOpen = true;
         g_bTileDragged = c.dragging;
         ForfeitTurn(game, 1);
-        EXPECT_EQ(g_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
+        EXPECT_EQ(s_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
         EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
         EXPECT_EQ(player->m_nMoveResult,
                   c.timed && c.timingMode == kTimingGameTime ? kMoveResultTimeOver : kMoveResultTurnLost);

@@ -144,7 +144,7 @@ TEST_F(AppStateTest, UserFoldersFollowTheCurrentUser) {
                                                           "\\Data\\Users\\Alice\\Parties Ajourn\xe9"
                                                           "es");
     // A name without its terminator in the name field reads as no name.
-    memset(user.data(), 'x', LAST_USER_SIZE);
+    memset(user.data(), 'x', kLastUserSize);
     EXPECT_STREQ(GetCurrentUserName(), "");
 }
 
@@ -255,20 +255,20 @@ TEST_F(AppStateTest, RoomSectionNames) {
     const char* names[] = {"lobbyroom",  "lexadoreroom", "tournamentroom", "classroom",
                            "onlineroom", "libraryroom",  "databaseroom",   "kidsroom"};
     for (int room = 0; room < 8; ++room) {
-        char buffer[ROOM_SECTION_NAME_SIZE] = "";
+        char buffer[kRoomSectionNameSize] = "";
         EXPECT_TRUE(GetRoomSectionName(buffer, room));
         EXPECT_STREQ(buffer, names[room]);
     }
     for (int room : {8, 9, -2, 1000}) {
-        char buffer[ROOM_SECTION_NAME_SIZE] = "untouched";
+        char buffer[kRoomSectionNameSize] = "untouched";
         EXPECT_FALSE(GetRoomSectionName(buffer, room));
         EXPECT_STREQ(buffer, "untouched");
     }
     // -1 is the current room, found among the five room contexts.
-    alignas(8) char rooms[ROOM_CONTEXT_COUNT][8];
-    for (int i = 0; i < ROOM_CONTEXT_COUNT; ++i)
+    alignas(8) char rooms[kRoomContextCount][8];
+    for (int i = 0; i < kRoomContextCount; ++i)
         GetApp()->m_rooms[i] = reinterpret_cast<RoomContext*>(rooms[i]);
-    char current[ROOM_SECTION_NAME_SIZE] = "untouched";
+    char current[kRoomSectionNameSize] = "untouched";
     EXPECT_FALSE(GetRoomSectionName(current, -1)) << "no current room";
     EXPECT_STREQ(current, "untouched");
     GetApp()->m_currentRoom = GetApp()->m_rooms[3];
@@ -336,7 +336,7 @@ TEST_F(AppStateTest, LayoutFilePathIsBounded) {
     ASSERT_TRUE(Create());
     EXPECT_TRUE(SetLayoutFilePath("C:\\x\\Alice.lay"));
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
-    EXPECT_FALSE(SetLayoutFilePath(std::string(SETTINGS_PATH_SIZE, 'l').c_str()));
+    EXPECT_FALSE(SetLayoutFilePath(std::string(kSettingsPathSize, 'l').c_str()));
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
 }
 

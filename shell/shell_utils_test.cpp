@@ -46,7 +46,7 @@ TEST(GuidTest, CreatedGuidsAreRandomVersionFour) {
 
 TEST(GuidTest, TextLayoutAndReadingBack) {
     GUID g = {0x0a1b2c3d, 0x4e5f, 0x6071, {0x82, 0x93, 0xa4, 0xb5, 0xc6, 0xd7, 0xe8, 0xf9}};
-    char text[GUID_TEXT_SIZE];
+    char text[kGuidTextSize];
     GuidToText(&g, text);
     EXPECT_STREQ(text, "0a1b2c3d-4e5f-6071-82-93-a4-b5-c6-d7-e8-f9");
     GUID back;
