@@ -27,10 +27,28 @@ int GetCurrentUserLanguage() {
 
 namespace {
 
+// The application's folder of the run, in the temporary folder; removed when the program ends.
+class CBenchFolder {
+public:
+    CBenchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lexadore_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~CBenchFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 CGame* BenchGame() {
+    static CBenchFolder folder;
     static CGame* game = [] {
-        char pattern[] = "/tmp/lexadore_bench_XXXXXX";
-        std::string top = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string top =
+            folder.Path().empty() ? std::filesystem::temp_directory_path().string() : folder.Path();
         CreateApplicationStateAt(HostPathToWindows(top + "/lexadore").c_str());
         SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
         CGame* g = new CGame();

@@ -22,6 +22,7 @@
 #include "platform/gravik/scene_file.h"
 #include "platform/gravik/texture.h"
 #include "platform/win32/windows.h"
+#include "tools/tool_options.h"
 
 // ---- fonts and pictures
 
@@ -579,11 +580,13 @@ static std::vector<SceneSpec> AllScenes() {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_scenes OUTPUT_FOLDER\n");
-        return 2;
-    }
-    std::string folder = argv[1];
+    CToolOptions options("make_scenes", "OUTPUT_FOLDER",
+                         "Writes the game's 25 3D scene files (boards, racks, buttons, tile models) into\n"
+                         "OUTPUT_FOLDER, which is made when missing.");
+    std::vector<std::string> operands;
+    options.Operands(1, 1, &operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::string folder = operands[0];
     mkdir(folder.c_str(), 0755);
     int failures = 0;
     for (const SceneSpec& spec : AllScenes()) {

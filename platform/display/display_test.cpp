@@ -139,4 +139,64 @@ TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     EXPECT_FALSE(DisplaySavePng((dir / "no_such_folder" / "x.png").c_str(), nullptr));
 }
 
+// ---- the backend choice
+
+// Runs with the display variables as each case sets them, and puts them back after.
+class BackendChoice : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "LEXADORE_DISPLAY",
+                                                 "LEXADORE_TEST"};
+    std::vector<std::pair<std::string, bool>> saved; // value, whether it was set
+
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* v = getenv(name);
+            saved.emplace_back(v != nullptr ? v : "", v != nullptr);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        DisplayStop();
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].second)
+                setenv(kVariables[i], saved[i].first.c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+    }
+};
+
+// The choices that never open a window; a display that cannot be opened is run as a program of
+// its own (the launcher's test), as SDL keeps what it allocated to the end of the process.
+TEST_F(BackendChoice, HeadlessOnlyWhenAskedForAndNoDisplayIsAFailure) {
+    struct Case {
+        const char* what;
+        int backend; // the options' choice
+        std::vector<std::pair<const char*, const char*>> environment;
+        BOOL started;
+    } cases[] = {
+        {"the tests", DISPLAY_AUTO, {{"LEXADORE_TEST", "1"}}, TRUE},
+        {"the tests, even with a display",
+         DISPLAY_AUTO,
+         {{"LEXADORE_TEST", "1"}, {"DISPLAY", ":4093"}},
+         TRUE},
+        {"asked for in the environment", DISPLAY_AUTO, {{"LEXADORE_DISPLAY", "headless"}}, TRUE},
+        {"asked for by the program", DISPLAY_HEADLESS, {}, TRUE},
+        {"no display", DISPLAY_AUTO, {}, FALSE},
+        {"empty display names", DISPLAY_AUTO, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, FALSE},
+        {"tests that are not the tests", DISPLAY_AUTO, {{"LEXADORE_TEST", "0"}}, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : kVariables) unsetenv(name);
+        for (const auto& [name, value] : c.environment) setenv(name, value, 1);
+        DisplayOptions o = {c.backend, 64, 40, 0, FALSE, -1, -1, nullptr};
+        EXPECT_EQ(DisplayStart(&o), c.started);
+        // Either way the screen is there, headless.
+        EXPECT_EQ(DisplayBackend(), DISPLAY_HEADLESS);
+        EXPECT_EQ(ScreenWidth(), 64);
+        DisplayStop();
+    }
+}
+
 } // namespace

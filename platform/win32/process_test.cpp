@@ -224,6 +224,22 @@ TEST_F(ProcessTest, ShellExecuteHandsTheDocumentToTheOpener) {
               SE_ERR_NOASSOC);
 }
 
+// The opener is LEXADORE_OPENER when it is set, else the desktop's xdg-open, which the set-up
+// installs so that documents open out of the box.
+TEST_F(ProcessTest, TheOpenerIsTheSettingElseTheDesktops) {
+    const char* old = getenv("LEXADORE_OPENER");
+    std::string saved = old ? old : "";
+    setenv("LEXADORE_OPENER", m_self.c_str(), 1);
+    EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", "http://127.0.0.1/", nullptr, nullptr, SW_SHOW), 32);
+    AwaitRecord(1);
+    EXPECT_EQ(Arguments(), std::vector<std::string>{"http://127.0.0.1/"});
+    if (old)
+        setenv("LEXADORE_OPENER", saved.c_str(), 1);
+    else
+        unsetenv("LEXADORE_OPENER");
+    EXPECT_FALSE(ResolveProgramPath("xdg-open").empty()) << "xdg-open (Debian's xdg-utils) is not installed";
+}
+
 TEST_F(ProcessTest, AddressesGoToTheOpenerAsTheyAre) {
     SetDocumentOpener(m_self.c_str());
     const char* address = "http://127.0.0.1/index.asp?gamename=LEXADORE2005&lan=en";
