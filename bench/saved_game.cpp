@@ -70,6 +70,7 @@ void BM_ReadSavedGameImage(benchmark::State& state) {
     CGame* target = new CGame();
     for (auto _ : state) benchmark::DoNotOptimize(ReadSavedGame(target, image.data(), image.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+    delete target;
 }
 BENCHMARK(BM_ReadSavedGameImage);
 
