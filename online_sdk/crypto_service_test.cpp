@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -158,6 +160,113 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
     uint8_t bit = same->NextBit();
     EXPECT_LE(bit, 1);
     delete same;
+}
+
+// Allocation failures at every step of making each kind of object give a 0 handle and leak
+// nothing; the first count that lets every allocation through gives a working object.
+TEST(CryptoService, FailedAllocationsGiveNoHandleAndLeakNothing) {
+    const Bytes seed = {'s', 'e', 'e', 'd'};
+    struct Case {
+        const char* name;
+        PWCRYPTOHANDLE (*create)(const Bytes& seed);
+        bool (*works)(PWCRYPTOHANDLE handle, const Bytes& seed);
+        void (*destroy)(PWCRYPTOHANDLE handle);
+    };
+    const Case cases[] = {
+        {"generator", [](const Bytes& s) { return pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, s.data(), 4); },
+         [](PWCRYPTOHANDLE h, const Bytes& s) {
+             Bytes out(25000);
+             pwPrngGenerate(h, out.data(), uint32_t(out.size()));
+             return out == OracleMgf1(s, out.size(), true);
+         },
+         pwPrngDestroy},
+        {"hash", [](const Bytes&) { return pwHashCreate(PWHASH_MD5); },
+         [](PWCRYPTOHANDLE h, const Bytes& s) {
+             uint8_t digest[16];
+             return pwHashUpdate(h, s.data(), 4, 1) && pwHashFinal(h, digest) &&
+                    Bytes(digest, digest + 16) == OracleMd5(s.data(), 4);
+         },
+         pwHashDestroy},
+        {"cipher", [](const Bytes& s) { return pwCipherCreate(PWCIPHER_BLOWFISH, s.data(), 4); },
+         [](PWCRYPTOHANDLE h, const Bytes&) {
+             uint8_t out[10], back[2];
+             uint32_t length = sizeof out, backLength = sizeof back;
+             return pwCipherEncrypt(h, Text("hi"), 2, out, &length) &&
+                    pwCipherDecrypt(h, out, length, back, &backLength) && std::memcmp(back, "hi", 2) == 0;
+         },
+         pwCipherDestroy},
+    };
+    for (const Case& c : cases) {
+        bool created = false;
+        for (int allowed = 0; allowed < 50 && !created; allowed++) {
+            ExtAlloc::AllocStats before = ExtAlloc::GetAllocStats();
+            ExtAlloc::SetFailAfter(allowed);
+            PWCRYPTOHANDLE handle = c.create(seed);
+            ExtAlloc::SetFailAfter(-1);
+            if (handle == 0) {
+                ExtAlloc::AllocStats after = ExtAlloc::GetAllocStats();
+                EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees)
+                    << c.name << " after " << allowed;
+                continue;
+            }
+            created = true;
+            EXPECT_GT(allowed, 0) << c.name;
+            EXPECT_TRUE(c.works(handle, seed)) << c.name;
+            c.destroy(handle);
+        }
+        EXPECT_TRUE(created) << c.name;
+    }
+}
+
+// A Destroy on another thread while an entry point uses the object takes the handle away at
+// once; the object lives until that call is done, and the call's output is whole.
+namespace lifetime {
+PWCRYPTOHANDLE s_target = 0;
+std::promise<void>* s_destroyed = nullptr;
+std::thread* s_destroyer = nullptr;
+
+void DestroyFromAnotherThread(PWCRYPTOHANDLE handle) {
+    if (handle != s_target || s_destroyer) return;
+    s_destroyer = new std::thread([] {
+        pwPrngDestroy(s_target);
+        s_destroyed->set_value();
+    });
+    s_destroyed->get_future().wait();
+}
+} // namespace lifetime
+
+class CryptoServiceLifetime : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetCryptoLookupHookForTests(nullptr);
+        if (lifetime::s_destroyer) {
+            lifetime::s_destroyer->join();
+            delete lifetime::s_destroyer;
+        }
+        lifetime::s_destroyer = nullptr;
+        delete lifetime::s_destroyed;
+        lifetime::s_destroyed = nullptr;
+    }
+};
+
+TEST_F(CryptoServiceLifetime, DestroyDuringUseWaitsForTheUser) {
+    const Bytes seed = {'l', 'i', 'f', 'e'};
+    PWCRYPTOHANDLE generator = pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, seed.data(), uint32_t(seed.size()));
+    ASSERT_NE(generator, 0u);
+    lifetime::s_target = generator;
+    lifetime::s_destroyed = new std::promise<void>;
+    SetCryptoLookupHookForTests(lifetime::DestroyFromAnotherThread);
+
+    Bytes out(30000);
+    pwPrngGenerate(generator, out.data(), uint32_t(out.size()));
+    ASSERT_NE(lifetime::s_destroyer, nullptr);
+    EXPECT_EQ(out, OracleMgf1(seed, out.size(), true));
+
+    // the handle is gone: a later call finds nothing and leaves zeros
+    SetCryptoLookupHookForTests(nullptr);
+    Bytes after(16, 0x55);
+    pwPrngGenerate(generator, after.data(), uint32_t(after.size()));
+    EXPECT_EQ(after, Bytes(16, 0));
 }
 
 } // namespace

@@ -226,13 +226,14 @@ bool RSA::PrivateEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uin
 // Takes the message out of a decrypted block of type blockType; false when the block is malformed.
 static bool Unpad(const uint8_t* block, uint32_t k, uint8_t blockType, uint8_t* out, uint32_t* outLength) {
     if (block[0] != 0x00 || block[1] != blockType) return false;
+    // The separator may be the block's last byte: that block holds the empty message.
     uint32_t i = 2;
     if (blockType == 0x02) {
-        while (i <= k - 2 && block[i] != 0) i++;
+        while (i < k && block[i] != 0) i++;
     } else {
-        while (i <= k - 2 && block[i] == 0xFF) i++;
+        while (i < k && block[i] == 0xFF) i++;
     }
-    if (i > k - 2 || block[i] != 0) return false;
+    if (i >= k || block[i] != 0) return false;
     uint32_t length = k - i - 1;
     if (length + 11 > k) return false;
     std::memcpy(out, block + i + 1, length);

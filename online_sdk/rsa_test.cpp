@@ -188,7 +188,6 @@ TEST(RSA, OurCiphertextsDecryptWithLibcryptoAndTheirsWithOurs) {
                 << bits << " " << length;
             EXPECT_EQ(plain, message);
 
-            if (length == 0) continue; // an empty message has no separator in the searched range
             ASSERT_EQ(OraclePublicEncrypt(reference, message, cipher, ORACLE_PKCS1), int(k));
             plain.assign(k, 0);
             outLength = k;
@@ -198,6 +197,46 @@ TEST(RSA, OurCiphertextsDecryptWithLibcryptoAndTheirsWithOurs) {
         }
         OracleFreeKey(reference);
     }
+}
+
+// Type 1 signatures both ways, from the empty message (its separator is the block's last byte)
+// to the longest that keeps eight bytes of padding.
+TEST(RSA, SignaturesOfEveryLengthReadBackBothWays) {
+    KeyPair pair = Generate(512, 0, 13);
+    void* reference = OracleKey(pair.privateKey);
+    RSA rsa;
+    const uint32_t k = 64;
+    for (uint32_t length : {0u, 1u, 2u, 31u, 52u, 53u}) {
+        Bytes message(length), signature(k), block(k), recovered;
+        for (uint32_t i = 0; i < length; i++) message[i] = uint8_t(7 * i + 1);
+        uint32_t outLength = k;
+        ASSERT_TRUE(
+            rsa.PrivateEncrypt(message.data(), length, signature.data(), &outLength, &pair.privateKey));
+        EXPECT_EQ(OraclePublicDecrypt(reference, signature, recovered, ORACLE_PKCS1), int(length)) << length;
+        EXPECT_EQ(recovered, message) << length;
+
+        ASSERT_EQ(OraclePrivateEncrypt(reference, message, signature, ORACLE_PKCS1), int(k)) << length;
+        outLength = k;
+        ASSERT_TRUE(rsa.PublicDecrypt(signature.data(), k, block.data(), &outLength, &pair.publicKey))
+            << length;
+        EXPECT_EQ(Bytes(block.begin(), block.begin() + outLength), message) << length;
+    }
+    // a block whose padding is shorter than eight bytes is still refused, the empty message too
+    Bytes shortPad(k, 0x5A);
+    shortPad[0] = 0;
+    shortPad[1] = 2;
+    shortPad[9] = 0; // seven padding bytes
+    Bytes cipher, plain(k);
+    ASSERT_EQ(OraclePublicEncrypt(reference, shortPad, cipher, ORACLE_NO_PADDING), int(k));
+    uint32_t outLength = k;
+    EXPECT_FALSE(rsa.PrivateDecrypt(cipher.data(), k, plain.data(), &outLength, &pair.privateKey));
+    Bytes noSeparator(k, 0x5A);
+    noSeparator[0] = 0;
+    noSeparator[1] = 2;
+    ASSERT_EQ(OraclePublicEncrypt(reference, noSeparator, cipher, ORACLE_NO_PADDING), int(k));
+    outLength = k;
+    EXPECT_FALSE(rsa.PrivateDecrypt(cipher.data(), k, plain.data(), &outLength, &pair.privateKey));
+    OracleFreeKey(reference);
 }
 
 TEST(RSA, SizeRulesAndPadding) {
