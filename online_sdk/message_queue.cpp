@@ -120,3 +120,16 @@ clMessage* clRcvMsgQueue::Pop() {
     m_count--;
     return message;
 }
+
+clMessage* clRcvMsgQueue::TakeFirst(bool (*picks)(const clMessage& message)) {
+    for (auto it = begin(); it != end(); ++it) {
+        clRcvElement* element = *it;
+        if (!element->m_message || !picks(*element->m_message)) continue;
+        clMessage* message = element->m_message;
+        element->m_message = nullptr;
+        Erase(it);
+        m_count--;
+        return message;
+    }
+    return nullptr;
+}

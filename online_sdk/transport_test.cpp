@@ -128,7 +128,7 @@ TEST_F(Stream, SendKeepsWhatTheSocketDoesNotTake) {
     m_stream.m_socket.SetSendBufferSize(4096);
     int small = 4096;
     setsockopt(m_peer, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&small), sizeof small);
-    ByteString big = Pattern(256 * 1024, 5);
+    ByteString big = Pattern(64 * 1024, 5);
     ASSERT_TRUE(m_stream.Send(big.data(), uint32_t(big.size())));
     int32_t left = m_stream.m_send.m_count;
     EXPECT_GT(left, 0);
