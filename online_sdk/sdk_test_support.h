@@ -61,6 +61,7 @@ public:
     LoopbackListener& operator=(const LoopbackListener&) = delete;
 
     uint16_t Port() const { return m_port; }
+    SOCKET Socket() const { return m_socket; }
     // The next connection (blocking; the client's connect has already completed on loopback).
     SOCKET Accept() { return accept(m_socket, nullptr, nullptr); }
 

@@ -126,11 +126,13 @@ public:
     // The router reply to a request type, waited for; null when none came.
     CCurMessage* RouterReply(uint8_t type) {
         CCurMessage* found = nullptr;
-        PumpUntil([&] {
-            for (CCurMessage* m : m_received[QUEUE_ROUTER])
-                if (EffectiveType(*m) == type) found = m;
-            return found != nullptr;
-        });
+        PumpUntil(
+            [&] {
+                for (CCurMessage* m : m_received[QUEUE_ROUTER])
+                    if (EffectiveType(*m) == type) found = m;
+                return found != nullptr || !m_client.RouterConnected();
+            },
+            m_replyLimitMs);
         if (found) Forget(QUEUE_ROUTER, found);
         return found;
     }
@@ -209,6 +211,8 @@ public:
                MoveToWaitModule() == 0;
     }
     void WatchService(const std::string& name) { m_services.push_back(name); }
+    // How long (real time) a reply is waited for; a road with faults on it waits less.
+    void SetReplyLimit(int milliseconds) { m_replyLimitMs = milliseconds; }
 
 private:
     struct Sink {
@@ -236,6 +240,7 @@ private:
     std::vector<CCurMessage*> m_received[QUEUE_COUNT];
     std::vector<std::string> m_services;
     int m_routerLost = 0;
+    int m_replyLimitMs = 8000;
 };
 
 // Every road test: a driven clock whose waits give the servers time to answer.
