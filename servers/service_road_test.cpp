@@ -199,4 +199,30 @@ TEST_F(ServiceRoad, LoginsWithoutACredentialNeedALiveSession) {
     EXPECT_EQ(lobbyLogin("Mallory"), PWFAIL);
 }
 
+// The servers keep quiet connections alive and drop clients that say nothing for too long
+// (both spans short here); the client's own clock stands still meanwhile.
+TEST(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
+    ClockSetManual(TRUE);
+    ClockSetWaitGrace(5000);
+    ServerProcess servers;
+    ASSERT_TRUE(servers.Start({"--keepalive-ms", "40", "--idle-ms", "400"}));
+    CConnection router;
+    ASSERT_TRUE(router.Connect("127.0.0.1", servers.Port("router"), kRouterRouting, 30, 0, 0));
+    ASSERT_TRUE(router.Element()->InitializeSecureTransmission());
+    int keepAlives = 0;
+    bool alive = true;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (alive && std::chrono::steady_clock::now() < end) {
+        alive = router.IsAlive();
+        while (std::unique_ptr<CCurMessage> m{router.NextMessage()})
+            if (m->m_type == STILLALIVE) keepAlives++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(keepAlives, 2);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(router.Element()->Stream()->m_error, SOCKERROR_CLOSED);
+    ClockSetWaitGrace(20);
+    ClockSetManual(FALSE);
+}
+
 } // namespace
