@@ -225,4 +225,66 @@ TEST(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
     ClockSetManual(FALSE);
 }
 
+// A lobby server in a process of its own: the router watches it and tells its lobby clients when
+// it goes (19); the lobby server takes the logins of the router's sessions through the shared store.
+TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
+    ClockSetManual(TRUE);
+    ClockSetWaitGrace(5000);
+    std::string database = TempPath("shared.db");
+    auto startRoles = [](std::vector<std::string> args, uint16_t& port, const std::string& role) {
+        args.insert(args.begin(), LEXADORE_SERVERS);
+        ChildProgram child = StartProgram(args);
+        std::string line;
+        while (ReadLine(child.output, line) && line != "ready") {
+            char name[64];
+            unsigned p = 0;
+            if (std::sscanf(line.c_str(), "listening %63s %*s %u", name, &p) == 2 && role == name)
+                port = uint16_t(p);
+        }
+        return child;
+    };
+    uint16_t lobbyPort = 0, routerPort = 0;
+    ChildProgram lobby = startRoles({"--db", database, "--lobby", "2=127.0.0.1:0"}, lobbyPort, "lobby-2");
+    ASSERT_NE(lobbyPort, 0);
+    ChildProgram router =
+        startRoles({"--db", database, "--pbkdf2-iterations", "1000", "--router", "127.0.0.1:0",
+                    "--wait-module", "127.0.0.1:0", "--lobby-at", "2=127.0.0.1:" + std::to_string(lobbyPort)},
+                   routerPort, "router");
+    ASSERT_NE(routerPort, 0);
+    {
+        RoadClient ann("Ann");
+        ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", routerPort));
+        ASSERT_EQ(ann.CreateAccount("far-away-1"), 0u);
+        ASSERT_EQ(ann.Login("far-away-1"), 0u);
+        ASSERT_TRUE(ann.Client().LobbyConnect(true, 0));
+        clDataList lobbyLogin;
+        lobbyLogin.AddNumber(LB_LOBBYLOGIN);
+        lobbyLogin.AddList(clDataList());
+        ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
+        std::unique_ptr<CCurMessage> room(
+            ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
+        ASSERT_TRUE(room);
+        CLobbySrvConnectionList* servers = ann.Client().LobbyServers();
+        servers->AddKnownGroup(201, 2);
+        clDataList join;
+        join.AddNumber(201);
+        ASSERT_TRUE(servers->SendToServer(201, 2, LB_ROOMJOIN, kLobbyServerRouting, join));
+        ASSERT_TRUE(ann.PumpUntil([&] { return servers->IsLoggedIn(2); }));
+
+        ::kill(lobby.pid, SIGKILL);
+        WaitProgram(lobby);
+        std::unique_ptr<CCurMessage> removed(ann.Take(
+            QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_LOBBYSRVREMOVED; }));
+        ASSERT_TRUE(removed);
+        std::unique_ptr<CCurMessage> end(
+            ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == kLobbyEnd; }));
+        EXPECT_TRUE(end);
+        EXPECT_EQ(servers->Entry(2), nullptr);
+    }
+    ::kill(router.pid, SIGKILL);
+    WaitProgram(router);
+    ClockSetWaitGrace(20);
+    ClockSetManual(FALSE);
+}
+
 } // namespace
