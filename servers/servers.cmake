@@ -32,3 +32,8 @@ if(TARGET servers_tests)
   add_dependencies(servers_tests lexadore_servers lexadore_load_client)
   target_compile_definitions(servers_tests PRIVATE LEXADORE_LOAD_CLIENT="$<TARGET_FILE:lexadore_load_client>")
 endif()
+# The transport benchmark starts the servers and the load client, and shares the road's support.
+if(TARGET bench_sdk_transport AND TARGET lexadore_load_client)
+  target_link_libraries(bench_sdk_transport PRIVATE GTest::gtest)
+  add_dependencies(bench_sdk_transport lexadore_servers lexadore_load_client)
+endif()
