@@ -53,7 +53,7 @@ static void BM_RoutedMessages(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < batch; i++)
             client->Client().Router()->Send(kProxyRelayMessage, kRouterRouting, &join);
-        auto& received = client->Received(QUEUE_SERVICES);
+        auto& received = client->Received(kQueueServices);
         if (!client->PumpUntil([&] { return received.size() >= size_t(batch); }))
             state.SkipWithError("answers missing");
         for (CCurMessage* m : received) delete m;

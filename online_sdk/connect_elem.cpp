@@ -39,11 +39,11 @@ clConnectElem::clConnectElem(uint32_t options, int32_t keepAlivePeriod, uint8_t 
         s_udpIdSeed = unsigned(LxTime(nullptr));
         s_udpIdSeeded = true;
     }
-    if (options & CONNOPT_TCP) {
+    if (options & kConnOptTcp) {
         m_stream = new clTCPClient;
         m_stream->SetIdleLimit(idleLimit);
     }
-    if (options & CONNOPT_UDP) m_endpoint = new clUDPEndpoint(udpSendBufferSize, udpReceiveBufferSize);
+    if (options & kConnOptUdp) m_endpoint = new clUDPEndpoint(udpSendBufferSize, udpReceiveBufferSize);
 }
 
 clConnectElem::~clConnectElem() {
@@ -90,11 +90,11 @@ bool clConnectElem::Disconnect() {
 clMessage* clConnectElem::NextMessage(int& source) {
     clMessage* message = NextTCPMessage();
     if (message) {
-        source = MSGSOURCE_TCP;
+        source = kSourceTcp;
         return message;
     }
     message = NextUDPMessage();
-    if (message) source = MSGSOURCE_UDP;
+    if (message) source = kSourceUdp;
     return message;
 }
 
@@ -145,7 +145,7 @@ bool clConnectElem::FlushSendQueue() {
     if (m_stream && !m_stream->m_connected) return true;
     while (m_sendQueue.ElementCount() > 0) {
         uint32_t length = 0;
-        uint8_t* block = m_sendQueue.Pack(SENDQUEUE_PACK_LIMIT, length);
+        uint8_t* block = m_sendQueue.Pack(kSendQueuePackLimit, length);
         if (!block) return false;
         bool taken = m_stream && m_stream->Send(block, length);
         ExtAlloc::Free(block);
@@ -160,8 +160,9 @@ bool clConnectElem::ReadMessages() {
     clFifo& fifo = m_stream->m_receive;
     for (;;) {
         if (fifo.m_count < PWHEADERSIZE) return true;
-        uint8_t header[PWGAMEHEADERSIZE];
-        uint32_t headerLength = fifo.m_count >= PWGAMEHEADERSIZE ? PWGAMEHEADERSIZE : PWHEADERSIZE;
+        uint8_t header[kGameMessageHeaderSize];
+        uint32_t headerLength =
+            fifo.m_count >= kGameMessageHeaderSize ? kGameMessageHeaderSize : PWHEADERSIZE;
         fifo.Peek(headerLength, header);
         if (!CheckHeader(header, headerLength)) {
             SdkTrace("The Message format is not correct\n");
@@ -176,7 +177,7 @@ bool clConnectElem::ReadMessages() {
             return false;
         }
         uint8_t messageClass = HeaderClass(bytes);
-        if (messageClass == MSGCLASS_ENCRYPTED) SdkTrace("Read Encrypted Message\n");
+        if (messageClass == kClassEncrypted) SdkTrace("Read Encrypted Message\n");
         clMessage* message = messageClass == 3 ? nullptr : DecodeReceivedMessage(m_context, bytes, size);
         ExtAlloc::Free(bytes);
         if (!message) {
@@ -190,7 +191,7 @@ bool clConnectElem::ReadMessages() {
 // ---- messages
 
 static bool IsControlMessage(const clMessage& message) {
-    return message.Class() == MSGCLASS_SERVICE &&
+    return message.Class() == kClassService &&
            (message.Type() == kUdpIdentityMessage || message.Type() == kSecureMessage);
 }
 
@@ -234,7 +235,7 @@ bool clConnectElem::SendEncryptedMessage(uint8_t type, uint8_t routing1, uint8_t
 bool clConnectElem::SendGameMessage(uint8_t sendMode, uint16_t playerId, uint8_t flags, const uint8_t* bytes,
                                     uint32_t length) {
     clGameMessage message(m_context, playerId, sendMode, flags, bytes, length);
-    if (!(flags & MSGFLAG_REPLACEABLE)) return m_sendQueue.Push(int16_t(playerId), &message);
+    if (!(flags & kFlagReplaceable)) return m_sendQueue.Push(int16_t(playerId), &message);
 
     if (m_endpoint) {
         if (m_peerUdpId == 0) return false;
@@ -275,7 +276,7 @@ void clConnectElem::HandleUdpIdentity(const clPWMessage& message) {
     TraceNumber("Read UDPConnectID: %lld\n", id);
     const uint8_t body = 0;
     SdkTrace("Send EVENT_UDPCONNECT\n");
-    SendGameMessage(kUdpConnectEvent, 0, MSGFLAG_REPLACEABLE, &body, 1);
+    SendGameMessage(kUdpConnectEvent, 0, kFlagReplaceable, &body, 1);
 }
 
 clMessage* clConnectElem::NextUDPMessage() {
@@ -294,7 +295,7 @@ clMessage* clConnectElem::NextUDPMessage() {
     }
     ExtAlloc::Free(bytes);
     if (!message) return nullptr;
-    clGameMessage* game = message->Class() == MSGCLASS_GAME ? static_cast<clGameMessage*>(message) : nullptr;
+    clGameMessage* game = message->Class() == kClassGame ? static_cast<clGameMessage*>(message) : nullptr;
     uint32_t sender = 0;
     if (game && game->Length() >= kUdpIdSize)
         for (uint32_t i = 0; i < kUdpIdSize; i++) sender |= uint32_t(game->Bytes()[i]) << (8 * i);
@@ -349,7 +350,7 @@ void clConnectElem::HandleSecureMessage(const clPWMessage& message) {
     if (subType == kSecurePublicKey) {
         RSAPublicKey peerKey;
         if (!ReadKeyItems(*body, bytes) || !ReadRSAPublicKey(bytes->data(), bytes->Size(), peerKey)) return;
-        uint8_t encrypted[RSA_MAX_LEN];
+        uint8_t encrypted[kRsaMaxLen];
         uint32_t encryptedLength = 0;
         m_context->EncryptWithPublicKey(&peerKey, m_context->GetSessionKey(),
                                         m_context->GetSessionKeyLength(), nullptr, &encryptedLength);
@@ -363,14 +364,14 @@ void clConnectElem::HandleSecureMessage(const clPWMessage& message) {
     } else if (subType == kSecureSessionKey) {
         // Only a decryption that gives exactly a session key installs it; anything else ends the
         // handshake without encryption.
-        uint8_t plain[RSA_MAX_LEN];
+        uint8_t plain[kRsaMaxLen];
         uint32_t plainLength = 0;
         bool ok = ReadKeyItems(*body, bytes);
         if (ok) {
             m_context->DecryptWithPrivateKey(bytes->data(), bytes->Size(), nullptr, &plainLength);
             ok = plainLength > 0 && plainLength <= sizeof plain &&
                  m_context->DecryptWithPrivateKey(bytes->data(), bytes->Size(), plain, &plainLength) &&
-                 plainLength == SESSION_KEY_SIZE && m_context->SetSessionKey(plain, plainLength);
+                 plainLength == kSessionKeySize && m_context->SetSessionKey(plain, plainLength);
         }
         std::memset(plain, 0, sizeof plain);
         if (ok) {
@@ -392,7 +393,7 @@ bool clConnectElem::InitializeSecureTransmission() {
         SdkTrace("Connection Not Ready: returning false\n");
         return false;
     }
-    uint8_t key[RSA_PUBLIC_KEY_SIZE];
+    uint8_t key[kRsaPublicKeySize];
     m_context->GetPublicKey(key);
     m_handshakeFailed = 0;
     SendKeyMessage(*this, kSecurePublicKey, key, sizeof key);

@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <ctime>
 
-enum {
-    CONNOPT_TCP = 2, // create the stream
-    CONNOPT_UDP = 8, // create the datagram endpoint
-    MSGSOURCE_TCP = 2,
-    MSGSOURCE_UDP = 8,
-};
+constexpr int kConnOptTcp = 2; // create the stream
+constexpr int kConnOptUdp = 8; // create the datagram endpoint
+constexpr int kSourceTcp = 2;
+constexpr int kSourceUdp = 8;
 
 constexpr int kHandshakeWaitMs = 5000;
 constexpr uint32_t kUdpIdSize = 4;

@@ -75,7 +75,7 @@ protected:
 };
 
 clConnectElem* RouterElement() {
-    return new clConnectElem(CONNOPT_TCP, 30, kClientRouting, kRouterRouting, 105, 0, 0);
+    return new clConnectElem(kConnOptTcp, 30, kClientRouting, kRouterRouting, 105, 0, 0);
 }
 
 TEST_F(ConnectElem, MessagesAreCutOutOfTheStreamWhole) {
@@ -175,7 +175,7 @@ TEST_F(ConnectElem, IdleLimitEndsASilentConnection) {
     EXPECT_TRUE(element->Poll());
     ClockAdvance(1000);
     EXPECT_FALSE(element->Poll());
-    EXPECT_EQ(element->Stream()->m_error, STREAMERROR_IDLE);
+    EXPECT_EQ(element->Stream()->m_error, kStreamErrorIdle);
 }
 
 // ---- the handshake
@@ -198,7 +198,7 @@ void Answer219(Partner& partner, Answer answer, ByteString& sessionKey) {
     ASSERT_TRUE(inner->GetLong(0, format) && inner->GetLong(1, length) && inner->GetBinaryItem(2, keyBytes));
     EXPECT_EQ(subType, kSecurePublicKey);
     EXPECT_EQ(format, kSecureKeyFormat);
-    EXPECT_EQ(length, RSA_PUBLIC_KEY_SIZE);
+    EXPECT_EQ(length, kRsaPublicKeySize);
     RSAPublicKey clientKey;
     ASSERT_TRUE(ReadRSAPublicKey(keyBytes->data(), keyBytes->Size(), clientKey));
 
@@ -211,7 +211,7 @@ void Answer219(Partner& partner, Answer answer, ByteString& sessionKey) {
         body.AddList(key);
         partner.Send(kSecureMessage, body);
     };
-    uint8_t publicKey[RSA_PUBLIC_KEY_SIZE];
+    uint8_t publicKey[kRsaPublicKeySize];
     partner.Context().GetPublicKey(publicKey);
     switch (answer) {
     case Answer::None: return;
@@ -224,11 +224,11 @@ void Answer219(Partner& partner, Answer answer, ByteString& sessionKey) {
     case Answer::OtherFirst: partner.Send(LOBBY_MSG, Texts({"before the key"})); break;
     default: break;
     }
-    sessionKey.assign(SESSION_KEY_SIZE, 0);
+    sessionKey.assign(kSessionKeySize, 0);
     for (size_t i = 0; i < sessionKey.size(); i++) sessionKey[i] = uint8_t(0xA0 + i);
     uint8_t encrypted[64];
     uint32_t encryptedLength = sizeof encrypted;
-    uint32_t plainLength = answer == Answer::DamagedSessionKey ? 15 : SESSION_KEY_SIZE;
+    uint32_t plainLength = answer == Answer::DamagedSessionKey ? 15 : kSessionKeySize;
     ASSERT_TRUE(partner.Context().EncryptWithPublicKey(&clientKey, sessionKey.data(), plainLength, encrypted,
                                                        &encryptedLength));
     sendKey(kSecureSessionKey, encrypted, encryptedLength);
@@ -288,7 +288,7 @@ TEST_F(ConnectElem, HandshakeCases) {
             ASSERT_TRUE(m_partner->Context().SetSessionKey(sessionKey.data(), uint32_t(sessionKey.size())));
             const auto& got = m_partner->Receive(2);
             ASSERT_EQ(got.size(), 2u) << c.name;
-            EXPECT_EQ(got[1]->Class(), MSGCLASS_ENCRYPTED);
+            EXPECT_EQ(got[1]->Class(), kClassEncrypted);
             const char* password = nullptr;
             EXPECT_TRUE(static_cast<clPWMessage*>(got[1])->Body()->GetStringItem(1, password));
             EXPECT_STREQ(password, "secret");
@@ -370,7 +370,7 @@ TEST_F(ConnectElem, GameMessagesWithoutAnEndpoint) {
     std::unique_ptr<clConnectElem> element(RouterElement());
     Open(*element);
     const uint8_t body[3] = {1, 2, 3};
-    EXPECT_TRUE(element->SendGameMessage(SENDTOPLAYER, 5, MSGFLAG_REPLACEABLE, body, 3));
+    EXPECT_TRUE(element->SendGameMessage(SENDTOPLAYER, 5, kFlagReplaceable, body, 3));
     EXPECT_EQ(element->PendingUdpCount(), 1u);
     ASSERT_TRUE(element->Poll());
     EXPECT_EQ(element->PendingUdpCount(), 0u); // discarded
@@ -379,7 +379,7 @@ TEST_F(ConnectElem, GameMessagesWithoutAnEndpoint) {
     ASSERT_TRUE(element->Poll());
     const auto& got = m_partner->Receive(1);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0]->Class(), MSGCLASS_GAME);
+    EXPECT_EQ(got[0]->Class(), kClassGame);
 }
 
 // The partner's datagram socket on the port after its stream's, where the element sends.
@@ -413,7 +413,7 @@ ByteString GameDatagram(clCryptoContext& context, uint32_t id, uint8_t sendMode,
 TEST_F(ConnectElem, UdpPairingWithADatagramPartner) {
     DatagramPartner far;
     OpenDatagramPartner(far);
-    std::unique_ptr<clConnectElem> element(new clConnectElem(CONNOPT_TCP | CONNOPT_UDP, 30, 4, 1, 105, 0, 0));
+    std::unique_ptr<clConnectElem> element(new clConnectElem(kConnOptTcp | kConnOptUdp, 30, 4, 1, 105, 0, 0));
     ASSERT_TRUE(element->Connect("127.0.0.1", far.listener->Port(), 0));
     Partner partner(far.listener->Accept());
     EXPECT_NE(element->OwnUdpId(), 0u);
@@ -430,7 +430,7 @@ TEST_F(ConnectElem, UdpPairingWithADatagramPartner) {
 
     // before the peer's id is known a datagram game message is refused
     const uint8_t body[3] = {9, 8, 7};
-    EXPECT_FALSE(element->SendGameMessage(SENDTOPLAYERGROUP, 2, MSGFLAG_REPLACEABLE, body, 3));
+    EXPECT_FALSE(element->SendGameMessage(SENDTOPLAYERGROUP, 2, kFlagReplaceable, body, 3));
 
     // the peer's id arrives: the element answers with its pairing event by datagram
     clDataList id;
@@ -452,16 +452,16 @@ TEST_F(ConnectElem, UdpPairingWithADatagramPartner) {
         if (n == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_EQ(n, 12); // 7 header bytes, the peer's id, one zero byte
-    EXPECT_EQ(HeaderClass(buffer), MSGCLASS_GAME);
+    EXPECT_EQ(HeaderClass(buffer), kClassGame);
     EXPECT_EQ(HeaderType(buffer), kUdpConnectEvent);
     EXPECT_EQ(ByteString(buffer + 7, buffer + 12), (ByteString{0x92, 0x10, 0, 0, 0}));
 
     // replacement: same mode, player and first three bytes replace; another third byte keeps both
     const uint8_t same[3] = {9, 8, 7}, other[3] = {9, 8, 6};
-    element->SendGameMessage(SENDTOPLAYERGROUP, 2, MSGFLAG_REPLACEABLE, body, 3);
-    element->SendGameMessage(SENDTOPLAYERGROUP, 2, MSGFLAG_REPLACEABLE, same, 3);
+    element->SendGameMessage(SENDTOPLAYERGROUP, 2, kFlagReplaceable, body, 3);
+    element->SendGameMessage(SENDTOPLAYERGROUP, 2, kFlagReplaceable, same, 3);
     EXPECT_EQ(element->PendingUdpCount(), 1u);
-    element->SendGameMessage(SENDTOPLAYERGROUP, 2, MSGFLAG_REPLACEABLE, other, 3);
+    element->SendGameMessage(SENDTOPLAYERGROUP, 2, kFlagReplaceable, other, 3);
     EXPECT_EQ(element->PendingUdpCount(), 2u);
 
     // datagrams to the element: a wrong id is dropped, the right one is delivered and moves the port

@@ -18,7 +18,7 @@ bool CConnection::Connect(const char* hostName, uint16_t port, uint8_t routing2,
     Release();
     if (!hostName || std::strlen(hostName) >= kHostFieldSize) return false;
     m_element =
-        new clConnectElem(CONNOPT_TCP, keepAlivePeriod, kClientRouting, routing2, kConnectionIdleLimit, 0, 0);
+        new clConnectElem(kConnOptTcp, keepAlivePeriod, kClientRouting, routing2, kConnectionIdleLimit, 0, 0);
     if (!m_element->Connect(hostName, port, 0)) return false;
     std::memcpy(m_host, hostName, std::strlen(hostName) + 1);
     m_tag = tag;
@@ -49,7 +49,7 @@ bool CConnection::SendEncrypted(uint8_t type, uint8_t routing2, const clDataList
 CCurMessage* CConnection::NextMessage() {
     if (!m_element) return nullptr;
     while (clMessage* message = m_element->NextTCPMessage()) {
-        if (message->Class() == MSGCLASS_GAME) {
+        if (message->Class() == kClassGame) {
             delete message;
             continue;
         }

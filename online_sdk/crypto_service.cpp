@@ -71,12 +71,12 @@ private:
 
 } // namespace
 
-class HashModule_MD5 : public HashModule<MD5, PWHASH_MD5, MD5_DIGEST_SIZE> {};
-class HashModule_SHA1 : public HashModule<SecureHashAlgorithm1, PWHASH_SHA1, SHA1_DIGEST_SIZE> {};
+class HashModule_MD5 : public HashModule<MD5, kHashMd5, kMd5DigestSize> {};
+class HashModule_SHA1 : public HashModule<SecureHashAlgorithm1, kHashSha1, kSha1DigestSize> {};
 
 HashAlgorithm* CreateHashModule(uint32_t type) {
-    if (type == PWHASH_MD5) return new HashModule_MD5;
-    if (type == PWHASH_SHA1) return new HashModule_SHA1;
+    if (type == kHashMd5) return new HashModule_MD5;
+    if (type == kHashSha1) return new HashModule_SHA1;
     return nullptr;
 }
 
@@ -85,7 +85,7 @@ HashAlgorithm* CreateHashModule(uint32_t type) {
 class PRNGModule_MGF1 : public PRNGAlgorithm {
 public:
     PRNGModule_MGF1(HashAlgorithm* hash, const uint8_t* seed, uint32_t seedLength)
-        : m_typeId(PWPRNG_MGF1), m_hash(hash), m_counter(0), m_seed(nullptr), m_seedLength(0),
+        : m_typeId(kPrngMgf1), m_hash(hash), m_counter(0), m_seed(nullptr), m_seedLength(0),
           m_buffer(nullptr), m_bufferSize(0), m_readPosition(0), m_available(0) {
         m_seed = AllocBytes(seedLength ? seedLength : 1);
         m_buffer = AllocBytes(kMgf1BufferBlocks * m_hash->GetDigestSize());
@@ -200,12 +200,12 @@ private:
     Impl* m_impl;
 };
 
-class CipherModule_Blowfish : public CipherModule<CBlowFish, PWCIPHER_BLOWFISH> {};
-class CipherModule_PWXor : public CipherModule<CPWXor, PWCIPHER_XOR> {};
+class CipherModule_Blowfish : public CipherModule<CBlowFish, kCipherBlowfish> {};
+class CipherModule_PWXor : public CipherModule<CPWXor, kCipherXor> {};
 
 class PKCModule_RSA : public PKCAlgorithm {
 public:
-    PKCModule_RSA() : m_typeId(PWPKC_RSA), m_impl(new RSA) {}
+    PKCModule_RSA() : m_typeId(kPkcRsa), m_impl(new RSA) {}
     ~PKCModule_RSA() override { delete m_impl; }
     bool GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, const RSAKeySpec* spec,
                          RandomPool* pool) override {
@@ -423,7 +423,7 @@ void pwHashDestroy(PWCRYPTOHANDLE handle) {
 // ---- generator entry points
 
 PWCRYPTOHANDLE pwPrngCreate(uint32_t type, uint32_t hashSelector, const uint8_t* seed, uint32_t seedLength) {
-    if (type != PWPRNG_MGF1) return 0;
+    if (type != kPrngMgf1) return 0;
     return Register(s_generators,
                     CreateOrNull([&] { return CreateMGF1Module(hashSelector, seed, seedLength); }));
 }
@@ -443,11 +443,11 @@ void pwPrngGenerate(PWCRYPTOHANDLE handle, uint8_t* buffer, uint32_t length) {
 
 PWCRYPTOHANDLE pwCipherCreate(uint32_t type, const uint8_t* key, uint32_t keyLength) {
     CryptoAlgorithm* cipher = CreateOrNull([&]() -> CryptoAlgorithm* {
-        if (type == PWCIPHER_BLOWFISH) {
+        if (type == kCipherBlowfish) {
             CryptoAlgorithm* blowfish = new CipherModule_Blowfish;
             if (blowfish->SetKey(key, keyLength)) return blowfish;
             delete blowfish;
-        } else if (type == PWCIPHER_XOR) {
+        } else if (type == kCipherXor) {
             return new CipherModule_PWXor;
         }
         return nullptr;
@@ -474,7 +474,7 @@ bool pwCipherDecrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength
 // ---- public-key entry points
 
 PWCRYPTOHANDLE pwPkcCreate(uint32_t type) {
-    if (type != PWPKC_RSA) return 0;
+    if (type != kPkcRsa) return 0;
     return Register(s_publicKeys, CreateOrNull([] { return static_cast<PKCAlgorithm*>(new PKCModule_RSA); }));
 }
 

@@ -10,14 +10,12 @@
 
 typedef uint32_t PWCRYPTOHANDLE;
 
-enum {
-    PWHASH_MD5 = 0,
-    PWHASH_SHA1 = 1,
-    PWPRNG_MGF1 = 0,
-    PWCIPHER_BLOWFISH = 0,
-    PWCIPHER_XOR = 1,
-    PWPKC_RSA = 0,
-};
+constexpr int kHashMd5 = 0;
+constexpr int kHashSha1 = 1;
+constexpr int kPrngMgf1 = 0;
+constexpr int kCipherBlowfish = 0;
+constexpr int kCipherXor = 1;
+constexpr int kPkcRsa = 0;
 
 constexpr uint32_t kMgf1BufferBlocks = 500; // hash outputs made per refill
 

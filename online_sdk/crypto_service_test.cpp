@@ -19,7 +19,7 @@ const uint8_t* Text(const char* text) {
 }
 
 TEST(CryptoService, HashFinishResetAndRepeat) {
-    PWCRYPTOHANDLE hash = pwHashCreate(PWHASH_MD5);
+    PWCRYPTOHANDLE hash = pwHashCreate(kHashMd5);
     ASSERT_NE(hash, 0u);
     uint8_t digest[16], again[16], expected[16];
     ASSERT_TRUE(pwHashUpdate(hash, Text("abc"), 3, 3));
@@ -41,7 +41,7 @@ TEST(CryptoService, RegistryLivesWhileItsFamilyHasObjects) {
     pwHashDestroy(0);
     EXPECT_FALSE(pwHashRegistryExists());
     pwHashDestroy(0); // nothing to delete
-    PWCRYPTOHANDLE a = pwHashCreate(PWHASH_MD5), b = pwHashCreate(PWHASH_SHA1);
+    PWCRYPTOHANDLE a = pwHashCreate(kHashMd5), b = pwHashCreate(kHashSha1);
     EXPECT_NE(a, b);
     EXPECT_TRUE(pwHashRegistryExists());
     pwHashDestroy(a);
@@ -51,7 +51,7 @@ TEST(CryptoService, RegistryLivesWhileItsFamilyHasObjects) {
     EXPECT_FALSE(pwHashFinal(a, digest));
     pwHashDestroy(b);
     EXPECT_FALSE(pwHashRegistryExists());
-    PWCRYPTOHANDLE c = pwHashCreate(PWHASH_SHA1);
+    PWCRYPTOHANDLE c = pwHashCreate(kHashSha1);
     EXPECT_TRUE(pwHashRegistryExists());
     pwHashDestroy(0);
     EXPECT_FALSE(pwHashRegistryExists());
@@ -64,7 +64,7 @@ TEST(CryptoService, UnknownTypesAndHandleZero) {
     EXPECT_EQ(pwPkcCreate(1), 0u);
     EXPECT_EQ(pwPrngCreate(1, 1, Text("s"), 1), 0u);
     EXPECT_EQ(pwPrngCreate(0, 2, Text("s"), 1), 0u);
-    EXPECT_EQ(pwCipherCreate(PWCIPHER_BLOWFISH, Text(""), 0), 0u);
+    EXPECT_EQ(pwCipherCreate(kCipherBlowfish, Text(""), 0), 0u);
     uint8_t buffer[8];
     std::memset(buffer, 0x55, sizeof buffer);
     pwPrngGenerate(0, buffer, 8);
@@ -80,8 +80,8 @@ TEST(CryptoService, UnknownTypesAndHandleZero) {
 }
 
 TEST(CryptoService, CipherSizeProtocol) {
-    PWCRYPTOHANDLE blowfish = pwCipherCreate(PWCIPHER_BLOWFISH, Text("0123456789abcdef"), 16);
-    PWCRYPTOHANDLE scramble = pwCipherCreate(PWCIPHER_XOR, nullptr, 0);
+    PWCRYPTOHANDLE blowfish = pwCipherCreate(kCipherBlowfish, Text("0123456789abcdef"), 16);
+    PWCRYPTOHANDLE scramble = pwCipherCreate(kCipherXor, nullptr, 0);
     ASSERT_NE(blowfish, 0u);
     ASSERT_NE(scramble, 0u);
     uint32_t length = 0;
@@ -100,7 +100,7 @@ TEST(CryptoService, CipherSizeProtocol) {
 }
 
 TEST(CryptoService, HashModuleDigestTextAndFileInput) {
-    HashAlgorithm* md5 = CreateHashModule(PWHASH_MD5);
+    HashAlgorithm* md5 = CreateHashModule(kHashMd5);
     char text[33];
     EXPECT_FALSE(md5->GetDigestText(text));
     md5->Finish();
@@ -115,8 +115,8 @@ TEST(CryptoService, HashModuleDigestTextAndFileInput) {
     ASSERT_NE(file, nullptr);
     std::fwrite(data.data(), 1, data.size(), file);
     std::rewind(file);
-    HashAlgorithm* fromFile = CreateHashModule(PWHASH_SHA1);
-    HashAlgorithm* direct = CreateHashModule(PWHASH_SHA1);
+    HashAlgorithm* fromFile = CreateHashModule(kHashSha1);
+    HashAlgorithm* direct = CreateHashModule(kHashSha1);
     EXPECT_TRUE(fromFile->UpdateFromFile(file));
     direct->Update(data.data(), uint32_t(data.size()));
     fromFile->Finish();
@@ -137,7 +137,7 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
     for (bool sha1 : {true, false}) {
         const size_t length = sha1 ? 20010 : 16010; // beyond the first refill
         PWCRYPTOHANDLE generator =
-            pwPrngCreate(PWPRNG_MGF1, sha1 ? PWHASH_SHA1 : PWHASH_MD5, seed.data(), uint32_t(seed.size()));
+            pwPrngCreate(kPrngMgf1, sha1 ? kHashSha1 : kHashMd5, seed.data(), uint32_t(seed.size()));
         ASSERT_NE(generator, 0u);
         Bytes ours(length);
         pwPrngGenerate(generator, ours.data(), 7);
@@ -145,7 +145,7 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
         EXPECT_EQ(ours, OracleMgf1(seed, length, sha1)) << sha1;
         pwPrngDestroy(generator);
     }
-    PRNGAlgorithm* same = CreateMGF1Module(PWHASH_MD5, seed.data(), uint32_t(seed.size()));
+    PRNGAlgorithm* same = CreateMGF1Module(kHashMd5, seed.data(), uint32_t(seed.size()));
     Bytes skipped(8000);
     same->Generate(skipped.data(), 8000);
     Bytes input = seed;
@@ -173,21 +173,21 @@ TEST(CryptoService, FailedAllocationsGiveNoHandleAndLeakNothing) {
         void (*destroy)(PWCRYPTOHANDLE handle);
     };
     const Case cases[] = {
-        {"generator", [](const Bytes& s) { return pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, s.data(), 4); },
+        {"generator", [](const Bytes& s) { return pwPrngCreate(kPrngMgf1, kHashSha1, s.data(), 4); },
          [](PWCRYPTOHANDLE h, const Bytes& s) {
              Bytes out(25000);
              pwPrngGenerate(h, out.data(), uint32_t(out.size()));
              return out == OracleMgf1(s, out.size(), true);
          },
          pwPrngDestroy},
-        {"hash", [](const Bytes&) { return pwHashCreate(PWHASH_MD5); },
+        {"hash", [](const Bytes&) { return pwHashCreate(kHashMd5); },
          [](PWCRYPTOHANDLE h, const Bytes& s) {
              uint8_t digest[16];
              return pwHashUpdate(h, s.data(), 4, 1) && pwHashFinal(h, digest) &&
                     Bytes(digest, digest + 16) == OracleMd5(s.data(), 4);
          },
          pwHashDestroy},
-        {"cipher", [](const Bytes& s) { return pwCipherCreate(PWCIPHER_BLOWFISH, s.data(), 4); },
+        {"cipher", [](const Bytes& s) { return pwCipherCreate(kCipherBlowfish, s.data(), 4); },
          [](PWCRYPTOHANDLE h, const Bytes&) {
              uint8_t out[10], back[2];
              uint32_t length = sizeof out, backLength = sizeof back;
@@ -251,7 +251,7 @@ protected:
 
 TEST_F(CryptoServiceLifetime, DestroyDuringUseWaitsForTheUser) {
     const Bytes seed = {'l', 'i', 'f', 'e'};
-    PWCRYPTOHANDLE generator = pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, seed.data(), uint32_t(seed.size()));
+    PWCRYPTOHANDLE generator = pwPrngCreate(kPrngMgf1, kHashSha1, seed.data(), uint32_t(seed.size()));
     ASSERT_NE(generator, 0u);
     lifetime::s_target = generator;
     lifetime::s_destroyed = new std::promise<void>;

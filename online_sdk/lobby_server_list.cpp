@@ -72,13 +72,13 @@ bool CLobbySrvConnectionList::SendToServer(int32_t group, int32_t server, int32_
     auto it = m_servers.find(server);
     if (it == m_servers.end()) {
         DeleteLocalReplies(server);
-        QueueFailure(group, server, kLobbyServerRouting, code, LOBBYFAIL_UNKNOWN_SERVER);
+        QueueFailure(group, server, kLobbyServerRouting, code, kLobbyFailUnknownServer);
         return false;
     }
     CLobbyServerEntry* entry = it->second;
     clDataList body = CodeAndList(code, request);
     if (!Find(server)) {
-        if (entry->state == LOBBYSERVER_KNOWN) RequestServerAddress(server);
+        if (entry->state == kLobbyServerKnown) RequestServerAddress(server);
         m_waiting.push_back(new CLobbyRequest(group, server, LOBBY_MSG, routing2, body));
         return true;
     }
@@ -115,7 +115,7 @@ bool CLobbySrvConnectionList::RequestServerAddress(int32_t server) {
     which.AddNumber(server);
     clDataList body = CodeAndList(LB_LOBBYSERVERJOIN, which);
     if (!m_router || !m_router->Send(LOBBY_MSG, kRouterRouting, &body)) return false;
-    it->second->state = LOBBYSERVER_ASKED;
+    it->second->state = kLobbyServerAsked;
     return true;
 }
 
@@ -127,10 +127,10 @@ bool CLobbySrvConnectionList::ConnectServer(int32_t server, const char* host, ui
         UpdateServer(server, host, port);
     }
     CLobbyServerEntry* entry = m_servers.find(server)->second;
-    if (Find(server) || entry->state != LOBBYSERVER_ASKED) return false;
+    if (Find(server) || entry->state != kLobbyServerAsked) return false;
     if (!Add(host, port, kLobbyServerRouting, kLobbyKeepAlive, server, 0)) {
-        entry->state = LOBBYSERVER_KNOWN;
-        FailWaiting(server, LOBBYFAIL_CONNECT);
+        entry->state = kLobbyServerKnown;
+        FailWaiting(server, kLobbyFailConnect);
         return false;
     }
     clDataList login;
@@ -140,8 +140,8 @@ bool CLobbySrvConnectionList::ConnectServer(int32_t server, const char* host, ui
     login.AddString(m_localMask);
     login.AddNumber(loginValue);
     if (!SendTo(server, LOBBYSERVERLOGIN, kLobbyServerRouting, &login)) {
-        entry->state = LOBBYSERVER_KNOWN;
-        FailWaiting(server, LOBBYFAIL_LOGIN_SEND);
+        entry->state = kLobbyServerKnown;
+        FailWaiting(server, kLobbyFailLoginSend);
         return false;
     }
     return true;
@@ -160,18 +160,18 @@ bool CLobbySrvConnectionList::OnServerLoggedIn(int32_t server) {
         if (!SendTo(server, request->type, request->routing, &request->body)) {
             int32_t code = 0;
             request->body.GetLong(0, code);
-            QueueFailure(request->group, server, request->routing, code, LOBBYFAIL_LOGIN_SEND);
+            QueueFailure(request->group, server, request->routing, code, kLobbyFailLoginSend);
         }
         it = m_waiting.Erase(it);
     }
-    found->second->state = LOBBYSERVER_LOGGED_IN;
+    found->second->state = kLobbyServerLoggedIn;
     return true;
 }
 
 void CLobbySrvConnectionList::FailWaiting(int32_t server, int32_t failureCode) {
     auto found = m_servers.find(server);
     if (found == m_servers.end()) return;
-    found->second->state = LOBBYSERVER_KNOWN;
+    found->second->state = kLobbyServerKnown;
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
         CLobbyRequest* request = *it;
         if (request->server != server) {
@@ -189,7 +189,7 @@ void CLobbySrvConnectionList::FailWaiting(int32_t server, int32_t failureCode) {
 bool CLobbySrvConnectionList::ResetServer(int32_t server) {
     auto found = m_servers.find(server);
     if (found == m_servers.end()) return false;
-    found->second->state = LOBBYSERVER_KNOWN;
+    found->second->state = kLobbyServerKnown;
     found->second->idleSince = 0;
     return Remove(server);
 }
@@ -207,7 +207,7 @@ bool CLobbySrvConnectionList::DisconnectServer(int32_t server) {
         QueueLocal(group, server, 0, CodeAndList(LB_GROUPREMOVE, removed));
     }
     entry->groups.clear();
-    if (entry->state == LOBBYSERVER_LOGGED_IN) {
+    if (entry->state == kLobbyServerLoggedIn) {
         clDataList lost;
         lost.AddNumber(server);
         QueueLocal(0, server, 0, CodeAndList(kLobbyServerLost, lost));
@@ -244,7 +244,7 @@ bool CLobbySrvConnectionList::CheckTimeouts() {
         int32_t server = it->first;
         CLobbyServerEntry* entry = it->second;
         ++it;
-        if (entry->state != LOBBYSERVER_LOGGED_IN || !entry->groups.empty()) continue;
+        if (entry->state != kLobbyServerLoggedIn || !entry->groups.empty()) continue;
         if (entry->idleSince == 0) entry->idleSince = now;
         if (now - entry->idleSince > kIdleServerSeconds) ResetServer(server);
     }
@@ -288,7 +288,7 @@ bool CLobbySrvConnectionList::RemoveKnownGroup(int32_t group, int32_t server) {
 
 bool CLobbySrvConnectionList::IsLoggedIn(int32_t server) const {
     const CLobbyServerEntry* entry = Entry(server);
-    return entry && entry->state == LOBBYSERVER_LOGGED_IN;
+    return entry && entry->state == kLobbyServerLoggedIn;
 }
 
 // ---- answers handled as soon as they are routed
@@ -312,7 +312,7 @@ void CLobbySrvConnectionList::OnAddressAnswer(const CCurMessage& message, bool l
     const char* host = nullptr;
     uint16_t port = 0;
     if (!items->GetStringItem(1, host) || std::strlen(host) > kLobbyHostMax || !items->GetShort(2, port)) {
-        FailWaiting(server, LOBBYFAIL_CONNECT);
+        FailWaiting(server, kLobbyFailConnect);
         return;
     }
     ConnectServer(server, host, port, loginFlag, loginValue);

@@ -15,17 +15,17 @@ constexpr int32_t kLobbyKeepAlive = 30;
 constexpr int kNoServerSeconds = 5;    // with no server and nothing waiting, the lobby ends after this
 constexpr int kIdleServerSeconds = 30; // a logged-in server without groups is dropped after this
 
-enum {
-    LOBBYFAIL_CONNECT = 16,       // the connection to the lobby server failed
-    LOBBYFAIL_LOGIN_SEND = 17,    // sending the login (or a held request) failed
-    LOBBYFAIL_UNKNOWN_SERVER = 19 // the request named a server the list does not know
-};
+constexpr int kLobbyFailConnect = 16;       // the connection to the lobby server failed
+constexpr int kLobbyFailLoginSend = 17;     // sending the login (or a held request) failed
+constexpr int kLobbyFailUnknownServer = 19; // the request named a server the list does not know
 
 // Codes of the list's own messages that the code table leaves unnamed.
 constexpr int32_t kLobbyServerLost = 18; // [18, [server]]: a logged-in server was lost
 constexpr int32_t kLobbyEnd = 43;        // [43, [server]]: the last server went
 
-enum { LOBBYSERVER_KNOWN = 0, LOBBYSERVER_ASKED = 1, LOBBYSERVER_LOGGED_IN = 2 };
+constexpr int kLobbyServerKnown = 0;
+constexpr int kLobbyServerAsked = 1;
+constexpr int kLobbyServerLoggedIn = 2;
 
 struct CLobbyRequest : public virtual ExtAlloc::OverrideAllocOperators {
     CLobbyRequest(int32_t groupId, int32_t serverId, uint8_t messageType, uint8_t routing2,
@@ -41,7 +41,7 @@ struct CLobbyRequest : public virtual ExtAlloc::OverrideAllocOperators {
 struct CLobbyServerEntry : public virtual ExtAlloc::OverrideAllocOperators {
     char host[kLobbyHostMax + 1] = "";
     uint16_t port = 0;
-    uint8_t state = LOBBYSERVER_KNOWN;
+    uint8_t state = kLobbyServerKnown;
     ExtAlloc::list<int32_t> groups;
     time_t idleSince = 0;
 };

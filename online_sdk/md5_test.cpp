@@ -20,7 +20,7 @@ std::string Hex(const uint8_t* bytes, size_t length) {
 }
 
 std::string Md5Hex(const std::string& text) {
-    uint8_t digest[MD5_DIGEST_SIZE];
+    uint8_t digest[kMd5DigestSize];
     MD5::Digest(reinterpret_cast<const uint8_t*>(text.data()), text.size(), digest);
     return Hex(digest, sizeof digest);
 }

@@ -7,10 +7,10 @@
 // ---- the insertion rules shared by both queues
 
 static int Priority(uint8_t flags) {
-    return flags & MSGFLAG_PRIORITY;
+    return flags & kFlagPriority;
 }
 static bool Replaceable(uint8_t flags) {
-    return (flags & MSGFLAG_REPLACEABLE) != 0;
+    return (flags & kFlagReplaceable) != 0;
 }
 
 template <class Element>

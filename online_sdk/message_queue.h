@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum { SENDQUEUE_PACK_LIMIT = 1000 };
+constexpr int kSendQueuePackLimit = 1000;
 
 class clSendElement : public virtual ExtAlloc::OverrideAllocOperators {
 public:

@@ -144,11 +144,11 @@ bool clSocket::Open(int type, uint8_t kind) {
 }
 
 bool clSocket::OpenStream() {
-    return Open(SOCK_STREAM, SOCKKIND_STREAM);
+    return Open(SOCK_STREAM, kSockKindStream);
 }
 
 bool clSocket::OpenDatagram() {
-    return Open(SOCK_DGRAM, SOCKKIND_DATAGRAM);
+    return Open(SOCK_DGRAM, kSockKindDatagram);
 }
 
 static sockaddr_in AddressRecord(int family, uint32_t address, uint16_t port) {
@@ -172,7 +172,7 @@ bool clSocket::ConnectByName(const char* hostName, uint16_t port) {
         if (!host || !host->h_addr_list[0]) return Done(false);
         std::memcpy(&address, host->h_addr_list[0], 4);
     }
-    int family = m_kind == SOCKKIND_STREAM || m_kind == SOCKKIND_DATAGRAM ? AF_INET : AF_UNSPEC;
+    int family = m_kind == kSockKindStream || m_kind == kSockKindDatagram ? AF_INET : AF_UNSPEC;
     return Connect(address, port, family);
 }
 
@@ -229,7 +229,7 @@ int clSocket::Receive(uint8_t* buffer, int size) {
     int got = recv(m_handle, reinterpret_cast<char*>(buffer), size, 0);
     if (got > 0) return Done(true), got;
     if (got == 0) {
-        m_lastError = SOCKERROR_CLOSED;
+        m_lastError = kSockErrorClosed;
         return -1;
     }
     if (WSAGetLastError() == WSAEWOULDBLOCK) return Done(true), 0;

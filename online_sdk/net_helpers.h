@@ -15,12 +15,10 @@ constexpr int kConnectWaitSeconds = 5;      // the wait of a non-blocking connec
 constexpr int kReceiveFromDoublings = 25;   // growth steps of a datagram buffer
 constexpr size_t kInterfaceListSize = 2432; // 32 interface records of 76 bytes
 
-enum {
-    SOCKKIND_NONE = 0,
-    SOCKKIND_STREAM = 1,
-    SOCKKIND_DATAGRAM = 2,
-    SOCKERROR_CLOSED = -1, // the peer closed the stream
-};
+constexpr int kSockKindNone = 0;
+constexpr int kSockKindStream = 1;
+constexpr int kSockKindDatagram = 2;
+constexpr int kSockErrorClosed = -1; // the peer closed the stream
 
 struct IPv4Prefix {
     uint32_t base; // network order
@@ -46,7 +44,7 @@ bool GetLocalAddress(char* addressText, char* maskText, int kind, int index);
 
 class clSocket : public virtual clExtalloc_Override_Baseclass {
 public:
-    clSocket() : m_handle(INVALID_SOCKET), m_lastError(0), m_kind(SOCKKIND_NONE) {}
+    clSocket() : m_handle(INVALID_SOCKET), m_lastError(0), m_kind(kSockKindNone) {}
     ~clSocket() override = default; // the owner closes the socket first
 
     bool OpenStream();

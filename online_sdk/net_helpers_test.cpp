@@ -152,7 +152,7 @@ TEST_F(NetHelpers, ReceiveTellsNothingWaitingFromAClosedPeer) {
     int closed = 0;
     for (int i = 0; i < 1000 && closed == 0; i++) closed = client.Receive(buffer, sizeof buffer);
     EXPECT_EQ(closed, -1);
-    EXPECT_EQ(client.LastError(), SOCKERROR_CLOSED);
+    EXPECT_EQ(client.LastError(), kSockErrorClosed);
     // a send to a closed peer is an error, never a signal
     int sent = 0;
     for (int i = 0; i < 100 && sent >= 0; i++) sent = client.Send(buffer, sizeof buffer);

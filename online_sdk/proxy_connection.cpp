@@ -50,8 +50,8 @@ void CProxyHandler::OnRelayedData(uint16_t, uint16_t code, uint32_t value, clDat
 
 clProxyConnection::clProxyConnection(const char* hostName, uint16_t port, clProxyHandler* handler,
                                      uint16_t serverId)
-    : clConnectElem(CONNOPT_TCP, kProxyKeepAlive, kProxyRouting1, kProxyRouting2, 105, 0, 0), m_host(nullptr),
-      m_port(port), m_proxyState(PROXY_NOT_LOGGED_IN), m_handler(handler), m_nextRequest(1),
+    : clConnectElem(kConnOptTcp, kProxyKeepAlive, kProxyRouting1, kProxyRouting2, 105, 0, 0), m_host(nullptr),
+      m_port(port), m_proxyState(kProxyNotLoggedIn), m_handler(handler), m_nextRequest(1),
       m_serverId(serverId) {
     const char* name = hostName ? hostName : "";
     m_host = reinterpret_cast<char*>(AllocBytes(std::strlen(name) + 1));
@@ -65,7 +65,7 @@ clProxyConnection::~clProxyConnection() {
 
 bool clProxyConnection::Disconnect() {
     clConnectElem::Disconnect();
-    m_proxyState = PROXY_NOT_LOGGED_IN;
+    m_proxyState = kProxyNotLoggedIn;
     return true;
 }
 
@@ -89,7 +89,7 @@ bool clProxyConnection::Login(const char* userName, const char* versionId) {
     login.AddString(userName);
     login.AddString(versionId);
     SendPWMessage(LOGIN, kProxyRouting1, kProxyRouting2, &login);
-    m_proxyState = PROXY_LOGGING_IN;
+    m_proxyState = kProxyLoggingIn;
     return true;
 }
 
@@ -105,9 +105,9 @@ uint32_t clProxyConnection::QueueRelay(uint16_t type, const clDataList& list) {
 
 bool clProxyConnection::FlushPending() {
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (m_proxyState == PROXY_NOT_LOGGED_IN) return false;
+        if (m_proxyState == kProxyNotLoggedIn) return false;
         clProxyMessage* message = *it;
-        if (m_proxyState == PROXY_LOGGING_IN && message->type == kProxyRelayMessage) {
+        if (m_proxyState == kProxyLoggingIn && message->type == kProxyRelayMessage) {
             ++it;
             continue;
         }
@@ -142,23 +142,23 @@ void clProxyConnection::AnswerToJoinWaitModule(uint8_t status, clDataList& list)
     uint16_t port = 0;
     if (!list.GetStringItem(0, loginText) || std::strlen(loginText) > kWaitModuleLoginTextMax ||
         !list.GetStringItem(1, host) || std::strlen(host) > kHostNameMax || !list.GetShort(2, port)) {
-        m_proxyState = PROXY_NOT_LOGGED_IN;
+        m_proxyState = kProxyNotLoggedIn;
         return;
     }
     clDataList login;
     login.AddString(loginText);
     if (!Connect(host, port, 0)) {
-        m_proxyState = PROXY_NOT_LOGGED_IN;
+        m_proxyState = kProxyNotLoggedIn;
         return;
     }
-    m_proxyState = PROXY_LOGGING_IN;
+    m_proxyState = kProxyLoggingIn;
     SendPWMessage(LOGINWAITMODULE, kProxyRouting1, kProxyRouting2, &login);
 }
 
 void clProxyConnection::AnswerToLoginWaitModule(uint8_t status, clDataList& list) {
     if (status == PWSUCCESS) {
         OnLoginWaitModuleResult(m_serverId, status, list);
-        m_proxyState = PROXY_LOGGED_IN;
+        m_proxyState = kProxyLoggedIn;
         return;
     }
     Disconnect();
@@ -167,14 +167,14 @@ void clProxyConnection::AnswerToLoginWaitModule(uint8_t status, clDataList& list
 
 bool clProxyConnection::ProxyPump(uint32_t budgetMs) {
     RestartLapClock();
-    if (m_proxyState == PROXY_NOT_LOGGED_IN) return false;
+    if (m_proxyState == kProxyNotLoggedIn) return false;
     if (!FlushPending() || !Poll()) {
         Disconnect();
         return false;
     }
     uint32_t used = 0;
     while (clMessage* message = NextTCPMessage()) {
-        clPWMessage* pw = message->Class() == MSGCLASS_GAME ? nullptr : static_cast<clPWMessage*>(message);
+        clPWMessage* pw = message->Class() == kClassGame ? nullptr : static_cast<clPWMessage*>(message);
         clDataList* body = pw ? pw->Body() : nullptr;
         uint8_t answered = 0;
         clDataList* inner = nullptr;

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-enum { PROXY_NOT_LOGGED_IN = 0, PROXY_LOGGING_IN = 1, PROXY_LOGGED_IN = 2 };
+constexpr int kProxyNotLoggedIn = 0;
+constexpr int kProxyLoggingIn = 1;
+constexpr int kProxyLoggedIn = 2;
 constexpr int32_t kProxyKeepAlive = 30;
 
 class clProxyHandler : public virtual ExtAlloc::OverrideAllocOperators {

@@ -14,7 +14,7 @@ namespace {
 RandomPool SeededPool(RSA& rsa, uint32_t tag) {
     RandomPool pool;
     rsa.RandomInit(&pool);
-    std::vector<uint8_t> seed(RSA_RANDOM_SEED_BYTES);
+    std::vector<uint8_t> seed(kRsaRandomSeedBytes);
     std::mt19937 random(tag);
     for (uint8_t& b : seed) b = uint8_t(random());
     rsa.RandomUpdate(&pool, seed.data(), uint32_t(seed.size()));
@@ -28,10 +28,10 @@ Bytes Field(const uint8_t* bytes, size_t length) {
 // The oracle key holding the same numbers as our private record.
 void* OracleKey(const RSAPrivateKey& key) {
     return OracleKeyFromParts(
-        OracleKeyParts{Field(key.modulus, RSA_MAX_LEN), Field(key.publicExponent, RSA_MAX_LEN),
-                       Field(key.exponent, RSA_MAX_LEN), Field(key.prime[0], RSA_PRIME_LEN),
-                       Field(key.prime[1], RSA_PRIME_LEN), Field(key.primeExponent[0], RSA_PRIME_LEN),
-                       Field(key.primeExponent[1], RSA_PRIME_LEN), Field(key.coefficient, RSA_PRIME_LEN)});
+        OracleKeyParts{Field(key.modulus, kRsaMaxLen), Field(key.publicExponent, kRsaMaxLen),
+                       Field(key.exponent, kRsaMaxLen), Field(key.prime[0], kRsaPrimeLen),
+                       Field(key.prime[1], kRsaPrimeLen), Field(key.primeExponent[0], kRsaPrimeLen),
+                       Field(key.primeExponent[1], kRsaPrimeLen), Field(key.coefficient, kRsaPrimeLen)});
 }
 
 // A big-endian number right-aligned into a field.
@@ -44,16 +44,16 @@ void Place(const Bytes& number, uint8_t* field, size_t length) {
 void RecordsFrom(void* oracle, RSAPublicKey& publicKey, RSAPrivateKey& privateKey) {
     OracleKeyParts parts = OracleGetParts(oracle);
     publicKey.bits = privateKey.bits = uint32_t(OracleBits(parts.n));
-    Place(parts.n, publicKey.modulus, RSA_MAX_LEN);
-    Place(parts.e, publicKey.exponent, RSA_MAX_LEN);
-    std::memcpy(privateKey.modulus, publicKey.modulus, RSA_MAX_LEN);
-    std::memcpy(privateKey.publicExponent, publicKey.exponent, RSA_MAX_LEN);
-    Place(parts.d, privateKey.exponent, RSA_MAX_LEN);
-    Place(parts.p, privateKey.prime[0], RSA_PRIME_LEN);
-    Place(parts.q, privateKey.prime[1], RSA_PRIME_LEN);
-    Place(parts.dp, privateKey.primeExponent[0], RSA_PRIME_LEN);
-    Place(parts.dq, privateKey.primeExponent[1], RSA_PRIME_LEN);
-    Place(parts.qinv, privateKey.coefficient, RSA_PRIME_LEN);
+    Place(parts.n, publicKey.modulus, kRsaMaxLen);
+    Place(parts.e, publicKey.exponent, kRsaMaxLen);
+    std::memcpy(privateKey.modulus, publicKey.modulus, kRsaMaxLen);
+    std::memcpy(privateKey.publicExponent, publicKey.exponent, kRsaMaxLen);
+    Place(parts.d, privateKey.exponent, kRsaMaxLen);
+    Place(parts.p, privateKey.prime[0], kRsaPrimeLen);
+    Place(parts.q, privateKey.prime[1], kRsaPrimeLen);
+    Place(parts.dp, privateKey.primeExponent[0], kRsaPrimeLen);
+    Place(parts.dq, privateKey.primeExponent[1], kRsaPrimeLen);
+    Place(parts.qinv, privateKey.coefficient, kRsaPrimeLen);
 }
 
 struct KeyPair {
@@ -299,7 +299,7 @@ TEST(RSA, SizeRulesAndPadding) {
 
 TEST(RSA, PeerKeyRecordsAreCheckedBeforeUse) {
     KeyPair pair = Generate(512, 0, 21);
-    uint8_t good[RSA_PUBLIC_KEY_SIZE];
+    uint8_t good[kRsaPublicKeySize];
     WriteRSAPublicKey(pair.publicKey, good);
     EXPECT_EQ(good[0], 0x00);
     EXPECT_EQ(good[1], 0x02);

@@ -32,9 +32,9 @@ void CServiceClient::SetLoginData(const char* userName, const char* versionId) {
 
 CMsgQueue& CServiceClient::Queue(ClientQueue queue) {
     switch (queue) {
-    case QUEUE_FRIENDS: return m_friendsQueue;
-    case QUEUE_LOBBY: return m_lobbyQueue;
-    case QUEUE_SERVICES: return m_servicesQueue;
+    case kQueueFriends: return m_friendsQueue;
+    case kQueueLobby: return m_lobbyQueue;
+    case kQueueServices: return m_servicesQueue;
     default: return *m_routerQueue;
     }
 }
@@ -112,12 +112,12 @@ struct Route {
     ClientQueue queue;
 };
 const Route kRouterRoutes[] = {
-    {1, QUEUE_ROUTER},   {19, QUEUE_ROUTER},   {77, QUEUE_ROUTER},   {93, QUEUE_ROUTER},
-    {98, QUEUE_ROUTER},  {102, QUEUE_ROUTER},  {181, QUEUE_ROUTER},  {222, QUEUE_ROUTER},
-    {8, QUEUE_FRIENDS},  {74, QUEUE_FRIENDS},  {75, QUEUE_FRIENDS},  {76, QUEUE_FRIENDS},
-    {78, QUEUE_FRIENDS}, {79, QUEUE_FRIENDS},  {80, QUEUE_FRIENDS},  {81, QUEUE_FRIENDS},
-    {84, QUEUE_FRIENDS}, {85, QUEUE_FRIENDS},  {88, QUEUE_FRIENDS},  {90, QUEUE_FRIENDS},
-    {91, QUEUE_FRIENDS}, {101, QUEUE_FRIENDS}, {133, QUEUE_FRIENDS}, {152, QUEUE_FRIENDS},
+    {1, kQueueRouter},   {19, kQueueRouter},   {77, kQueueRouter},   {93, kQueueRouter},
+    {98, kQueueRouter},  {102, kQueueRouter},  {181, kQueueRouter},  {222, kQueueRouter},
+    {8, kQueueFriends},  {74, kQueueFriends},  {75, kQueueFriends},  {76, kQueueFriends},
+    {78, kQueueFriends}, {79, kQueueFriends},  {80, kQueueFriends},  {81, kQueueFriends},
+    {84, kQueueFriends}, {85, kQueueFriends},  {88, kQueueFriends},  {90, kQueueFriends},
+    {91, kQueueFriends}, {101, kQueueFriends}, {133, kQueueFriends}, {152, kQueueFriends},
 };
 } // namespace
 
@@ -138,7 +138,7 @@ void CServiceClient::RouteRouterMessage(CCurMessage* message) {
         }
     }
     if (type == kProxyRelayMessage && m_servicesFlag) {
-        Deliver(QUEUE_SERVICES, message);
+        Deliver(kQueueServices, message);
         return;
     }
     if (type == LOBBY_MSG && m_lobbyFlag) {
@@ -146,7 +146,7 @@ void CServiceClient::RouteRouterMessage(CCurMessage* message) {
         if (m_lobbyServers && code == LB_LOBBYSERVERJOIN)
             m_lobbyServers->OnAddressAnswer(*message, m_lobbyLoginFlag, m_lobbyLoginValue);
         if (m_lobbyServers && code == LB_LOBBYSRVREMOVED) m_lobbyServers->OnServerRemoved(*message);
-        Deliver(QUEUE_LOBBY, message);
+        Deliver(kQueueLobby, message);
         return;
     }
     delete message;
@@ -156,11 +156,11 @@ void CServiceClient::RouteLobbyServerMessage(CCurMessage* message) {
     if (EffectiveType(*message) == LOBBYSERVERLOGIN && m_lobbyServers &&
         m_lobbyServers->OnLoginAnswer(*message))
         m_lobbyActive = 1;
-    Deliver(QUEUE_LOBBY, message);
+    Deliver(kQueueLobby, message);
 }
 
 void CServiceClient::RouteServicesMessage(CCurMessage* message) {
-    Deliver(QUEUE_SERVICES, message);
+    Deliver(kQueueServices, message);
 }
 
 void CServiceClient::ReceiveFrom(int source, uint32_t budgetMs) {
@@ -168,13 +168,13 @@ void CServiceClient::ReceiveFrom(int source, uint32_t budgetMs) {
     uint32_t used = 0;
     for (;;) {
         CCurMessage* message = nullptr;
-        if (source == SOURCE_ROUTER && m_routerFlag && m_router) {
+        if (source == kSourceRouter && m_routerFlag && m_router) {
             message = m_router->NextMessage();
             if (message) RouteRouterMessage(message);
-        } else if (source == SOURCE_LOBBY && m_lobbyFlag && m_lobbyServers) {
+        } else if (source == kSourceLobby && m_lobbyFlag && m_lobbyServers) {
             message = m_lobbyServers->NextMessage();
             if (message) RouteLobbyServerMessage(message);
-        } else if (source == SOURCE_SERVICES && m_servicesFlag && m_services) {
+        } else if (source == kSourceServices && m_servicesFlag && m_services) {
             message = m_services->NextNotice();
             if (message) RouteServicesMessage(message);
         }
@@ -202,24 +202,24 @@ void CServiceClient::HandleQueue(ClientQueue queue, uint32_t budgetMs) {
 bool CServiceClient::LoginPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {
     CheckConnections();
     if (!m_routerFlag) return false;
-    ReceiveFrom(SOURCE_ROUTER, receiveBudgetMs);
-    HandleQueue(QUEUE_ROUTER, handlingBudgetMs);
+    ReceiveFrom(kSourceRouter, receiveBudgetMs);
+    HandleQueue(kQueueRouter, handlingBudgetMs);
     return true;
 }
 
 bool CServiceClient::FriendsPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {
     CheckConnections();
     if (!m_routerFlag) return false;
-    ReceiveFrom(SOURCE_ROUTER, receiveBudgetMs);
-    HandleQueue(QUEUE_FRIENDS, handlingBudgetMs);
+    ReceiveFrom(kSourceRouter, receiveBudgetMs);
+    HandleQueue(kQueueFriends, handlingBudgetMs);
     return true;
 }
 
 bool CServiceClient::LobbyPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {
     if (!m_lobbyFlag) return false;
     CheckConnections();
-    ReceiveFrom(SOURCE_LOBBY, receiveBudgetMs);
-    HandleQueue(QUEUE_LOBBY, handlingBudgetMs);
+    ReceiveFrom(kSourceLobby, receiveBudgetMs);
+    HandleQueue(kQueueLobby, handlingBudgetMs);
     if (m_lobbyServers && !m_lobbyActive && m_lobbyQueue.Count() == 0 && !m_lobbyServers->CheckTimeouts()) {
         LobbyDisconnect();
         return false;
@@ -230,7 +230,7 @@ bool CServiceClient::LobbyPump(uint32_t receiveBudgetMs, uint32_t handlingBudget
 bool CServiceClient::ServicesPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {
     CheckConnections();
     if (!m_servicesFlag) return false;
-    ReceiveFrom(SOURCE_SERVICES, receiveBudgetMs);
-    HandleQueue(QUEUE_SERVICES, handlingBudgetMs);
+    ReceiveFrom(kSourceServices, receiveBudgetMs);
+    HandleQueue(kQueueServices, handlingBudgetMs);
     return true;
 }

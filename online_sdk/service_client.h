@@ -14,18 +14,16 @@
 
 #include <cstdint>
 
-enum {
-    SOURCE_ROUTER = 2,
-    SOURCE_LOBBY = 8,
-    SOURCE_SERVICES = 16,
-};
+constexpr int kSourceRouter = 2;
+constexpr int kSourceLobby = 8;
+constexpr int kSourceServices = 16;
 
 enum ClientQueue {
-    QUEUE_ROUTER = 0,
-    QUEUE_FRIENDS = 1,
-    QUEUE_LOBBY = 2,
-    QUEUE_SERVICES = 3,
-    QUEUE_COUNT = 4
+    kQueueRouter = 0,
+    kQueueFriends = 1,
+    kQueueLobby = 2,
+    kQueueServices = 3,
+    kQueueCount = 4
 };
 
 constexpr int32_t kRouterKeepAlive = 30;
@@ -104,8 +102,8 @@ private:
     CProxyHandler* m_proxyHandler;
     CLobbySrvConnectionList* m_lobbyServers;
     CServiceProxyTable* m_services;
-    CQueueHandler m_handlers[QUEUE_COUNT];
-    void* m_handlerContexts[QUEUE_COUNT];
+    CQueueHandler m_handlers[kQueueCount];
+    void* m_handlerContexts[kQueueCount];
     CRouterLostHandler m_routerLost;
     void* m_routerLostContext;
 };

@@ -74,20 +74,20 @@ TEST(ServiceClientRouting, RouterMessagesGoToTheirModules) {
         clDataList list;
         int queue; // -1: deleted
     } cases[] = {
-        {"LOGIN answer", PWSUCCESS, Reply(LOGIN, true), QUEUE_ROUTER},
+        {"LOGIN answer", PWSUCCESS, Reply(LOGIN, true), kQueueRouter},
         {"LOGIN answer with a number", PWSUCCESS, Reply(LOGIN, false), -1},
-        {"friends push", 101, Ints({1}), QUEUE_FRIENDS},
-        {"friends answer", PWFAIL, Reply(75, true), QUEUE_FRIENDS},
+        {"friends push", 101, Ints({1}), kQueueFriends},
+        {"friends answer", PWFAIL, Reply(75, true), kQueueFriends},
         {"still alive", STILLALIVE, clDataList(), -1},
         {"lobby message, lobby off", LOBBY_MSG, Coded(54, Ints({})), -1},
         {"services message, services off", kProxyRelayMessage, Coded(1, Ints({})), -1},
         {"unknown type", 250, Ints({}), -1},
     };
     for (Case& c : cases) {
-        size_t before[QUEUE_COUNT];
-        for (int q = 0; q < QUEUE_COUNT; q++) before[q] = client.Queue(ClientQueue(q)).Count();
+        size_t before[kQueueCount];
+        for (int q = 0; q < kQueueCount; q++) before[q] = client.Queue(ClientQueue(q)).Count();
         client.RouteRouterMessage(new CCurMessage(c.type, &c.list, 0));
-        for (int q = 0; q < QUEUE_COUNT; q++)
+        for (int q = 0; q < kQueueCount; q++)
             EXPECT_EQ(client.Queue(ClientQueue(q)).Count(), before[q] + (q == c.queue ? 1 : 0)) << c.name;
     }
 }
@@ -136,7 +136,7 @@ TEST(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
     ClockSetWaitGrace(20);
     std::vector<int32_t> handled;
     client.SetQueueHandler(
-        QUEUE_FRIENDS,
+        kQueueFriends,
         [](void* context, uint16_t type, CMsgQueue& queue) {
             if (type != 101) return false;
             std::unique_ptr<CCurMessage> m(queue.TakeByType(type));
@@ -153,7 +153,7 @@ TEST(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_EQ(handled, (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(client.Queue(QUEUE_FRIENDS).Count(), 0u);
+    EXPECT_EQ(client.Queue(kQueueFriends).Count(), 0u);
     partner.join();
     bool alive = true;
     for (int i = 0; i < 4000 && alive; i++) {
@@ -294,7 +294,7 @@ TEST_F(LobbyServers, UnknownServerAnswersLocallyOnce) {
     clDataList request = Ints({42});
     EXPECT_FALSE(m_list->SendToServer(42, 9, LB_ROOMJOIN, 2, request));
     EXPECT_FALSE(m_list->SendToServer(42, 9, LB_ROOMJOIN, 2, request)); // replaces the first answer
-    EXPECT_EQ(Codes(), (std::vector<int32_t>{1000 + LOBBYFAIL_UNKNOWN_SERVER}));
+    EXPECT_EQ(Codes(), (std::vector<int32_t>{1000 + kLobbyFailUnknownServer}));
 }
 
 TEST_F(LobbyServers, RequestsWaitForTheAddressAndFailWithItsCode) {
@@ -303,7 +303,7 @@ TEST_F(LobbyServers, RequestsWaitForTheAddressAndFailWithItsCode) {
     EXPECT_TRUE(m_list->SendToServer(42, 3, LB_ROOMJOIN, 2, request));
     EXPECT_TRUE(m_list->SendToServer(42, 3, LB_ROOMJOIN, 2, request));
     EXPECT_EQ(RouterRequests(), 1u); // one address request for both
-    EXPECT_EQ(m_list->Entry(3)->state, LOBBYSERVER_ASKED);
+    EXPECT_EQ(m_list->Entry(3)->state, kLobbyServerAsked);
     EXPECT_EQ(m_list->WaitingCount(), 2u);
     // the router refuses with code 7: both fail, and sharing group and server they answer once
     clDataList items = Ints({7, 3}), answer;
@@ -314,7 +314,7 @@ TEST_F(LobbyServers, RequestsWaitForTheAddressAndFailWithItsCode) {
     m_list->OnAddressAnswer(refusal, true, 0);
     EXPECT_EQ(m_list->WaitingCount(), 0u);
     EXPECT_EQ(Codes(), (std::vector<int32_t>{1007}));
-    EXPECT_EQ(m_list->Entry(3)->state, LOBBYSERVER_KNOWN);
+    EXPECT_EQ(m_list->Entry(3)->state, kLobbyServerKnown);
 }
 
 TEST_F(LobbyServers, ConnectLoginAndTheLossOfEveryServer) {
@@ -331,7 +331,7 @@ TEST_F(LobbyServers, ConnectLoginAndTheLossOfEveryServer) {
     ASSERT_TRUE(m_list->SendToServer(20, 2, LB_ROOMJOIN, 2, request));
     // server 2 cannot be reached: its request fails with 16
     EXPECT_FALSE(m_list->ConnectServer(2, "127.0.0.1", closedPort, true, 0));
-    EXPECT_EQ(Codes(), (std::vector<int32_t>{1000 + LOBBYFAIL_CONNECT}));
+    EXPECT_EQ(Codes(), (std::vector<int32_t>{1000 + kLobbyFailConnect}));
     // server 1 is reached; its login answer sends the waiting request
     ASSERT_TRUE(m_list->ConnectServer(1, "127.0.0.1", lobbyListener.Port(), true, 0));
     SOCKET lobbyPeer = lobbyListener.Accept();
@@ -402,7 +402,7 @@ TEST(ServiceTable, ServersServicesAndNotices) {
     EXPECT_EQ(table.NextNotice(), nullptr);
     // without a router connection the grant request cannot go: nothing changes
     EXPECT_FALSE(table.ConnectService("ladder", 0, 0));
-    EXPECT_EQ(table.Server(3)->state, SERVER_KNOWN);
+    EXPECT_EQ(table.Server(3)->state, kServerKnown);
 
     // a logged-in server: connecting again sends nothing and tells of the login at once
     table.MarkLoggedIn(3);

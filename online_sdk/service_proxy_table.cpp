@@ -61,7 +61,7 @@ uint16_t CServiceProxyTable::ServerOfService(const char* name, uint16_t x, uint1
 
 uint16_t CServiceProxyTable::ActiveServerOfService(const char* name, uint16_t x, uint16_t y) const {
     for (auto& item : m_servers)
-        if (item.second->state != SERVER_KNOWN && Record(*item.second, name, x, y)) return item.first;
+        if (item.second->state != kServerKnown && Record(*item.second, name, x, y)) return item.first;
     return 0;
 }
 
@@ -88,7 +88,7 @@ bool CServiceProxyTable::IsServiceJoined(const char* name, uint16_t x, uint16_t 
 
 bool CServiceProxyTable::AnyLoggedIn() const {
     for (auto& item : m_servers)
-        if (item.second->state == SERVER_LOGGED_IN) return true;
+        if (item.second->state == kServerLoggedIn) return true;
     return false;
 }
 
@@ -124,18 +124,18 @@ bool CServiceProxyTable::ConnectService(const char* name, uint16_t x, uint16_t y
         return false;
     }
     CServerEntry* entry = Find(server);
-    if (entry->state == SERVER_KNOWN) {
+    if (entry->state == kServerKnown) {
         clDataList which, body;
         which.AddNumber(server);
         body.AddNumber(kServiceServer);
         body.AddList(which);
         if (!m_router || !m_router->Send(kProxyRelayMessage, kRouterRouting, &body)) return false;
-        entry->state = SERVER_ASKED;
+        entry->state = kServerAsked;
     }
     CServiceRecord* record = Record(*entry, name, x, y);
     entry->currentService = record->key;
     record->joined = 1;
-    if (entry->state == SERVER_LOGGED_IN) {
+    if (entry->state == kServerLoggedIn) {
         clDataList which, answer;
         which.AddNumber(server);
         answer.AddNumber(LOGINWAITMODULE);
@@ -153,12 +153,12 @@ bool CServiceProxyTable::LoginServer(uint16_t server) {
 bool CServiceProxyTable::ServerGrantFailed(uint16_t server, int32_t) {
     CServerEntry* entry = Find(server);
     if (!entry) return false;
-    entry->state = SERVER_KNOWN;
+    entry->state = kServerKnown;
     return true;
 }
 
 void CServiceProxyTable::MarkLoggedIn(uint16_t server) {
-    if (CServerEntry* entry = Find(server)) entry->state = SERVER_LOGGED_IN;
+    if (CServerEntry* entry = Find(server)) entry->state = kServerLoggedIn;
 }
 
 bool CServiceProxyTable::MarkServiceJoined(uint16_t server, uint16_t key) {
@@ -202,10 +202,10 @@ void CServiceProxyTable::LeaveService(const char* name, uint16_t x, uint16_t y) 
 
 void CServiceProxyTable::DisconnectServer(uint16_t server) {
     CServerEntry* entry = Find(server);
-    if (!entry || entry->state != SERVER_LOGGED_IN) return;
+    if (!entry || entry->state != kServerLoggedIn) return;
     RemoveAllServices(server, true);
     entry->proxy->Disconnect();
-    entry->state = SERVER_KNOWN;
+    entry->state = kServerKnown;
 }
 
 bool CServiceProxyTable::RemoveServer(uint16_t server) {
@@ -233,7 +233,7 @@ bool CServiceProxyTable::PumpService(const char* name, uint16_t x, uint16_t y, u
     uint16_t server = ActiveServerOfService(name, x, y);
     CServerEntry* entry = Find(server);
     if (!entry) return false;
-    if (entry->state == SERVER_LOGGED_IN && entry->proxy->ProxyState() == PROXY_NOT_LOGGED_IN) {
+    if (entry->state == kServerLoggedIn && entry->proxy->ProxyState() == kProxyNotLoggedIn) {
         DisconnectServer(server);
         RemoveServer(server);
         return false;

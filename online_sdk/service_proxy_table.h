@@ -12,7 +12,9 @@ constexpr size_t kServerAddressSize = 129;
 constexpr size_t kVersionIdSize = 33;
 constexpr size_t kProxyUserNameSize = 16;
 
-enum { SERVER_KNOWN = 0, SERVER_ASKED = 1, SERVER_LOGGED_IN = 2 };
+constexpr int kServerKnown = 0;
+constexpr int kServerAsked = 1;
+constexpr int kServerLoggedIn = 2;
 
 struct CServiceRecord : public virtual ExtAlloc::OverrideAllocOperators {
     uint16_t key = 0;
@@ -28,7 +30,7 @@ struct CServerEntry : public virtual ExtAlloc::OverrideAllocOperators {
     }
     char address[kServerAddressSize] = "";
     uint32_t port = 0;
-    uint8_t state = SERVER_KNOWN;
+    uint8_t state = kServerKnown;
     clProxyConnection* proxy = nullptr;
     clPointerMap<uint16_t, CServiceRecord> services;
     uint16_t currentService = 0;

@@ -112,7 +112,7 @@ bool clTCPProtocol::ReadSocket() {
         char text[64];
         std::snprintf(text, sizeof text, "Timeout: %lld : %lld \n", (long long)now, (long long)m_lastReceive);
         SdkTrace(text);
-        m_error = STREAMERROR_IDLE;
+        m_error = kStreamErrorIdle;
     }
     if (m_socket.LastError() != 0) m_error = m_socket.LastError();
     return m_error == 0;

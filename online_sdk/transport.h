@@ -12,9 +12,7 @@ constexpr uint32_t kFifoBlockSize = 2048;
 constexpr int kSocketChunk = 1000;       // bytes per socket read or write
 constexpr int kDatagramStartSize = 1024; // first work buffer of a datagram receive
 
-enum {
-    STREAMERROR_IDLE = 151, // nothing received for longer than the idle limit
-};
+constexpr int kStreamErrorIdle = 151; // nothing received for longer than the idle limit
 
 class clMemoryElement : public virtual ExtAlloc::OverrideAllocOperators {
 public:

@@ -105,7 +105,7 @@ TEST_F(Stream, IdleLimitAndPeerClose) {
     EXPECT_TRUE(m_stream.ReadSocket());
     ClockAdvance(1000);
     EXPECT_FALSE(m_stream.ReadSocket());
-    EXPECT_EQ(m_stream.m_error, STREAMERROR_IDLE);
+    EXPECT_EQ(m_stream.m_error, kStreamErrorIdle);
     // only a new connect clears the error
     EXPECT_FALSE(m_stream.ReadSocket());
 
@@ -119,7 +119,7 @@ TEST_F(Stream, IdleLimitAndPeerClose) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_FALSE(alive);
-    EXPECT_EQ(second.m_error, SOCKERROR_CLOSED);
+    EXPECT_EQ(second.m_error, kSockErrorClosed);
 }
 
 TEST_F(Stream, SendKeepsWhatTheSocketDoesNotTake) {

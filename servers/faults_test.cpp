@@ -84,7 +84,7 @@ TEST_F(RoadFaults, ACapturedLoginReplayedOnANewConnectionDoesNotLogIn) {
     ASSERT_EQ(victim.Login("keys-of-7"), 0u);
     ByteString captured;
     for (const ByteString& m : relay.ClientMessages())
-        if (m.size() > PWHEADERSIZE && HeaderClass(m.data()) == MSGCLASS_ENCRYPTED &&
+        if (m.size() > PWHEADERSIZE && HeaderClass(m.data()) == kClassEncrypted &&
             HeaderType(m.data()) == LOGIN)
             captured = m;
     ASSERT_FALSE(captured.empty());

@@ -84,7 +84,7 @@ class RoadClient {
 public:
     explicit RoadClient(const std::string& user) : m_user(user) {
         m_client.SetLoginData(user.c_str(), kRoadVersion);
-        for (int q = 0; q < QUEUE_COUNT; q++) {
+        for (int q = 0; q < kQueueCount; q++) {
             m_sinks[q].owner = this;
             m_sinks[q].queue = q;
             m_client.SetQueueHandler(ClientQueue(q), Capture, &m_sinks[q]);
@@ -128,12 +128,12 @@ public:
         CCurMessage* found = nullptr;
         PumpUntil(
             [&] {
-                for (CCurMessage* m : m_received[QUEUE_ROUTER])
+                for (CCurMessage* m : m_received[kQueueRouter])
                     if (EffectiveType(*m) == type) found = m;
                 return found != nullptr || !m_client.RouterConnected();
             },
             m_replyLimitMs);
-        if (found) Forget(QUEUE_ROUTER, found);
+        if (found) Forget(kQueueRouter, found);
         return found;
     }
     // The first message of a queue that the test picks, waited for; the caller owns it.
@@ -236,8 +236,8 @@ private:
 
     std::string m_user;
     CServiceClient m_client;
-    Sink m_sinks[QUEUE_COUNT];
-    std::vector<CCurMessage*> m_received[QUEUE_COUNT];
+    Sink m_sinks[kQueueCount];
+    std::vector<CCurMessage*> m_received[kQueueCount];
     std::vector<std::string> m_services;
     int m_routerLost = 0;
     int m_replyLimitMs = 8000;

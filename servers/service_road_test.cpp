@@ -40,7 +40,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     lobbyLogin.AddList(games);
     ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
     std::unique_ptr<CCurMessage> room(
-        ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
+        ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
     ASSERT_TRUE(room);
     clDataList* description = nullptr;
     ASSERT_TRUE(room->m_list->GetListItem(1, description));
@@ -58,7 +58,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     join.AddString("1.0");
     EXPECT_TRUE(lobby->SendToServer(group, server, LB_ROOMJOIN, kLobbyServerRouting, join));
     EXPECT_EQ(lobby->WaitingCount(), 1u);
-    std::unique_ptr<CCurMessage> answer(ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) {
+    std::unique_ptr<CCurMessage> answer(ann.Take(kQueueLobby, [](const CCurMessage& m) {
         return m.m_type == LOBBY_MSG && MessageTypeOf(m) == LB_ROOMJOIN;
     }));
     ASSERT_TRUE(answer);
@@ -78,7 +78,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     serviceJoin.AddList(which);
     ASSERT_TRUE(ann.Client().Router()->Send(kProxyRelayMessage, kRouterRouting, &serviceJoin));
     std::unique_ptr<CCurMessage> offer(
-        ann.Take(QUEUE_SERVICES, [](const CCurMessage& m) { return EffectiveType(m) == kServiceJoin; }));
+        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceJoin; }));
     ASSERT_TRUE(offer);
     clDataList *inner = nullptr, *items = nullptr, *servers = nullptr, *first = nullptr;
     ASSERT_TRUE(offer->m_list->GetListItem(1, inner) && inner->GetListItem(1, items) &&
@@ -90,17 +90,17 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     ASSERT_TRUE(table->AddService(1, "ladderquery", 0, 0));
     ASSERT_TRUE(table->ConnectService("ladderquery", 0, 0));
     std::unique_ptr<CCurMessage> grant(
-        ann.Take(QUEUE_SERVICES, [](const CCurMessage& m) { return EffectiveType(m) == kServiceServer; }));
+        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceServer; }));
     ASSERT_TRUE(grant);
     EXPECT_EQ(Number(*grant->m_list, 0), PWSUCCESS);
     ASSERT_TRUE(table->LoginServer(1));
     ann.WatchService("ladderquery");
     std::unique_ptr<CCurMessage> loggedIn(
-        ann.Take(QUEUE_SERVICES, [](const CCurMessage& m) { return EffectiveType(m) == LOGINWAITMODULE; }));
+        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == LOGINWAITMODULE; }));
     ASSERT_TRUE(loggedIn);
     EXPECT_EQ(Number(*loggedIn->m_list, 0), PWSUCCESS);
     table->MarkLoggedIn(1);
-    EXPECT_EQ(table->Server(1)->proxy->ProxyState(), PROXY_LOGGED_IN);
+    EXPECT_EQ(table->Server(1)->proxy->ProxyState(), kProxyLoggedIn);
 
     clDataList query, fields;
     fields.AddString("77");
@@ -109,7 +109,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     query.AddList(fields);
     EXPECT_EQ(table->SendRequest("ladderquery", 0, 0, kLadderQueryCode, query), 1u);
     std::unique_ptr<CCurMessage> result(
-        ann.Take(QUEUE_SERVICES, [](const CCurMessage& m) { return EffectiveType(m) == kLadderQueryCode; }));
+        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kLadderQueryCode; }));
     ASSERT_TRUE(result);
     clDataList* relayed = nullptr;
     ASSERT_TRUE(result->m_list->GetListItem(1, relayed));
@@ -220,7 +220,7 @@ TEST(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
     }
     EXPECT_GE(keepAlives, 2);
     EXPECT_FALSE(alive);
-    EXPECT_EQ(router.Element()->Stream()->m_error, SOCKERROR_CLOSED);
+    EXPECT_EQ(router.Element()->Stream()->m_error, kSockErrorClosed);
     ClockSetWaitGrace(20);
     ClockSetManual(FALSE);
 }
@@ -262,7 +262,7 @@ TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
         lobbyLogin.AddList(clDataList());
         ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
         std::unique_ptr<CCurMessage> room(
-            ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
+            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
         ASSERT_TRUE(room);
         CLobbySrvConnectionList* servers = ann.Client().LobbyServers();
         servers->AddKnownGroup(201, 2);
@@ -274,10 +274,10 @@ TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
         ::kill(lobby.pid, SIGKILL);
         WaitProgram(lobby);
         std::unique_ptr<CCurMessage> removed(ann.Take(
-            QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_LOBBYSRVREMOVED; }));
+            kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_LOBBYSRVREMOVED; }));
         ASSERT_TRUE(removed);
         std::unique_ptr<CCurMessage> end(
-            ann.Take(QUEUE_LOBBY, [](const CCurMessage& m) { return MessageTypeOf(m) == kLobbyEnd; }));
+            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == kLobbyEnd; }));
         EXPECT_TRUE(end);
         EXPECT_EQ(servers->Entry(2), nullptr);
     }

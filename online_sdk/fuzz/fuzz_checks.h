@@ -40,7 +40,7 @@ inline bool CheckMessageDecode(clCryptoContext* context, const uint8_t* data, si
         ExtAlloc::Free(encoded);
     } else {
         // only an encrypted body too long for the cipher may fail to encode again
-        ok = message->Class() == MSGCLASS_ENCRYPTED;
+        ok = message->Class() == kClassEncrypted;
     }
     delete message;
     return ok;
@@ -52,7 +52,7 @@ inline bool CheckMessageDecode(clCryptoContext* context, const uint8_t* data, si
 // each piece gives its length), are cut into messages, decoded and handled (the handshake and
 // pairing messages included) without reading outside them; the element keeps its queues whole.
 inline bool CheckConnectionReceive(const uint8_t* data, size_t size) {
-    clConnectElem element(CONNOPT_TCP, 30, 4, 1, 105, 0, 0);
+    clConnectElem element(kConnOptTcp, 30, 4, 1, 105, 0, 0);
     clFifo& fifo = element.Stream()->m_receive;
     size_t at = 0;
     bool lost = false;

@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
         answers = 0;
         for (auto& c : clients) {
             c->Pump();
-            answers += c->Received(QUEUE_SERVICES).size();
+            answers += c->Received(kQueueServices).size();
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // each answer names the service it answers: all of them, once each
     for (auto& c : clients) {
         std::vector<bool> seen(size_t(requests), false);
-        for (CCurMessage* m : c->Received(QUEUE_SERVICES)) {
+        for (CCurMessage* m : c->Received(kQueueServices)) {
             clDataList *inner = nullptr, *items = nullptr;
             int32_t x = -1;
             if (m->m_list->GetListItem(1, inner) && inner->GetListItem(1, items) && items->GetLong(1, x) &&
