@@ -149,8 +149,9 @@ int ShowModelessBox(const char* text, UINT, void*, int, int) {
     g_Shown.push_back(text);
     return 1;
 }
-void PlaySoundEffect(const char* name, int) {
+HRESULT PlaySoundEffect(LPCSTR name, int) {
     g_Sounds.push_back(name);
+    return S_OK;
 }
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
     g_Broadcasts.push_back({message, wParam, lParam});

@@ -28,7 +28,7 @@ struct RoomContext {
     int (*releaseRoutine)(RoomContext* room, int keepMenu);
     int32_t menu;
     HACCEL accelerators;
-    HBITMAP wallpaper;
+    BITMAPINFO* wallpaper; // the background picture (a Pixandor DIB), or none
     int32_t wallpaperIsBitmap;
     char wallpaperFile[260];
     COLORREF gradientFrom;
