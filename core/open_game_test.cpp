@@ -16,6 +16,7 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/path_map.h"
+#include "players/user_record.h"
 #include "testing/service_doubles.h"
 #include "view/tile_grid.h"
 
@@ -29,8 +30,8 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
-        user.assign(6560, 0);
-        GetApp()->m_currentUser = reinterpret_cast<UserRecord*>(user.data());
+        user = UserRecord{};
+        GetApp()->m_currentUser = &user;
     }
     void TearDown() override {
         GetApp()->m_currentUser = nullptr;
@@ -43,7 +44,7 @@ protected:
     // A few moves of a human (player 1, named after the user) and a computer.
     void PlaySomeMoves(int turns) {
         std::strcpy(game->m_pPlayers[1]->m_szName, "Alice");
-        std::strcpy(user.data(), "alice");
+        std::strcpy(user.name, "alice");
         game->m_pPlayers[2]->m_nKind = kPlayerComputer;
         game->StartGame();
         ResetHistory(game);
@@ -68,7 +69,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::vector<char> user;
+    UserRecord user;
 };
 
 TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
@@ -180,7 +181,7 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
         {"bob", 0, kOtherProfileText}, {"bob", 1, kOtherProfileText}, {"ALICE", 1, kOtherLanguageText}};
     for (const Case& c : cases) {
         services::g_Shown.clear();
-        std::strcpy(user.data(), c.user);
+        std::strcpy(user.name, c.user);
         g_nTestUserLanguage = c.language;
         EXPECT_EQ(LoadSavedGame(Path("game.lxb").c_str()), -1) << c.user;
         EXPECT_EQ(GetGameOfRoom(kRoomPlay), game);
@@ -190,7 +191,7 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
     // A file of another game type (solve position) opens nothing and says nothing.
     std::vector<uint8_t> image;
     g_nTestUserLanguage = 0;
-    std::strcpy(user.data(), "alice");
+    std::strcpy(user.name, "alice");
     game->m_nGameType = kGameSolvePosition;
     ASSERT_TRUE(BuildSavedGameImage(game, &image));
     game->m_nGameType = kGameClassic;

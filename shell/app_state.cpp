@@ -11,6 +11,7 @@
 #include "platform/keystow/keystow.h"
 #include "platform/tempiq/tempiq.h"
 #include "shell/mem_helpers.h"
+#include "view/rooms.h"
 
 // The one record, from CreateApplicationState to DestroyApplicationState.
 static ApplicationState* g_app = nullptr;
@@ -320,6 +321,15 @@ LPCSTR GetCurrentUserName() {
 
 RoomContext* GetCurrentRoomContext() {
     return g_app ? g_app->m_currentRoom : nullptr;
+}
+
+void NotifyRoomsOfCurrent() {
+    if (!g_app) return;
+    for (int room = 1; room < ROOM_CONTEXT_COUNT; ++room) {
+        RoomContext* context = g_app->m_rooms[room];
+        if (context && context->initialised && context->activationRoutine)
+            context->activationRoutine(context, context == g_app->m_currentRoom);
+    }
 }
 
 // ---- Flags and benchmark

@@ -134,6 +134,9 @@ UserRecord* GetCurrentUserRecord();
 // The current user's name, "" when there is none or it is empty.
 LPCSTR GetCurrentUserName();
 RoomContext* GetCurrentRoomContext();
+// Calls the activation routine of each initialised room context of rooms 1 to 4 that has one,
+// with whether it is the current room.
+void NotifyRoomsOfCurrent();
 
 // ---- Flags and benchmark
 

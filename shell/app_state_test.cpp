@@ -11,6 +11,7 @@
 #include "core/game_registry.h"
 #include "platform/keystow/keystow.h"
 #include "platform/tempiq/tempiq.h"
+#include "players/user_record.h"
 #include "shell/mem_helpers.h"
 
 namespace fs = std::filesystem;
@@ -125,9 +126,9 @@ TEST_F(AppStateTest, FormattedFolderThatWouldNotFitIsRefused) {
     // characters while the data folder itself still fits.
     std::string folder = "C:\\" + std::string(215, 'p');
     ASSERT_TRUE(CreateApplicationStateAt((folder + "\\lexadore").c_str()));
-    std::vector<char> user(6560, 0);
-    strcpy(user.data(), "Marguerite-Antoinette");
-    GetApp()->m_currentUser = reinterpret_cast<UserRecord*>(user.data());
+    UserRecord user;
+    strcpy(user.name, "Marguerite-Antoinette");
+    GetApp()->m_currentUser = &user;
     ASSERT_NE(GetUsersFolder(), nullptr);
     ASSERT_NE(GetUserFolder(), nullptr);
     EXPECT_EQ(GetAdjournedGamesFolder(), nullptr);
@@ -137,24 +138,24 @@ TEST_F(AppStateTest, FormattedFolderThatWouldNotFitIsRefused) {
 
 TEST_F(AppStateTest, UserFoldersFollowTheCurrentUser) {
     ASSERT_TRUE(Create());
-    std::vector<char> user(6560, 0);
-    strcpy(user.data(), "Alice");
-    GetApp()->m_currentUser = reinterpret_cast<UserRecord*>(user.data());
+    UserRecord user;
+    strcpy(user.name, "Alice");
+    GetApp()->m_currentUser = &user;
     EXPECT_STREQ(GetCurrentUserName(), "Alice");
     EXPECT_EQ(std::string(GetUserFolder()), WinProgram() + "\\Data\\Users\\Alice");
     EXPECT_EQ(std::string(GetAdjournedGamesFolder()), WinProgram() +
                                                           "\\Data\\Users\\Alice\\Parties Ajourn\xe9"
                                                           "es");
     // A name without its terminator in the name field reads as no name.
-    memset(user.data(), 'x', LAST_USER_SIZE);
+    memset(user.name, 'x', LAST_USER_SIZE);
     EXPECT_STREQ(GetCurrentUserName(), "");
 }
 
 TEST_F(AppStateTest, CurrentIniFollowsSetCurrentIniFile) {
     ASSERT_TRUE(Create());
-    std::vector<char> user(6560, 0);
-    strcpy(user.data(), "Bob");
-    GetApp()->m_currentUser = reinterpret_cast<UserRecord*>(user.data());
+    UserRecord user;
+    strcpy(user.name, "Bob");
+    GetApp()->m_currentUser = &user;
     ASSERT_TRUE(SetCurrentIniFile("Bob.ini", TRUE));
     EXPECT_EQ(std::string(GetCurrentIniPath()), WinProgram() + "\\Data\\Users\\Bob\\Bob.ini");
     ASSERT_TRUE(SetCurrentIniFile(nullptr, FALSE));

@@ -29,3 +29,5 @@ void* GetTileGridCanvas(const CTileGrid2D* grid);
 // The opponent's rack of the solve-position mode (pane 9) and the tiles it holds.
 CTileGrid2D* GetOpponentRackGrid();
 int CountOpponentRackTiles();
+// Deletes the opponent's rack grid, when the panel holds one, and forgets it.
+void ReleaseOpponentRackGrid();
