@@ -2,6 +2,8 @@
 // a program without them.
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
+#include "shell/sound.h"
+#include "shell/themes.h"
 
 // No pane registry yet: there is no layout to apply, nothing is declined.
 int LoadUserLayout(const char*) {
@@ -13,3 +15,12 @@ int SaveUserLayout() {
 }
 // No file dialog yet.
 void SetFileDialogFolder(const char*) {}
+// No skin files are read yet: no skin names a property.
+void GetSkinProperty(LPCSTR, LPCSTR, LPSTR value) {
+    value[0] = 0;
+}
+// No sound yet: there are no levels to set.
+void SetMusicVolume(int) {}
+HRESULT SetSoundVolume(int) {
+    return E_FAIL;
+}

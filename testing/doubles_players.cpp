@@ -1,7 +1,6 @@
 // The stand-ins of testing/doubles_players.h.
 #include "testing/doubles_players.h"
 
-#include "play/options.h"
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
 #include "testing/service_doubles.h"
@@ -37,11 +36,6 @@ int SaveUserLayout() {
 void SetFileDialogFolder(const char* folder) {
     services::g_Calls.push_back("SetFileDialogFolder");
     g_FileDialogFolder = folder ? folder : "";
-}
-
-// Options.
-void ReadOptions() {
-    services::g_Calls.push_back("ReadOptions");
 }
 
 // Rooms and panels.
