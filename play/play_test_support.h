@@ -18,6 +18,8 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/user.h"
+#include "players/profile_store.h"
+#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
@@ -65,8 +67,8 @@ inline void Pump() {
 }
 
 // An application state made in a temporary folder (its Data folder holds the current ini while
-// nobody is connected), the program's resources and the skinned classes, a clean window layer
-// and clean stand-ins.
+// nobody is connected) with an empty user record (English), the program's resources and the skinned classes,
+// a clean window layer and clean stand-ins.
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,6 +77,7 @@ protected:
         m_Folder = pattern;
         std::filesystem::create_directories(m_Folder / "Data");
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Folder / "lexadore").string()).c_str()));
+        ASSERT_TRUE(AllocUserRecord());
         ASSERT_TRUE(RegisterProgramResources());
         ScreenConfigure(1024, 768, 0);
         UserResetForTests();
@@ -86,6 +89,7 @@ protected:
         UserResetForTests();
         SklrShutdown();
         services::Reset();
+        FreeUserRecord();
         DestroyApplicationState();
         std::filesystem::remove_all(m_Folder);
     }
