@@ -218,7 +218,7 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     std::string first(game->m_pPlayers[1]->m_Rack, 7), second(game->m_pPlayers[2]->m_Rack, 7);
     EXPECT_EQ(services::CallCount("RacksPanel(" + first + ")"), 1) << "the refilled rack of the mover";
     EXPECT_EQ(services::CallCount("RacksPanel(" + second + ")"), 1) << "the new player's rack";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
                              "EnableMainWindowInput(1)", "SelectRackButtons(0,0)"})
@@ -266,7 +266,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     g_pfnPendingCommand = PassNow;
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
     EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.

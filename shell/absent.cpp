@@ -2,6 +2,7 @@
 // a program without them.
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
+#include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 
@@ -23,4 +24,8 @@ void GetSkinProperty(LPCSTR, LPCSTR, LPSTR value) {
 void SetMusicVolume(int) {}
 HRESULT SetSoundVolume(int) {
     return E_FAIL;
+}
+// No pane registry yet: no slot takes a window.
+int PaneCommand(int, int, LPARAM) {
+    return 0;
 }

@@ -259,9 +259,6 @@ void FillMentorMoveList(HWND, uint8_t) {
 void ResetMentorLists() {
     g_Calls.push_back("ResetMentorLists");
 }
-void SetDictionaryRack(const char* rack) {
-    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
@@ -307,8 +304,10 @@ static bool IsRackGrid(const CTileGrid3D* grid) {
     return false;
 }
 static void CountLetter(int32_t* counts, int letter) {
-    if (letter >= 'A' && letter <= 'Z') ++counts[96];
-    else if (letter >= 96 && letter <= 'z') ++counts[letter];
+    if (letter >= 'A' && letter <= 'Z')
+        ++counts[96];
+    else if (letter >= 96 && letter <= 'z')
+        ++counts[letter];
 }
 BOOL CTileGrid3D::PlaceTile(int letter, uint16_t position, int flag) {
     int row = position >> 8, column = position & 0xFF;
