@@ -244,6 +244,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
+        ResetMentorLists();
         windows->CheckAlwaysShow(c.alwaysShow);
         g_bWakeUpWanted = c.wakeUp;
         CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
@@ -251,7 +252,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
         g_pfnPendingCommand = PassNow;
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), next);
-        EXPECT_EQ(services::CallCount("FillMentorMoveList"), c.mentorFills) << c.alwaysShow << c.timeOver;
+        EXPECT_EQ(windows->MentorTops() > 0, c.mentorFills == 1) << c.alwaysShow << c.timeOver;
         int posted = 0;
         while (windows->TakePosted(windows->board, WM_LBUTTONUP)) ++posted;
         EXPECT_EQ(posted, c.wakeUps) << c.wakeUp;

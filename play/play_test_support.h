@@ -44,25 +44,26 @@ inline std::string PicturePath(const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
-// Saves the window's part of the screen (or the whole screen for none) when pictures are kept.
-inline void SavePicture(const std::string& name, HWND window = nullptr) {
-    std::string path = PicturePath(name);
-    if (path.empty()) return;
-    UserComposeScreen();
-    RECT area;
-    if (window && GetWindowRect(window, &area)) {
-        DisplaySavePng(path.c_str(), &area);
-    } else {
-        DisplaySavePng(path.c_str(), nullptr);
-    }
-}
-
 // Handles every message waiting for this thread.
 inline void Pump() {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
         DispatchMessageA(&m);
+    }
+}
+
+// Saves the window's part of the screen (or the whole screen for none) when pictures are kept.
+inline void SavePicture(const std::string& name, HWND window = nullptr) {
+    std::string path = PicturePath(name);
+    if (path.empty()) return;
+    Pump();
+    UserComposeScreen();
+    RECT area;
+    if (window && GetWindowRect(window, &area)) {
+        DisplaySavePng(path.c_str(), &area);
+    } else {
+        DisplaySavePng(path.c_str(), nullptr);
     }
 }
 

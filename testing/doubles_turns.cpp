@@ -8,8 +8,10 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -64,6 +66,9 @@ PaneWindows::PaneWindows() {
          {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    SklrStartup();
+    for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
+        MakeControl(panes[kMentorPaneSlot], SKLR_LIST_CLASS, LBS_NOTIFY, id);
     MakeControl(panes[kDictionaryPaneSlot], "EDIT", 0, kDictSearchEdit);
     MakeControl(panes[kDictionaryPaneSlot], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
@@ -81,6 +86,11 @@ PaneWindows::~PaneWindows() {
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
     UserResetForTests();
+    SklrShutdown();
+}
+
+int PaneWindows::MentorTops() const {
+    return static_cast<int>(SendDlgItemMessageA(panes[kMentorPaneSlot], kMentorTopsList, LB_GETCOUNT, 0, 0));
 }
 
 bool PaneWindows::TakePosted(HWND window, UINT message) {

@@ -35,6 +35,8 @@ struct PaneWindows {
     std::string Caption(int slot) const;
     // The dictionary tool's search box.
     std::string DictionaryText() const;
+    // The lines of the mentor's tops list (a skinned list, as the panel's).
+    int MentorTops() const;
 
     HWND panes[36] = {};
     HWND board = nullptr;

@@ -253,12 +253,6 @@ void UnhighlightRackButton(int) {
 void CloseInGameMenu() {
     g_Calls.push_back("CloseInGameMenu");
 }
-void FillMentorMoveList(HWND, uint8_t) {
-    g_Calls.push_back("FillMentorMoveList");
-}
-void ResetMentorLists() {
-    g_Calls.push_back("ResetMentorLists");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
