@@ -17,6 +17,7 @@
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 #include "play/exercises.h"
+#include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
 #include "testing/service_doubles.h"
@@ -728,11 +729,25 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
         g_bRackButtonArmed = true;
         g_nArmedRackButton = 2;
+        // A modeless in-game menu over a network game is open.
+        ASSERT_TRUE(RegisterProgramResources());
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        int state = game->m_nState;
+        game->m_nState = kGamePlaying;
+        g_bTileDragged = false;
+        ShowInGameMenu();
+        g_bTileDragged = true;
+        HWND menu = FindWindowA(nullptr, "R\xE9seau Local");
+        ASSERT_NE(menu, nullptr) << c.what;
+        game->m_nState = state;
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kRoomPlay;
         CancelTileDrag();
+        EXPECT_FALSE(IsWindow(menu)) << c.what << ": the menu is closed";
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
         EXPECT_EQ(services::CallCount("UnhighlightRackButton"), 1) << c.what;
         EXPECT_FALSE(g_bTileDragged);
         EXPECT_FALSE(g_bRackButtonArmed);

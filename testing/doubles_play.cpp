@@ -7,13 +7,16 @@
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "testing/service_doubles.h"
+#include "view/rooms.h"
 
 namespace play_services {
 
 std::map<std::string, std::string> g_SkinProperties;
+bool g_bChampionshipAuto = false;
 
 void Reset() {
     g_SkinProperties.clear();
+    g_bChampionshipAuto = false;
 }
 
 } // namespace play_services
@@ -58,4 +61,9 @@ int PaneCommand(int op, int slot, LPARAM arg) {
     default: break;
     }
     return 1;
+}
+
+// Rooms: the championship's tournament.
+bool IsChampionshipAutoPlaying() {
+    return g_bChampionshipAuto;
 }

@@ -250,9 +250,6 @@ void UnhighlightRackButton(int) {
 }
 
 // In-game tools.
-void CloseInGameMenu() {
-    g_Calls.push_back("CloseInGameMenu");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }

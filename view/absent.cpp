@@ -7,3 +7,7 @@
 void ResetRoomContext(int) {}
 // No opponent's rack panel, so no grid to release.
 void ReleaseOpponentRackGrid() {}
+// No championship room yet, so no tournament plays by itself.
+bool IsChampionshipAutoPlaying() {
+    return false;
+}
