@@ -13,13 +13,14 @@
 
 #include "core/engine.h"
 #include "core/engine_test_support.h"
+#include "core/move_oracle_test_support.h"
 #include "core/found_words.h"
 #include "core/game_rules.h"
-#include "core/move_oracle_test_support.h"
 #include "core/word_graph.h"
 #include "testing/service_doubles.h"
 
 using namespace engine_test;
+
 
 namespace {
 
@@ -156,10 +157,14 @@ int ScoreOf(const std::vector<MoveRecord>& moves, const char* word, int column, 
 class WordSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        keptRules = g_GameRules;
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
         services::g_Shown.clear();
     }
+    // The board layouts the game's sub-modes choose are the standard one again.
+    void TearDown() override { g_GameRules = keptRules; }
+    GameRules keptRules;
 };
 
 struct ScoringCase {
@@ -319,7 +324,6 @@ TEST_F(WordSearchTest, TheAnagramGameStopsAtTheFirstWordOfItsLength) {
     current.game->m_Board[5 * kBoardSide + 5] = 'q';
     engine.SetUpPosition16(board.cells, "retains", false, false);
     EXPECT_EQ(current.game->m_Board[5 * kBoardSide + 5], 0); // the game's board is emptied too
-    g_GameRules.SetBoardLayoutFor(7, true, kSubModeStandard);
 }
 
 TEST_F(WordSearchTest, SevenOfEightGivesTheBonusForSevenTilesAndDropsEight) {
@@ -341,7 +345,6 @@ TEST_F(WordSearchTest, SevenOfEightGivesTheBonusForSevenTilesAndDropsEight) {
     }
     // "entail" plus one: seven tiles of the eight, 50 more. e n t a i l + o is "toenail".
     EXPECT_EQ(ScoreOf(moves, "toenail", 1, 7, kAcross), 16 + 50);
-    g_GameRules.SetBoardLayoutFor(7, true, kSubModeStandard);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,14 +18,14 @@ static int32_t s_nStandardTimingMode = kTimingPerGame;
 // ---- The record's bytes
 
 void WriteGameSettingsBytes(const GameSettings& s, uint8_t* bytes) {
-    const int32_t fields[8] = {s.m_nLanguage,   s.m_nMode,     s.m_bRatedGame, s.m_bTimedGame,
-                               s.m_nTimingMode, s.m_nTurnTime, s.m_nGameTime,  s.m_nSessionMarker};
+    const int32_t fields[8] = {s.language,   s.mode,     s.ratedGame, s.timedGame,
+                               s.timingMode, s.turnTime, s.gameTime,  s.sessionMarker};
     for (int i = 0; i < 8; ++i) PutLe32(bytes + 4 * i, fields[i]);
 }
 
 void ReadGameSettingsBytes(const uint8_t* bytes, GameSettings& s) {
-    int32_t* fields[8] = {&s.m_nLanguage,   &s.m_nMode,     &s.m_bRatedGame, &s.m_bTimedGame,
-                          &s.m_nTimingMode, &s.m_nTurnTime, &s.m_nGameTime,  &s.m_nSessionMarker};
+    int32_t* fields[8] = {&s.language,   &s.mode,     &s.ratedGame, &s.timedGame,
+                          &s.timingMode, &s.turnTime, &s.gameTime,  &s.sessionMarker};
     for (int i = 0; i < 8; ++i) *fields[i] = GetLe32(bytes + 4 * i);
 }
 
@@ -33,8 +33,8 @@ void ReadGameSettingsBytes(const uint8_t* bytes, GameSettings& s) {
 
 // The record's field of each [Game] key, in the shared table's order.
 static int32_t GameSettings::*const kKeyFields[kGameKeyCount] = {
-    &GameSettings::m_nMode,       &GameSettings::m_bRatedGame, &GameSettings::m_bTimedGame,
-    &GameSettings::m_nTimingMode, &GameSettings::m_nTurnTime,  &GameSettings::m_nGameTime,
+    &GameSettings::mode,       &GameSettings::ratedGame, &GameSettings::timedGame,
+    &GameSettings::timingMode, &GameSettings::turnTime,  &GameSettings::gameTime,
 };
 
 void ReadGameSettings(GameSettings& settings) {
@@ -52,17 +52,17 @@ BOOL WriteGameSettings(const GameSettings& settings) {
 }
 
 void SetCurrentGameSettings(const GameSettings& settings) {
-    s_SavedChoices.m_nMode = settings.m_nMode;
-    s_SavedChoices.m_bRatedGame = settings.m_bRatedGame;
-    s_SavedChoices.m_bTimedGame = settings.m_bTimedGame;
-    s_SavedChoices.m_nTimingMode = settings.m_nTimingMode;
+    s_SavedChoices.mode = settings.mode;
+    s_SavedChoices.ratedGame = settings.ratedGame;
+    s_SavedChoices.timedGame = settings.timedGame;
+    s_SavedChoices.timingMode = settings.timingMode;
 }
 
 void GetCurrentGameSettings(GameSettings& settings) {
-    settings.m_nMode = s_SavedChoices.m_nMode;
-    settings.m_bRatedGame = s_SavedChoices.m_bRatedGame;
-    settings.m_bTimedGame = s_SavedChoices.m_bTimedGame;
-    settings.m_nTimingMode = s_SavedChoices.m_nTimingMode;
+    settings.mode = s_SavedChoices.mode;
+    settings.ratedGame = s_SavedChoices.ratedGame;
+    settings.timedGame = s_SavedChoices.timedGame;
+    settings.timingMode = s_SavedChoices.timingMode;
 }
 
 // ---- Timing controls
@@ -131,25 +131,25 @@ static void SetPlayerCountRange(HWND dialog, int mode) {
 // Steps shared by both initialisations; the player-count range only where the page has one.
 static void InitPage(HWND dialog, GameSettings& settings, bool playerCount) {
     s_pPageRecord = &settings;
-    settings.m_nLanguage = GetCurrentUserLanguage();
+    settings.language = GetCurrentUserLanguage();
     SetCurrentGameSettings(settings);
-    if (settings.m_nMode != kModeDuplicate) settings.m_nMode = kModeStandard;
-    if (playerCount) SetPlayerCountRange(dialog, settings.m_nMode);
+    if (settings.mode != kModeDuplicate) settings.mode = kModeStandard;
+    if (playerCount) SetPlayerCountRange(dialog, settings.mode);
     CheckDlgButton(dialog, kPageStandardRadio,
-                   settings.m_nMode == kModeStandard ? BST_CHECKED : BST_UNCHECKED);
+                   settings.mode == kModeStandard ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kPageDuplicateRadio,
-                   settings.m_nMode == kModeDuplicate ? BST_CHECKED : BST_UNCHECKED);
-    SetTimeSpins(dialog, kPageGameMinutesSpin, kPageGameSecondsSpin, settings.m_nGameTime);
-    SetTimeSpins(dialog, kPageTurnMinutesSpin, kPageTurnSecondsSpin, settings.m_nTurnTime);
-    if (settings.m_nMode == kModeDuplicate) {
-        settings.m_nTimingMode = kTimingPerMove;
+                   settings.mode == kModeDuplicate ? BST_CHECKED : BST_UNCHECKED);
+    SetTimeSpins(dialog, kPageGameMinutesSpin, kPageGameSecondsSpin, settings.gameTime);
+    SetTimeSpins(dialog, kPageTurnMinutesSpin, kPageTurnSecondsSpin, settings.turnTime);
+    if (settings.mode == kModeDuplicate) {
+        settings.timingMode = kTimingPerMove;
         s_nStandardTimingMode = kTimingPerGame;
     } else {
-        s_nStandardTimingMode = settings.m_nTimingMode;
+        s_nStandardTimingMode = settings.timingMode;
     }
-    if (settings.m_bRatedGame) CheckDlgButton(dialog, kPageRatedBox, BST_CHECKED);
-    if (settings.m_bTimedGame) CheckDlgButton(dialog, kPageTimedBox, BST_CHECKED);
-    EnableTimingControls(dialog, settings.m_bTimedGame != 0, settings.m_nMode, settings.m_nTimingMode);
+    if (settings.ratedGame) CheckDlgButton(dialog, kPageRatedBox, BST_CHECKED);
+    if (settings.timedGame) CheckDlgButton(dialog, kPageTimedBox, BST_CHECKED);
+    EnableTimingControls(dialog, settings.timedGame != 0, settings.mode, settings.timingMode);
 }
 
 void InitCreateGamePage(HWND dialog, GameSettings& settings) {
@@ -167,37 +167,37 @@ static bool Checked(HWND dialog, int id) {
 void OnCreateGamePageCommand(HWND dialog, WPARAM command) {
     GameSettings* s = s_pPageRecord;
     if (!s) return;
-    bool timed = s->m_bTimedGame != 0;
+    bool timed = s->timedGame != 0;
     switch (LOWORD(command)) {
     case kPageTimedBox:
-        s->m_bTimedGame = Checked(dialog, kPageTimedBox);
-        EnableTimingControls(dialog, s->m_bTimedGame != 0, s->m_nMode, s->m_nTimingMode);
+        s->timedGame = Checked(dialog, kPageTimedBox);
+        EnableTimingControls(dialog, s->timedGame != 0, s->mode, s->timingMode);
         break;
     case kPageStandardRadio:
         if (!Checked(dialog, kPageStandardRadio)) break;
         SetPlayerCountRange(dialog, kModeStandard);
-        s->m_nMode = kModeStandard;
-        s->m_nTimingMode = s_nStandardTimingMode;
-        if (timed) EnableTimingControls(dialog, true, s->m_nMode, s->m_nTimingMode);
+        s->mode = kModeStandard;
+        s->timingMode = s_nStandardTimingMode;
+        if (timed) EnableTimingControls(dialog, true, s->mode, s->timingMode);
         break;
     case kPageDuplicateRadio:
         if (!Checked(dialog, kPageDuplicateRadio)) break;
         SetPlayerCountRange(dialog, kModeDuplicate);
-        if (s->m_nMode != kModeDuplicate) s_nStandardTimingMode = s->m_nTimingMode;
-        s->m_nTimingMode = kTimingPerMove;
-        s->m_nMode = kModeDuplicate;
-        if (timed) EnableTimingControls(dialog, true, s->m_nMode, s->m_nTimingMode);
+        if (s->mode != kModeDuplicate) s_nStandardTimingMode = s->timingMode;
+        s->timingMode = kTimingPerMove;
+        s->mode = kModeDuplicate;
+        if (timed) EnableTimingControls(dialog, true, s->mode, s->timingMode);
         break;
     case kPagePerGameRadio:
-        s->m_nTimingMode = s_nStandardTimingMode = kTimingPerGame;
-        EnableTimingControls(dialog, timed, s->m_nMode, s->m_nTimingMode);
+        s->timingMode = s_nStandardTimingMode = kTimingPerGame;
+        EnableTimingControls(dialog, timed, s->mode, s->timingMode);
         break;
     case kPagePerMoveRadio:
-        s->m_nTimingMode = kTimingPerMove;
-        if (s->m_nMode == kModeStandard) s_nStandardTimingMode = kTimingPerMove;
-        EnableTimingControls(dialog, timed, s->m_nMode, s->m_nTimingMode);
+        s->timingMode = kTimingPerMove;
+        if (s->mode == kModeStandard) s_nStandardTimingMode = kTimingPerMove;
+        EnableTimingControls(dialog, timed, s->mode, s->timingMode);
         break;
-    case kPageRatedBox: s->m_bRatedGame = Checked(dialog, kPageRatedBox); break;
+    case kPageRatedBox: s->ratedGame = Checked(dialog, kPageRatedBox); break;
     default: break;
     }
 }
@@ -206,17 +206,17 @@ void ApplyCreateGamePage(HWND dialog) {
     GameSettings* s = s_pPageRecord;
     if (!s) return;
     if (Checked(dialog, kPageStandardRadio))
-        s->m_nMode = kModeStandard;
+        s->mode = kModeStandard;
     else if (Checked(dialog, kPageDuplicateRadio))
-        s->m_nMode = kModeDuplicate;
-    s->m_bTimedGame = Checked(dialog, kPageTimedBox);
-    if (s->m_bTimedGame) {
-        if (Checked(dialog, kPagePerGameRadio) && s->m_nMode == kModeStandard) {
-            s->m_nTimingMode = kTimingPerGame;
-            s->m_nGameTime = ReadGameTimeSpins(dialog);
+        s->mode = kModeDuplicate;
+    s->timedGame = Checked(dialog, kPageTimedBox);
+    if (s->timedGame) {
+        if (Checked(dialog, kPagePerGameRadio) && s->mode == kModeStandard) {
+            s->timingMode = kTimingPerGame;
+            s->gameTime = ReadGameTimeSpins(dialog);
         } else if (Checked(dialog, kPagePerMoveRadio)) {
-            s->m_nTimingMode = kTimingPerMove;
-            s->m_nTurnTime = ReadTurnTimeSpins(dialog);
+            s->timingMode = kTimingPerMove;
+            s->turnTime = ReadTurnTimeSpins(dialog);
         }
     }
     WriteGameSettings(*s);
@@ -225,10 +225,10 @@ void ApplyCreateGamePage(HWND dialog) {
 
 void ApplyRatedGameTiming(HWND dialog, GameSettings& settings) {
     s_pPageRecord = &settings;
-    settings.m_nMode = kModeStandard;
-    settings.m_bTimedGame = 1;
-    settings.m_nTimingMode = kTimingPerGame;
-    settings.m_nGameTime = ReadGameTimeSpins(dialog);
+    settings.mode = kModeStandard;
+    settings.timedGame = 1;
+    settings.timingMode = kTimingPerGame;
+    settings.gameTime = ReadGameTimeSpins(dialog);
     WriteGameSettings(settings);
     s_pPageRecord = nullptr;
 }

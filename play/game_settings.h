@@ -9,22 +9,22 @@
 
 // Eight 32-bit values, the same on every machine.
 struct GameSettings {
-    int32_t m_nLanguage;      // 0 English, 1 French; the connected user's, not stored
-    int32_t m_nMode;          // 0 Standard (classic), 1 Duplicate
-    int32_t m_bRatedGame;     // 0 or 1
-    int32_t m_bTimedGame;     // 0 or 1
-    int32_t m_nTimingMode;    // 1 per game, 2 per move
-    int32_t m_nTurnTime;      // ms
-    int32_t m_nGameTime;      // ms, per player for the whole game
-    int32_t m_nSessionMarker; // set by the network session when it begins; not stored
+    int32_t language;      // 0 English, 1 French; the connected user's, not stored
+    int32_t mode;          // 0 Standard (classic), 1 Duplicate
+    int32_t ratedGame;     // 0 or 1
+    int32_t timedGame;     // 0 or 1
+    int32_t timingMode;    // 1 per game, 2 per move
+    int32_t turnTime;      // ms
+    int32_t gameTime;      // ms, per player for the whole game
+    int32_t sessionMarker; // set by the network session when it begins; not stored
 };
 static_assert(sizeof(GameSettings) == 32);
 constexpr int kGameSettingsSize = 32;
 
 constexpr int kModeStandard = 0;
 constexpr int kModeDuplicate = 1;
-constexpr int kTimingPerGame = 1;
-constexpr int kTimingPerMove = 2;
+constexpr int32_t kTimingPerGame = 1;
+constexpr int32_t kTimingPerMove = 2;
 
 // The least times a dialog stores, and the texts that say a time was raised to them.
 constexpr int kMinimumGameTime = 60000;

@@ -46,8 +46,8 @@ TEST_F(GameSettingsIni, ReadsTheSectionByTheSharedRule) {
         GameSettings s = {7, -5, -5, -5, -5, -5, -5, 9};
         ReadGameSettings(s);
         EXPECT_EQ(memcmp(&s, &c.want, sizeof s), 0)
-            << c.ini << ": " << s.m_nMode << " " << s.m_bRatedGame << " " << s.m_bTimedGame << " "
-            << s.m_nTimingMode << " " << s.m_nTurnTime << " " << s.m_nGameTime;
+            << c.ini << ": " << s.mode << " " << s.ratedGame << " " << s.timedGame << " "
+            << s.timingMode << " " << s.turnTime << " " << s.gameTime;
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(GameSettingsPage, TimingControlsFollowTheTable) {
         GameSettings s = c.s;
         InitCreateGamePage(dialog, s);
         EXPECT_EQ(EnabledPattern(), c.enabled)
-            << s.m_nMode << " " << s.m_bTimedGame << " " << c.s.m_nTimingMode;
+            << s.mode << " " << s.timedGame << " " << c.s.timingMode;
         if (c.checkedTiming) {
             EXPECT_TRUE(Checked(c.checkedTiming));
         }
@@ -179,14 +179,14 @@ TEST_F(GameSettingsPage, DuplicateForcesPerMoveAndStandardGetsItsTimingBack) {
     GameSettings s = {0, 0, 0, 1, 1, 180000, 1500000, 0};
     InitCreateGamePage(dialog, s);
     Click(kPageDuplicateRadio);
-    EXPECT_EQ(s.m_nMode, kModeDuplicate);
-    EXPECT_EQ(s.m_nTimingMode, kTimingPerMove);
+    EXPECT_EQ(s.mode, kModeDuplicate);
+    EXPECT_EQ(s.timingMode, kTimingPerMove);
     EXPECT_EQ(EnabledPattern(), "010011");
     EXPECT_TRUE(Checked(kPagePerMoveRadio));
     SetSpin(kPagePlayerCountSpin, 16);
     EXPECT_EQ(Spin(kPagePlayerCountSpin), 16) << "Duplicate takes up to 16 players";
     Click(kPageStandardRadio);
-    EXPECT_EQ(s.m_nTimingMode, kTimingPerGame) << "Standard's own timing mode returns";
+    EXPECT_EQ(s.timingMode, kTimingPerGame) << "Standard's own timing mode returns";
     EXPECT_EQ(EnabledPattern(), "111100");
     EXPECT_TRUE(Checked(kPagePerGameRadio));
     EXPECT_EQ(Spin(kPagePlayerCountSpin), 4) << "Standard takes up to 4";
@@ -195,15 +195,15 @@ TEST_F(GameSettingsPage, DuplicateForcesPerMoveAndStandardGetsItsTimingBack) {
 TEST_F(GameSettingsPage, CancelRestoresTheChoicesAsRead) {
     GameSettings s = {0, 3, 1, 1, 1, 180000, 1500000, 0};
     InitCreateGamePage(dialog, s);
-    EXPECT_EQ(s.m_nMode, kModeStandard) << "an unknown mode shows Standard";
+    EXPECT_EQ(s.mode, kModeStandard) << "an unknown mode shows Standard";
     EXPECT_TRUE(Checked(kPageRatedBox));
     Click(kPageDuplicateRadio);
     Click(kPageRatedBox);
-    EXPECT_EQ(s.m_bRatedGame, 0);
+    EXPECT_EQ(s.ratedGame, 0);
     GetCurrentGameSettings(s);
-    EXPECT_EQ(s.m_nMode, 3);
-    EXPECT_EQ(s.m_bRatedGame, 1);
-    EXPECT_EQ(s.m_nTimingMode, kTimingPerGame);
+    EXPECT_EQ(s.mode, 3);
+    EXPECT_EQ(s.ratedGame, 1);
+    EXPECT_EQ(s.timingMode, kTimingPerGame);
 }
 
 TEST_F(GameSettingsPage, UnknownModeIsWrittenBackAsStandard) {
@@ -237,8 +237,8 @@ TEST_F(GameSettingsPage, TimesBelowTheirMinimumsAreRaisedAndSaid) {
         SetSpin(perGame ? kPageGameMinutesSpin : kPageTurnMinutesSpin, c.minutes);
         SetSpin(perGame ? kPageGameSecondsSpin : kPageTurnSecondsSpin, c.seconds);
         ApplyCreateGamePage(dialog);
-        EXPECT_EQ(s.m_nGameTime, c.wantGame) << c.minutes << ":" << c.seconds;
-        EXPECT_EQ(s.m_nTurnTime, c.wantTurn) << c.minutes << ":" << c.seconds;
+        EXPECT_EQ(s.gameTime, c.wantGame) << c.minutes << ":" << c.seconds;
+        EXPECT_EQ(s.turnTime, c.wantTurn) << c.minutes << ":" << c.seconds;
         if (c.text) {
             ASSERT_EQ(services::g_Shown.size(), 1u);
             EXPECT_EQ(services::g_Shown[0], Text(c.text));
@@ -248,8 +248,8 @@ TEST_F(GameSettingsPage, TimesBelowTheirMinimumsAreRaisedAndSaid) {
         EXPECT_EQ(Spin(perGame ? kPageGameSecondsSpin : kPageTurnSecondsSpin), c.wantSpinSeconds);
         GameSettings stored = {};
         ReadGameSettings(stored);
-        EXPECT_EQ(stored.m_nGameTime, c.wantGame / 1000 * 1000);
-        EXPECT_EQ(stored.m_nTurnTime, c.wantTurn);
+        EXPECT_EQ(stored.gameTime, c.wantGame / 1000 * 1000);
+        EXPECT_EQ(stored.turnTime, c.wantTurn);
     }
 }
 
@@ -259,8 +259,8 @@ TEST_F(GameSettingsPage, UntimedKeepsBothTimes) {
     SetSpin(kPageGameMinutesSpin, 0);
     SetSpin(kPageTurnSecondsSpin, 1);
     ApplyCreateGamePage(dialog);
-    EXPECT_EQ(s.m_nTurnTime, 123000);
-    EXPECT_EQ(s.m_nGameTime, 456000);
+    EXPECT_EQ(s.turnTime, 123000);
+    EXPECT_EQ(s.gameTime, 456000);
     EXPECT_TRUE(services::g_Shown.empty());
 }
 
@@ -270,12 +270,12 @@ TEST_F(GameSettingsPage, RatedGameTimingIsStandardTimedPerGame) {
     InitRatedGameTimingControls(dialog, s);
     SetSpin(kPageGameMinutesSpin, 0);
     ApplyRatedGameTiming(dialog, s);
-    EXPECT_EQ(s.m_nMode, kModeStandard);
-    EXPECT_EQ(s.m_bTimedGame, 1);
-    EXPECT_EQ(s.m_nTimingMode, kTimingPerGame);
-    EXPECT_EQ(s.m_nGameTime, 60000);
-    EXPECT_EQ(s.m_nTurnTime, 45000) << "the turn time is not touched";
-    EXPECT_EQ(s.m_bRatedGame, 1);
+    EXPECT_EQ(s.mode, kModeStandard);
+    EXPECT_EQ(s.timedGame, 1);
+    EXPECT_EQ(s.timingMode, kTimingPerGame);
+    EXPECT_EQ(s.gameTime, 60000);
+    EXPECT_EQ(s.turnTime, 45000) << "the turn time is not touched";
+    EXPECT_EQ(s.ratedGame, 1);
     EXPECT_EQ(Spin(kPageGameMinutesSpin), 1);
 }
 

@@ -7,6 +7,10 @@
 void ResetRoomContext(int) {}
 // No opponent's rack panel, so no grid to release.
 void ReleaseOpponentRackGrid() {}
+// No board window, so no button.
+HWND CreateMenuButton() {
+    return nullptr;
+}
 // No championship room yet, so no tournament plays by itself.
 bool IsChampionshipAutoPlaying() {
     return false;
