@@ -168,8 +168,10 @@ static void FormatExchangeLine(const char* advice) {
         letters[n++] = *p;
     }
     letters[n] = 0;
-    if (n > 0)
-        snprintf(s_szExchangeLine, sizeof s_szExchangeLine, "'%s%s", letters, LoadText2(kTextMustExchange));
+    // A line longer than its buffer is cut: it is shown, not read back.
+    if (n > 0 && snprintf(s_szExchangeLine, sizeof s_szExchangeLine, "'%s%s", letters,
+                          LoadText2(kTextMustExchange)) >= static_cast<int>(sizeof s_szExchangeLine))
+        s_szExchangeLine[sizeof s_szExchangeLine - 1] = 0;
 }
 
 // The verdict on the best move's leave among the candidates' leaves; no line when they are all

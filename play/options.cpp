@@ -113,7 +113,9 @@ void PrepareRoomBackgrounds(int skin) {
         RoomContext* context = GetRoomContext(room);
         if (!context) continue;
         context->wallpaperDirty = 1;
-        snprintf(context->wallpaperFile, sizeof context->wallpaperFile, "%s\\%s", GetWallpaperFolder(),
-                 picture);
+        // A path that does not fit names no picture, rather than another one.
+        int n = snprintf(context->wallpaperFile, sizeof context->wallpaperFile, "%s\\%s", GetWallpaperFolder(),
+                         picture);
+        if (n < 0 || n >= static_cast<int>(sizeof context->wallpaperFile)) context->wallpaperFile[0] = 0;
     }
 }
