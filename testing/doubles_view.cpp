@@ -1,11 +1,17 @@
 // Stand-ins for the frame positions of the user's layout file, and the board view as the game's
 // tests watch it: started on a window of its own, its presented frames counted.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/gravik/engine.h"
 #include "platform/pixandor/pixandor.h"
+#include "platform/skinlor/skin_resources.h"
 #include "platform/skinlor/skinlor.h"
 #include "shell/archives.h"
 #include "shell/layout_cameras.h"
@@ -111,10 +117,36 @@ void* LoadMainArchiveItem(LPCSTR name) {
 void FreeArchiveItem(void* item) {
     dibFree(static_cast<BITMAPINFO*>(item));
 }
+// The skin's pictures as a real resource manager of the skin library, made again from the
+// pictures added since it was last made.
 HMODULE GetGUIResourcesManager() {
-    static int s_Manager;
-    return reinterpret_cast<HMODULE>(&s_Manager);
-}
-BITMAPINFO* guiLoadDibResStr(HMODULE manager, LPCSTR name) {
-    return manager ? services::CopyOf(services::s_SkinPictures, name) : nullptr;
+    static HMODULE s_Manager = nullptr;
+    static size_t s_Made = static_cast<size_t>(-1);
+    if (s_Made == services::s_SkinPictures.size() && s_Manager) return s_Manager;
+    if (s_Manager) DeleteResourceManager(s_Manager);
+    s_Manager = nullptr;
+    std::vector<SkinResourceEntry> entries;
+    for (auto& [name, dib] : services::s_SkinPictures) {
+        size_t size = dibSize(dib);
+        SkinResourceEntry e;
+        e.name = name;
+        e.bmp.resize(14 + size);
+        const uint32_t fileSize = static_cast<uint32_t>(14 + size);
+        const uint32_t bits = static_cast<uint32_t>(14 + size - dib->bmiHeader.biSizeImage);
+        uint8_t header[14] = {'B', 'M'};
+        for (int i = 0; i < 4; ++i) {
+            header[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+            header[10 + i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+        std::memcpy(e.bmp.data(), header, 14);
+        std::memcpy(e.bmp.data() + 14, dib, size);
+        entries.push_back(std::move(e));
+    }
+    s_Made = services::s_SkinPictures.size();
+    if (entries.empty()) return nullptr;
+    std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                       "/lexadore_test_skin_" + std::to_string(getpid()) + ".lxsr";
+    if (WriteSkinResourceContainer(path.c_str(), entries)) s_Manager = CreateResourceManager(path.c_str());
+    std::remove(path.c_str());
+    return s_Manager;
 }

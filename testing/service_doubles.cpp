@@ -150,8 +150,9 @@ int ShowModelessBox(const char* text, UINT, void*, int, int) {
     g_Shown.push_back(text);
     return 1;
 }
-void PlaySoundEffect(const char* name, int) {
+HRESULT PlaySoundEffect(LPCSTR name, int) {
     g_Sounds.push_back(name);
+    return S_OK;
 }
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
     g_Broadcasts.push_back({message, wParam, lParam});
@@ -226,18 +227,6 @@ void ClearDragGroup(TileCell*) {
 }
 
 // In-game tools.
-void CloseInGameMenu() {
-    g_Calls.push_back("CloseInGameMenu");
-}
-void FillMentorMoveList(HWND, uint8_t) {
-    g_Calls.push_back("FillMentorMoveList");
-}
-void ResetMentorLists() {
-    g_Calls.push_back("ResetMentorLists");
-}
-void SetDictionaryRack(const char* rack) {
-    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
