@@ -227,18 +227,6 @@ void ClearDragGroup(TileCell*) {
 }
 
 // In-game tools.
-void CloseInGameMenu() {
-    g_Calls.push_back("CloseInGameMenu");
-}
-void FillMentorMoveList(HWND, uint8_t) {
-    g_Calls.push_back("FillMentorMoveList");
-}
-void ResetMentorLists() {
-    g_Calls.push_back("ResetMentorLists");
-}
-void SetDictionaryRack(const char* rack) {
-    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
@@ -266,14 +254,4 @@ void PopReceivedMove() {
 int NetInfoMsg(const char* text, UINT) {
     g_Shown.push_back(text);
     return 1;
-}
-
-void CTileGrid2D::FillRow(int, const char* letters, int count) {
-    g_Calls.push_back("RacksPanel(" + std::string(letters, strnlen(letters, count)) + ")");
-}
-HWND CTileGrid2D::GetWindow() const {
-    return nullptr;
-}
-void CTileImageSet::Release(CTileImageSet*, void*) {
-    g_Calls.push_back("CTileImageSet::Release");
 }
