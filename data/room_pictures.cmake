@@ -1,0 +1,22 @@
+# The rooms' animated-button pictures (into the program folder's "anim", where the buttons read
+# them) and the lobby's backgrounds (into the build's media, for the skin's picture container).
+if(TARGET make_room_pictures)
+  target_link_libraries(make_room_pictures PRIVATE PkgConfig::LEXADORE_CAIRO)
+endif()
+if(LEXADORE_DATA AND TARGET make_room_pictures)
+  set(room_pictures_stamp ${LEXADORE_MEDIA_DIR}/room_pictures.stamp)
+  set(lobby_backgrounds ${LEXADORE_MEDIA_DIR}/lobby/lobby_large.bmp ${LEXADORE_MEDIA_DIR}/lobby/lobby_small.bmp
+    ${LEXADORE_MEDIA_DIR}/lobby/lobby_tiny.bmp)
+  add_custom_command(
+    OUTPUT ${room_pictures_stamp} ${lobby_backgrounds}
+    COMMAND make_room_pictures --anim ${LEXADORE_DIST}/anim --lobby ${LEXADORE_MEDIA_DIR}/lobby
+    COMMAND ${CMAKE_COMMAND} -E touch ${room_pictures_stamp}
+    DEPENDS make_room_pictures
+    COMMENT "Drawing the rooms' button pictures and the lobby's backgrounds"
+    VERBATIM)
+  add_custom_target(room_pictures ALL DEPENDS ${room_pictures_stamp})
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_SKIN_INPUTS ${lobby_backgrounds})
+  if(TARGET view_tests)
+    add_dependencies(view_tests room_pictures)
+  endif()
+endif()
