@@ -1,12 +1,17 @@
 // make_room_pictures: draws the rooms' animated-button pictures (the column of room buttons, the
 // Menu button, the lobby's buttons in three sizes with their animation frames) and the lobby's
 // three backgrounds, plainly, with cairo.
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tools/media_tool.h"
+#include "platform/pixandor/pixandor.h"
+#include "platform/win32/path_map.h"
 #include "tools/tool_options.h"
 
 namespace {
@@ -64,7 +69,28 @@ struct Canvas {
         cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
         cairo_show_text(cr, text.c_str());
     }
-    bool Save(const std::string& path) { return media::WriteBytes(path, media::BmpFromSurface(surface)); }
+    // A 24-bit BMP of the picture (its pixels are opaque).
+    bool Save(const std::string& path) {
+        cairo_surface_flush(surface);
+        BITMAPINFO* dib = dibCreate(w, h, 24, nullptr, 0);
+        if (!dib) return false;
+        const uint8_t* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        BYTE* bits = dibBits(dib);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+            BYTE* out = bits + static_cast<size_t>(h - 1 - y) * dibStride(dib);
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = static_cast<BYTE>(row[x]);
+                out[3 * x + 1] = static_cast<BYTE>(row[x] >> 8);
+                out[3 * x + 2] = static_cast<BYTE>(row[x] >> 16);
+            }
+        }
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        bool ok = dibWriteFile(HostPathToWindows(path).c_str(), dib) != FALSE;
+        dibFree(dib);
+        return ok;
+    }
 };
 
 // ---- the room buttons: a green tablet with a gold edge, the label above the caption band
