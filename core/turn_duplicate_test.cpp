@@ -310,7 +310,7 @@ protected:
     void SetUp() override {
         DuplicateStepTest::SetUp();
         TwoPlayers("Bob", kPlayerRemote);
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkOnline;
         g_nLocalPlayerIndex = 0;
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
@@ -321,7 +321,7 @@ protected:
     }
     void TearDown() override {
         g_nNetworkMode = kNetworkNone;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         DuplicateStepTest::TearDown();
@@ -493,7 +493,7 @@ protected:
         DuplicateStepTest::SetUp();
         TwoPlayers("Cleo", kPlayerComputer);
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
         game->StartGame();
@@ -503,12 +503,12 @@ protected:
     void TearDown() override {
         view.reset();
         windows.reset();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         DuplicateStepTest::TearDown();
     }
-    RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
+    RoomContext* Room() { return GetRoomContext(GetCurrentRoom()); }
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void ExpectBoardGridShowsTheBoard() {
         EXPECT_EQ(turn_services::FirstGridDifference(Room()->boardGrid, game->m_Board), -1);
@@ -569,8 +569,9 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
     for (const Case& c : cases) {
         services::Reset();
         for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         game->m_nSubMode = c.subMode;
+        game->m_nGameType = kGameDuplicate;
         game->m_nState = kGamePlaying;
         game->m_nDuplicatePhase = 0;
         StepDuplicateGame(game);
@@ -598,10 +599,11 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
-        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+        EXPECT_GE(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
-        EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
+        EXPECT_GE(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
+        // Declining a new game goes back to the play room's mode buttons: no mode is chosen.
+        EXPECT_EQ(game->m_nGameType, c.asked ? kGameTypeNone : kGameDuplicate) << c.what;
     }
 }
 

@@ -109,7 +109,7 @@ protected:
         game->m_nPlayerToMove = 2;
         RegisterGame(game, kRoomNetwork);
         SetCurrentGame(game);
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkLocal;
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
@@ -118,7 +118,7 @@ protected:
     void TearDown() override {
         CloseInGameMenu();
         g_nNetworkMode = kNetworkNone;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         if (main) DestroyWindow(main);
         UnregisterGame(&game->m_Guid);
         delete game;
@@ -162,15 +162,23 @@ TEST_F(InGameMenuOpen, TheNetworkFormHoldsTheComputersClockUntilItCloses) {
 }
 
 TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
+    // The championship room holds a tournament that plays by itself.
+    services::MakeRoomGrids(15, 7);
+    RoomContext* championship = GetRoomContext(kRoomChampionship);
+    ASSERT_NE(championship, nullptr);
+    static int tournament = 0;
+    championship->state = &tournament;
     play_services::g_bChampionshipAuto = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
     play_services::g_bChampionshipAuto = false;
+    championship->state = nullptr;
+    services::FreeRoomGrids();
     g_bExchangeDialogOpen = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
     g_bExchangeDialogOpen = false;
-    services::g_nCurrentRoom = kRoomLobby;
+    services::SetCurrentRoom(kRoomLobby);
     ShowInGameMenu();
     EXPECT_EQ(FindWindowA(nullptr, ""), nullptr) << "no menu in the lobby";
 }

@@ -21,3 +21,46 @@ const char* GetTournamentScriptPath() {
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;
 }
+
+// ---- the championship room's routines and the profiles dialog: not built yet
+
+#include "players/championship_room.h"
+#include "players/profiles_dialog.h"
+
+// Entering sets no tournament up (the room's state stays none); leaving never refuses.
+int EnterTournamentRoom(RoomContext*) {
+    return 0;
+}
+int LeaveTournamentRoom(RoomContext*) {
+    return 1;
+}
+void RunTournamentScript() {}
+bool IsTournamentAutoPlay(const Tournament*) {
+    return false;
+}
+// No dialogs or tournaments yet: nothing opens, loads or is made.
+int ShowRatedGameDialog() {
+    return 0;
+}
+bool HasAdjournedTournaments() {
+    return false;
+}
+bool LoadAdjournedTournament() {
+    return false;
+}
+bool CreateTournament(HWND) {
+    return false;
+}
+int AdjournRunningTournament() {
+    return 0;
+}
+void MarkChampionshipAbandoned() {}
+void ClearTournamentRunning() {}
+bool LoadTournamentFile(const char*) {
+    return false;
+}
+void StartTournamentSteps() {}
+// No profiles dialog: it closes at once without a choice.
+INT_PTR ShowProfilesDialog(HWND) {
+    return 0;
+}

@@ -9,3 +9,5 @@ INT_PTR RunModalDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc
                        int flag);
 // Enables or disables the main window's input.
 void EnableMainWindowInput(bool enable);
+// Slots 3 to 34 with a window: hidden (hide non-zero) or shown again; 1.
+int HideAllPanes(BOOL hide);

@@ -3,6 +3,11 @@
 
 #include "platform/win32/windows.h"
 
+#define PANE_SLOT_COUNT 36
+#define PANE_MAIN_WINDOW 0
+#define PANE_ROOM_WINDOW 1
+#define PANE_ROOM_VIEW 2
+
 // Sends the message to the window of every pane slot, one after the other.
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam);
 // The window registered in a pane slot, or none.
@@ -35,3 +40,8 @@ enum PaneShowCode {
 // The general entry: 1 for operations 0 to 12 (on the current layout's record of the slot), 0
 // for any other operation or a slot outside 0 to 35.
 int PaneCommand(int op, int slot, LPARAM arg);
+// Makes a room's layout (0 to 4) current and applies it; the previous layout (an index outside 0
+// to 4 is returned unchanged and nothing happens).
+int SwitchPaneLayout(int layout);
+// The screen width the registry recorded (0 before it is set up).
+int GetScreenWidth();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "players/championship_room.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
@@ -63,7 +64,7 @@ int PaneCommand(int op, int slot, LPARAM arg) {
     return 1;
 }
 
-// Rooms: the championship's tournament.
-bool IsChampionshipAutoPlaying() {
+// The championship's tournament.
+bool IsTournamentAutoPlay(const Tournament*) {
     return g_bChampionshipAuto;
 }

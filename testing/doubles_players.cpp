@@ -51,18 +51,6 @@ void SetFileDialogFolder(const char* folder) {
     g_FileDialogFolder = folder ? folder : "";
 }
 
-// Rooms and panels.
-void ResetRoomContext(int room) {
-    services::g_Calls.push_back("ResetRoomContext(" + std::to_string(room) + ")");
-}
-void ReleaseOpponentRackGrid() {
-    services::g_Calls.push_back("ReleaseOpponentRackGrid");
-}
-HWND CreateMenuButton() {
-    services::g_Calls.push_back("CreateMenuButton");
-    return nullptr;
-}
-
 // The championship room's game control: a game built from the template's two built-in players
 // (their names, kinds, ratings and computer settings), registered for room 2 and made current.
 bool IsGameOver(CGame* game) {

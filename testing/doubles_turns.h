@@ -13,9 +13,6 @@ class CTileGrid3D;
 
 namespace turn_services {
 
-// Tiles CountOpponentRackTiles answers.
-extern int g_nOpponentRackTiles;
-
 void Reset();
 
 // Real windows for the panes the turn steps reach, put into services::g_PaneWindows: the main

@@ -38,8 +38,7 @@ extern std::vector<std::vector<uint8_t>> g_Sent;
 extern std::deque<MovePacket> g_Incoming;
 // Letters the blank dialog answers, in order (0 for a non-letter); RunModalDialog returns them.
 extern std::deque<int> g_DialogResults;
-// The current room (kNoRoom by default) and the class room's exercise.
-extern int g_nCurrentRoom;
+// The class room's exercise.
 extern ExerciseRecord* g_pExercise;
 // The windows GetPaneWindow gives by slot (none unless a test puts one there).
 extern HWND g_PaneWindows[36];
@@ -66,9 +65,14 @@ void AddSkinPicture(const char* name, const BITMAPINFO* dib);
 void ClearPictures();
 constexpr int kImmediateRedrawPresents = 5;
 
-// Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
+// Makes the five room contexts (an application state must exist) and gives every room its three
+// grids (board of board size + 1 squared cells, rack, working area); FreeRoomGrids deletes them
+// with the contexts.
 void MakeRoomGrids(int boardSize, int rackSize);
 void FreeRoomGrids();
+// Makes a room current as the room window does, without its enter routine (kNoRoom: none, the
+// room window gone).
+void SetCurrentRoom(int room);
 // Clears every record and answer queue, and the board window's state.
 void Reset();
 // Number of recorded calls of that name.

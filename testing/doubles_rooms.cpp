@@ -1,0 +1,213 @@
+// The stand-ins of testing/doubles_rooms.h.
+#include "testing/doubles_rooms.h"
+
+#include <cstdio>
+#include <string>
+
+#include "netplay/network_front.h"
+#include "play/class_room.h"
+#include "play/new_game_dialog.h"
+#include "play/options_dialog.h"
+#include "players/championship_room.h"
+#include "platform/pixandor/pixandor.h"
+#include "players/profiles_dialog.h"
+#include "shell/archives.h"
+#include "shell/credits.h"
+#include "shell/cursor_manager.h"
+#include "shell/file_dialog.h"
+#include "shell/loop_state.h"
+#include "shell/main_window.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/sound.h"
+#include "shell/themes.h"
+#include "shell/wallpaper.h"
+#include "testing/service_doubles.h"
+#include "view/rooms.h"
+
+namespace room_services {
+
+bool g_bRefuseLeave = false;
+INT_PTR g_nNewGameResult = kNewGameCancelled;
+INT_PTR g_nProfilesResult = 0;
+int g_nPaneLayout = -1;
+HACCEL g_hAccelerators = nullptr;
+HWND g_hModelessDialog = nullptr;
+
+void Reset() {
+    g_bRefuseLeave = false;
+    g_nNewGameResult = kNewGameCancelled;
+    g_nProfilesResult = 0;
+    g_nPaneLayout = -1;
+    g_hAccelerators = nullptr;
+    g_hModelessDialog = nullptr;
+}
+
+} // namespace room_services
+
+using namespace room_services;
+
+static void Record(const std::string& call) {
+    services::g_Calls.push_back(call);
+}
+
+// Shell: the pane layouts, the main window's menu, the loop's tables and dialogs.
+int SwitchPaneLayout(int layout) {
+    Record("SwitchPaneLayout(" + std::to_string(layout) + ")");
+    int previous = g_nPaneLayout;
+    if (layout >= 0 && layout <= 4) g_nPaneLayout = layout;
+    return previous;
+}
+int GetScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+int HideAllPanes(BOOL hide) {
+    Record(hide ? "HideAllPanes(1)" : "HideAllPanes(0)");
+    return 1;
+}
+BOOL SetModeMenu(HMENU, MODE_COMMAND_ROUTINE routine) {
+    Record("SetModeMenu");
+    return routine != nullptr;
+}
+void RefreshPaneMenuChecks() {}
+HWND SetModelessDialog(HWND dialog) {
+    HWND previous = g_hModelessDialog;
+    g_hModelessDialog = dialog;
+    return previous;
+}
+HWND ClearModelessDialog() {
+    HWND previous = g_hModelessDialog;
+    g_hModelessDialog = nullptr;
+    return previous;
+}
+void SetCurrentAccelerators(HACCEL table) {
+    g_hAccelerators = table;
+}
+HACCEL GetCurrentAccelerators() {
+    return g_hAccelerators;
+}
+INT_PTR CALLBACK CreditsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
+    return message == WM_INITDIALOG;
+}
+INT_PTR RunFileDialog(HINSTANCE, HWND, LPSTR path, LPVOID, int, int, int, int*, int*, int*) {
+    Record("RunFileDialog");
+    if (path) path[0] = 0;
+    return 0;
+}
+
+// The network session.
+void StartNetworkSession(int mode) {
+    Record("StartNetworkSession(" + std::to_string(mode) + ")");
+}
+int ExitNetworkSession(int code) {
+    Record("ExitNetworkSession(" + std::to_string(code) + ")");
+    return code;
+}
+
+// The class room.
+int EnterClassRoom(RoomContext*) {
+    Record("EnterClassRoom");
+    return 1;
+}
+int LeaveClassRoom(RoomContext*) {
+    Record("LeaveClassRoom");
+    return 1;
+}
+void EnterLibrary() {
+    Record("EnterLibrary");
+}
+void StartQuiz() {
+    Record("StartQuiz");
+}
+void CloseQuiz() {}
+
+// The set-up dialogs.
+INT_PTR ShowNewGameDialog(CGame*) {
+    Record("ShowNewGameDialog");
+    return g_nNewGameResult;
+}
+bool g_bRandomPlayOrder = false;
+int ShowOptionsDialog() {
+    Record("ShowOptionsDialog");
+    return 0;
+}
+
+// The championship room.
+int EnterTournamentRoom(RoomContext*) {
+    Record("EnterTournamentRoom");
+    return 1;
+}
+int LeaveTournamentRoom(RoomContext*) {
+    Record("LeaveTournamentRoom");
+    return g_bRefuseLeave ? 0 : 1;
+}
+void RunTournamentScript() {
+    Record("RunTournamentScript");
+}
+int ShowRatedGameDialog() {
+    Record("ShowRatedGameDialog");
+    return 0;
+}
+bool HasAdjournedTournaments() {
+    return false;
+}
+bool LoadAdjournedTournament() {
+    return false;
+}
+bool CreateTournament(HWND) {
+    Record("CreateTournament");
+    return false;
+}
+int AdjournRunningTournament() {
+    return 0;
+}
+void MarkChampionshipAbandoned() {
+    Record("MarkChampionshipAbandoned");
+}
+void ClearTournamentRunning() {}
+bool LoadTournamentFile(const char*) {
+    return false;
+}
+void StartTournamentSteps() {}
+
+// The players' dialogs.
+INT_PTR ShowProfilesDialog(HWND) {
+    Record("ShowProfilesDialog");
+    return g_nProfilesResult;
+}
+
+// Shell: music and ambiance, themes, wallpapers, cursors and archive items.
+void PlayMusic(LPCSTR name, int) {
+    Record(std::string("PlayMusic(") + name + ")");
+}
+HRESULT StopMusic() {
+    Record("StopMusic");
+    return S_OK;
+}
+void PlayAmbianceLoop(LPCSTR name, int) {
+    Record(std::string("PlayAmbianceLoop(") + name + ")");
+}
+HRESULT StopAmbiance() {
+    Record("StopAmbiance");
+    return S_OK;
+}
+void GetThemeAmbiance(LPCSTR, LPSTR soundFile) {
+    std::snprintf(soundFile, THEME_NAME_SIZE, "%s", "AmbStandard.wav");
+}
+void ApplySkin(LPCSTR skinFile, int) {
+    Record(std::string("ApplySkin(") + skinFile + ")");
+}
+void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
+    Record(std::string("LoadRoomWallpaper(") + (defaultFile ? defaultFile : "") + ")");
+    if (room && defaultFile) std::snprintf(room->wallpaperFile, sizeof room->wallpaperFile, "%s", defaultFile);
+}
+BITMAPINFO* BuildRoomBackground(RoomContext* room, const RECT* rect) {
+    if (!room || !rect) return nullptr;
+    return dibCreate(rect->right - rect->left, rect->bottom - rect->top, 24, nullptr, 0);
+}
+void SetWindowCursor(HWND, int) {}
+int LoadArchiveItem(LPCSTR, int, void** item, DWORD*, DWORD*, DWORD*) {
+    if (item) *item = nullptr;
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Stand-ins for what the rooms, the room buttons and the lobby call on the shell, the class room,
+// the championship room, the players' dialogs and the network session before those land: each
+// records its call in services::g_Calls and answers as the values below say.
+#pragma once
+
+#include "platform/win32/windows.h"
+
+namespace room_services {
+
+// The championship room's leave routine refuses while this is set.
+extern bool g_bRefuseLeave;
+// What the new-game dialog answers (the cancelled result by default).
+extern INT_PTR g_nNewGameResult;
+// What the profiles dialog answers.
+extern INT_PTR g_nProfilesResult;
+// The pane layout made current last, the accelerator table and the modeless dialog set last.
+extern int g_nPaneLayout;
+extern HACCEL g_hAccelerators;
+extern HWND g_hModelessDialog;
+
+void Reset();
+
+} // namespace room_services
