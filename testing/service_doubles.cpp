@@ -35,6 +35,7 @@ std::deque<MovePacket> g_Incoming;
 std::deque<int> g_DialogResults;
 ExerciseRecord* g_pExercise = nullptr;
 HWND g_PaneWindows[36] = {};
+RECT g_PaneRects[36] = {};
 
 } // namespace services
 
@@ -96,6 +97,7 @@ void Reset() {
     g_DialogResults.clear();
     g_pExercise = nullptr;
     std::memset(g_PaneWindows, 0, sizeof g_PaneWindows);
+    std::memset(g_PaneRects, 0, sizeof g_PaneRects);
     g_EntryCursor = EntryCursor{};
     g_bExchangeDialogOpen = false;
     g_hExchangeDialog = nullptr;

@@ -42,6 +42,8 @@ extern std::deque<int> g_DialogResults;
 extern ExerciseRecord* g_pExercise;
 // The windows GetPaneWindow gives by slot (none unless a test puts one there).
 extern HWND g_PaneWindows[36];
+// The rectangles PaneCommand keeps by slot (screen coordinates).
+extern RECT g_PaneRects[36];
 // The "Board position" and "Rack position" of the layout file (its defaults until saved).
 extern float g_LayoutBoardPosition[3];
 extern float g_LayoutRackPosition[3];

@@ -496,6 +496,7 @@ LRESULT CALLBACK CrossAgramsWndProc(HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_DESTROY:
         ShutDown3DView();
+        if (g_hBoardWnd == window) g_hBoardWnd = nullptr;
         return 0;
     case WM_PAINT:
         BufferSwap();

@@ -145,6 +145,8 @@ void BuildGrid(RoomContext* context, GridKind kind, const CGame* game) {
     GridShape shape = ShapeOf(kind, game);
     auto* grid = new CTileGrid3D(shape.rows, shape.columns);
     if (grid->BindSceneObject(GetSceneObject(kGridSlots[kind]))) grid->LayoutCells(shape.shownRows, shape.shownColumns);
+    // Every cell empty and at home on its own position.
+    grid->Clear();
     grid->SetWindow(g_hBoardWnd);
     *slot = grid;
     s_BuiltGrids[kind] = grid;
@@ -267,7 +269,7 @@ void SetUpBoardView(RoomContext* context, int showRack) {
     CGame* game = GetCurrentGame();
     g_GameRules.SetUp(game ? game->m_nLanguage : 0, game && game->m_nHalfBoardSize ? game->m_nHalfBoardSize : 7);
     SetWindowCursor(MainWindow(), CURSOR_BUSY);
-    if (!s_BuiltGrids[kBoardGrid] && !g_hBoardWnd) MakeBoardWindow();
+    if (!g_hBoardWnd || !IsWindow(g_hBoardWnd)) MakeBoardWindow();
     ShowDictionaryDefinition(game && game->m_nLanguage == 1);
     bool crossAgrams = game && game->m_nGameType == kGameCrossAgrams;
     if (crossAgrams) {

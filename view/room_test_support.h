@@ -14,22 +14,26 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/game_test_support.h"
+#include "core/move_entry.h"
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "platform/display/display.h"
 #include "platform/display/png_file.h"
 #include "platform/display/screen.h"
 #include "platform/gravik/engine.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/pane_registry.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_view_test_support.h"
 #include "view/board_window.h"
+#include "view/game_panels.h"
 #include "view/game_screen.h"
 #include "view/room_buttons.h"
 #include "view/rooms.h"
@@ -44,6 +48,13 @@ inline void Pump() {
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
+}
+
+// The times a sound effect was played.
+inline int CountSounds(const std::string& file) {
+    int n = 0;
+    for (const std::string& s : services::g_Sounds) n += s == file;
+    return n;
 }
 
 inline LRESULT CALLBACK MainStandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,7 +73,6 @@ protected:
         std::filesystem::create_directories(top / "Data");
         std::filesystem::create_directory_symlink(std::filesystem::path(LEXADORE_BINARY_DIR) / "dist/Data/DAT",
                                                   top / "Data" / "DAT");
-        InitPaneRegistry();
         WNDCLASSA wc = {};
         wc.lpfnWndProc = MainStandInProc;
         wc.lpszClassName = "LxRoomTestMain";
@@ -73,6 +83,7 @@ protected:
         PaneCommand(PANE_REGISTER, PANE_MAIN_WINDOW, reinterpret_cast<LPARAM>(main));
         int place[4] = {0, 0, kWidth, kHeight};
         PaneCommand(PANE_SET_RECT_SIZE, PANE_ROOM_WINDOW, reinterpret_cast<LPARAM>(place));
+        ASSERT_TRUE(SklrStartup());
         ASSERT_TRUE(CreateRoomContexts());
         ASSERT_TRUE(RegisterRoomWindowClass());
         room = CreateRoomWindow();
@@ -81,6 +92,8 @@ protected:
     }
     void TearDown() override {
         DisplayClearInput();
+        DestroyRoomButtons(g_hBoardWnd);
+        DestroyMenuButton(g_hBoardWnd);
         if (main) DestroyWindow(main);
         DestroyRoomContexts();
         UnregisterRoomWindowClass();
@@ -93,6 +106,7 @@ protected:
         ClearBoardEditMarks();
         g_pfnPendingCommand = nullptr;
         services::Reset();
+        SklrShutdown();
         EXPECT_EQ(GetGravikCounts().objects, objectsBefore) << "the view's objects are freed with its window";
         GameFixture::TearDown();
     }
