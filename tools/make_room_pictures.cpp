@@ -108,9 +108,9 @@ void DrawTablet(Canvas& c, const std::string& label, double labelSize) {
     c.Colour(kGold);
     cairo_set_line_width(c.cr, 2);
     cairo_stroke(c.cr);
-    // The caption band: darker, so the skin's caption reads on it.
-    c.Colour(kDeepGreen, 0.85);
-    cairo_rectangle(c.cr, c.h / 5.0, c.h - kCaptionBand - 2, c.w - 2 * c.h / 5.0, kCaptionBand - 2);
+    // The caption band: light, so the skin's caption reads on it.
+    c.RoundedRect(c.h / 5.0, c.h - kCaptionBand - 1, c.w - 2 * c.h / 5.0, kCaptionBand - 3, 4);
+    c.Colour(kCream, 0.9);
     cairo_fill(c.cr);
     double top = c.h - kCaptionBand;
     c.CentredText(label, c.w / 2.0, top / 2.0 + 1, labelSize, c.w - 24, kCream);
@@ -157,6 +157,10 @@ void DrawLobbyButton(Canvas& c, const LobbyButton& b, int frame) {
     c.Colour(kNavy);
     cairo_paint(c.cr);
     double space = c.h - kCaptionBand;
+    // The caption band at the foot, light, for the skin's caption.
+    c.RoundedRect(c.w * 0.15, space + 1, c.w * 0.7, kCaptionBand - 3, 4);
+    c.Colour(kCream, 0.9);
+    cairo_fill(c.cr);
     bool wide = c.w > 1.5 * space;
     if (wide) {
         // The small buttons of the right-hand column: a pill.
@@ -212,17 +216,17 @@ void DrawBackground(Canvas& c) {
     // A scatter of faint lettered tiles.
     const char* letters = "LEXADORE";
     double tile = c.w / 24.0;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 24; ++i) {
         double x = std::fmod(i * 0.618034 * c.w * 3.7, c.w - tile);
         double y = std::fmod(i * 0.414214 * c.h * 5.3, c.h * 0.82 - tile);
         c.RoundedRect(x, y, tile, tile, tile / 6);
-        c.Colour(kCream, 0.08);
+        c.Colour(kCream, 0.05);
         cairo_fill(c.cr);
         std::string letter(1, letters[i % 8]);
         c.CentredText(letter, x + tile / 2, y + tile / 2, tile * 0.6, tile, kCream);
     }
     // Veil the scatter so the buttons stand out, and write the title at the foot.
-    c.Colour(kNavy, 0.65);
+    c.Colour(kNavy, 0.75);
     cairo_paint(c.cr);
     c.CentredText("LEXADORE® Édition 2005", c.w / 2.0, c.h - c.h / 16.0, c.h / 20.0, c.w * 0.6, kGold);
 }

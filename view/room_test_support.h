@@ -203,6 +203,7 @@ protected:
     void SavePicture(const std::string& name) {
         RenderBoardView(0);
         PresentBoardView();
+        Pump(); // the windows over the view paint themselves
         UserComposeScreen();
         std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_pictures";
         std::filesystem::create_directories(folder);
