@@ -338,7 +338,11 @@ void ReloadBoardScene(RoomContext* context) {
         CPlayer* owner = GetRackOwner();
         FillRackGrid(grids.rack, owner && game->IsHuman(owner) ? owner->m_Rack : nullptr);
     }
-    if (grids.work && grids.work->BindSceneObject(GetSceneObject(kSlotWorkingArea))) grids.work->LayoutCells(1, side);
+    if (grids.work && grids.work->BindSceneObject(GetSceneObject(kSlotWorkingArea))) {
+        // Outside the solve-position set-up only the committed board and the rack come back.
+        if (!solve) grids.work->Clear();
+        grids.work->LayoutCells(1, side);
+    }
     if (solve) {
         for (TileCell& cell : placedBoard)
             if (grids.board && grids.board->CellAt(cell.position)->letter == kCellEmpty) grids.board->PlaceCell(&cell, cell.position);

@@ -1,12 +1,16 @@
 // Tests of the lobby: its three sizes, its re-creation across a size threshold, and its room
-// buttons.
+// buttons and its asking for a profile.
 #include "view/lobby.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/pixandor/pixandor.h"
 #include "players/profile_store.h"
 #include "players/user_record.h"
+#include "testing/doubles_rooms.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -88,6 +92,33 @@ TEST_F(LobbyTest, TheChampionshipWaitsForAConnectedUser) {
     SendMessageA(GetLobbyDialog(), WM_COMMAND, MAKEWPARAM(1369, BN_CLICKED), 0);
     EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
     EXPECT_NE(GetLobbyDialog(), nullptr);
+}
+
+TEST_F(LobbyTest, WithoutAProfileTheLobbyAsksUntilOneIsChosen) {
+    SendMessageA(GetLobbyDialog(), WM_COMMAND, MAKEWPARAM(1368, BN_CLICKED), 0);
+    ASSERT_EQ(GetCurrentRoom(), kRoomPlay);
+    GetCurrentUserRecord()->name[0] = 0;
+    room_services::g_nProfilesResult = kProfilesQuitResult; // quit, and the quit declined
+    services::g_Calls.clear();
+    ASSERT_TRUE(SwitchRoom(kRoomLobby));
+    auto asked = [] { return std::count(services::g_Calls.begin(), services::g_Calls.end(), "ShowProfilesDialog"); };
+    auto deliverOne = [] {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, kLobbyProfilesMessage, kLobbyProfilesMessage, PM_REMOVE)) return false;
+        DispatchMessageA(&m);
+        return true;
+    };
+    for (int i = 0; i < 20 && asked() < 3; ++i)
+        if (!deliverOne()) break;
+    EXPECT_EQ(asked(), 3) << "each declined quit brings the profiles back";
+    // A profile is chosen: nothing more is asked.
+    room_services::g_nProfilesResult = IDOK;
+    std::snprintf(GetCurrentUserRecord()->name, sizeof GetCurrentUserRecord()->name, "Anne");
+    for (int i = 0; i < 20; ++i)
+        if (!deliverOne()) break;
+    EXPECT_EQ(asked(), 4);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, kLobbyProfilesMessage, kLobbyProfilesMessage, PM_NOREMOVE));
 }
 
 } // namespace
