@@ -27,7 +27,6 @@ struct Broadcast {
 extern std::vector<std::string> g_Shown;
 // Answers the next boxes give (IDOK once the queue is empty).
 extern std::deque<int> g_Answers;
-extern std::vector<std::string> g_Sounds;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
 extern std::vector<std::string> g_Calls;
@@ -42,6 +41,12 @@ extern int g_nCurrentRoom;
 extern ExerciseRecord* g_pExercise;
 // The windows GetPaneWindow gives by slot (none unless a test puts one there).
 extern HWND g_PaneWindows[36];
+
+// The sound effects started since the last Reset or ClearSounds, as the sound layer's null device
+// recorded them (the real sound services play the build's sounds; Reset starts them).
+std::vector<std::string> PlayedSounds();
+int CountSounds(const std::string& file);
+void ClearSounds();
 
 // Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
 void MakeRoomGrids(int boardSize, int rackSize);
