@@ -8,14 +8,11 @@
 
 #include "platform/packlore/packlore.h"
 #include "platform/pixandor/pixandor.h"
+#include "platform/skinlor/skinlor.h"
+#include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/mem_helpers.h"
 #include "shell/window_helpers.h"
-
-// Supplied by the skin library (its resource managers over resource library files).
-HMODULE CreateResourceManager(LPCSTR path);
-void DeleteResourceManager(HMODULE manager);
-BITMAPINFO* getDIBByName(HMODULE manager, LPCSTR name);
 
 namespace {
 
@@ -70,7 +67,8 @@ LPSTR FindDataFile(LPCSTR fileName, LPSTR buffer, DWORD size) {
     const DataFileEntry* row = nullptr;
     size_t length = strlen(fileName);
     for (const DataFileEntry* e = kDataFiles; e->fileName[0]; ++e) {
-        if (_strnicmp(e->fileName, fileName, length) == 0) {
+        if (strlen(e->fileName) >= length &&
+            CompareNoCase1252(std::string_view(e->fileName, length), std::string_view(fileName, length)) == 0) {
             row = e;
             break;
         }
@@ -85,7 +83,7 @@ LPSTR FindDataFile(LPCSTR fileName, LPSTR buffer, DWORD size) {
         if (n < 0 || n >= (int)sizeof path || !IsFileReadable(path)) continue; // a path past MAX_PATH is none
         if (size == 0) return buffer ? nullptr : memStrdup_rel(path, PROGRAM_HEAP_TAG);
         if (!buffer) return nullptr;
-        lstrcpynA(buffer, path, (int)size);
+        snprintf(buffer, size, "%s", path);
         return buffer;
     }
     return nullptr;
