@@ -26,8 +26,9 @@ HPALETTE GetSkinPalette();
 // over and the library draws plainly.
 HMODULE SetUpSkin();
 // Re-reads every element of the now current skin file and refreshes every skinned window. The
-// new manager is made first: when it cannot be, the old skin stays in place whole.
-void ReskinAllWindows();
+// new manager is made first: when it cannot be, the old skin stays in place whole and the result
+// is FALSE.
+BOOL ReskinAllWindows();
 // Frees the window defaults, the manager and the fonts, and takes lexadore.ttf out of the font
 // table.
 void ReleaseSkin(HINSTANCE instance);
