@@ -38,3 +38,36 @@ foreach(t shell_tests core_tests platform_dmusic_tests)
     add_dependencies(${t} lexadore_sounds)
   endif()
 endforeach()
+
+# The skins, their themes and wallpapers. Each container's pictures come from the lists of
+# data/skins/<container>/; a picture file a rule makes is appended to LEXADORE_SKIN_INPUTS.
+if(LEXADORE_DATA AND TARGET make_skins)
+  file(GLOB gui_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/GUIResources/*.list)
+  file(GLOB lx256_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/LX256Data/*.list)
+  set(skin_args --skins ${CMAKE_SOURCE_DIR}/data/skins/skins.ini --out ${LEXADORE_DIST_DATA}
+    --search ${CMAKE_SOURCE_DIR}/data --search ${LEXADORE_MEDIA_DIR})
+  foreach(l IN LISTS gui_lists)
+    list(APPEND skin_args --gui ${l})
+  endforeach()
+  foreach(l IN LISTS lx256_lists)
+    list(APPEND skin_args --lx256 ${l})
+  endforeach()
+  set(skin_stamp ${LEXADORE_MEDIA_DIR}/skins.stamp)
+  function(lexadore_skin_rule)
+    get_property(inputs GLOBAL PROPERTY LEXADORE_SKIN_INPUTS)
+    add_custom_command(
+      OUTPUT ${skin_stamp}
+      COMMAND make_skins ${skin_args}
+      COMMAND ${CMAKE_COMMAND} -E touch ${skin_stamp}
+      DEPENDS make_skins ${CMAKE_SOURCE_DIR}/data/skins/skins.ini ${gui_lists} ${lx256_lists} ${inputs}
+      COMMENT "Drawing the skins"
+      VERBATIM)
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_skin_rule)
+  add_custom_target(lexadore_skins ALL DEPENDS ${skin_stamp})
+  foreach(t shell_tests)
+    if(TARGET ${t})
+      add_dependencies(${t} lexadore_skins)
+    endif()
+  endforeach()
+endif()

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,8 @@ inline CommandLine ParseCommandLine(int argc, char** argv, const char* usage,
 // ---- lists
 
 // The lines of a list file split into words: blanks separate words, double quotes keep blanks in
-// one word, "#" at the start of a word begins a comment. Empty lines are dropped; each line keeps
+// one word, "#" at the start of a word begins a comment (but "#" and a digit is a word: the name of
+// a numbered picture, "#30375"). Empty lines are dropped; each line keeps
 // its number for messages.
 struct ListLine {
     int number;
@@ -93,7 +95,8 @@ inline bool ReadListFile(const std::string& path, std::vector<ListLine>* lines, 
         size_t i = 0;
         while (i < text.size()) {
             while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-            if (i >= text.size() || text[i] == '#') break;
+            bool numbered = text[i] == '#' && i + 1 < text.size() && std::isdigit((unsigned char)text[i + 1]);
+            if (i >= text.size() || (text[i] == '#' && !numbered)) break;
             std::string word;
             if (text[i] == '"') {
                 size_t end = text.find('"', i + 1);
