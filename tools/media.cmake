@@ -71,3 +71,74 @@ if(LEXADORE_DATA AND TARGET make_skins)
     endif()
   endforeach()
 endif()
+
+# Pictures, the archives' sounds and the voice clips, into the media folder; then the archives.
+if(LEXADORE_DATA AND TARGET make_pictures AND TARGET make_voice_clips AND TARGET make_archives)
+  file(GLOB picture_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/pictures/*.list)
+  set(picture_stamp ${LEXADORE_MEDIA_DIR}/pictures.stamp)
+  add_custom_command(
+    OUTPUT ${picture_stamp}
+    COMMAND make_pictures --out ${LEXADORE_MEDIA_DIR}/pictures ${picture_lists}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LEXADORE_DIST}/Print
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${LEXADORE_MEDIA_DIR}/pictures/print ${LEXADORE_DIST}/Print
+    COMMAND ${CMAKE_COMMAND} -E touch ${picture_stamp}
+    DEPENDS make_pictures ${picture_lists}
+    COMMENT "Drawing the pictures"
+    VERBATIM)
+  file(GLOB archive_sound_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/sounds/archive/*.list)
+  set(archive_sound_stamp ${LEXADORE_MEDIA_DIR}/archive_sounds.stamp)
+  add_custom_command(
+    OUTPUT ${archive_sound_stamp}
+    COMMAND make_sounds --out ${LEXADORE_MEDIA_DIR}/sounds ${archive_sound_lists}
+    COMMAND ${CMAKE_COMMAND} -E touch ${archive_sound_stamp}
+    DEPENDS make_sounds ${archive_sound_lists}
+    COMMENT "Synthesising the archives' sounds"
+    VERBATIM)
+
+  file(GLOB archive_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/data/archives/*)
+  set(archive_names "")
+  foreach(f IN LISTS archive_folders)
+    if(IS_DIRECTORY ${f})
+      get_filename_component(n ${f} NAME)
+      list(APPEND archive_names ${n})
+    endif()
+  endforeach()
+  set(voice_args "")
+  foreach(n IN LISTS archive_names)
+    list(APPEND voice_args --archive ${n})
+  endforeach()
+  file(GLOB voice_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/voice/*.list)
+  set(voice_stamp ${LEXADORE_MEDIA_DIR}/voice.stamp)
+  add_custom_command(
+    OUTPUT ${voice_stamp}
+    COMMAND make_voice_clips --out ${LEXADORE_MEDIA_DIR}/voice ${voice_args} ${voice_lists}
+    COMMAND ${CMAKE_COMMAND} -E touch ${voice_stamp}
+    DEPENDS make_voice_clips ${voice_lists}
+    COMMENT "Speaking the voice clips"
+    VERBATIM)
+
+  function(lexadore_archive_rules)
+    get_property(inputs GLOBAL PROPERTY LEXADORE_ARCHIVE_INPUTS)
+    set(outputs "")
+    foreach(n IN LISTS archive_names)
+      file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/archives/${n}/*.list)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/archives/${n}/*)
+      add_custom_command(
+        OUTPUT ${LEXADORE_DIST}/${n}.idx ${LEXADORE_DIST}/${n}.dat
+        COMMAND make_archives --name ${n} --out ${LEXADORE_DIST}
+          --search ${CMAKE_SOURCE_DIR}/data --search ${LEXADORE_MEDIA_DIR}
+          ${lists} ${LEXADORE_MEDIA_DIR}/voice/${n}.list
+        DEPENDS make_archives ${sources} ${picture_stamp} ${archive_sound_stamp} ${voice_stamp} ${inputs}
+        COMMENT "Packing the archive ${n}"
+        VERBATIM)
+      list(APPEND outputs ${LEXADORE_DIST}/${n}.idx)
+    endforeach()
+    add_custom_target(lexadore_archives ALL DEPENDS ${outputs})
+    foreach(t shell_tests)
+      if(TARGET ${t})
+        add_dependencies(${t} lexadore_archives)
+      endif()
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_archive_rules)
+endif()
