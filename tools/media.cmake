@@ -142,3 +142,34 @@ if(LEXADORE_DATA AND TARGET make_pictures AND TARGET make_voice_clips AND TARGET
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_archive_rules)
 endif()
+
+# The cursors: the resources' .cur files for the resource script, the animated ones beside the
+# program.
+if(TARGET make_cursors)
+  # Made before the program's resources, so it links no library of the program.
+  get_property(link_all GLOBAL PROPERTY LEXADORE_LINK_ALL)
+  list(REMOVE_ITEM link_all make_cursors)
+  set_property(GLOBAL PROPERTY LEXADORE_LINK_ALL ${link_all})
+endif()
+if(LEXADORE_DATA AND TARGET make_cursors)
+  # The folder tools/resources.cmake names for pictures the build makes for the resource script.
+  set(cursor_dir ${CMAKE_BINARY_DIR}/generated/resources)
+  set(cursor_ids 2994 2995 2996 2997 2998 2999 3000 3001 3002 3004 3005 3006 3007 3008 3009 3010 3011 3012
+    3019 3020 3021)
+  set(cursor_files "")
+  foreach(id IN LISTS cursor_ids)
+    list(APPEND cursor_files ${cursor_dir}/${id}.cur)
+  endforeach()
+  set(ani_files "")
+  foreach(a busy MoveBoard SizeBoard RotateBoard_LR RotateBoard_UD PerspectiveBoard)
+    list(APPEND ani_files ${LEXADORE_DIST}/${a}.ani)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${cursor_files} ${ani_files}
+    COMMAND make_cursors --resources ${cursor_dir} --animated ${LEXADORE_DIST}
+    DEPENDS make_cursors
+    COMMENT "Drawing the cursors"
+    VERBATIM)
+  add_custom_target(lexadore_cursors ALL DEPENDS ${cursor_files} ${ani_files})
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_GENERATED_RESOURCES ${cursor_files})
+endif()

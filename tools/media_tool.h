@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/path_map.h"
-
 extern char** environ;
 
 namespace media {
@@ -132,9 +130,19 @@ inline bool ReadBytes(const std::string& path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// Writes a whole file through a temporary file renamed over the old one, making its folder.
 inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return WriteWholeFileAtomically(path, std::string_view((const char*)bytes.data(), bytes.size()));
+    std::filesystem::path p(path);
+    std::error_code error;
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), error);
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        if (!out.flush()) return false;
+    }
+    std::filesystem::rename(temp, p, error);
+    return !error;
 }
 
 // ---- pictures
