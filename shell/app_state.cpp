@@ -1,6 +1,7 @@
 // The application state: the program's folders, its global and current ini files, the settings
 // read from them, the current user and room, the open-games registry and the benchmark.
 #include "shell/app_state.h"
+#include "view/rooms.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -320,6 +321,11 @@ LPCSTR GetCurrentUserName() {
 
 RoomContext* GetCurrentRoomContext() {
     return g_app ? g_app->m_currentRoom : nullptr;
+}
+
+CTileGrid3D* GetCurrentBoardView() {
+    RoomContext* room = GetCurrentRoomContext();
+    return room ? room->boardGrid : nullptr;
 }
 
 // ---- Flags and benchmark

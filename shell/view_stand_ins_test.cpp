@@ -32,3 +32,32 @@ void ApplyRoomBackground(RoomContext* room, int) {
 INT_PTR RunModalDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param, int) {
     return DialogBoxParamA(instance, name, owner, procedure, param);
 }
+
+// The main loop's pump mode and the status line.
+int g_nStandInPumpMode = 0;
+std::string g_StandInStatus;
+int RaisePumpMode(BOOL raise) {
+    return g_nStandInPumpMode += raise ? 1 : -1;
+}
+void SetStatusText(int, LPCSTR text) {
+    g_StandInStatus = text ? text : "";
+}
+void ClearStatusLine() {
+    g_StandInStatus.clear();
+}
+HWND GetPaneWindow(int) {
+    return nullptr;
+}
+
+// The board view's message hooks, kept beside the view (the view is a test's token).
+#include <map>
+#include "view/tile_grid.h"
+static std::map<const CTileGrid3D*, CTileGrid3D::MessageHook> s_Hooks;
+void CTileGrid3D::SetMessageHook(MessageHook hook, void*) {
+    s_Hooks[this] = hook;
+}
+CTileGrid3D::MessageHook CTileGrid3D::GetMessageHook() const {
+    auto it = s_Hooks.find(this);
+    return it == s_Hooks.end() ? nullptr : it->second;
+}
+void CTileGrid3D::SetMouseFilter(CTileGrid3D*) {}

@@ -444,3 +444,13 @@ HWND CTileGrid2D::GetWindow() const {
 void CTileImageSet::Release(CTileImageSet*, void*) {
     g_Calls.push_back("CTileImageSet::Release");
 }
+void CTileGrid3D::SetMessageHook(MessageHook hook, void* value) {
+    m_pfnMessageHook = (void*)hook;
+    m_pMessageHookValue = value;
+}
+CTileGrid3D::MessageHook CTileGrid3D::GetMessageHook() const {
+    return (MessageHook)m_pfnMessageHook;
+}
+void CTileGrid3D::SetMouseFilter(CTileGrid3D*) {
+    services::g_Calls.push_back("SetMouseFilter");
+}

@@ -64,6 +64,12 @@ public:
     BOOL ReturnCellHome(TileCell* cell, uint16_t home);
     void RestoreStashedTiles(TileCell* cell);
     void ClearStash();
+    // The routine that sees the view's messages first (1 lets one through), with its value.
+    typedef int (*MessageHook)(void* value, UINT message);
+    void SetMessageHook(MessageHook hook, void* value);
+    MessageHook GetMessageHook() const;
+    // Makes the view follow its hook's filtering of mouse moves.
+    static void SetMouseFilter(CTileGrid3D* view);
 
     int Rows() const { return m_nRows; }
     int Columns() const { return m_nColumns; }
