@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
+        view = std::make_unique<services::BoardViewWatch>();
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
     void ExpectBoardGridShowsTheBoard() {
@@ -45,6 +47,7 @@ protected:
     }
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
+        view.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
         services::Reset();
@@ -52,6 +55,7 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
@@ -136,8 +140,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
     EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
-    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
-    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];
     for (int i = 1; i <= 2; ++i) {
         HistoryRecord* last = GoToLastHistoryRecord(game);

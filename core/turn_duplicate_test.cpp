@@ -495,11 +495,13 @@ protected:
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
         game->StartGame();
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
     }
     void TearDown() override {
+        view.reset();
         windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
@@ -514,6 +516,7 @@ protected:
     bool MovesPaneEnabled() { return IsWindowEnabled(windows->panes[6]) != FALSE; }
     static void PassNow(CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; }
     std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
@@ -595,7 +598,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
-        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
+        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+            << c.what << ": the view is redrawn at once";
         EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
     }

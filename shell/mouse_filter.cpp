@@ -5,9 +5,10 @@
 #include "shell/app_state.h"
 #include "view/tile_grid.h"
 
-static CTileGrid3D::MessageHook s_keptHook = nullptr;
+static GridMessageHook s_keptHook = nullptr;
 
-static int MouseMoveFilter(void*, UINT message) {
+// 0 stops a message, 1 lets it through.
+static LRESULT MouseMoveFilter(HWND, UINT message, WPARAM, LPARAM, void*) {
     return message == WM_MOUSEMOVE ? 0 : 1;
 }
 
@@ -15,12 +16,11 @@ void SetViewMouseMoveFilter(CTileGrid3D* view, BOOL on) {
     if (!view) view = GetCurrentBoardView();
     if (!view) return;
     if (on) {
-        CTileGrid3D::MessageHook previous = view->GetMessageHook();
+        GridMessageHook previous = view->SetMessageHook(MouseMoveFilter, nullptr);
         if (previous != MouseMoveFilter) s_keptHook = previous;
-        view->SetMessageHook(MouseMoveFilter, nullptr);
     } else {
         view->SetMessageHook(s_keptHook, nullptr);
         s_keptHook = nullptr;
     }
-    CTileGrid3D::SetMouseFilter(view);
+    view->SetMouseFilter();
 }

@@ -21,6 +21,7 @@
 #include "shell/media_test_support.h"
 #include "shell/view_stand_ins.h"
 #include "view/rooms.h"
+#include "view/tile_grid.h"
 
 extern int g_nStandInPumpMode;
 
@@ -54,7 +55,8 @@ protected:
         ASSERT_TRUE(CreateIdleQueue(1, 0));
         shell_test::g_nRoom = kRoomClass;
         m_room.index = kRoomClass;
-        m_room.boardGrid = reinterpret_cast<CTileGrid3D*>(&m_viewToken);
+        m_view = new CTileGrid3D(1, 1);
+        m_room.boardGrid = m_view;
         GetApp()->m_currentRoom = &m_room;
         m_game = new CGame();
         RegisterGame(m_game, kRoomClass);
@@ -66,6 +68,7 @@ protected:
         StopVoicePlayback();
         UnregisterGame(&m_game->m_Guid);
         delete m_game;
+        delete m_view;
         CloseAllArchiveSlots();
         DestroyIdleQueue(0);
         DestroyIdleQueue(1);
@@ -102,7 +105,7 @@ protected:
     }
 
     RoomContext m_room{};
-    int m_viewToken = 0;
+    CTileGrid3D* m_view = nullptr;
     CGame* m_game = nullptr;
 };
 

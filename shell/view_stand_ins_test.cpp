@@ -49,15 +49,3 @@ HWND GetPaneWindow(int) {
     return nullptr;
 }
 
-// The board view's message hooks, kept beside the view (the view is a test's token).
-#include <map>
-#include "view/tile_grid.h"
-static std::map<const CTileGrid3D*, CTileGrid3D::MessageHook> s_Hooks;
-void CTileGrid3D::SetMessageHook(MessageHook hook, void*) {
-    s_Hooks[this] = hook;
-}
-CTileGrid3D::MessageHook CTileGrid3D::GetMessageHook() const {
-    auto it = s_Hooks.find(this);
-    return it == s_Hooks.end() ? nullptr : it->second;
-}
-void CTileGrid3D::SetMouseFilter(CTileGrid3D*) {}

@@ -29,7 +29,7 @@ static bool WallpaperPath(LPCSTR file, char* path) {
 
 void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
     if (!room) return;
-    char section[ROOM_SECTION_NAME_SIZE] = "";
+    char section[kRoomSectionNameSize] = "";
     GetRoomSectionName(section, room->index);
     if (!defaultFile) defaultFile = room->index >= 0 && room->index < 8 ? kDefaultWallpapers[room->index] : "tile.bmp";
     LPCSTR layout = GetCurrentLayoutFile();

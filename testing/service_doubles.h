@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/move_packet.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/windows.h"
 #include "view/rooms.h"
 
@@ -41,6 +42,28 @@ extern int g_nCurrentRoom;
 extern ExerciseRecord* g_pExercise;
 // The windows GetPaneWindow gives by slot (none unless a test puts one there).
 extern HWND g_PaneWindows[36];
+// The "Board position" and "Rack position" of the layout file (its defaults until saved).
+extern float g_LayoutBoardPosition[3];
+extern float g_LayoutRackPosition[3];
+void ResetLayoutPositions();
+// The board view started on a visible window of its own for the watch's life; every frame it
+// presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
+// kImmediateRedrawPresents).
+struct BoardViewWatch {
+    // The view fills the top-left width x height of the engine's target.
+    explicit BoardViewWatch(int width = 64, int height = 48);
+    ~BoardViewWatch();
+    BoardViewWatch(const BoardViewWatch&) = delete;
+    BoardViewWatch& operator=(const BoardViewWatch&) = delete;
+    HWND window = nullptr;
+};
+extern int g_nPresentedFrames;
+// Pictures that LoadMainArchiveItem and guiLoadDibResStr answer with (copies), until
+// ClearPictures (Reset does not forget them).
+void AddArchivePicture(const char* name, const BITMAPINFO* dib);
+void AddSkinPicture(const char* name, const BITMAPINFO* dib);
+void ClearPictures();
+constexpr int kImmediateRedrawPresents = 5;
 
 // The sound effects started since the last Reset or ClearSounds, as the sound layer's null device
 // recorded them (the real sound services play the build's sounds; Reset starts them).
