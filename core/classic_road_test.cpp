@@ -39,6 +39,7 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
+        windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
@@ -48,6 +49,7 @@ protected:
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
         view.reset();
+        windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
         services::Reset();
@@ -55,6 +57,7 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    std::unique_ptr<turn_services::PaneWindows> windows;
     std::unique_ptr<services::BoardViewWatch> view;
 };
 
@@ -88,7 +91,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 2) << "a human move passes the turn in the same tick";
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while the computer moves";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
     ASSERT_EQ(services::g_Broadcasts.size(), 1u);
@@ -109,7 +112,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 1);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
     EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SgpTour1.wav"});
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.

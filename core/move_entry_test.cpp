@@ -15,9 +15,11 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 #include "play/exercises.h"
+#include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
@@ -733,14 +735,32 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
         g_bRackButtonArmed = true;
         g_nArmedRackButton = 2;
+        // A modeless in-game menu over a network game is open.
+        ASSERT_TRUE(RegisterProgramResources());
+        ASSERT_TRUE(SklrStartup());
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        int state = game->m_nState;
+        game->m_nState = kGamePlaying;
+        g_bTileDragged = false;
+        ShowInGameMenu();
+        g_bTileDragged = true;
+        HWND menu = FindWindowA(nullptr, "R\xE9seau Local");
+        ASSERT_NE(menu, nullptr) << c.what;
+        game->m_nState = state;
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kRoomPlay;
         services::g_nPresentedFrames = 0;
         CancelTileDrag();
+        EXPECT_FALSE(IsWindow(menu)) << c.what << ": the menu is closed";
+        SklrShutdown();
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
-        EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
-            << c.what << ": the armed button's release and the cancel each redraw the view at once";
+        EXPECT_EQ(services::g_nPresentedFrames, 4 * services::kImmediateRedrawPresents)
+            << c.what
+            << ": the armed button's release and the cancel each redraw the view at once, and "
+               "so do the menu's end and its window's leaving";
         EXPECT_FALSE(g_bTileDragged);
         EXPECT_FALSE(g_bRackButtonArmed);
         EXPECT_TRUE(BoardGridIsCommitted());

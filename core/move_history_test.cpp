@@ -17,8 +17,11 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
+#include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
+#include "testing/doubles_turns.h"
 #include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
@@ -620,6 +623,9 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
+    turn_services::PaneWindows windows;
+    HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
+    SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
     services::g_Calls.clear();
     View(5);
     RoomContext* room = GetRoomContext(kRoomPlay);
@@ -631,7 +637,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     }
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
-    EXPECT_EQ(services::CallCount("ResetMentorLists"), 1);
+    EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
     EXPECT_EQ(services::CallCount("RedrawClockPanel"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     std::string racksRow;

@@ -233,7 +233,7 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     };
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
                              "EnableMainWindowInput(1)"})
@@ -260,6 +260,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
+        ResetMentorLists();
         windows->CheckAlwaysShow(c.alwaysShow);
         g_bWakeUpWanted = c.wakeUp;
         CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
@@ -267,7 +268,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
         g_pfnPendingCommand = PassNow;
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), next);
-        EXPECT_EQ(services::CallCount("FillMentorMoveList"), c.mentorFills) << c.alwaysShow << c.timeOver;
+        EXPECT_EQ(windows->MentorTops() > 0, c.mentorFills == 1) << c.alwaysShow << c.timeOver;
         int posted = 0;
         while (windows->TakePosted(windows->board, WM_LBUTTONUP)) ++posted;
         EXPECT_EQ(posted, c.wakeUps) << c.wakeUp;
@@ -282,7 +283,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     g_pfnPendingCommand = PassNow;
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
     EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.

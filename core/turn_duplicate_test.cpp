@@ -524,7 +524,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EnableWindow(windows->panes[6], FALSE);
     StepDuplicateGame(game);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
     EXPECT_EQ(services::CallCount("ClearUserComment"), 1);
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 

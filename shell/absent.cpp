@@ -2,6 +2,7 @@
 // a program without them.
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
+#include "shell/pane_registry.h"
 
 // No pane registry yet: there is no layout to apply, nothing is declined.
 int LoadUserLayout(const char*) {
@@ -13,3 +14,7 @@ int SaveUserLayout() {
 }
 // No file dialog yet.
 void SetFileDialogFolder(const char*) {}
+// No pane registry yet: no slot takes a window.
+int PaneCommand(int, int, LPARAM) {
+    return 0;
+}

@@ -20,6 +20,7 @@
 #include "shell/idle_jobs.h"
 #include "shell/media_test_support.h"
 #include "shell/view_stand_ins.h"
+#include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -53,7 +54,7 @@ protected:
         ClockSetManual(TRUE);
         ASSERT_TRUE(CreateIdleQueue(0, 0));
         ASSERT_TRUE(CreateIdleQueue(1, 0));
-        shell_test::g_nRoom = kRoomClass;
+        services::g_nCurrentRoom = kRoomClass;
         m_room.index = kRoomClass;
         m_view = new CTileGrid3D(1, 1);
         m_room.boardGrid = m_view;
@@ -72,7 +73,7 @@ protected:
         CloseAllArchiveSlots();
         DestroyIdleQueue(0);
         DestroyIdleQueue(1);
-        shell_test::g_nRoom = kNoRoom;
+        services::g_nCurrentRoom = kNoRoom;
         ClockSetManual(FALSE);
         ProgramFolderFixture::TearDown();
     }

@@ -8,7 +8,10 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
+#include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -57,9 +60,15 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
+    for (int slot :
+         {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    SklrStartup();
+    for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
+        MakeControl(panes[kMentorPaneSlot], SKLR_LIST_CLASS, LBS_NOTIFY, id);
+    MakeControl(panes[kDictionaryPaneSlot], "EDIT", 0, kDictSearchEdit);
+    MakeControl(panes[kDictionaryPaneSlot], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
         MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
     board = MakeWindow("TurnTestPane", "board");
@@ -75,6 +84,11 @@ PaneWindows::~PaneWindows() {
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
     UserResetForTests();
+    SklrShutdown();
+}
+
+int PaneWindows::MentorTops() const {
+    return static_cast<int>(SendDlgItemMessageA(panes[kMentorPaneSlot], kMentorTopsList, LB_GETCOUNT, 0, 0));
 }
 
 bool PaneWindows::TakePosted(HWND window, UINT message) {
@@ -84,6 +98,18 @@ bool PaneWindows::TakePosted(HWND window, UINT message) {
 
 void PaneWindows::CheckAlwaysShow(bool checked) {
     CheckDlgButton(panes[kMentorPaneSlot], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+std::string PaneWindows::DictionaryText() const {
+    char text[64] = "";
+    GetDlgItemTextA(panes[kDictionaryPaneSlot], kDictSearchEdit, text, sizeof text);
+    return text;
+}
+
+std::string SearchBoxText(const char* rack, int length) {
+    std::string text;
+    for (int i = 0; i < length && rack[i] && rack[i] != '_'; ++i) text += rack[i] == '`' ? '?' : rack[i];
+    return text;
 }
 
 bool PaneWindows::Enabled(int slot, int control) const {

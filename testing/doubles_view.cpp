@@ -1,12 +1,19 @@
 // Stand-ins for the frame positions of the user's layout file, and the board view as the game's
 // tests watch it: started on a window of its own, its presented frames counted.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/gravik/engine.h"
 #include "platform/pixandor/pixandor.h"
+#include "platform/skinlor/skin_resources.h"
 #include "platform/skinlor/skinlor.h"
+#include "shell/app_state.h"
 #include "shell/archives.h"
 #include "shell/layout_cameras.h"
 #include "shell/skin_setup.h"
@@ -24,24 +31,28 @@ static void Put(std::map<std::string, BITMAPINFO*>& into, const char* name, cons
     into[name] = dibDuplicate(dib);
 }
 
+// An archive picture is a loose file of the program folder, which the archives serve first.
 void AddArchivePicture(const char* name, const BITMAPINFO* dib) {
     Put(s_ArchivePictures, name, dib);
+    std::string path = std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name;
+    dibWriteFile(path.c_str(), dib);
 }
 
+static void MakeSkinManager();
+
+// A skin picture joins the pictures of the current "GUIResources" manager.
 void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
     Put(s_SkinPictures, name, dib);
+    MakeSkinManager();
 }
 
 void ClearPictures() {
+    for (auto& [name, dib] : s_ArchivePictures)
+        DeleteFileA((std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name).c_str());
     for (auto* map : {&s_ArchivePictures, &s_SkinPictures}) {
         for (auto& [name, dib] : *map) dibFree(dib);
         map->clear();
     }
-}
-
-static BITMAPINFO* CopyOf(const std::map<std::string, BITMAPINFO*>& from, const char* name) {
-    auto it = name ? from.find(name) : from.end();
-    return it == from.end() ? nullptr : dibDuplicate(it->second);
 }
 
 float g_LayoutBoardPosition[3] = {0.0809f, 3.0549f, 0.7303f};
@@ -105,16 +116,36 @@ void SaveRackCamera(const float* position) {
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
 }
 
-void* LoadMainArchiveItem(LPCSTR name) {
-    return services::CopyOf(services::s_ArchivePictures, name);
+// The skin's pictures as a real resource manager of the skin library, made again from the
+// pictures added since it was last made.
+namespace services {
+static void MakeSkinManager() {
+    static HMODULE s_Manager = nullptr;
+    if (s_Manager) DeleteResourceManager(s_Manager);
+    s_Manager = nullptr;
+    SetGUIResourcesManager(nullptr);
+    std::vector<SkinResourceEntry> entries;
+    for (auto& [name, dib] : s_SkinPictures) {
+        size_t size = dibSize(dib);
+        SkinResourceEntry e;
+        e.name = name;
+        e.bmp.resize(14 + size);
+        const uint32_t fileSize = static_cast<uint32_t>(14 + size);
+        const uint32_t bits = static_cast<uint32_t>(14 + size - dib->bmiHeader.biSizeImage);
+        uint8_t header[14] = {'B', 'M'};
+        for (int i = 0; i < 4; ++i) {
+            header[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+            header[10 + i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+        std::memcpy(e.bmp.data(), header, 14);
+        std::memcpy(e.bmp.data() + 14, dib, size);
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return;
+    std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                       "/lexadore_test_skin_" + std::to_string(getpid()) + ".lxsr";
+    if (WriteSkinResourceContainer(path.c_str(), entries)) s_Manager = CreateResourceManager(path.c_str());
+    std::remove(path.c_str());
+    SetGUIResourcesManager(s_Manager);
 }
-void FreeArchiveItem(void* item) {
-    dibFree(static_cast<BITMAPINFO*>(item));
-}
-HMODULE GetGUIResourcesManager() {
-    static int s_Manager;
-    return reinterpret_cast<HMODULE>(&s_Manager);
-}
-BITMAPINFO* guiLoadDibResStr(HMODULE manager, LPCSTR name) {
-    return manager ? services::CopyOf(services::s_SkinPictures, name) : nullptr;
-}
+} // namespace services

@@ -249,18 +249,6 @@ void ClearDragGroup(TileCell*) {
 }
 
 // In-game tools.
-void CloseInGameMenu() {
-    g_Calls.push_back("CloseInGameMenu");
-}
-void FillMentorMoveList(HWND, uint8_t) {
-    g_Calls.push_back("FillMentorMoveList");
-}
-void ResetMentorLists() {
-    g_Calls.push_back("ResetMentorLists");
-}
-void SetDictionaryRack(const char* rack) {
-    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }

@@ -11,3 +11,7 @@ void ReleaseOpponentRackGrid() {}
 HWND CreateMenuButton() {
     return nullptr;
 }
+// No championship room yet, so no tournament plays by itself.
+bool IsChampionshipAutoPlaying() {
+    return false;
+}
