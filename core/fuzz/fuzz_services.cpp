@@ -5,9 +5,6 @@
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 
-int MessageBoxA(HWND, LPCSTR, LPCSTR, UINT) {
-    return IDOK;
-}
 int ShowMessageBox(const char*, UINT) {
     return IDOK;
 }
@@ -17,4 +14,10 @@ int GetCurrentUserLanguage() {
 void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
 HRESULT PlaySoundEffect(LPCSTR, int) {
     return S_OK;
+}
+
+// The readers' own error boxes ("lexadore error") answer at once: nobody is there to press OK.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MessageBoxSetAutoAnswer(IDOK);
+    return 0;
 }
