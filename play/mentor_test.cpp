@@ -162,7 +162,7 @@ TEST_F(MentorPanel, ASectionIsComputedOncePerPosition) {
     EXPECT_EQ(services::g_Shown[0], Text(kTextNoValidWord));
     EXPECT_EQ(memcmp(&before, game->m_pPlayers[1]->m_pProfile, sizeof before), 0)
         << "the player's own settings are put back";
-    EXPECT_EQ(services::g_Sounds, (std::vector<std::string>{"SgpTop51.wav", "SgpTop51.wav", "SgpTop51.wav"}));
+    EXPECT_EQ(services::PlayedSounds(), (std::vector<std::string>{"SgpTop51.wav", "SgpTop51.wav", "SgpTop51.wav"}));
 }
 
 TEST_F(MentorPanel, AlwaysShownTopsSurviveARefreshAfterTheFirstRound) {
@@ -242,7 +242,7 @@ TEST_F(MentorPanel, NoCommandWithoutAGameInPlay) {
     game->m_pPlayers[1]->SetRack("aeinrst");
     Click(kMentorFiveButton);
     EXPECT_TRUE(Lines(kMentorTopsList).empty());
-    EXPECT_TRUE(services::g_Sounds.empty());
+    EXPECT_TRUE(services::PlayedSounds().empty());
 }
 
 } // namespace

@@ -177,37 +177,3 @@ INT_PTR ShowProfilesDialog(HWND) {
     return g_nProfilesResult;
 }
 
-// Shell: music and ambiance, themes, wallpapers, cursors and archive items.
-void PlayMusic(LPCSTR name, int) {
-    Record(std::string("PlayMusic(") + name + ")");
-}
-HRESULT StopMusic() {
-    Record("StopMusic");
-    return S_OK;
-}
-void PlayAmbianceLoop(LPCSTR name, int) {
-    Record(std::string("PlayAmbianceLoop(") + name + ")");
-}
-HRESULT StopAmbiance() {
-    Record("StopAmbiance");
-    return S_OK;
-}
-void GetThemeAmbiance(LPCSTR, LPSTR soundFile) {
-    std::snprintf(soundFile, THEME_NAME_SIZE, "%s", "AmbStandard.wav");
-}
-void ApplySkin(LPCSTR skinFile, int) {
-    Record(std::string("ApplySkin(") + skinFile + ")");
-}
-void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
-    Record(std::string("LoadRoomWallpaper(") + (defaultFile ? defaultFile : "") + ")");
-    if (room && defaultFile) std::snprintf(room->wallpaperFile, sizeof room->wallpaperFile, "%s", defaultFile);
-}
-BITMAPINFO* BuildRoomBackground(RoomContext* room, const RECT* rect) {
-    if (!room || !rect) return nullptr;
-    return dibCreate(rect->right - rect->left, rect->bottom - rect->top, 24, nullptr, 0);
-}
-void SetWindowCursor(HWND, int) {}
-int LoadArchiveItem(LPCSTR, int, void** item, DWORD*, DWORD*, DWORD*) {
-    if (item) *item = nullptr;
-    return 0;
-}

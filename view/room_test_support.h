@@ -53,7 +53,7 @@ inline void Pump() {
 // The times a sound effect was played.
 inline int CountSounds(const std::string& file) {
     int n = 0;
-    for (const std::string& s : services::g_Sounds) n += s == file;
+    for (const std::string& s : services::PlayedSounds()) n += s == file;
     return n;
 }
 

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dmusic/mixer.h"
+#include "shell/app_state.h"
+#include "shell/sound.h"
 #include "testing/doubles_rooms.h"
 #include "view/room_test_support.h"
 
@@ -12,32 +19,60 @@ namespace {
 
 class RoomsTest : public room_test::RoomFixture {
 protected:
-    // The music and ambiance started since the calls were cleared.
+    void SetUp() override {
+        RoomFixture::SetUp();
+        // A theme of the test's own whose ambiance the rooms play.
+        CreateDirectoryA(GetThemesFolder(), nullptr);
+        m_ThemePath = std::string(GetThemesFolder()) + "\\RoomsTest_theme.ini";
+        WritePrivateProfileStringA("settings", "ambiance", "AmbWinter.wav", m_ThemePath.c_str());
+        std::snprintf(m_OldTheme, sizeof m_OldTheme, "%s", GetApp()->m_settings->m_theme);
+        std::snprintf(GetApp()->m_settings->m_theme, sizeof GetApp()->m_settings->m_theme, "RoomsTest_theme.ini");
+        MixerClearRecord();
+    }
+    void TearDown() override {
+        std::snprintf(GetApp()->m_settings->m_theme, sizeof GetApp()->m_settings->m_theme, "%s", m_OldTheme);
+        DeleteFileA(m_ThemePath.c_str());
+        RoomFixture::TearDown();
+    }
+    // The music and ambiance started and stopped since the record was cleared.
+    std::vector<std::string> MusicEvents() {
+        std::vector<std::string> events;
+        for (const MixerEvent& e : MixerEvents()) {
+            const char* channel = e.channel == GetSoundChannel(SOUND_MUSIC)      ? "music"
+                                  : e.channel == GetSoundChannel(SOUND_AMBIANCE) ? "ambiance"
+                                                                                 : nullptr;
+            if (!channel) continue;
+            if (e.kind == MIXER_START) events.push_back(std::string(channel) + " " + e.file);
+            if (e.kind == MIXER_STOP) events.push_back(std::string(channel) + " stops");
+        }
+        return events;
+    }
     std::vector<std::string> MusicStarted() {
         std::vector<std::string> started;
-        for (const std::string& call : services::g_Calls)
-            if (call.rfind("PlayMusic(", 0) == 0 || call.rfind("PlayAmbianceLoop(", 0) == 0) started.push_back(call);
+        for (const std::string& e : MusicEvents())
+            if (e.find(" stops") == std::string::npos) started.push_back(e);
         return started;
     }
+    std::string m_ThemePath;
+    char m_OldTheme[sizeof GetApp()->m_settings->m_theme] = "";
 };
 
 TEST_F(RoomsTest, TheFirstSwitchLeavesNoRoomAndTheLobbyPlaysItsMusic) {
     EXPECT_EQ(GetCurrentRoom(), kNoRoom);
-    services::g_Calls.clear();
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
     EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomLobby));
-    EXPECT_EQ(MusicStarted(), std::vector<std::string>{"PlayMusic(Mmenu01.wav)"});
-    services::g_Calls.clear();
+    EXPECT_EQ(MusicStarted(), std::vector<std::string>{"music Mmenu01.wav"});
+    MixerClearRecord();
     ASSERT_TRUE(SwitchRoom(kRoomPlay));
-    EXPECT_EQ(MusicStarted(), std::vector<std::string>{"PlayAmbianceLoop(AmbStandard.wav)"}) << "the theme's ambiance";
-    EXPECT_EQ(services::CallCount("StopMusic"), 1);
+    EXPECT_EQ(MusicEvents(), (std::vector<std::string>{"music stops", "ambiance AmbWinter.wav"}))
+        << "the lobby's music stops, the theme's ambiance plays";
     EXPECT_TRUE(GetRoomContext(kRoomLobby)->initialised);
 }
 
 TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
-    services::g_Calls.clear();
+    MixerClearRecord();
     EXPECT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_TRUE(MusicStarted().empty()) << "the music keeps playing";
     EXPECT_EQ(services::CallCount("LeaveTournamentRoom"), 0);
@@ -47,6 +82,7 @@ TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
     ASSERT_TRUE(SwitchRoom(kRoomChampionship));
     room_services::g_bRefuseLeave = true;
     services::g_Calls.clear();
+    MixerClearRecord();
     EXPECT_FALSE(SwitchRoom(kRoomLobby));
     room_services::g_bRefuseLeave = false;
     EXPECT_EQ(GetCurrentRoom(), kRoomChampionship);
