@@ -43,8 +43,7 @@ class MoveHistoryTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        services::g_Broadcasts.clear();
-        services::g_Sounds.clear();
+        services::Reset();
     }
 };
 

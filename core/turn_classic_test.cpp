@@ -22,6 +22,7 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
@@ -181,6 +182,8 @@ protected:
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        // Input starts disabled, so that a step that gives it back shows.
+        EnableMainWindowInput(FALSE);
         std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
         std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
         g_bWakeUpWanted = false;
@@ -221,8 +224,9 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
-                             "EnableMainWindowInput(1)", "SelectRackButtons(0,0)"})
+                             "SelectRackButtons(0,0)"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_TRUE(windows->InputEnabled()) << "the next human gets the input back";
     ASSERT_FALSE(services::g_Sounds.empty());
     EXPECT_EQ(services::g_Sounds.back(), "SgpTour1.wav");
     EXPECT_EQ(Count(services::g_Sounds, "SgpTour1.wav"), 1);
@@ -267,7 +271,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
     EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
-    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
+    EXPECT_FALSE(windows->InputEnabled()) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
     game->m_Bag.Clear();
@@ -329,7 +333,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     for (const Case& c : cases) {
         services::Reset();
         services::g_nCurrentRoom = c.room;
-        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        windows->Register();
         game->m_nSubMode = c.subMode;
         game->StartGame();
         ResetHistory(game);
@@ -357,7 +361,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(services::g_Shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
         EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";

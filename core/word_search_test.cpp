@@ -346,7 +346,7 @@ protected:
     void SetUp() override {
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
-        services::g_Shown.clear();
+        services::Reset();
     }
 };
 

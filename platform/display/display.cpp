@@ -2,6 +2,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,17 @@ BOOL DisplayStart(const DisplayOptions* options) {
             fprintf(stderr, "display: the SDL window could not be opened; running headless\n");
     }
     return TRUE;
+}
+
+static std::atomic<BOOL> s_screenSaverAllowed{TRUE};
+
+void DisplayAllowScreenSaver(BOOL allow) {
+    s_screenSaverAllowed = allow ? TRUE : FALSE;
+    SdlBackendAllowScreenSaver(allow != FALSE);
+}
+
+BOOL DisplayScreenSaverAllowed() {
+    return s_screenSaverAllowed;
 }
 
 void DisplayStop() {
