@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "core/move_tree.h"
 #include "core/saved_game.h"
+#include "core/word_graph.h"
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 CGame* FinishedGame() {
     static CGame* game = [] {
+        // The bag is filled from the language's dictionary, which the build puts in dist/.
+        SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
         CGame* g = new CGame();
         g->m_nGameType = kGameClassic;
         g->m_Bag.FillAndShuffle(g);
@@ -66,6 +70,9 @@ void BM_ReadSavedGameImage(benchmark::State& state) {
     CGame* target = new CGame();
     for (auto _ : state) benchmark::DoNotOptimize(ReadSavedGame(target, image.data(), image.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+    FreeMoveTree(target->m_pMoveTree);
+    target->m_pMoveTree = nullptr;
+    delete target;
 }
 BENCHMARK(BM_ReadSavedGameImage);
 

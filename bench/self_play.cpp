@@ -18,7 +18,9 @@
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/program_resources.h"
 #include "testing/service_doubles.h"
+#include "testing/test_support.h"
 
 // The connected user's language; the other services are the recording stand-ins.
 int GetCurrentUserLanguage() {
@@ -28,9 +30,12 @@ int GetCurrentUserLanguage() {
 namespace {
 
 CGame* BenchGame() {
+    // The application's folder of the run, in the temporary folder; removed when the program ends.
+    static test_support::CTempFolder folder("lexadore_bench");
     static CGame* game = [] {
-        char pattern[] = "/tmp/lexadore_bench_XXXXXX";
-        std::string top = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string top = folder.String();
+        // The games show the program's texts, as in the program.
+        RegisterProgramResources();
         CreateApplicationStateAt(HostPathToWindows(top + "/lexadore").c_str());
         SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
         CGame* g = new CGame();

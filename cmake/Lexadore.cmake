@@ -109,7 +109,9 @@ function(lexadore_link_all)
   get_property(targets GLOBAL PROPERTY LEXADORE_LINK_ALL)
   if(LEXADORE_LIBS)
     foreach(t IN LISTS targets)
-      target_link_libraries(${t} PRIVATE "$<LINK_GROUP:RESCAN,${LEXADORE_LIBS}>")
+      # The C++ run-time comes first, so its templates that a library's object also happens to
+      # hold never pull that object (and what it calls) into a program that does not use it.
+      target_link_libraries(${t} PRIVATE stdc++ "$<LINK_GROUP:RESCAN,${LEXADORE_LIBS}>")
     endforeach()
   endif()
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
+        windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
     void ExpectBoardGridShowsTheBoard() {
@@ -45,6 +48,8 @@ protected:
     }
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
+        view.reset();
+        windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
         services::Reset();
@@ -52,6 +57,8 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
@@ -84,7 +91,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 2) << "a human move passes the turn in the same tick";
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while the computer moves";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
     ASSERT_EQ(services::g_Broadcasts.size(), 1u);
@@ -105,7 +112,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 1);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
     EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SgpTour1.wav"});
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.
@@ -136,8 +143,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
     EXPECT_EQ(services::CallCount("EndOfGameDialog"), 1);
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
-    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
-    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];
     for (int i = 1; i <= 2; ++i) {
         HistoryRecord* last = GoToLastHistoryRecord(game);

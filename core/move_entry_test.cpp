@@ -15,11 +15,14 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 #include "play/exercises.h"
+#include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -179,7 +182,7 @@ TEST_F(PlacedWordTest, ForfeitResultsByCause) {
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTimeOver);
 }
@@ -253,7 +256,7 @@ TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
     player->m_nMoveResult = kMoveResultNone;
     EXPECT_FALSE(PlayPlacedWord(game, g.grid));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
-    EXPECT_EQ(services::g_Shown.back(), kExerciseMissedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextExerciseMissed).Get());
 }
 
 TEST_F(PlacedWordTest, EvaluationScoresWithoutPlaying) {
@@ -327,8 +330,10 @@ protected:
         rack = room->rackGrid;
         work = room->workGrid;
         ResetPlacement(game);
+        view = std::make_unique<services::BoardViewWatch>();
     }
     void TearDown() override {
+        view.reset();
         services::FreeRoomGrids();
         PlacedWordTest::TearDown();
     }
@@ -380,6 +385,7 @@ public:
     CTileGrid3D* board = nullptr;
     CTileGrid3D* rack = nullptr;
     CTileGrid3D* work = nullptr;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(GridEntryTest, AWordLaidFromTheRackIsReadFromTheBoardGrid) {
@@ -454,11 +460,11 @@ TEST_F(GridEntryTest, EvaluationShowsTheScoreAndLeavesThePlacement) {
         int column, row;
         const char* word;
         bool accepted;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {7, 7, "cab", true, "CAB' marque 14 pts."},
         {2, 2, "cab", false, kWordMisplacedText},
-        {7, 7, "bxc", false, kWordNotValidText},
+        {7, 7, "bxc", false, CLoadedText(kTextInvalidWord).Get()},
     };
     for (const Case& c : cases) {
         ResetPlacement(game);
@@ -651,9 +657,9 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
         std::string shown;
     } cases[] = {
         {6, 7, kAcross, "cab", std::string("F\xC9LICITATIONS !\n ") + question},
-        {7, 7, kAcross, "cab", kExerciseMissedText},
-        {7, 5, kDown, "cab", kExerciseMissedText},
-        {6, 7, kAcross, "caB", kExerciseMissedText},
+        {7, 7, kAcross, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {7, 5, kDown, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {6, 7, kAcross, "caB", CLoadedText(kTextExerciseMissed).Get()},
         {2, 2, kAcross, "cab", kCentreWordText},
     };
     for (const Case& c : cases) {
@@ -729,12 +735,32 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
         g_bRackButtonArmed = true;
         g_nArmedRackButton = 2;
+        // A modeless in-game menu over a network game is open.
+        ASSERT_TRUE(RegisterProgramResources());
+        ASSERT_TRUE(SklrStartup());
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        int state = game->m_nState;
+        game->m_nState = kGamePlaying;
+        g_bTileDragged = false;
+        ShowInGameMenu();
+        g_bTileDragged = true;
+        HWND menu = FindWindowA(nullptr, "R\xE9seau Local");
+        ASSERT_NE(menu, nullptr) << c.what;
+        game->m_nState = state;
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kRoomPlay;
+        services::g_nPresentedFrames = 0;
         CancelTileDrag();
+        EXPECT_FALSE(IsWindow(menu)) << c.what << ": the menu is closed";
+        SklrShutdown();
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("UnhighlightRackButton"), 1) << c.what;
+        EXPECT_EQ(services::g_nPresentedFrames, 4 * services::kImmediateRedrawPresents)
+            << c.what
+            << ": the armed button's release and the cancel each redraw the view at once, and "
+               "so do the menu's end and its window's leaving";
         EXPECT_FALSE(g_bTileDragged);
         EXPECT_FALSE(g_bRackButtonArmed);
         EXPECT_TRUE(BoardGridIsCommitted());
@@ -750,9 +776,9 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
 
 // The commands reach the windows over the board: the exchange dialog's cancel is sent, the board
 // window is woken with a posted left-button release.
-std::vector<UINT> g_Commands;
+std::vector<UINT> s_Commands;
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) g_Commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND) s_Commands.push_back(LOWORD(wParam));
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -782,10 +808,10 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
     g_hBoardWnd = boardWindow;
     g_hExchangeDialog = exchange;
 
-    g_Commands.clear();
+    s_Commands.clear();
     g_bExchangeDialogOpen = true;
     CancelTileDrag();
-    EXPECT_EQ(g_Commands, std::vector<UINT>{kExchangeCancelCommand});
+    EXPECT_EQ(s_Commands, std::vector<UINT>{kExchangeCancelCommand});
     EXPECT_TRUE(TakePostedButtonUp(boardWindow));
 
     // A forfeit cancels the exchange only when the game clock ran out, and wakes the board window
@@ -795,18 +821,20 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
         int timingMode;
         bool dragging;
         bool cancelled;
-    } cases[] = {{true, 1, false, true}, {true, 2, true, false}, {false, 1, false, false}};
+    } cases[] = {{true, kTimingGameTime, false, true},
+                 {true, kTimingTurnTime, true, false},
+                 {false, kTimingGameTime, false, false}};
     for (const Case& c : cases) {
-        g_Commands.clear();
+        s_Commands.clear();
         game->m_bTimed = c.timed;
         game->m_nTimingMode = c.timingMode;
         g_bExchangeDialogOpen = true;
         g_bTileDragged = c.dragging;
         ForfeitTurn(game, 1);
-        EXPECT_EQ(g_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
+        EXPECT_EQ(s_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
         EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
         EXPECT_EQ(player->m_nMoveResult,
-                  c.timed && c.timingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost);
+                  c.timed && c.timingMode == kTimingGameTime ? kMoveResultTimeOver : kMoveResultTurnLost);
     }
     g_bTileDragged = false;
     g_bExchangeDialogOpen = false;
@@ -937,13 +965,15 @@ TEST_F(GridEntryTest, ForfeitAndPassPutTheBoardWindowStateBack) {
     g_bRackButtonArmed = true;
     g_nArmedRackButton = 4;
     g_EntryCursor.typing = 1;
+    services::g_nPresentedFrames = 0;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     EXPECT_TRUE(BoardGridIsCommitted());
     EXPECT_EQ(RackText(), "cabxyzq");
     EXPECT_FALSE(g_bRackButtonArmed);
     EXPECT_EQ(g_EntryCursor.typing, 0);
-    EXPECT_EQ(services::CallCount("RedrawBoardViewIfVisible"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
+        << "the armed button's release and the reset placement each redraw the view at once";
     // A player whose time is over keeps the rack grid as it was.
     ResetPlacement(game);
     LayFromRack(7, 7, kAcross, "ca");

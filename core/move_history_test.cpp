@@ -11,33 +11,27 @@
 #include "core/game_test_support.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
+#include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
+#include "testing/doubles_turns.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
 using game_test::GameFixture;
+using game_test::MakeMove;
 
 namespace {
-
-MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 10) {
-    MoveRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    std::strcpy(m.m_szWord, word);
-    m.m_nLength = static_cast<uint8_t>(std::strlen(word));
-    m.m_nColumn = static_cast<uint8_t>(column);
-    m.m_nRow = static_cast<uint8_t>(row);
-    m.m_nDirection = static_cast<uint8_t>(direction);
-    m.m_nScore = score;
-    return m;
-}
 
 class MoveHistoryTest : public GameFixture {
 protected:
@@ -376,7 +370,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDNO};
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
     EXPECT_EQ(game->m_nState, kGamePaused);
@@ -388,7 +382,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
     EXPECT_TRUE(HasKeptBag());
@@ -450,7 +444,7 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     int total = GetHistoryCount(game);
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kOnlyHumanMovesReplayedText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextOnlyHumanMovesReplayed).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(g_pfnPendingCommand, nullptr);
 
@@ -460,8 +454,8 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     services::g_Shown.clear();
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kHistoryTimeOverText));
-    EXPECT_FALSE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextTimeOver).Get()));
+    EXPECT_FALSE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePaused);
 
     // Stepping to the last record leaves the view; Duplicate viewers are always human.
@@ -627,7 +621,10 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 
 TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
-    game->m_pRacksGrid = new CTileGrid2D();
+    game->m_pRacksGrid = new CTileGrid2D(2, 7);
+    turn_services::PaneWindows windows;
+    HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
+    SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
     services::g_Calls.clear();
     View(5);
     RoomContext* room = GetRoomContext(kRoomPlay);
@@ -639,10 +636,14 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     }
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
-    EXPECT_EQ(services::CallCount("ResetMentorLists"), 1);
+    EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
     EXPECT_EQ(services::CallCount("RedrawClockPanel"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    EXPECT_EQ(services::CallCount("RacksPanel(" + std::string(game->m_pPlayers[1]->m_Rack) + ")"), 1);
+    std::string racksRow;
+    for (int c = 0; c < 7; ++c)
+        racksRow += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(0, c))->letter);
+    EXPECT_EQ(racksRow, std::string(game->m_pPlayers[1]->m_Rack, 7))
+        << "the racks panel's row of the first player";
     // Forced replays tell passes and exchanges instead of applying them.
     HistoryRecord* r = GetHistoryRecordAt(game, 5);
     r->m_nKind = kHistoryKindExchange;
@@ -655,7 +656,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
                                     "chang\xE9 ses lettres 'ab' et pass\xE9 son tour.");
     r->m_nKind = kHistoryKindPass;
     ReplayToMove(game, r, true);
-    EXPECT_EQ(services::g_Shown.back(), kPlayerPassedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextPlayerPassed).Get());
     delete game->m_pRacksGrid;
     game->m_pRacksGrid = nullptr;
 }

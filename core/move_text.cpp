@@ -6,19 +6,24 @@
 
 #include "core/game.h"
 
+void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size) {
+    if (!text || size <= 0) return;
+    char columnLetter = static_cast<char>('a' + column), rowLetter = static_cast<char>('a' + row);
+    if (language == 1) {
+        if (direction == kDown)
+            std::snprintf(text, static_cast<size_t>(size), "%d%c", column + 1, rowLetter);
+        else
+            std::snprintf(text, static_cast<size_t>(size), "%c%d", rowLetter, column + 1);
+    } else {
+        std::snprintf(text, static_cast<size_t>(size), "%c%d%c", columnLetter, row + 1,
+                      direction == kDown ? 'd' : 'a');
+    }
+}
+
 void FormatMoveText(const MoveRecord* move, char* text, int size, int language, const CGame* game) {
     if (!move || !text || size <= 0) return;
     char square[8];
-    char column = static_cast<char>('a' + move->m_nColumn), row = static_cast<char>('a' + move->m_nRow);
-    if (language == 1) {
-        if (move->m_nDirection == kDown)
-            std::snprintf(square, sizeof square, "%d%c", move->m_nColumn + 1, row);
-        else
-            std::snprintf(square, sizeof square, "%c%d", row, move->m_nColumn + 1);
-    } else {
-        std::snprintf(square, sizeof square, "%c%d%c", column, move->m_nRow + 1,
-                      move->m_nDirection == kDown ? 'd' : 'a');
-    }
+    FormatMoveSquare(move->m_nColumn, move->m_nRow, move->m_nDirection, language, square, sizeof square);
     size_t used = strnlen(text, static_cast<size_t>(size));
     if (used >= static_cast<size_t>(size)) return;
     char word[kMoveWordSize] = {};

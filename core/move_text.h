@@ -9,3 +9,5 @@ class CGame;
 // CrossAgrams) the score to text of size bytes. English: column letter, row number, "a" or "d";
 // French: across row letter and column number, down column number and row letter.
 void FormatMoveText(const MoveRecord* move, char* text, int size, int language, const CGame* game);
+// The square alone in the language's notation, into text of size bytes (at least 8).
+void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size);

@@ -16,6 +16,8 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/path_map.h"
+#include "players/user_record.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/tile_grid.h"
 
@@ -29,8 +31,8 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
-        user.assign(6560, 0);
-        GetApp()->m_currentUser = reinterpret_cast<UserRecord*>(user.data());
+        user = UserRecord{};
+        GetApp()->m_currentUser = &user;
     }
     void TearDown() override {
         GetApp()->m_currentUser = nullptr;
@@ -43,7 +45,7 @@ protected:
     // A few moves of a human (player 1, named after the user) and a computer.
     void PlaySomeMoves(int turns) {
         std::strcpy(game->m_pPlayers[1]->m_szName, "Alice");
-        std::strcpy(user.data(), "alice");
+        std::strcpy(user.name, "alice");
         game->m_pPlayers[2]->m_nKind = kPlayerComputer;
         game->StartGame();
         ResetHistory(game);
@@ -68,7 +70,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::vector<char> user;
+    UserRecord user;
 };
 
 TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
@@ -160,7 +162,8 @@ TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
         EXPECT_EQ(GetHistoryCount(game), count) << c.name;
         ASSERT_EQ(services::g_Shown.size(), c.message ? 1u : 0u) << c.name;
         if (c.message) {
-            EXPECT_EQ(services::g_Shown[0], std::string(kDamagedFileText) + " " + Path(c.name) + ".")
+            EXPECT_EQ(services::g_Shown[0],
+                      std::string(CLoadedText(kTextDamagedFile).Get()) + " " + Path(c.name) + ".")
                 << c.name;
         }
     }
@@ -175,22 +178,22 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
     struct Case {
         const char* user;
         int language;
-        const char* text;
+        int text;
     } cases[] = {
-        {"bob", 0, kOtherProfileText}, {"bob", 1, kOtherProfileText}, {"ALICE", 1, kOtherLanguageText}};
+        {"bob", 0, kTextOtherProfile}, {"bob", 1, kTextOtherProfile}, {"ALICE", 1, kTextOtherLanguage}};
     for (const Case& c : cases) {
         services::g_Shown.clear();
-        std::strcpy(user.data(), c.user);
+        std::strcpy(user.name, c.user);
         g_nTestUserLanguage = c.language;
         EXPECT_EQ(LoadSavedGame(Path("game.lxb").c_str()), -1) << c.user;
         EXPECT_EQ(GetGameOfRoom(kRoomPlay), game);
         ASSERT_EQ(services::g_Shown.size(), 1u);
-        EXPECT_EQ(services::g_Shown[0], c.text);
+        EXPECT_STREQ(services::g_Shown[0].c_str(), CLoadedText(c.text).Get());
     }
     // A file of another game type (solve position) opens nothing and says nothing.
     std::vector<uint8_t> image;
     g_nTestUserLanguage = 0;
-    std::strcpy(user.data(), "alice");
+    std::strcpy(user.name, "alice");
     game->m_nGameType = kGameSolvePosition;
     ASSERT_TRUE(BuildSavedGameImage(game, &image));
     game->m_nGameType = kGameClassic;

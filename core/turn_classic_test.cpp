@@ -18,6 +18,9 @@
 #include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
+#include "platform/gravik/scene.h"
+#include "platform/motiva/motiva.h"
+#include "platform/pixandor/pixandor.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
@@ -25,7 +28,9 @@
 #include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "view/board_pick.h"
 #include "view/board_window.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
@@ -182,6 +187,7 @@ protected:
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
         // Input starts disabled, so that a step that gives it back shows.
         EnableMainWindowInput(FALSE);
         std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
@@ -189,7 +195,9 @@ protected:
         g_bWakeUpWanted = false;
     }
     void TearDown() override {
+        view.reset();
         windows.reset();
+        SetRackButtonState(kRackButtonsNone);
         delete game->m_pRacksGrid;
         game->m_pRacksGrid = nullptr;
         services::g_nCurrentRoom = kNoRoom;
@@ -206,10 +214,11 @@ protected:
         return static_cast<int>(std::count(list.begin(), list.end(), item));
     }
     std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
-    game->m_pRacksGrid = new CTileGrid2D();
+    game->m_pRacksGrid = new CTileGrid2D(2, 7);
     g_pfnPendingCommand = PlayCab;
     StepClassicGame(game);
 
@@ -219,14 +228,20 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(game->m_pPlayers[2]->m_Rack, 7))
         << "the rack grid shows the next player's rack";
     std::string first(game->m_pPlayers[1]->m_Rack, 7), second(game->m_pPlayers[2]->m_Rack, 7);
-    EXPECT_EQ(services::CallCount("RacksPanel(" + first + ")"), 1) << "the refilled rack of the mover";
-    EXPECT_EQ(services::CallCount("RacksPanel(" + second + ")"), 1) << "the new player's rack";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
+    auto racksRow = [&](int row) {
+        std::string s;
+        for (int c = 0; c < 7; ++c)
+            s += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(row, c))->letter);
+        return s;
+    };
+    EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
+    EXPECT_EQ(racksRow(1), second) << "the new player's rack";
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
-                             "SelectRackButtons(0,0)"})
+    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
     EXPECT_TRUE(windows->InputEnabled()) << "the next human gets the input back";
+    EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
     ASSERT_FALSE(services::g_Sounds.empty());
     EXPECT_EQ(services::g_Sounds.back(), "SgpTour1.wav");
     EXPECT_EQ(Count(services::g_Sounds, "SgpTour1.wav"), 1);
@@ -248,6 +263,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
+        ResetMentorLists();
         windows->CheckAlwaysShow(c.alwaysShow);
         g_bWakeUpWanted = c.wakeUp;
         CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
@@ -255,7 +271,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
         g_pfnPendingCommand = PassNow;
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), next);
-        EXPECT_EQ(services::CallCount("FillMentorMoveList"), c.mentorFills) << c.alwaysShow << c.timeOver;
+        EXPECT_EQ(windows->MentorTops() > 0, c.mentorFills == 1) << c.alwaysShow << c.timeOver;
         int posted = 0;
         while (windows->TakePosted(windows->board, WM_LBUTTONUP)) ++posted;
         EXPECT_EQ(posted, c.wakeUps) << c.wakeUp;
@@ -270,7 +286,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     g_pfnPendingCommand = PassNow;
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
     EXPECT_FALSE(windows->InputEnabled()) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
@@ -288,7 +304,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
 }
 
 TEST_F(ClassicScreenTest, ALostTurnCancelsTheExchangeAndSaysWhy) {
-    game->m_nTimingMode = 2;
+    game->m_nTimingMode = kTimingTurnTime;
     game->m_bTimed = 1;
     game->m_nTurnTime = 60000;
     game->m_pPlayers[1]->m_nClock = 100;
@@ -346,6 +362,9 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) services::g_Answers.push_back(IDOK);
         if (c.asked) services::g_Answers.push_back(c.answer);
         g_bTileDragged = true;
+        sObject* dragged = new sObject(nullptr, nullptr);
+        sAutoList::Remove(dragged);
+        SetDragListEntry(dragged, 0);
         for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
             g_pfnPendingCommand = PassNow;
             StepClassicGame(game);
@@ -354,9 +373,9 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 4) << c.what;
         EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what << ": the dragged tiles go back";
-        EXPECT_EQ(services::CallCount("ReleaseDraggedTiles"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("PresentBoardView"), 1) << c.what;
+        EXPECT_EQ(GetDragListEntry(0), nullptr) << c.what << ": the dragged tile's object is deleted";
+        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+            << c.what << ": the view is redrawn at once";
         std::vector<std::string> expected;
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
@@ -390,8 +409,7 @@ TEST_F(ClassicScreenTest, AnAnagramTurnShowsTheLastWordAndClearsTheBoard) {
     EXPECT_STREQ(g_szAnagramWord, "rate");
     EXPECT_EQ(RowOf(Room()->workGrid, 0, 15), "_______________") << "emptied after the turn's message";
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{"Bob, c'est votre tour"});
-    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
-    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "redrawn at once";
     EXPECT_EQ(game->m_nState, kGamePlaying) << "playing again once the message is closed";
     EXPECT_EQ(game->m_Board[0], 0) << "the committed board is emptied";
     EXPECT_EQ(Room()->boardGrid->CountTiles(), 0);
@@ -414,20 +432,22 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         bool placed; // a new tile on the board grid
         int room, type;
         bool firstTimeOver;
-        const char* expected; // the button call, "" for none
+        int expected; // the button set shown, kRackButtonsNone when none is chosen
     } cases[] = {
         {"human, nothing placed", kPlayerHuman, false, false, kRoomPlay, kGameClassic, false,
-         "SelectRackButtons(0,3)"},
+         kRackButtonsNoTiles},
         {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false,
-         "SelectRackButtons(1,3)"},
-        {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, ""},
-        {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, ""},
+         kRackButtonsPlaced},
+        {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, kRackButtonsNone},
+        {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer, player 1's time over", kPlayerComputer, false, false, kRoomPlay, kGameClassic, true,
-         "SelectRackButtons(0,3)"},
+         kRackButtonsNoTiles},
         {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false,
-         "ShowRemoteTurnButtons"},
-        {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false, ""},
-        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, ""},
+         kRackButtonsRemote},
+        {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false,
+         kRackButtonsNone},
+        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false,
+         kRackButtonsNone},
     };
     game->SetPlayerToMove(2);
     game->m_nTurnIndex = 0;
@@ -441,11 +461,10 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         RoomContext* room = Room();
         ReloadBoardGrid(game);
         if (c.placed) room->boardGrid->SetCell('z', 7 * 16 + 7);
+        SetRackButtonState(kRackButtonsNone);
         UpdateMoveButtons(3);
         EXPECT_EQ(g_bTilesPlaced, c.placed) << c.what;
-        std::vector<std::string> expected;
-        if (c.expected[0]) expected.push_back(c.expected);
-        EXPECT_EQ(services::g_Calls, expected) << c.what;
+        EXPECT_EQ(GetRackButtonState(), c.expected) << c.what;
     }
     g_bExchangeDialogOpen = false;
 }
@@ -489,17 +508,34 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
 }
 
 TEST_F(ClassicScreenTest, EndGameReleasesTheTileImagesAndTheRacksGrid) {
-    game->m_pRacksGrid = new CTileGrid2D();
-    EXPECT_EQ(EndGame(game), game);
-    EXPECT_EQ(game->m_pRacksGrid, nullptr);
-    EXPECT_EQ(game->m_nState, kGameIdle);
-    EXPECT_EQ(turn_services::g_Released, std::vector<std::string>{"racks"});
-    EXPECT_EQ(services::CallCount("CTileImageSet::Release"), 1);
-    turn_services::Reset();
-    game->m_nGameType = kGameSolvePosition;
-    game->m_pRacksGrid = new CTileGrid2D();
-    EndGame(game);
-    EXPECT_EQ(turn_services::g_Released, (std::vector<std::string>{"opponent", "racks"}));
+    BITMAPINFO* sheet = dibCreate(192, 288, 32, nullptr, 0);
+    services::AddArchivePicture("letters_uk.bmp", sheet);
+    dibFree(sheet);
+    const TileSetDescriptor letters = {"letters", "letters_uk.bmp", 22, 22};
+    CTileImageSet* set = GetTileImageSet();
+    for (int type : {kGameClassic, kGameSolvePosition}) {
+        game->m_nGameType = type;
+        game->m_pRacksGrid = new CTileGrid2D(2, 7);
+        ASSERT_TRUE(game->m_pRacksGrid->CreateView(nullptr));
+        // The set was last loaded for the grid that draws it: the solve mode's opponent rack.
+        CTileGrid2D* drawer = type == kGameSolvePosition ? GetOpponentRackGrid() : game->m_pRacksGrid;
+        if (!drawer->GetView()) {
+            ASSERT_TRUE(drawer->CreateView(nullptr));
+        }
+        set->Load(&letters, drawer->GetAnimContext());
+        ASSERT_EQ(MotivaCountImages(drawer->GetAnimContext()), kTileImages);
+        EXPECT_EQ(EndGame(game), game);
+        EXPECT_EQ(game->m_pRacksGrid, nullptr);
+        EXPECT_EQ(game->m_nState, kGameIdle);
+        EXPECT_EQ(set->m_nSheet, -1) << type;
+        EXPECT_EQ(set->m_pImages[3 * 5 + 2], -1) << type;
+        EXPECT_EQ(set->m_pSheetItem, nullptr) << type;
+        if (drawer == GetOpponentRackGrid()) {
+            EXPECT_EQ(MotivaCountImages(drawer->GetAnimContext()), 0)
+                << "released in the context they were made in";
+        }
+    }
+    services::ClearPictures();
 }
 
 // ---- A network game: the local human against a peer
@@ -568,7 +604,7 @@ protected:
 
 TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     game->m_pPlayers[1]->m_nClock = 123456;
     PlayCabToThePeer();
     ASSERT_EQ(services::g_Sent.size(), 1u);
@@ -586,9 +622,9 @@ TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
     EXPECT_EQ(packet.m_nRow, 7);
     EXPECT_EQ(packet.m_nDirection, 0);
     EXPECT_EQ(packet.m_nClock, 123456) << "timing mode 1 carries the clock";
-    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 0) << "buttons are chosen at the tick's start";
+    EXPECT_NE(GetRackButtonState(), kRackButtonsRemote) << "buttons are chosen at the tick's start";
     StepClassicGame(game);
-    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 1);
+    EXPECT_EQ(GetRackButtonState(), kRackButtonsRemote);
     EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(human->m_Rack, 7))
         << "while the peer plays the rack grid shows the local player's rack";
 }
@@ -674,7 +710,7 @@ TEST_F(NetworkClassicTest, ThePeersPassesAndLostTurnsShowTheirTexts) {
         {kMoveResultInvalidWord, "Bob a perdu son tour.", false},
     };
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     for (const Case& c : cases) {
         services::g_Shown.clear();
         game->SetPlayerToMove(2);

@@ -496,11 +496,13 @@ protected:
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
         game->StartGame();
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
     }
     void TearDown() override {
+        view.reset();
         windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
@@ -515,6 +517,7 @@ protected:
     bool MovesPaneEnabled() { return IsWindowEnabled(windows->panes[6]) != FALSE; }
     static void PassNow(CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; }
     std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
@@ -522,7 +525,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EnableWindow(windows->panes[6], FALSE);
     StepDuplicateGame(game);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
     EXPECT_EQ(services::CallCount("ClearUserComment"), 1);
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
@@ -597,7 +600,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
-        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
+        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+            << c.what << ": the view is redrawn at once";
         EXPECT_TRUE(windows->InputEnabled()) << c.what << ": the end of the game gives the input back";
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
     }

@@ -60,7 +60,7 @@ bool ReadBitmapFileSize(const std::string& path, LONG* width, LONG* height) {
 // ---- one image ----
 
 void CompositeImage::SetGfxPath(const std::string& path) {
-    m_sGfxPath = StripValueMarks(ExpandVariables(path));
+    m_sGfxPath = ExpandPath(path);
 }
 
 bool CompositeImage::LoadFromRawString(const std::string& strRawString) {

@@ -217,7 +217,7 @@ bool AskYesNo(const std::string& arguments, char op) {
     std::vector<std::string> fields = SplitOutsideValues(arguments, '|');
     if (fields.size() != 3) return false;
     CLauncherHost* host = GetLauncherHost();
-    bool yes = host && host->AskYesNoBox(StripValueMarks(TrimSpaces(fields[0])), g_sWindowTitle);
+    bool yes = host && host->AskYesNoBox(ShownText(TrimSpaces(fields[0])), g_sWindowTitle);
     std::string chosen = TrimSpaces(yes ? fields[1] : fields[2]);
     return RunAction(chosen, op);
 }
@@ -225,7 +225,7 @@ bool AskYesNo(const std::string& arguments, char op) {
 bool ShowMessage(const std::string& arguments) {
     std::vector<std::string> fields = SplitOutsideValues(arguments, '|');
     if (CLauncherHost* host = GetLauncherHost())
-        host->ShowMessageBox(StripValueMarks(TrimSpaces(fields[0])), g_sWindowTitle, eBoxPlain);
+        host->ShowMessageBox(ShownText(TrimSpaces(fields[0])), g_sWindowTitle, eBoxPlain);
     return false;
 }
 
@@ -357,5 +357,30 @@ std::string ExpandVariables(const std::string& text) {
             result = ReplaceNoCase(result, variable, marked);
         }
     }
-    return ReplaceNoCase(result, "\\n", "\r\n");
+    return result;
+}
+
+std::string ExpandPath(const std::string& path) {
+    const std::string folder = AddBackslash(GetLauncherFolder());
+    size_t own = path.compare(0, folder.size(), folder) == 0 ? folder.size() : 0;
+    return path.substr(0, own) + StripValueMarks(ExpandVariables(path.substr(own)));
+}
+
+std::string ShownText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    ValueDepth values;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (values.Skip(text[i])) {
+            if (text[i] != kValueStart && text[i] != kValueEnd) out.push_back(text[i]);
+            continue;
+        }
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'N')) {
+            out += "\r\n";
+            ++i;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
 }

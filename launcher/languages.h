@@ -37,9 +37,18 @@ bool RunAction(std::string& text, char op);
 // True unless the bare word Nothing occurs in the action.
 bool HasAction(const std::string& action);
 
-// The text with its REG{...}, ENV{...} and INI{...} variables replaced (in that order of passes)
-// and "\n" turned into CR LF; inserted values are marked (see above).
+// The text with its REG{...}, ENV{...} and INI{...} variables replaced (in that order of passes);
+// inserted values are marked (see above). The two characters "\n" stay as they are: in a path
+// they are a folder's backslash and letter; ShownText makes them line breaks where text is shown.
 std::string ExpandVariables(const std::string& text);
+
+// A path with its variables expanded and no value marks; the launcher folder it starts with is
+// the program's own and is kept as it stands.
+std::string ExpandPath(const std::string& path);
+
+// A text as a box shows it: without value marks, and each "\n" (either case) the ini wrote turned
+// into CR LF. Values put in by variables keep their "\n" unchanged.
+std::string ShownText(const std::string& text);
 
 // The readers behind REG{HIVE|KEY|VALUE} and INI{FILE|SECTION|KEY}; "" after a warning.
 std::string ReadRegistryReference(const std::string& reference);

@@ -186,9 +186,9 @@ TEST_F(LanguagesTest, ExpansionOrderAndStops) {
         {"REG{HKEY_CURRENT_USER|Software\\Test|Env}", "from-env"},
         // ...but an ini value is not expanded by the earlier registry pass.
         {"INI{other.ini|Main|Key}", "REG{HKEY_LOCAL_MACHINE|Software\\Test|Path}"},
-        // The line break pass comes last and applies to inserted values too.
-        {"x\\ny\\N", "x\r\ny\r\n"},
-        {"INI{other.ini|Main|Line}", "a\r\nb"},
+        // "\n" stays as written: only a text that is shown breaks its lines.
+        {"x\\ny\\N", "x\\ny\\N"},
+        {"INI{other.ini|Main|Line}", "a\\nb"},
         // REG{} stops the registry pass: the later registry variable stays.
         {"REG{}REG{HKEY_LOCAL_MACHINE|Software\\Test|Path}ENV{LAUNCHER_TEST_VAR}",
          "REG{}REG{HKEY_LOCAL_MACHINE|Software\\Test|Path}from-env"},
@@ -255,6 +255,35 @@ TEST_F(LanguagesTest, QueryValueTypes) {
                       ExpandVariables(std::string("REG{HKEY_CURRENT_USER|") + key + "|" + c.name + "}")),
                   c.text)
             << c.name;
+}
+
+// "\n" breaks the line of a text a box shows, never a path and never a value a variable put in.
+TEST_F(LanguagesTest, LineBreaksOnlyInShownTexts) {
+    WriteFile("new/Notes.txt", "notes");
+    const std::string notes = folder + "\\new\\Notes.txt";
+    SetRegistryString(HKEY_CURRENT_USER, "Software\\new", "Folder", folder + "\\new");
+    setenv("LAUNCHER_TEST_FOLDER", "D:\\new", 1);
+    struct Case {
+        std::string action, event;
+    } cases[] = {
+        {"Msgbox(One\\nTwo\\NThree)", "box:One\r\nTwo\r\nThree"},
+        {"Msgbox(In\\nREG{HKEY_CURRENT_USER|Software\\new|Folder})", "box:In\r\n" + folder + "\\new"},
+        {"Msgbox(ENV{LAUNCHER_TEST_FOLDER}\\n)", "box:D:\\new\r\n"},
+        {"YesNo(Read\\nnow?|ChangePage(2)|ChangePage(3))", "ask:Read\r\nnow?"},
+        {"Run(new\\Notes.txt)", "open:" + notes},
+        {"Run(REG{HKEY_CURRENT_USER|Software\\new|Folder}\\Notes.txt)", "open:" + notes},
+    };
+    for (const Case& c : cases) {
+        host.events.clear();
+        Act(c.action);
+        ASSERT_FALSE(host.events.empty()) << c.action;
+        EXPECT_EQ(host.events[0], c.event) << c.action;
+    }
+    unsetenv("LAUNCHER_TEST_FOLDER");
+    // Paths in conditions keep their "\n" too.
+    EXPECT_TRUE(Visible("IfFileExist(new\\Notes.txt)"));
+    EXPECT_FALSE(Visible("IfFileNotExist(NEW\\notes.txt)"));
+    EXPECT_TRUE(Visible("IfRegExist(HKEY_CURRENT_USER|Software\\new|Folder)"));
 }
 
 TEST_F(LanguagesTest, VariablesCannotInjectTerms) {

@@ -4,6 +4,7 @@
 #include "launcher/main_form.h"
 
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "launcher/system_host.h"
@@ -171,6 +172,32 @@ protected:
 
     CompositeImage* Button() { return g_CompositeImages.item(2); }
 
+    // Opens the launcher folder at hostFolder as the program does and returns its panel's pixels
+    // (row by row); empty when it could not be opened. The boxes it showed stay in formHost.
+    std::vector<DWORD> OpenFolderPanel(const std::string& hostFolder, LONG* width, LONG* height) {
+        form.reset();
+        ResetLauncherState();
+        SetLauncherIdentity(HostPathToWindows(hostFolder), "orvautorun", "Lexadore");
+        formHost.boxes.clear();
+        int exitCode = -1;
+        if (!LoadConfiguration(AddBackslash(GetLauncherFolder()) + "orvautorun.ini", &exitCode)) return {};
+        CurrentPage = 1;
+        form = std::make_unique<frmMainForm>();
+        if (!form->Load()) return {};
+        form->Show();
+        form->Pump();
+        RECT frame;
+        GetWindowRect(form->Window(), &frame);
+        *width = frame.right - frame.left;
+        *height = frame.bottom - frame.top;
+        std::vector<DWORD> pixels;
+        for (LONG y = frame.top; y < frame.bottom; ++y)
+            for (LONG x = frame.left; x < frame.right; ++x)
+                pixels.push_back(ScreenPixels()[y * ScreenWidth() + x] & 0xFFFFFF);
+        form.reset();
+        return pixels;
+    }
+
     CFormHost formHost;
     std::unique_ptr<frmMainForm> form;
     LONG originX = 0, originY = 0;
@@ -285,6 +312,34 @@ TEST_F(PanelTest, PageChangesShowTheirImagesAndQuitCloses) {
     EXPECT_FALSE(form->IsOpen());
     EXPECT_EQ(g_CompositeImages.Count(), 0); // released as the panel closed
     EXPECT_EQ(g_uLabels.Count(), 0);
+}
+
+// The build's sample folder, copied under folders whose names begin with "n" and "N" (which a
+// shown text reads as a line break after a backslash), shows the same panel, pixel for pixel.
+TEST_F(PanelTest, TheSampleFolderShowsTheSamePanelWhereverItIsCopied) {
+    namespace fs = std::filesystem;
+    const fs::path dist = fs::path(LEXADORE_BINARY_DIR) / "dist";
+    ASSERT_TRUE(fs::exists(dist / "orvautorun.ini") && fs::exists(dist / "Autorun" / "Background.bmp"))
+        << "the build makes the sample folder in " << dist;
+    const fs::path copy = HostPath("newuser/Nero/nDisc");
+    fs::create_directories(copy);
+    fs::copy_file(dist / "orvautorun.ini", copy / "orvautorun.ini");
+    fs::copy(dist / "Autorun", copy / "Autorun", fs::copy_options::recursive);
+    ScreenConfigure(640, 480, 0);
+
+    LONG width = 0, height = 0, copyWidth = 0, copyHeight = 0;
+    std::vector<DWORD> original = OpenFolderPanel(dist.string(), &width, &height);
+    ASSERT_FALSE(original.empty());
+    EXPECT_TRUE(formHost.boxes.empty()) << formHost.boxes[0].text;
+    std::vector<DWORD> copied = OpenFolderPanel(copy.string(), &copyWidth, &copyHeight);
+    ASSERT_FALSE(copied.empty()) << (formHost.boxes.empty() ? "" : formHost.boxes[0].text);
+    EXPECT_TRUE(formHost.boxes.empty()) << formHost.boxes[0].text;
+    EXPECT_EQ(copyWidth, width);
+    EXPECT_EQ(copyHeight, height);
+    EXPECT_TRUE(copied == original);
+    // A real panel: pictures and labels in several colours, not one filled rectangle.
+    std::set<DWORD> colours(original.begin(), original.end());
+    EXPECT_GT(colours.size(), 3u);
 }
 
 TEST_F(PanelTest, AReleaseRunsTheActionOfTheItemUnderIt) {

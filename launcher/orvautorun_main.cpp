@@ -1,5 +1,6 @@
 // orvautorun: the disc launcher's entry. It finds its own folder and name, starts the display,
 // installs its host and runs the launcher's start-up and panel.
+#include <cstdio>
 #include <string>
 
 #include "launcher/main_module.h"
@@ -7,6 +8,9 @@
 #include "platform/display/display.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/kernel_file.h"
+
+// The exit code when there is no display to show the panel on.
+static const int kNoDisplayExitCode = 1;
 
 int main(int argc, char** argv) {
     char self[MAX_PATH];
@@ -26,12 +30,16 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + Utf8ToCp1252(argv[i]);
 
-    // The panel's screen: a window of the desktop, or headless when there is no display.
+    // The panel's screen: a window of the desktop (headless only when asked for). Without a
+    // display the launcher says so and ends, rather than wait for input nobody can give.
     DisplayOptions display = {};
     display.backend = DISPLAY_AUTO;
     display.windowX = display.windowY = -1;
     display.title = kLauncherProductName;
-    DisplayStart(&display);
+    if (!DisplayStart(&display)) {
+        fprintf(stderr, "%s\n", kNoDisplayText);
+        return kNoDisplayExitCode;
+    }
 
     CSystemHost host;
     SetLauncherHost(&host);

@@ -23,7 +23,7 @@ TempFont::~TempFont() {
 }
 
 void TempFont::SetPath(const std::string& value) {
-    std::string path = StripValueMarks(ExpandVariables(value));
+    std::string path = ExpandPath(value);
     m_sPath.clear();
     if (path.empty()) return;
     if (FileExists(path))

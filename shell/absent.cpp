@@ -67,6 +67,9 @@ int LoadArchiveItem(LPCSTR, int, void** item, DWORD*, DWORD*, DWORD*) {
     return 0;
 }
 void FreeArchiveItem(void*) {}
+void* LoadMainArchiveItem(LPCSTR) {
+    return nullptr;
+}
 int OpenSkinResourceLibrary(LPCSTR, int) {
     return 0;
 }
@@ -76,3 +79,15 @@ BOOL LoadSetCatalogue() {
 void FreeSetCatalogue() {}
 void LoadPrintingLibrary() {}
 void FreePrintingLibrary() {}
+
+// ---- further empty answers
+
+// No skin files are read yet: no skin names a property.
+void GetSkinProperty(LPCSTR, LPCSTR, LPSTR value) {
+    value[0] = 0;
+}
+// No sound yet: there are no levels to set.
+void SetMusicVolume(int) {}
+HRESULT SetSoundVolume(int) {
+    return E_FAIL;
+}

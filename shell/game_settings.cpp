@@ -43,17 +43,41 @@ static BOOL WriteNumber(LPCSTR section, LPCSTR key, long value, LPCSTR ini) {
     return WritePrivateProfileString(section, key, text, ini);
 }
 
+// ---- The [Game] keys of the current ini
+
+const GameKeyInfo kGameKeys[kGameKeyCount] = {
+    {"mode", 0, kGameValueNumber},         {"rated game", 0, kGameValueFlag},
+    {"timed game", 0, kGameValueFlag},     {"timing mode", 1, kGameValueNumber},
+    {"Turn Time", 180, kGameValueSeconds}, {"Game Time", 1500, kGameValueSeconds},
+};
+
+int32_t ReadGameKey(GameKey key, LPCSTR ini) {
+    const GameKeyInfo& info = kGameKeys[key];
+    if (info.kind == kGameValueSeconds)
+        return ReadSecondsAsMs(kGameSection, info.name, info.defaultValue, ini);
+    char defaultText[16];
+    snprintf(defaultText, sizeof defaultText, "%d", info.defaultValue);
+    long n = ReadNumber(kGameSection, info.name, defaultText, ini);
+    if (info.kind == kGameValueFlag) return n == 1;
+    return static_cast<int32_t>(n);
+}
+
+BOOL WriteGameKey(GameKey key, int32_t value, LPCSTR ini) {
+    const GameKeyInfo& info = kGameKeys[key];
+    return WriteNumber(kGameSection, info.name, info.kind == kGameValueSeconds ? value / 1000 : value, ini);
+}
+
 // ---- Timing of the current game
 
 BOOL LoadGameTimingSettings() {
     CGame* game = GetCurrentGame();
     LPCSTR ini = GetCurrentIniPath();
     if (!game || !ini) return FALSE;
-    game->m_nGameType = static_cast<int32_t>(ReadNumber("Game", "mode", "0", ini));
-    game->m_bTimed = ReadNumber("Game", "timed game", "0", ini) == 1;
-    game->m_nTimingMode = static_cast<int32_t>(ReadNumber("Game", "timing mode", "1", ini));
-    game->m_nTurnTime = ReadSecondsAsMs("Game", "Turn Time", 180, ini);
-    game->m_nGameTime = ReadSecondsAsMs("Game", "Game Time", 1500, ini);
+    game->m_nGameType = ReadGameKey(kGameKeyMode, ini);
+    game->m_bTimed = ReadGameKey(kGameKeyTimed, ini);
+    game->m_nTimingMode = ReadGameKey(kGameKeyTimingMode, ini);
+    game->m_nTurnTime = ReadGameKey(kGameKeyTurnTime, ini);
+    game->m_nGameTime = ReadGameKey(kGameKeyGameTime, ini);
     return TRUE;
 }
 
@@ -61,24 +85,24 @@ BOOL SaveGameTimingSettings() {
     CGame* game = GetCurrentGame();
     LPCSTR ini = GetCurrentIniPath();
     if (!game || !ini) return FALSE;
-    BOOL ok = WriteNumber("Game", "mode", game->m_nGameType, ini);
-    ok = WriteNumber("Game", "timed game", game->m_bTimed, ini) && ok;
-    ok = WriteNumber("Game", "timing mode", game->m_nTimingMode, ini) && ok;
-    ok = WriteNumber("Game", "Turn Time", game->m_nTurnTime / 1000, ini) && ok;
-    ok = WriteNumber("Game", "Game Time", game->m_nGameTime / 1000, ini) && ok;
+    BOOL ok = WriteGameKey(kGameKeyMode, game->m_nGameType, ini);
+    ok = WriteGameKey(kGameKeyTimed, game->m_bTimed, ini) && ok;
+    ok = WriteGameKey(kGameKeyTimingMode, game->m_nTimingMode, ini) && ok;
+    ok = WriteGameKey(kGameKeyTurnTime, game->m_nTurnTime, ini) && ok;
+    ok = WriteGameKey(kGameKeyGameTime, game->m_nGameTime, ini) && ok;
     return ok;
 }
 
 // ---- The two-player set-up
 
-static const char* const CPU_LEVEL_NAMES[] = {"novice", "amateur", "expert"};
+static const char* const kCpuLevelNames[] = {"novice", "amateur", "expert"};
 
 // The computer-profile flags kept per player, by key.
 struct ProfileFlagKey {
     const char* key;
     int32_t AIProfile::*field;
 };
-static const ProfileFlagKey PROFILE_FLAG_KEYS[] = {
+static const ProfileFlagKey kProfileFlagKeys[] = {
     {"rackleave", &AIProfile::m_bRackLeave},
     {"rackbalance", &AIProfile::m_bRackBalance},
     {"blocking", &AIProfile::m_bBlocking},
@@ -98,7 +122,7 @@ BOOL SaveGameSetup() {
     BOOL ok = WriteNumber("Game", "timed game", game->m_bTimed, ini);
     ok = WriteNumber("Game", "turn time", game->m_bTimed ? game->m_nTurnTime / 1000 : 0, ini) && ok;
     int level = game->m_nCpuLevel >= 0 && game->m_nCpuLevel <= 2 ? game->m_nCpuLevel : 0;
-    ok = WritePrivateProfileString("Game", "CPU Level", CPU_LEVEL_NAMES[level], ini) && ok;
+    ok = WritePrivateProfileString("Game", "CPU Level", kCpuLevelNames[level], ini) && ok;
     ok = WritePrivateProfileString("Game", "Opponent rack visible", game->m_bOpponentRackVisible ? "1" : "0",
                                    ini) &&
          ok;
@@ -108,7 +132,7 @@ BOOL SaveGameSetup() {
         char section[16];
         snprintf(section, sizeof section, "player %d", slot);
         ok = WritePrivateProfileString(section, "name", player->m_szName, ini) && ok;
-        for (const ProfileFlagKey& k : PROFILE_FLAG_KEYS)
+        for (const ProfileFlagKey& k : kProfileFlagKeys)
             ok = WriteNumber(section, k.key, player->m_pProfile->*k.field, ini) && ok;
         ok = WriteNumber(section, "human", player->m_pProfile->m_bHuman, ini) && ok;
     }
@@ -125,7 +149,7 @@ BOOL LoadGameSetup() {
     GetPrivateProfileString("Game", "CPU Level", "novice", value, sizeof value, ini);
     game->m_nCpuLevel = 0;
     for (int level = 0; level < 3; ++level)
-        if (CompareNoCase1252(value, CPU_LEVEL_NAMES[level]) == 0) game->m_nCpuLevel = level;
+        if (CompareNoCase1252(value, kCpuLevelNames[level]) == 0) game->m_nCpuLevel = level;
     game->m_bOpponentRackVisible = ReadNumber("Game", "Opponent rack visible", "0", ini) != 0;
     for (int slot = 1; slot <= 2; ++slot) {
         CPlayer* player = game->m_pPlayers[slot];
@@ -134,7 +158,7 @@ BOOL LoadGameSetup() {
         snprintf(section, sizeof section, "player %d", slot);
         snprintf(defaultName, sizeof defaultName, "Player %d", slot);
         GetPrivateProfileString(section, "name", defaultName, player->m_szName, sizeof player->m_szName, ini);
-        for (const ProfileFlagKey& k : PROFILE_FLAG_KEYS)
+        for (const ProfileFlagKey& k : kProfileFlagKeys)
             player->m_pProfile->*k.field = static_cast<int32_t>(ReadNumber(section, k.key, "none", ini));
         player->m_pProfile->m_bHuman = ReadNumber(section, "human", "none", ini) != 0;
     }

@@ -94,7 +94,7 @@ void ParsePaneValue(LPCSTR text, PaneRecord* record) {
 
 int ReadRoomLayout(int room) {
     PaneLayout layout = {};
-    char section[ROOM_SECTION_NAME_SIZE] = "";
+    char section[kRoomSectionNameSize] = "";
     if (!GetRoomSectionName(section, room)) return 0;
     LPCSTR file = GetCurrentLayoutFile();
     for (int slot = 0; slot < kKeyedSlots; ++slot) {
@@ -167,7 +167,7 @@ static void WriteNumber(LPCSTR section, LPCSTR key, int value, LPCSTR file) {
 }
 
 int WriteRoomLayout(int room) {
-    char section[ROOM_SECTION_NAME_SIZE] = "";
+    char section[kRoomSectionNameSize] = "";
     if (!GetRoomSectionName(section, room) || room < 0 || room >= PANE_LAYOUT_COUNT) return 1;
     const PaneLayout* layout = GetLayoutRecord(room);
     LPCSTR file = GetCurrentLayoutFile();
@@ -203,7 +203,7 @@ int SaveLayoutFile(LPCSTR file) {
     WriteAllRoomLayouts(file);
     for (int room = 0; room < PANE_LAYOUT_COUNT; ++room) {
         RoomContext* context = GetRoomContext(room);
-        char section[ROOM_SECTION_NAME_SIZE] = "";
+        char section[kRoomSectionNameSize] = "";
         if (context == nullptr || !context->wallpaperDirty || !GetRoomSectionName(section, room)) continue;
         WritePrivateProfileStringA(section, "WallpaperType",
                                    context->wallpaperIsBitmap ? "bitmap" : "gradient", file);
@@ -244,7 +244,7 @@ int SaveUserLayout() {
 // ---- cameras
 
 static void SaveCamera(LPCSTR key, const float* v) {
-    char path[MAX_PATH], section[ROOM_SECTION_NAME_SIZE] = "";
+    char path[MAX_PATH], section[kRoomSectionNameSize] = "";
     if (v == nullptr || GetUserLayoutPath(path) == nullptr || !GetRoomSectionName(section, -1)) return;
     char text[kNumberTextSize * 3];
     std::snprintf(text, sizeof text, "%.4f %.4f %.4f", v[0], v[1], v[2]);
@@ -253,7 +253,7 @@ static void SaveCamera(LPCSTR key, const float* v) {
 
 static void LoadCamera(LPCSTR key, LPCSTR fallback, float* v) {
     if (v == nullptr) return;
-    char path[MAX_PATH], section[ROOM_SECTION_NAME_SIZE] = "";
+    char path[MAX_PATH], section[kRoomSectionNameSize] = "";
     char text[LAYOUT_VALUE_SIZE];
     std::snprintf(text, sizeof text, "%s", fallback);
     if (GetUserLayoutPath(path) != nullptr && GetRoomSectionName(section, -1))

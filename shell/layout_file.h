@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/layout_cameras.h"
 #include "shell/pane_registry.h"
 
 #define IDS_LAYOUT_TOO_LARGE 2961
@@ -37,11 +38,6 @@ void SetRememberedPaneSize(int slot, int width, int height);
 SIZE GetRememberedPaneSize(int slot);
 void ClearRememberedPaneSizes();
 
-// The board view's two cameras in the current room's section of the user's layout file.
-void SaveBoardCamera(const float* vector);
-void SaveRackCamera(const float* vector);
-void LoadBoardCamera(float* vector);
-void LoadRackCamera(float* vector);
 // "<user folder>\<user>.lay" and "<user folder>\backup.lay" into buffer (MAX_PATH bytes); none
 // for a null buffer or a path that does not fit.
 LPSTR GetUserLayoutPath(LPSTR buffer);

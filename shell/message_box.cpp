@@ -414,12 +414,13 @@ static INT_PTR InitBox(HWND box, LPARAM param, bool waitBox) {
     FitToText(box, text.c_str());
     SetWindowLongPtrA(box, s_nRequestOffset, reinterpret_cast<LONG_PTR>(request));
     SetButtons(box, request->type, waitBox);
-    request->flags |= kSetUp;
     s_hBoxOnScreen = box;
     SetForegroundWindow(box);
     if (HWND first = GetDlgItem(box, IDOK); first != nullptr && IsWindowVisible(first)) SetFocus(first);
     HWND parent = GetParent(box);
     CenterWindow(box, parent != nullptr ? parent : GetPaneWindow(PANE_MAIN_WINDOW));
+    // Tracked from here: the first placement is no move of the user's (nothing to redraw under it).
+    request->flags |= kSetUp;
     if (s_pfnObserver != nullptr)
         s_pfnObserver(box, text.c_str(), request->type, (request->flags & kModal) != 0);
     return FALSE;

@@ -28,5 +28,8 @@ BOOL LoadTheme(LPCSTR themeFile);
 // "Spring_theme.ini") becomes current, every window is re-skinned and, outside the lobby, the
 // theme's ambiance plays. The flag changes nothing.
 void ApplySkin(LPCSTR skinFile, int flag);
+// [properties] key of a skin file of the Skin folder into value (THEME_NAME_SIZE bytes); ""
+// when the file or the key is missing.
+void GetSkinProperty(LPCSTR skinFile, LPCSTR key, LPSTR value);
 // The skin chooser (dialog 130) over the main window; its result.
 INT_PTR ChooseSkin();

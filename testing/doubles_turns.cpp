@@ -8,7 +8,10 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
+#include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -18,13 +21,11 @@
 namespace turn_services {
 
 int g_nOpponentRackTiles = 0;
-std::vector<std::string> g_Released;
 
 std::vector<int> g_ExchangeCommands;
 
 void Reset() {
     g_nOpponentRackTiles = 0;
-    g_Released.clear();
     g_ExchangeCommands.clear();
 }
 
@@ -59,9 +60,15 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
+    for (int slot :
+         {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    SklrStartup();
+    for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
+        MakeControl(panes[kMentorPaneSlot], SKLR_LIST_CLASS, LBS_NOTIFY, id);
+    MakeControl(panes[kDictionaryPaneSlot], "EDIT", 0, kDictSearchEdit);
+    MakeControl(panes[kDictionaryPaneSlot], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
         MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
     board = MakeWindow("TurnTestPane", "board");
@@ -79,6 +86,11 @@ PaneWindows::~PaneWindows() {
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
     UserResetForTests();
+    SklrShutdown();
+}
+
+int PaneWindows::MentorTops() const {
+    return static_cast<int>(SendDlgItemMessageA(panes[kMentorPaneSlot], kMentorTopsList, LB_GETCOUNT, 0, 0));
 }
 
 bool PaneWindows::TakePosted(HWND window, UINT message) {
@@ -96,6 +108,18 @@ void PaneWindows::Register() {
 
 bool PaneWindows::InputEnabled() const {
     return IsWindowEnabled(panes[6]) != FALSE;
+}
+
+std::string PaneWindows::DictionaryText() const {
+    char text[64] = "";
+    GetDlgItemTextA(panes[kDictionaryPaneSlot], kDictSearchEdit, text, sizeof text);
+    return text;
+}
+
+std::string SearchBoxText(const char* rack, int length) {
+    std::string text;
+    for (int i = 0; i < length && rack[i] && rack[i] != '_'; ++i) text += rack[i] == '`' ? '?' : rack[i];
+    return text;
 }
 
 bool PaneWindows::Enabled(int slot, int control) const {
@@ -128,21 +152,14 @@ std::string PaneWindows::Caption(int slot) const {
 
 namespace {
 
-// The opponent's rack grid: one object whose address tells it from the players' racks grid.
-CTileGrid2D s_OpponentRackGrid;
-// The shared image set: only its address is handed on.
-char s_ImageSet;
+// The opponent's rack grid and the shared image set of the board-view set-up.
+CTileGrid2D s_OpponentRackGrid(1, 7);
+CTileImageSet s_ImageSet;
 
 } // namespace
 
 CTileImageSet* GetTileImageSet() {
-    return reinterpret_cast<CTileImageSet*>(&s_ImageSet);
-}
-
-void* GetTileGridCanvas(const CTileGrid2D* grid) {
-    if (!grid) return nullptr;
-    turn_services::g_Released.push_back(grid == &s_OpponentRackGrid ? "opponent" : "racks");
-    return const_cast<CTileGrid2D*>(grid);
+    return &s_ImageSet;
 }
 
 CTileGrid2D* GetOpponentRackGrid() {

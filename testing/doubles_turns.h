@@ -15,16 +15,14 @@ namespace turn_services {
 
 // Tiles CountOpponentRackTiles answers.
 extern int g_nOpponentRackTiles;
-// Canvases GetTileGridCanvas was asked for, by the grid's address ("racks" for the players'
-// racks grid, "opponent" for the opponent's rack grid).
-extern std::vector<std::string> g_Released;
 
 void Reset();
 
 // Real windows for the panes the turn steps reach, registered in the pane registry: the main
-// window (0), the mentor panel (8) with its "Toujours Afficher" box, the solve-position panel
-// (10) with its three buttons, the clock (19) and player panels (20 to 23), the players list (31);
-// and the board window and the exchange dialog of the board window's state.
+// window (0), the dictionary tool (7) with its search box, the mentor panel (8) with its "Toujours
+// Afficher" box, the solve-position panel (10) with its three buttons, the clock (19) and player
+// panels (20 to 23), the players list (31); and the board window and the exchange dialog of the
+// board window's state.
 struct PaneWindows {
     PaneWindows();
     ~PaneWindows();
@@ -37,6 +35,10 @@ struct PaneWindows {
     // Whether the main window's input is enabled (the panes are enabled with it).
     bool InputEnabled() const;
     std::string Caption(int slot) const;
+    // The dictionary tool's search box.
+    std::string DictionaryText() const;
+    // The lines of the mentor's tops list (a skinned list, as the panel's).
+    int MentorTops() const;
 
     HWND panes[36] = {};
     HWND board = nullptr;
@@ -45,6 +47,8 @@ struct PaneWindows {
 // The command ids the exchange dialog received.
 extern std::vector<int> g_ExchangeCommands;
 
+// A rack as the dictionary tool's search box shows it: up to its first gap, '?' for a blank.
+std::string SearchBoxText(const char* rack, int length);
 // The letters of one row of a grid, '_' for an empty cell.
 std::string GridRow(CTileGrid3D* grid, int row, int columns);
 // The first square (row x 16 + column) where a grid's 15 x 15 squares differ from the committed

@@ -3,7 +3,7 @@
 file(GLOB doubles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/testing/*.cpp)
 add_library(service_doubles OBJECT ${doubles})
 target_include_directories(service_doubles PUBLIC ${CMAKE_SOURCE_DIR})
-foreach(t core_tests bench_self_play bench_saved_game bench_ai)
+foreach(t core_tests players_tests play_tests view_tests bench_dictionary_tool bench_self_play bench_saved_game bench_ai bench_board_view)
   if(TARGET ${t})
     target_link_libraries(${t} PRIVATE service_doubles)
   endif()

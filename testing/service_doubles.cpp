@@ -93,6 +93,7 @@ void Reset() {
     RegisterPaneWindows(none);
     ResetModalDialogsForTests();
     ResetLoopStateForTests();
+    g_nPresentedFrames = 0;
 }
 
 int CallCount(const std::string& name) {
@@ -124,12 +125,16 @@ bool RegisterStandInDialog(int id, const char* caption) {
 }
 
 bool RegisterStandInDialogBytes(int id, const std::vector<uint8_t>& bytes) {
+    return RegisterStandInDialogBytes("#" + std::to_string(id), bytes);
+}
+
+bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     CResourceWriter all;
     all.U32(RESOURCE_MAGIC);
     all.U32(RESOURCE_VERSION);
     all.U32(1);
     all.Str("#5");
-    all.Str(("#" + std::to_string(id)).c_str());
+    all.Str(name.c_str());
     all.U32(static_cast<DWORD>(bytes.size()));
     all.Bytes(bytes);
     return ResourceRegisterData(all.Data().data(), all.Data().size());
@@ -164,18 +169,6 @@ int GetCurrentRoom() {
 RoomContext* GetRoomContext(int room) {
     return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
 }
-bool IsBoardViewStarted() {
-    return true;
-}
-void RenderBoardView(float) {
-    g_Calls.push_back("RenderBoardView");
-}
-void PresentBoardView() {
-    g_Calls.push_back("PresentBoardView");
-}
-void RedrawBoardViewIfVisible() {
-    g_Calls.push_back("RedrawBoardViewIfVisible");
-}
 void SetUpBoardView(RoomContext*, int) {
     g_Calls.push_back("SetUpBoardView");
 }
@@ -193,12 +186,6 @@ void RedrawTurnPanel() {
 }
 void RedrawWindowIfVisible(HWND) {
     g_Calls.push_back("RedrawWindowIfVisible");
-}
-void SelectRackButtons(bool newTiles, int state) {
-    g_Calls.push_back("SelectRackButtons(" + std::to_string(newTiles) + "," + std::to_string(state) + ")");
-}
-void ShowRemoteTurnButtons() {
-    g_Calls.push_back("ShowRemoteTurnButtons");
 }
 void RestartGame() {
     g_Calls.push_back("RestartGame");
@@ -229,26 +216,8 @@ void ClearDragGroup(TileCell*) {
     g_nDragCount = 1;
     g_bTileDragged = false;
 }
-void ReleaseDraggedTiles() {
-    g_Calls.push_back("ReleaseDraggedTiles");
-}
-void UnhighlightRackButton(int) {
-    g_Calls.push_back("UnhighlightRackButton");
-}
 
 // In-game tools.
-void CloseInGameMenu() {
-    g_Calls.push_back("CloseInGameMenu");
-}
-void FillMentorMoveList(HWND, uint8_t) {
-    g_Calls.push_back("FillMentorMoveList");
-}
-void ResetMentorLists() {
-    g_Calls.push_back("ResetMentorLists");
-}
-void SetDictionaryRack(const char* rack) {
-    g_Calls.push_back(std::string("SetDictionaryRack(") + rack + ")");
-}
 INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
@@ -276,138 +245,4 @@ void PopReceivedMove() {
 int NetInfoMsg(const char* text, UINT) {
     g_Shown.push_back(text);
     return 1;
-}
-
-// The tile grids: letters and counters as the view keeps them, no 3D objects.
-CTileGrid3D::CTileGrid3D(int rows, int columns)
-    : m_pCells(new TileCell[rows * columns]()), m_nRows(rows), m_nColumns(columns), m_hWnd(nullptr),
-      m_PickupGroup(), m_pBoundObject(nullptr), m_Stash(), m_LetterCounts(), m_pfnMessageHook(nullptr),
-      m_pMessageHookValue(nullptr) {
-    Clear();
-}
-CTileGrid3D::~CTileGrid3D() {
-    delete[] m_pCells;
-}
-static bool IsRackGrid(const CTileGrid3D* grid) {
-    for (const RoomContext& room : s_Rooms)
-        if (room.rackGrid == grid) return true;
-    return false;
-}
-static void CountLetter(int32_t* counts, int letter) {
-    if (letter >= 'A' && letter <= 'Z')
-        ++counts[96];
-    else if (letter >= 96 && letter <= 'z')
-        ++counts[letter];
-}
-BOOL CTileGrid3D::PlaceTile(int letter, uint16_t position, int flag) {
-    int row = position >> 8, column = position & 0xFF;
-    if (row >= m_nRows || column >= m_nColumns || row >= g_GameRules.m_nBoardSize ||
-        column >= g_GameRules.m_nBoardSize)
-        return FALSE;
-    TileCell* cell = CellAt(position);
-    if (cell->letter && !flag) return FALSE;
-    cell->letter = static_cast<uint8_t>(letter);
-    cell->position = position;
-    CountLetter(m_LetterCounts, letter);
-    return TRUE;
-}
-void CTileGrid3D::Fill(const char* letters, int count) {
-    Clear();
-    for (int i = 0; i < count && i < m_nRows * m_nColumns; ++i) {
-        if (letters[i] == '_') continue;
-        SetCell(static_cast<uint8_t>(letters[i]), i);
-    }
-}
-void CTileGrid3D::SetCell(int letter, int index) {
-    TileCell& cell = m_pCells[index];
-    cell.letter = static_cast<uint8_t>(letter);
-    cell.owner = this;
-    cell.position = cell.home = PackCellPosition(index / m_nColumns, index % m_nColumns);
-    if (letter != '`') CountLetter(m_LetterCounts, letter);
-}
-TileCell* CTileGrid3D::CellAt(uint16_t position) {
-    return &m_pCells[(position >> 8) * m_nColumns + (position & 0xFF)];
-}
-TileCell* CTileGrid3D::GetCells() {
-    return m_pCells;
-}
-void CTileGrid3D::Clear() {
-    for (int i = 96; i < 128; ++i) m_LetterCounts[i] = 0;
-    for (int i = 0; i < m_nRows * m_nColumns; ++i) {
-        m_pCells[i] = TileCell{};
-        m_pCells[i].owner = this;
-        m_pCells[i].position = m_pCells[i].home = PackCellPosition(i / m_nColumns, i % m_nColumns);
-    }
-}
-void CTileGrid3D::ReleaseTiles() {}
-int CTileGrid3D::CountTiles() const {
-    int n = 0;
-    for (int i = 96; i < 128; ++i) n += m_LetterCounts[i];
-    return n;
-}
-int CTileGrid3D::GetLetterCount(int index) const {
-    return m_LetterCounts[96 + index];
-}
-void CTileGrid3D::DecrementLetterCount(int index) {
-    if (m_LetterCounts[96 + index] > 0) --m_LetterCounts[96 + index];
-}
-void CTileGrid3D::Refresh(int) {}
-HWND CTileGrid3D::GetWindow() const {
-    return m_hWnd;
-}
-void CTileGrid3D::PickUpTile(uint16_t position) {
-    TileCell* cell = CellAt(position);
-    int code = cell->letter;
-    if (code >= 'A' && code <= 'Z') code = '`';
-    if (code >= 96 && m_LetterCounts[code] > 0) --m_LetterCounts[code];
-    cell->letter = 0;
-}
-void CTileGrid3D::TakeCellTile(TileCell* cell) {
-    PickUpTile(cell->position);
-    TileCell* own = CellAt(cell->position);
-    own->owner = this;
-    own->home = cell->position;
-}
-BOOL CTileGrid3D::PlaceInFirstFreeCell(TileCell* cell) {
-    for (int c = 0; c < m_nColumns; ++c) {
-        TileCell* target = &m_pCells[c];
-        if (target->letter) continue;
-        int letter = cell->letter;
-        // A blank going back to a rack loses its letter.
-        if (letter >= 'A' && letter <= 'Z' && IsRackGrid(this)) letter = '`';
-        target->letter = static_cast<uint8_t>(letter);
-        target->owner = cell->owner;
-        target->home = cell->position;
-        CountLetter(m_LetterCounts, letter);
-        return TRUE;
-    }
-    return FALSE;
-}
-BOOL CTileGrid3D::ReturnCellHome(TileCell* cell, uint16_t home) {
-    TileCell* target = CellAt(home);
-    if (!target->letter) {
-        target->letter = cell->letter;
-        target->owner = this;
-        target->home = home;
-        CountLetter(m_LetterCounts, cell->letter);
-        return TRUE;
-    }
-    return PlaceInFirstFreeCell(cell);
-}
-void CTileGrid3D::RestoreStashedTiles(TileCell*) {
-    g_Calls.push_back("RestoreStashedTiles");
-}
-void CTileGrid3D::ClearStash() {
-    for (TileCell& entry : m_Stash) entry = TileCell{};
-    m_LetterCounts[95] = 0;
-}
-
-void CTileGrid2D::FillRow(int, const char* letters, int count) {
-    g_Calls.push_back("RacksPanel(" + std::string(letters, strnlen(letters, count)) + ")");
-}
-HWND CTileGrid2D::GetWindow() const {
-    return nullptr;
-}
-void CTileImageSet::Release(CTileImageSet*, void*) {
-    g_Calls.push_back("CTileImageSet::Release");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/move_packet.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/windows.h"
 #include "view/rooms.h"
 
@@ -43,6 +44,28 @@ extern int g_nCurrentRoom;
 extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
 constexpr int kBroadcastRecorderSlot = 35;
+// The "Board position" and "Rack position" of the layout file (its defaults until saved).
+extern float g_LayoutBoardPosition[3];
+extern float g_LayoutRackPosition[3];
+void ResetLayoutPositions();
+// The board view started on a visible window of its own for the watch's life; every frame it
+// presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
+// kImmediateRedrawPresents).
+struct BoardViewWatch {
+    // The view fills the top-left width x height of the engine's target.
+    explicit BoardViewWatch(int width = 64, int height = 48);
+    ~BoardViewWatch();
+    BoardViewWatch(const BoardViewWatch&) = delete;
+    BoardViewWatch& operator=(const BoardViewWatch&) = delete;
+    HWND window = nullptr;
+};
+extern int g_nPresentedFrames;
+// Pictures that LoadMainArchiveItem and guiLoadDibResStr answer with (copies), until
+// ClearPictures (Reset does not forget them).
+void AddArchivePicture(const char* name, const BITMAPINFO* dib);
+void AddSkinPicture(const char* name, const BITMAPINFO* dib);
+void ClearPictures();
+constexpr int kImmediateRedrawPresents = 5;
 
 // Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
 void MakeRoomGrids(int boardSize, int rackSize);
@@ -62,9 +85,10 @@ bool InputConsumed();
 // Makes a dialog template of the resources unreadable until Restore (or destruction).
 struct CBrokenTemplate {
     explicit CBrokenTemplate(int id);
+    explicit CBrokenTemplate(const char* name);
     ~CBrokenTemplate();
     void Restore();
-    int m_nId;
+    std::string m_Name; // "#82" for a number
     std::vector<uint8_t> m_Saved;
 };
 // Number of recorded calls of that name.
@@ -74,6 +98,7 @@ int CallCount(const std::string& name);
 bool RegisterStandInDialog(int id, const char* caption);
 // Registers raw template bytes under a dialog id (a damaged template, or one saved earlier).
 bool RegisterStandInDialogBytes(int id, const std::vector<uint8_t>& bytes);
+bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 // Lays letters on a grid from (column, row) in a direction ('.' leaves a square as it is).
 void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char* letters);
 

@@ -3,6 +3,7 @@
 // clicks the queued answer of each modal box and records every box's text, the recording pane of
 // the broadcasts, and typed-ahead dialog input.
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -134,13 +135,16 @@ bool InputConsumed() {
     return consumed;
 }
 
-CBrokenTemplate::CBrokenTemplate(int id) : m_nId(id) {
-    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_DIALOG);
+CBrokenTemplate::CBrokenTemplate(int id) : CBrokenTemplate(("#" + std::to_string(id)).c_str()) {}
+
+CBrokenTemplate::CBrokenTemplate(const char* name) : m_Name(name) {
+    LPCSTR key = m_Name[0] == '#' ? MAKEINTRESOURCEA(std::atoi(m_Name.c_str() + 1)) : m_Name.c_str();
+    HRSRC found = FindResourceA(nullptr, key, RT_DIALOG);
     if (found != nullptr) {
         const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, found)));
         m_Saved.assign(bytes, bytes + SizeofResource(nullptr, found));
     }
-    RegisterStandInDialogBytes(id, {0xFF});
+    RegisterStandInDialogBytes(m_Name, {0xFF});
 }
 
 CBrokenTemplate::~CBrokenTemplate() {
@@ -149,7 +153,7 @@ CBrokenTemplate::~CBrokenTemplate() {
 
 void CBrokenTemplate::Restore() {
     if (m_Saved.empty()) return;
-    RegisterStandInDialogBytes(m_nId, m_Saved);
+    RegisterStandInDialogBytes(m_Name, m_Saved);
     m_Saved.clear();
 }
 

@@ -24,6 +24,7 @@
 
 #include "core/dictionary_builder.h"
 #include "core/word_graph.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -308,42 +309,48 @@ bool BuildLanguage(const char* name, int language, const std::vector<std::string
     return true;
 }
 
-bool ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto need = [&](int n) { return i + n < argc; };
-        if (arg == "--out" && need(1)) {
-            options->out = argv[++i];
-        } else if (arg == "--english" && need(3)) {
-            options->englishSmall = argv[++i];
-            options->englishLarge = argv[++i];
-            options->englishHuge = argv[++i];
-        } else if (arg == "--rare-max-length" && need(1)) {
-            options->rareMaxLength = std::atoi(argv[++i]);
-        } else if (arg == "--french" && need(1)) {
-            options->french = argv[++i];
-        } else if (arg == "--freedict" && need(2)) {
-            options->freedictIndex = argv[++i];
-            options->freedictDict = argv[++i];
-        } else {
-            std::fprintf(stderr, "make_dictionaries: unexpected argument %s\n", arg.c_str());
-            return false;
-        }
+// Reads the command line into options: kToolGoesOn, or the exit code of a help request or a wrong use.
+int ParseOptions(int argc, char** argv, Options* options) {
+    CToolOptions parser(
+        "make_dictionaries",
+        "--out FOLDER [--english SMALL LARGE HUGE] [--rare-max-length N] [--french LIST]\n"
+        "                         [--freedict INDEX DICT]",
+        "Builds the dictionaries into FOLDER/Dictionaries: English from the word lists SMALL,\n"
+        "LARGE and HUGE (levels 0, 1 and 2; level-2 words longer than N letters left out),\n"
+        "French from LIST, with definitions from the dictd files INDEX and DICT.");
+    std::vector<std::string> english, freedict;
+    std::string rareMaxLength;
+    parser.Option("--out", &options->out);
+    parser.Option("--english", 3, &english);
+    parser.Option("--rare-max-length", &rareMaxLength);
+    parser.Option("--french", &options->french);
+    parser.Option("--freedict", 2, &freedict);
+    if (int end = parser.Parse(argc, argv); end != kToolGoesOn) return end;
+    if (options->out.empty()) return parser.Fail("--out FOLDER is needed");
+    if (english.size() >= 3) {
+        options->englishSmall = english[english.size() - 3];
+        options->englishLarge = english[english.size() - 2];
+        options->englishHuge = english[english.size() - 1];
     }
-    if (options->out.empty()) {
-        std::fprintf(stderr, "make_dictionaries: --out FOLDER is needed\n");
-        return false;
+    if (freedict.size() >= 2) {
+        options->freedictIndex = freedict[freedict.size() - 2];
+        options->freedictDict = freedict[freedict.size() - 1];
     }
-    return true;
+    if (!rareMaxLength.empty()) {
+        char* end = nullptr;
+        long n = std::strtol(rareMaxLength.c_str(), &end, 10);
+        if (*end != 0 || n < 0 || n > kMaxWordLetters)
+            return parser.Fail("--rare-max-length needs a number of letters, not " + rareMaxLength);
+        options->rareMaxLength = static_cast<int>(n);
+    }
+    return kToolGoesOn;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        return 2;
-    }
+    if (int end = ParseOptions(argc, argv, &options); end != kToolGoesOn) return end;
     std::filesystem::path folder = options.out;
     if (!options.englishHuge.empty()) {
         std::set<std::string> small, large, huge;

@@ -24,6 +24,7 @@
 #include "core/exchange_advice.h"
 #include "core/game_rules.h"
 #include "platform/win32/path_map.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -200,14 +201,13 @@ bool BuildTable(const std::string& dawPath, int language, const std::string& out
 } // namespace
 
 int main(int argc, char** argv) {
+    CToolOptions options("make_exchange_tables", "--out FOLDER",
+                         "Reads FOLDER/Dictionaries/englishlexicon.daw and frenchfwl4.daw and writes the\n"
+                         "exchange statistics FOLDER/CLCFile_uk.bin and FOLDER/CLCFile_fr.bin.");
     std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) folder = argv[++i];
-    }
-    if (folder.empty()) {
-        std::fprintf(stderr, "usage: make_exchange_tables --out FOLDER\n");
-        return 2;
-    }
+    options.Option("--out", &folder);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    if (folder.empty()) return options.Fail("--out FOLDER is needed");
     bool ok = BuildTable(folder + "/Dictionaries/englishlexicon.daw", 0, folder + "/CLCFile_uk.bin");
     ok = BuildTable(folder + "/Dictionaries/frenchfwl4.daw", 1, folder + "/CLCFile_fr.bin") && ok;
     return ok ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/path_map.h"
+#include "tools/tool_options.h"
 
 struct Rgb {
     uint8_t r, g, b;
@@ -53,11 +54,13 @@ static bool WriteBitmap(const std::string& path, int width, int height, Rgb fill
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_launcher_images FOLDER\n");
-        return 2;
-    }
-    std::string folder = argv[1];
+    CToolOptions options("make_launcher_images", "FOLDER",
+                         "Writes the sample launcher's pictures (Background, Button and its _Click and\n"
+                         "_HighLight pictures, 24-bit BMP) into FOLDER.");
+    std::vector<std::string> operands;
+    options.Operands(1, 1, &operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::string folder = operands[0];
     const Rgb kNavy = {16, 32, 64}, kGold = {200, 160, 40}, kSlate = {40, 70, 120}, kLight = {90, 130, 190},
               kDeep = {20, 40, 80}, kWhite = {230, 230, 230};
     struct Picture {

@@ -12,6 +12,7 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -56,13 +57,13 @@ std::vector<std::string> Wrap(const std::string& text, double size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_manual SOURCE.txt OUTPUT.pdf\n");
-        return 2;
-    }
-    std::ifstream in(argv[1]);
+    CToolOptions options("make_manual", "SOURCE.txt OUTPUT.pdf", "Writes the user manual as a PDF file.");
+    std::vector<std::string> files;
+    options.Operands(2, 2, &files);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::ifstream in(files[0]);
     if (!in) {
-        std::fprintf(stderr, "make_manual: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "make_manual: cannot read %s\n", files[0].c_str());
         return 1;
     }
     // Pages of laid-out lines.
@@ -143,11 +144,11 @@ int main(int argc, char** argv) {
     }
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
-    std::string out = argv[2];
+    std::string out = files[1];
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(out).parent_path(), error);
     if (!WriteWholeFileAtomically(out, pdf)) {
-        std::fprintf(stderr, "make_manual: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "make_manual: cannot write %s\n", out.c_str());
         return 1;
     }
     return 0;

@@ -34,6 +34,7 @@
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 #include "platform/win32/user_controls.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -1308,33 +1309,24 @@ std::string Source(const std::vector<BYTE>& table, const std::string& function, 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string script, output, blob, function = "RegisterProgramResources";
-    std::vector<std::string> more, search;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--also" && i + 1 < argc) {
-            more.push_back(argv[++i]);
-        } else if (a == "--search" && i + 1 < argc) {
-            search.push_back(argv[++i]);
-        } else if (a == "--blob" && i + 1 < argc) {
-            blob = argv[++i];
-        } else if (a == "--function" && i + 1 < argc) {
-            function = argv[++i];
-        } else if (script.empty()) {
-            script = a;
-        } else if (output.empty()) {
-            output = a;
-        } else {
-            script.clear();
-            break;
-        }
-    }
-    if (script.empty() || (output.empty() && blob.empty()) || CIdentifier(function).empty()) {
-        fprintf(stderr,
-                "usage: make_resources SCRIPT.rc [OUTPUT.cpp] [--also MORE.rc]... [--search FOLDER]... "
-                "[--blob OUTPUT.bin] [--function NAME]\n");
-        return 2;
-    }
+    CToolOptions options(
+        "make_resources",
+        "SCRIPT.rc [OUTPUT.cpp] [--also MORE.rc]... [--search FOLDER]... [--blob OUTPUT.bin]\n"
+        "                      [--function NAME]",
+        "Compiles the resource scripts into one table, written as a C++ source whose function\n"
+        "NAME registers it (OUTPUT.cpp) and as a plain file (OUTPUT.bin); at least one of the\n"
+        "two is needed. Files a script names are looked for beside it, then in each FOLDER.");
+    std::string blob, function = "RegisterProgramResources";
+    std::vector<std::string> operands, more, search;
+    options.Operands(1, 2, &operands);
+    options.Option("--also", 1, &more);
+    options.Option("--search", 1, &search);
+    options.Option("--blob", &blob);
+    options.Option("--function", &function);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::string script = operands[0], output = operands.size() > 1 ? operands[1] : "";
+    if (output.empty() && blob.empty()) return options.Fail("OUTPUT.cpp or --blob OUTPUT.bin is needed");
+    if (CIdentifier(function).empty()) return options.Fail("--function needs a C++ name, not " + function);
     try {
         CCompiler compiler(search);
         compiler.Run(script);

@@ -3,7 +3,6 @@
 // entries 10 to 245) and the program icon (32 x 32), drawn with the window layer's GDI.
 //
 //   make_shell_pictures OUTPUT_FOLDER [FONT_FILE]
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/windows.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -149,21 +149,19 @@ BITMAPINFO* MakeSplash() {
     return c.ToDib24();
 }
 
-// The palette source: an 8-bit picture whose colour entries 10 to 245 are the program's colours
-// (a ramp through greens, golds, browns and greys), shown as one bar per entry.
+// The palette source: an 8-bit picture whose colour entries 10 to 245 are the program's colours,
+// a 6 x 6 x 6 colour cube (216 entries) and 20 greys between black and white, shown as one bar per
+// entry.
 BITMAPINFO* MakePalette() {
     PALETTEENTRY colours[256] = {};
-    for (int i = kFirstProgramColour; i <= kLastProgramColour; ++i) {
-        double t = double(i - kFirstProgramColour) / (kLastProgramColour - kFirstProgramColour);
-        double hue = t * 6.0;
-        int sector = (int)hue % 6;
-        double f = hue - std::floor(hue);
-        double v = 0.35 + 0.6 * (1.0 - std::fabs(0.5 - std::fmod(t * 3.0, 1.0)));
-        double p = v * 0.25, q = v * (1 - 0.75 * f), r = v * (0.25 + 0.75 * f);
-        double rgb[6][3] = {{v, r, p}, {q, v, p}, {p, v, r}, {p, q, v}, {r, p, v}, {v, p, q}};
-        colours[i].peRed = BYTE(rgb[sector][0] * 255);
-        colours[i].peGreen = BYTE(rgb[sector][1] * 255);
-        colours[i].peBlue = BYTE(rgb[sector][2] * 255);
+    int i = kFirstProgramColour;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b, ++i)
+                colours[i] = PALETTEENTRY{BYTE(r * 51), BYTE(g * 51), BYTE(b * 51), 0};
+    for (int k = 1; i <= kLastProgramColour; ++k, ++i) {
+        BYTE v = BYTE(k * 255 / 21);
+        colours[i] = PALETTEENTRY{v, v, v, 0};
     }
     BITMAPINFO* dib = dibCreate(256, 16, 8, colours, 256);
     if (dib == nullptr) return nullptr;
@@ -219,12 +217,13 @@ bool WriteIcon(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_shell_pictures OUTPUT_FOLDER [FONT_FILE]\n");
-        return 2;
-    }
-    std::string folder = argv[1];
-    std::string font = argc > 2 ? HostPathToWindows(argv[2]) : "";
+    CToolOptions options("make_shell_pictures", "OUTPUT_FOLDER [FONT_FILE]",
+                         "Draws the start-up pictures, the palette source and the program icon.");
+    std::vector<std::string> operands;
+    options.Operands(1, 2, &operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
+    std::string folder = operands[0];
+    std::string font = operands.size() > 1 ? HostPathToWindows(operands[1]) : "";
     if (!font.empty()) AddFontResourceA(font.c_str());
     bool ok = WriteDib(folder, "orv.bmp", MakeLogo());
     ok = WriteDib(folder, "splash.bmp", MakeSplash()) && ok;

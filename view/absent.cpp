@@ -31,6 +31,7 @@ RoomContext* GetRoomContext(int) {
 bool SwitchRoom(int) {
     return false;
 }
+void ApplyRoomBackground(RoomContext*, int) {}
 int SetModalBoxOpen(int flag) {
     return flag;
 }
@@ -49,8 +50,6 @@ void UpdateBagPanel() {}
 void RedrawClockPanel() {}
 void RedrawTurnPanel() {}
 void RedrawWindowIfVisible(HWND) {}
-void SelectRackButtons(bool, int) {}
-void ShowRemoteTurnButtons() {}
 void RestartGame() {}
 void ReturnToPlayRoomMenu(HWND) {}
 char* GetUserComment() {
@@ -59,9 +58,6 @@ char* GetUserComment() {
 void SetUserComment(const char*) {}
 void ClearUserComment() {}
 CTileImageSet* GetTileImageSet() {
-    return nullptr;
-}
-void* GetTileGridCanvas(const CTileGrid2D*) {
     return nullptr;
 }
 CTileGrid2D* GetOpponentRackGrid() {
@@ -73,44 +69,24 @@ int CountOpponentRackTiles() {
 
 // ---- the board view and the board window: never started
 
-bool IsBoardViewStarted() {
-    return false;
-}
-void RenderBoardView(float) {}
-void PresentBoardView() {}
-void RedrawBoardViewIfVisible() {}
 void SetUpBoardView(RoomContext*, int) {}
 void SetUpGameScreen() {}
-void ClearBoardViewport() {}
-void SetBoardViewRect(const RECT*) {}
 void DestroyMenuButton(HWND) {}
 void DestroyRoomButtons(HWND) {}
 void ReturnDragGroup(TileCell*) {}
 void ClearDragGroup(TileCell*) {}
-void ReleaseDraggedTiles() {}
-void UnhighlightRackButton(int) {}
 
-// ---- tile grids: no grid is ever made, so these answer for an empty one
+// ---- further empty answers
 
-void CTileGrid3D::Fill(const char*, int) {}
-void CTileGrid3D::Clear() {}
-TileCell* CTileGrid3D::GetCells() {
+// No room contexts exist, so none is reset.
+void ResetRoomContext(int) {}
+// No opponent's rack panel, so no grid to release.
+void ReleaseOpponentRackGrid() {}
+// No board window, so no button.
+HWND CreateMenuButton() {
     return nullptr;
 }
-int CTileGrid3D::CountTiles() const {
-    return 0;
+// No championship room yet, so no tournament plays by itself.
+bool IsChampionshipAutoPlaying() {
+    return false;
 }
-void CTileGrid3D::DecrementLetterCount(int) {}
-void CTileGrid3D::Refresh(int) {}
-HWND CTileGrid3D::GetWindow() const {
-    return nullptr;
-}
-void CTileGrid3D::PickUpTile(uint16_t) {}
-BOOL CTileGrid3D::PlaceInFirstFreeCell(TileCell*) {
-    return FALSE;
-}
-void CTileGrid2D::FillRow(int, const char*, int) {}
-HWND CTileGrid2D::GetWindow() const {
-    return nullptr;
-}
-void CTileImageSet::Release(CTileImageSet*, void*) {}

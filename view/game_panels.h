@@ -29,3 +29,7 @@ void* GetTileGridCanvas(const CTileGrid2D* grid);
 // The opponent's rack of the solve-position mode (pane 9) and the tiles it holds.
 CTileGrid2D* GetOpponentRackGrid();
 int CountOpponentRackTiles();
+// The in-game "Menu" button at the bottom right of the board window; none when it cannot be made.
+HWND CreateMenuButton();
+// Deletes the opponent's rack grid, when the panel holds one, and forgets it.
+void ReleaseOpponentRackGrid();

@@ -44,3 +44,9 @@ RoomContext* GetRoomContext(int room);
 // Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
 // room's music, context, enter routine, menu and accelerators.
 bool SwitchRoom(int room);
+// Gives room 0 to 4 a fresh context (its release routine run first), so the room is set up
+// again on its next entry; the current room is left alone.
+void ResetRoomContext(int room);
+// Whether the championship room's tournament is playing its games by itself; false while the
+// room has no tournament record.
+bool IsChampionshipAutoPlaying();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -17,7 +16,7 @@
 
 // ---- state
 
-static const size_t MAX_QUEUED_INPUT = 4096;
+static const size_t kMaxQueuedInput = 4096;
 
 static std::mutex s_inputLock;
 static std::deque<DisplayInput> s_input;
@@ -37,14 +36,20 @@ static bool EnvironmentSays(const char* name, const char* value) {
     return v != nullptr && strcmp(v, value) == 0;
 }
 
+static bool EnvironmentHas(const char* name) {
+    const char* v = getenv(name);
+    return v != nullptr && *v != 0;
+}
+
+// The automatic choice finds no display to open.
+static const int kNoDisplay = -1;
+
 static int ChooseBackend(const DisplayOptions* options) {
     if (options != nullptr && options->backend != DISPLAY_AUTO) return options->backend;
     if (EnvironmentSays("LEXADORE_DISPLAY", "headless")) return DISPLAY_HEADLESS;
     if (EnvironmentSays("LEXADORE_DISPLAY", "sdl")) return DISPLAY_SDL;
     if (EnvironmentSays("LEXADORE_TEST", "1")) return DISPLAY_HEADLESS;
-    const char* x = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((x == nullptr || *x == 0) && (wayland == nullptr || *wayland == 0)) return DISPLAY_HEADLESS;
+    if (!EnvironmentHas("DISPLAY") && !EnvironmentHas("WAYLAND_DISPLAY")) return kNoDisplay;
     return DISPLAY_SDL;
 }
 
@@ -55,17 +60,15 @@ BOOL DisplayStart(const DisplayOptions* options) {
     std::lock_guard<std::mutex> hold(s_backendLock);
     s_presents = 0;
     s_backend = DISPLAY_HEADLESS;
-    if (kind == DISPLAY_SDL) {
-        SdlStartOptions sdl = {};
-        sdl.fullScreen = options != nullptr && options->fullScreen;
-        sdl.x = options != nullptr ? options->windowX : -1;
-        sdl.y = options != nullptr ? options->windowY : -1;
-        sdl.title = options != nullptr && options->title != nullptr ? options->title : "Lexadore";
-        if (SdlBackendStart(sdl))
-            s_backend = DISPLAY_SDL;
-        else
-            fprintf(stderr, "display: the SDL window could not be opened; running headless\n");
-    }
+    if (kind == kNoDisplay) return FALSE;
+    if (kind != DISPLAY_SDL) return TRUE;
+    SdlStartOptions sdl = {};
+    sdl.fullScreen = options != nullptr && options->fullScreen;
+    sdl.x = options != nullptr ? options->windowX : -1;
+    sdl.y = options != nullptr ? options->windowY : -1;
+    sdl.title = options != nullptr && options->title != nullptr ? options->title : "Lexadore";
+    if (!SdlBackendStart(sdl)) return FALSE;
+    s_backend = DISPLAY_SDL;
     return TRUE;
 }
 
@@ -159,7 +162,7 @@ void DisplayPostInput(const DisplayInput* event) {
         e.buttons = s_buttons;
         e.modifiers = s_modifiers;
         // A queue nobody reads keeps its newest events.
-        if (s_input.size() >= MAX_QUEUED_INPUT) s_input.pop_front();
+        if (s_input.size() >= kMaxQueuedInput) s_input.pop_front();
         s_input.push_back(e);
         notify = s_notify;
         user = s_notifyUser;

@@ -7,9 +7,12 @@
 //     keyboard events into input events. It runs on a thread of its own, the only thread that
 //     ever calls SDL; the program's threads only copy frames to it and read the input queue.
 // DisplayStart picks the backend: the options' choice, else LEXADORE_DISPLAY=headless|sdl in the
-// environment, else headless when there is no display (no DISPLAY or WAYLAND_DISPLAY) or when
-// running under the tests (LEXADORE_TEST=1), else sdl. An sdl start that fails falls back to
-// headless. Without DisplayStart the screen still exists (headless, nothing shown).
+// environment, else headless under the tests (LEXADORE_TEST=1), else sdl when there is a display
+// (DISPLAY or WAYLAND_DISPLAY). When sdl is picked and no display can be opened (there is none, or
+// its window does not open), DisplayStart returns FALSE and prints nothing: the program then prints
+// kNoDisplayText as one line on the standard error and ends with a failure, rather than wait
+// headless for input nobody can give. Without DisplayStart the screen still exists (headless,
+// nothing shown).
 //
 // Input: one queue of events in arrival order, for the window layer to turn into messages.
 // Coordinates are screen pixels; keys are Win32 virtual-key codes (keys.h); characters are
@@ -36,8 +39,11 @@ struct DisplayOptions {
     const char* title;    // sdl: window title (UTF-8), may be null
 };
 
-// Starts the display; TRUE when some backend runs (DisplayBackend tells which).
+// Starts the display; TRUE when the chosen backend runs (DisplayBackend tells which), FALSE when
+// no display could be opened (the screen stays headless).
 BOOL DisplayStart(const DisplayOptions* options);
+// What a program says when DisplayStart found no display.
+constexpr char kNoDisplayText[] = "no display: set DISPLAY, or LEXADORE_DISPLAY=headless for tests";
 void DisplayStop();
 int DisplayBackend();
 

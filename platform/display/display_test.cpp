@@ -13,6 +13,7 @@
 #include "platform/display/keys.h"
 #include "platform/display/screen.h"
 #include "platform/display/test_programs.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x)
             px[y * 64 + x] = DWORD((x * 4) << 16 | (y * 6) << 8 | ((x + y) * 3 & 0xFF));
-    fs::path dir = fs::temp_directory_path() / ("display_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test_support::CTempFolder folder("display");
+    fs::path dir = folder.Path();
     struct Case {
         const char* name;
         RECT area;
@@ -136,7 +137,66 @@ TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     RECT off = {100, 100, 120, 120};
     EXPECT_FALSE(DisplaySavePng((dir / "off.png").c_str(), &off));
     EXPECT_FALSE(DisplaySavePng((dir / "no_such_folder" / "x.png").c_str(), nullptr));
-    fs::remove_all(dir);
+}
+
+// ---- the backend choice
+
+// Runs with the display variables as each case sets them, and puts them back after.
+class BackendChoice : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "LEXADORE_DISPLAY",
+                                                 "LEXADORE_TEST"};
+    std::vector<std::pair<std::string, bool>> saved; // value, whether it was set
+
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* v = getenv(name);
+            saved.emplace_back(v != nullptr ? v : "", v != nullptr);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        DisplayStop();
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].second)
+                setenv(kVariables[i], saved[i].first.c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+    }
+};
+
+// The choices that never open a window; a display that cannot be opened is run as a program of
+// its own (the launcher's test), as SDL keeps what it allocated to the end of the process.
+TEST_F(BackendChoice, HeadlessOnlyWhenAskedForAndNoDisplayIsAFailure) {
+    struct Case {
+        const char* what;
+        int backend; // the options' choice
+        std::vector<std::pair<const char*, const char*>> environment;
+        BOOL started;
+    } cases[] = {
+        {"the tests", DISPLAY_AUTO, {{"LEXADORE_TEST", "1"}}, TRUE},
+        {"the tests, even with a display",
+         DISPLAY_AUTO,
+         {{"LEXADORE_TEST", "1"}, {"DISPLAY", ":4093"}},
+         TRUE},
+        {"asked for in the environment", DISPLAY_AUTO, {{"LEXADORE_DISPLAY", "headless"}}, TRUE},
+        {"asked for by the program", DISPLAY_HEADLESS, {}, TRUE},
+        {"no display", DISPLAY_AUTO, {}, FALSE},
+        {"empty display names", DISPLAY_AUTO, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, FALSE},
+        {"tests that are not the tests", DISPLAY_AUTO, {{"LEXADORE_TEST", "0"}}, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : kVariables) unsetenv(name);
+        for (const auto& [name, value] : c.environment) setenv(name, value, 1);
+        DisplayOptions o = {c.backend, 64, 40, 0, FALSE, -1, -1, nullptr};
+        EXPECT_EQ(DisplayStart(&o), c.started);
+        // Either way the screen is there, headless.
+        EXPECT_EQ(DisplayBackend(), DISPLAY_HEADLESS);
+        EXPECT_EQ(ScreenWidth(), 64);
+        DisplayStop();
+    }
 }
 
 } // namespace

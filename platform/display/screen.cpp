@@ -9,9 +9,9 @@
 
 // ---- state
 
-static const int DEFAULT_WIDTH = 1024;
-static const int DEFAULT_HEIGHT = 768;
-static const int MAX_SIDE = 8192;
+static const int kDefaultWidth = 1024;
+static const int kDefaultHeight = 768;
+static const int kMaxSide = 8192;
 
 static std::mutex s_lock;
 static std::vector<DWORD> s_pixels;
@@ -30,7 +30,7 @@ static void SizeFromEnvironment(int* width, int* height) {
     const char* second = end + 1;
     long h = strtol(second, &end, 10);
     if (end == second || *end != 0) return;
-    if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) return;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return;
     *width = int(w);
     *height = int(h);
 }
@@ -39,8 +39,8 @@ static void SizeFromEnvironment(int* width, int* height) {
 static void EnsureScreen() {
     if (!s_pixels.empty()) return;
     if (s_width == 0) {
-        s_width = DEFAULT_WIDTH;
-        s_height = DEFAULT_HEIGHT;
+        s_width = kDefaultWidth;
+        s_height = kDefaultHeight;
         SizeFromEnvironment(&s_width, &s_height);
         const char* bits = getenv("LEXADORE_SCREEN_BITS");
         if (bits != nullptr && atoi(bits) > 0 && atoi(bits) <= 32) s_reportedBits = atoi(bits);
@@ -54,7 +54,7 @@ static void EnsureScreen() {
 void ScreenConfigure(int width, int height, int reportedBitsPerPixel) {
     std::lock_guard<std::mutex> hold(s_lock);
     if (reportedBitsPerPixel > 0 && reportedBitsPerPixel <= 32) s_reportedBits = reportedBitsPerPixel;
-    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
     if (width == s_width && height == s_height && !s_pixels.empty()) return;
     s_width = width;
     s_height = height;

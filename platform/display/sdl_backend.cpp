@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,7 +35,7 @@ static int s_frameWidth = 0, s_frameHeight = 0;
 static uint64_t s_frameSerial = 0; // frames handed over
 static uint64_t s_shownSerial = 0; // frames on the screen
 
-static const Uint32 EVENT_WAIT_MS = 4;
+static const Uint32 kEventWaitMs = 4;
 
 // ---- key translation
 
@@ -230,8 +231,28 @@ static void ReportStart(bool ok) {
     s_changed.notify_all();
 }
 
+// The video drivers of the displays the environment names (x11 for DISPLAY, wayland for
+// WAYLAND_DISPLAY; x11 when it names none, which then fails). Left to itself SDL falls back to a
+// driver that shows nothing, and the program would wait for input nobody can give.
+static std::string VideoDrivers() {
+    static const struct {
+        const char* variable;
+        const char* driver;
+    } kDrivers[] = {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}};
+    std::string drivers;
+    for (const auto& d : kDrivers) {
+        const char* v = getenv(d.variable);
+        if (v == nullptr || *v == 0) continue;
+        if (!drivers.empty()) drivers += ",";
+        drivers += d.driver;
+    }
+    return drivers.empty() ? "x11" : drivers;
+}
+
 static void Run(SdlStartOptions options, std::string title) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A driver the user names in SDL_VIDEODRIVER still wins over this hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, VideoDrivers().c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ReportStart(false);
         return;
@@ -267,7 +288,7 @@ static void Run(SdlStartOptions options, std::string title) {
                 SDL_DisableScreenSaver();
         }
         SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, EVENT_WAIT_MS)) {
+        if (SDL_WaitEventTimeout(&ev, kEventWaitMs)) {
             Translate(ev);
             while (SDL_PollEvent(&ev)) Translate(ev);
         }

@@ -31,8 +31,8 @@ static std::vector<FrameCommand> s_Executed; // the frame whose result is in the
 static bool s_bExecutedValid = false;
 static int s_iRasterisedFrames = 0;
 
-#define RENDER_THREADS_MAX 16
-#define RASTER_COORD_MAX 1.0e7f
+constexpr int kRenderThreadsMax = 16;
+constexpr float kRasterCoordMax = 1.0e7f;
 
 // ---- worker threads: each call runs one job per band of rows, the caller taking band 0
 
@@ -118,7 +118,7 @@ static int DefaultThreadCount() {
 }
 
 void SetRenderThreadCount(int count) {
-    s_iThreadCount = std::clamp(count, 1, RENDER_THREADS_MAX);
+    s_iThreadCount = std::clamp(count, 1, kRenderThreadsMax);
     if (HasRenderTarget()) s_Workers.Start(s_iThreadCount);
 }
 
@@ -187,7 +187,7 @@ void RasterBatch::AddTriangle(const RasterVertex in[3], int flags, int texture) 
     // Coordinates far outside any target (a vertex grazing the eye plane) are not drawn, so that
     // every row and column number stays well inside an int.
     for (const RasterVertex* p : v)
-        if (!(std::fabs(p->x) < RASTER_COORD_MAX && std::fabs(p->y) < RASTER_COORD_MAX &&
+        if (!(std::fabs(p->x) < kRasterCoordMax && std::fabs(p->y) < kRasterCoordMax &&
               std::isfinite(p->invZ)))
             return;
     float det = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
@@ -367,11 +367,11 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
 }
 
 // Rows go to the workers in interleaved strips, so that a busy part of the picture is shared.
-#define RASTER_STRIP_ROWS 8
+constexpr int kRasterStripRows = 8;
 
 static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int bands) {
-    for (int y0 = band * RASTER_STRIP_ROWS; y0 < s_Target.height; y0 += bands * RASTER_STRIP_ROWS) {
-        int y1 = std::min(s_Target.height, y0 + RASTER_STRIP_ROWS);
+    for (int y0 = band * kRasterStripRows; y0 < s_Target.height; y0 += bands * kRasterStripRows) {
+        int y1 = std::min(s_Target.height, y0 + kRasterStripRows);
         for (const FrameCommand& c : list) {
             if (c.isClear) {
                 ClearBand(c, y0, y1);

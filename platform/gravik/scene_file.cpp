@@ -75,12 +75,12 @@ struct ByteReader {
 } // namespace
 
 static const uint8_t kMagic[4] = {'L', 'X', 'S', 'C'};
-#define SCENE_FILE_VERSION 1
+constexpr uint32_t kSceneFileVersion = 1;
 
 std::vector<uint8_t> WriteSceneFile(const sSceneFile& scene) {
     ByteWriter w;
     for (uint8_t b : kMagic) w.U8(b);
-    w.U32(SCENE_FILE_VERSION);
+    w.U32(kSceneFileVersion);
     w.U32((uint32_t)scene.textures.size());
     for (const sSceneFileTexture& t : scene.textures) {
         w.Text(t.name);
@@ -128,7 +128,7 @@ bool ParseSceneFile(const uint8_t* data, size_t size, sSceneFile* out, std::stri
     ByteReader r{data, size, 0};
     if (size < 8 || std::memcmp(data, kMagic, 4) != 0) return Fail(error, "not a scene file");
     r.pos = 4;
-    if (r.U32() != SCENE_FILE_VERSION) return Fail(error, "unknown scene file version");
+    if (r.U32() != kSceneFileVersion) return Fail(error, "unknown scene file version");
     sSceneFile scene;
     uint32_t n;
     if (!r.Count(&n, SCENE_MAX_TEXTURES, 6)) return Fail(error, "bad texture count");

@@ -11,15 +11,15 @@
 
 // Each block is preceded by this header; its size keeps the caller's part aligned for any type.
 struct alignas(16) BlockHeader {
-    uint64_t magic; // BLOCK_MAGIC while the block lives
+    uint64_t magic; // kBlockMagic while the block lives
     size_t size;
     int tag;
     std::atomic<int> holders;
 };
 static_assert(sizeof(BlockHeader) % 16 == 0, "header keeps blocks aligned");
 
-static const uint64_t BLOCK_MAGIC = 0x48656170774C6C21ull;
-static const uint64_t FREED_MAGIC = 0x46726565644C6C21ull;
+static const uint64_t kBlockMagic = 0x48656170774C6C21ull;
+static const uint64_t kFreedMagic = 0x46726565644C6C21ull;
 
 // Failure injection: -1 off, otherwise the allocations still allowed to succeed.
 static std::atomic<int> s_failAfter{-1};
@@ -48,14 +48,14 @@ static void CountBlock(int tag, int change) {
 static BlockHeader* HeaderOf(const void* block) {
     if (!block) return nullptr;
     BlockHeader* header = (BlockHeader*)((char*)block - sizeof(BlockHeader));
-    return header->magic == BLOCK_MAGIC ? header : nullptr;
+    return header->magic == kBlockMagic ? header : nullptr;
 }
 
 void* memAlloc_rel(size_t size, int tag) {
     if (size > HEAPWELL_MAX_BLOCK || !AllowAllocation()) return nullptr;
     BlockHeader* header = (BlockHeader*)malloc(sizeof(BlockHeader) + size);
     if (!header) return nullptr;
-    header->magic = BLOCK_MAGIC;
+    header->magic = kBlockMagic;
     header->size = size;
     header->tag = tag;
     new (&header->holders) std::atomic<int>(1);
@@ -66,7 +66,7 @@ void* memAlloc_rel(size_t size, int tag) {
 void memFree_rel(void* block) {
     BlockHeader* header = HeaderOf(block);
     if (!header) return;
-    header->magic = FREED_MAGIC;
+    header->magic = kFreedMagic;
     CountBlock(header->tag, -1);
     free(header);
 }
@@ -89,11 +89,11 @@ void* memReAlloc_rel(void* block, size_t size, int tag) {
     if (!moved) return nullptr;
     size_t keep = size < header->size ? size : header->size;
     memcpy((void*)(moved + 1), (const void*)(header + 1), keep);
-    moved->magic = BLOCK_MAGIC;
+    moved->magic = kBlockMagic;
     moved->size = size;
     moved->tag = header->tag;
     new (&moved->holders) std::atomic<int>(header->holders.load());
-    header->magic = FREED_MAGIC;
+    header->magic = kFreedMagic;
     free(header);
     return moved + 1;
 }

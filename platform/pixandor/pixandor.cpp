@@ -26,11 +26,11 @@ static inline void Put32(std::string& out, DWORD v) {
     for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
-static const size_t FILE_HEADER_SIZE = 14;
-static const size_t INFO_HEADER_SIZE = 40;
-static const DWORD MASKS_565[3] = {0xF800, 0x07E0, 0x001F};
-static const DWORD MASKS_555[3] = {0x7C00, 0x03E0, 0x001F};
-static const DWORD MASKS_888[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+static const size_t kFileHeaderSize = 14;
+static const size_t kInfoHeaderSize = 40;
+static const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
+static const DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
+static const DWORD kMasks888[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
 
 // ---- DIB blocks
 
@@ -52,7 +52,7 @@ LONG dibStride(const BITMAPINFO* dib) {
 
 size_t dibHeaderSize(const BITMAPINFO* dib) {
     if (dib == nullptr) return 0;
-    size_t size = INFO_HEADER_SIZE + (dib->bmiHeader.biCompression == BI_BITFIELDS ? 12 : 0);
+    size_t size = kInfoHeaderSize + (dib->bmiHeader.biCompression == BI_BITFIELDS ? 12 : 0);
     return size + size_t(dibNumColors(dib)) * 4;
 }
 
@@ -84,7 +84,7 @@ static BITMAPINFO* AllocateDib(LONG width, LONG height, bool topDown, WORD bitCo
         return nullptr;
     }
     LONG stride = ((width * bitCount + 31) / 32) * 4;
-    size_t header = INFO_HEADER_SIZE + (compression == BI_BITFIELDS ? 12 : 0) + size_t(numColors) * 4;
+    size_t header = kInfoHeaderSize + (compression == BI_BITFIELDS ? 12 : 0) + size_t(numColors) * 4;
     size_t total = header + size_t(stride) * size_t(height);
     auto* dib = static_cast<BITMAPINFO*>(memAlloc_rel(total, PIXANDOR_BLOCK_TAG));
     if (dib == nullptr) {
@@ -93,7 +93,7 @@ static BITMAPINFO* AllocateDib(LONG width, LONG height, bool topDown, WORD bitCo
     }
     memset(dib, 0, total);
     BITMAPINFOHEADER& h = dib->bmiHeader;
-    h.biSize = INFO_HEADER_SIZE;
+    h.biSize = kInfoHeaderSize;
     h.biWidth = width;
     h.biHeight = topDown ? -height : height;
     h.biPlanes = 1;
@@ -107,7 +107,7 @@ static BITMAPINFO* AllocateDib(LONG width, LONG height, bool topDown, WORD bitCo
 }
 
 static RGBQUAD* ColorTable(BITMAPINFO* dib) {
-    return reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(dib) + INFO_HEADER_SIZE +
+    return reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(dib) + kInfoHeaderSize +
                                       (dib->bmiHeader.biCompression == BI_BITFIELDS ? 12 : 0));
 }
 static const RGBQUAD* ColorTable(const BITMAPINFO* dib) {
@@ -115,7 +115,7 @@ static const RGBQUAD* ColorTable(const BITMAPINFO* dib) {
 }
 
 static void SetMasks(BITMAPINFO* dib, const DWORD* masks) {
-    memcpy(reinterpret_cast<BYTE*>(dib) + INFO_HEADER_SIZE, masks, 12);
+    memcpy(reinterpret_cast<BYTE*>(dib) + kInfoHeaderSize, masks, 12);
 }
 
 BITMAPINFO* dibCreate(LONG width, LONG height, WORD bitCount, const PALETTEENTRY* colors, UINT numColors) {
@@ -123,7 +123,7 @@ BITMAPINFO* dibCreate(LONG width, LONG height, WORD bitCount, const PALETTEENTRY
     BITMAPINFO* dib = AllocateDib(width, height, false, bitCount, bitCount == 16 ? BI_BITFIELDS : BI_RGB,
                                   indexed ? (1u << bitCount) : 0);
     if (dib == nullptr) return nullptr;
-    if (bitCount == 16) SetMasks(dib, MASKS_565);
+    if (bitCount == 16) SetMasks(dib, kMasks565);
     if (indexed && colors != nullptr) {
         RGBQUAD* table = ColorTable(dib);
         for (UINT i = 0; i < std::min(numColors, 1u << bitCount); ++i)
@@ -171,11 +171,11 @@ static BITMAPINFO* BadFormat() {
 
 BITMAPINFO* dibReadMemory(const void* data, size_t size) {
     const BYTE* p = static_cast<const BYTE*>(data);
-    if (p == nullptr || size < FILE_HEADER_SIZE + 12 || p[0] != 'B' || p[1] != 'M') return BadFormat();
+    if (p == nullptr || size < kFileHeaderSize + 12 || p[0] != 'B' || p[1] != 'M') return BadFormat();
     DWORD offBits = Get32(p + 10);
-    const BYTE* h = p + FILE_HEADER_SIZE;
+    const BYTE* h = p + kFileHeaderSize;
     DWORD headerSize = Get32(h);
-    if (headerSize < 12 || headerSize > size - FILE_HEADER_SIZE) return BadFormat();
+    if (headerSize < 12 || headerSize > size - kFileHeaderSize) return BadFormat();
     LONG width, height;
     WORD planes, bitCount;
     DWORD compression = BI_RGB, clrUsed = 0;
@@ -190,7 +190,7 @@ BITMAPINFO* dibReadMemory(const void* data, size_t size) {
         bitCount = Get16(h + 10);
         tableEntry = 3;
     } else {
-        if (headerSize < INFO_HEADER_SIZE) return BadFormat();
+        if (headerSize < kInfoHeaderSize) return BadFormat();
         width = LONG(Get32(h + 4));
         height = LONG(Get32(h + 8));
         planes = Get16(h + 12);
@@ -200,8 +200,8 @@ BITMAPINFO* dibReadMemory(const void* data, size_t size) {
         if (compression == 6) compression = BI_BITFIELDS; // with an alpha mask, which is not drawn
         if (compression == BI_BITFIELDS) {
             // The masks follow a 40-byte header and are fields of the longer ones.
-            const BYTE* m = headerSize == INFO_HEADER_SIZE ? after : h + INFO_HEADER_SIZE;
-            if (headerSize == INFO_HEADER_SIZE) after += 12;
+            const BYTE* m = headerSize == kInfoHeaderSize ? after : h + kInfoHeaderSize;
+            if (headerSize == kInfoHeaderSize) after += 12;
             if (size_t(m + 12 - p) > size) return BadFormat();
             for (int i = 0; i < 3; ++i) masks[i] = Get32(m + 4 * i);
         }
@@ -231,9 +231,9 @@ BITMAPINFO* dibReadMemory(const void* data, size_t size) {
 
     // Keep the masks of the common layouts as the plain forms.
     DWORD outCompression = compression;
-    if (compression == BI_BITFIELDS && bitCount == 32 && std::equal(masks, masks + 3, MASKS_888))
+    if (compression == BI_BITFIELDS && bitCount == 32 && std::equal(masks, masks + 3, kMasks888))
         outCompression = BI_RGB;
-    if (compression == BI_BITFIELDS && bitCount == 16 && std::equal(masks, masks + 3, MASKS_555))
+    if (compression == BI_BITFIELDS && bitCount == 16 && std::equal(masks, masks + 3, kMasks555))
         outCompression = BI_RGB;
     BITMAPINFO* dib = AllocateDib(width, rows, topDown, bitCount, outCompression, numColors);
     if (dib == nullptr) return nullptr;
@@ -268,13 +268,13 @@ BOOL dibWriteFile(LPCSTR path, const BITMAPINFO* dib) {
     size_t headerSize = dibHeaderSize(dib);
     size_t imageBytes = size_t(dibStride(dib)) * size_t(dibHeight(dib));
     std::string out;
-    out.reserve(FILE_HEADER_SIZE + headerSize + imageBytes);
+    out.reserve(kFileHeaderSize + headerSize + imageBytes);
     out += "BM";
-    Put32(out, DWORD(FILE_HEADER_SIZE + headerSize + imageBytes));
+    Put32(out, DWORD(kFileHeaderSize + headerSize + imageBytes));
     Put16(out, 0);
     Put16(out, 0);
-    Put32(out, DWORD(FILE_HEADER_SIZE + headerSize));
-    Put32(out, INFO_HEADER_SIZE);
+    Put32(out, DWORD(kFileHeaderSize + headerSize));
+    Put32(out, kInfoHeaderSize);
     Put32(out, DWORD(h.biWidth));
     Put32(out, DWORD(h.biHeight));
     Put16(out, 1);
@@ -285,8 +285,8 @@ BOOL dibWriteFile(LPCSTR path, const BITMAPINFO* dib) {
     Put32(out, DWORD(h.biYPelsPerMeter));
     Put32(out, dibNumColors(dib));
     Put32(out, 0);
-    const BYTE* rest = reinterpret_cast<const BYTE*>(dib) + INFO_HEADER_SIZE;
-    out.append(reinterpret_cast<const char*>(rest), headerSize - INFO_HEADER_SIZE);
+    const BYTE* rest = reinterpret_cast<const BYTE*>(dib) + kInfoHeaderSize;
+    out.append(reinterpret_cast<const char*>(rest), headerSize - kInfoHeaderSize);
     out.append(reinterpret_cast<const char*>(dibBits(dib)), imageBytes);
     if (!WriteWholeFileAtomically(host, out)) {
         SetLastError(ERROR_WRITE_FAULT);

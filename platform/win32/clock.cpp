@@ -20,16 +20,16 @@ static bool s_wallKnown;
 static LONGLONG s_readStep;
 static std::atomic<DWORD> s_waitGrace{20};
 
-static const int MAX_LISTENERS = 8;
-static std::atomic<CLOCK_LISTENER> s_listeners[MAX_LISTENERS];
+static const int kMaxListeners = 8;
+static std::atomic<CLOCK_LISTENER> s_listeners[kMaxListeners];
 
-static const LONGLONG NS_PER_MS = 1000000;
-static const LONGLONG NS_PER_S = 1000000000;
+static const LONGLONG kNsPerMs = 1000000;
+static const LONGLONG kNsPerS = 1000000000;
 
 static LONGLONG ReadSystemClock(clockid_t id) {
     timespec ts;
     clock_gettime(id, &ts);
-    return (LONGLONG)ts.tv_sec * NS_PER_S + ts.tv_nsec;
+    return (LONGLONG)ts.tv_sec * kNsPerS + ts.tv_nsec;
 }
 
 // The monotonic reading; s_clockLock held.
@@ -64,11 +64,11 @@ static void NotifyListeners() {
 // ---- Readings
 
 DWORD GetTickCount() {
-    return (DWORD)(ReadAndStep() / NS_PER_MS);
+    return (DWORD)(ReadAndStep() / kNsPerMs);
 }
 
 ULONGLONG GetTickCount64() {
-    return (ULONGLONG)(ReadAndStep() / NS_PER_MS);
+    return (ULONGLONG)(ReadAndStep() / kNsPerMs);
 }
 
 DWORD timeGetTime() {
@@ -105,13 +105,13 @@ static void FillSystemTime(const tm& t, LONGLONG ns, SYSTEMTIME* out) {
     out->wHour = (WORD)t.tm_hour;
     out->wMinute = (WORD)t.tm_min;
     out->wSecond = (WORD)t.tm_sec;
-    out->wMilliseconds = (WORD)((ns % NS_PER_S) / NS_PER_MS);
+    out->wMilliseconds = (WORD)((ns % kNsPerS) / kNsPerMs);
 }
 
 // Splits a wall time into seconds and a non-negative remainder.
 static time_t WallSeconds(LONGLONG ns) {
-    LONGLONG s = ns / NS_PER_S;
-    if (ns % NS_PER_S < 0) s--;
+    LONGLONG s = ns / kNsPerS;
+    if (ns % kNsPerS < 0) s--;
     return (time_t)s;
 }
 
@@ -121,7 +121,7 @@ void GetSystemTime(SYSTEMTIME* time) {
     time_t s = WallSeconds(ns);
     tm t;
     gmtime_r(&s, &t);
-    FillSystemTime(t, ns - (LONGLONG)s * NS_PER_S, time);
+    FillSystemTime(t, ns - (LONGLONG)s * kNsPerS, time);
 }
 
 void GetLocalTime(SYSTEMTIME* time) {
@@ -130,7 +130,7 @@ void GetLocalTime(SYSTEMTIME* time) {
     time_t s = WallSeconds(ns);
     tm t;
     localtime_r(&s, &t);
-    FillSystemTime(t, ns - (LONGLONG)s * NS_PER_S, time);
+    FillSystemTime(t, ns - (LONGLONG)s * kNsPerS, time);
 }
 
 time_t LxTime(time_t* result) {
@@ -166,7 +166,7 @@ void Sleep(DWORD milliseconds) {
     {
         std::lock_guard<std::mutex> lock(s_clockLock);
         if (s_manual) {
-            s_driven += (LONGLONG)milliseconds * NS_PER_MS;
+            s_driven += (LONGLONG)milliseconds * kNsPerMs;
             moved = true;
         }
     }
@@ -211,7 +211,7 @@ void ClockAdvance(DWORD milliseconds) {
     {
         std::lock_guard<std::mutex> lock(s_clockLock);
         if (!s_manual) return;
-        s_driven += (LONGLONG)milliseconds * NS_PER_MS;
+        s_driven += (LONGLONG)milliseconds * kNsPerMs;
     }
     NotifyListeners();
 }
@@ -226,7 +226,7 @@ void ClockAdvanceToNanoseconds(LONGLONG reading) {
 }
 
 void ClockAdvanceTo(ULONGLONG tickCount64) {
-    ClockAdvanceToNanoseconds((LONGLONG)tickCount64 * NS_PER_MS);
+    ClockAdvanceToNanoseconds((LONGLONG)tickCount64 * kNsPerMs);
 }
 
 void ClockSetTickCount(ULONGLONG tickCount64) {
@@ -234,7 +234,7 @@ void ClockSetTickCount(ULONGLONG tickCount64) {
         std::lock_guard<std::mutex> lock(s_clockLock);
         LONGLONG wall = WallLocked();
         s_manual = true;
-        s_driven = (LONGLONG)tickCount64 * NS_PER_MS;
+        s_driven = (LONGLONG)tickCount64 * kNsPerMs;
         s_wallMinusMono = wall - s_driven; // the wall clock does not jump with the tick count
     }
     NotifyListeners();
@@ -246,13 +246,13 @@ void ClockSetWallTime(time_t seconds) {
         s_driven = MonoLocked();
         s_manual = true;
     }
-    s_wallMinusMono = (LONGLONG)seconds * NS_PER_S - s_driven;
+    s_wallMinusMono = (LONGLONG)seconds * kNsPerS - s_driven;
     s_wallKnown = true;
 }
 
 void ClockSetReadStep(DWORD milliseconds) {
     std::lock_guard<std::mutex> lock(s_clockLock);
-    s_readStep = (LONGLONG)milliseconds * NS_PER_MS;
+    s_readStep = (LONGLONG)milliseconds * kNsPerMs;
 }
 
 void ClockSetWaitGrace(DWORD milliseconds) {

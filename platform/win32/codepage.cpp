@@ -8,21 +8,21 @@
 // ---- The code page ----
 
 // Code points of bytes 0x80 to 0x9F; the undefined five keep their own value (C1 controls).
-static const char16_t s_high1252[32] = {
+static const char16_t kHigh1252[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 char32_t Cp1252ToUnicode(unsigned char c) {
-    if (c >= 0x80 && c < 0xA0) return s_high1252[c - 0x80];
+    if (c >= 0x80 && c < 0xA0) return kHigh1252[c - 0x80];
     return c;
 }
 
 int UnicodeToCp1252(char32_t u) {
     if (u < 0x80 || (u >= 0xA0 && u < 0x100)) return (int)u;
     for (int i = 0; i < 32; i++)
-        if (s_high1252[i] == u) return 0x80 + i;
+        if (kHigh1252[i] == u) return 0x80 + i;
     return -1;
 }
 

@@ -1,12 +1,14 @@
 // The static and button controls: text, frames and pictures; push buttons, default buttons, check
 // boxes, radio buttons, group boxes and owner-drawn buttons, with their notifications.
 #include <cstring>
-#include <map>
 
+#include "platform/win32/control_state.h"
 #include "platform/win32/user_controls.h"
 #include "platform/win32/user_internal.h"
 
 using namespace user;
+using ctl::StateOf;
+using ctl::TrackState;
 
 namespace {
 
@@ -23,15 +25,6 @@ struct CStaticState {
     HFONT font = nullptr;
     HANDLE image = nullptr;
 };
-
-std::map<HWND, CButtonState>& Buttons() {
-    static auto* m = new std::map<HWND, CButtonState>;
-    return *m;
-}
-std::map<HWND, CStaticState>& Statics() {
-    static auto* m = new std::map<HWND, CStaticState>;
-    return *m;
-}
 
 using user::NotifyCommand;
 using user::StyleOf;
@@ -67,11 +60,7 @@ void PaintStatic(HWND hwnd, HDC hdc) {
     DWORD style = StyleOf(hwnd);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    CStaticState s;
-    {
-        Hold hold(Lock());
-        s = Statics()[hwnd];
-    }
+    CStaticState s = *StateOf<CStaticState>(hwnd);
     UINT type = style & SS_TYPEMASK;
     switch (type) {
     case SS_BLACKRECT: FillRect(hdc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH)); return;
@@ -108,16 +97,10 @@ void PaintStatic(HWND hwnd, HDC hdc) {
     SelectObject(hdc, old);
 }
 
-// The messages statics and buttons answer alike: their state's end, painting, text and font.
+// The messages statics and buttons answer alike: painting, text and font.
 template <class State>
-LRESULT CommonMessage(std::map<HWND, State>& states, void (*paint)(HWND, HDC), HWND hwnd, UINT msg,
-                      WPARAM wParam, LPARAM lParam) {
+LRESULT CommonMessage(State* s, void (*paint)(HWND, HDC), HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        states.erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -131,56 +114,42 @@ LRESULT CommonMessage(std::map<HWND, State>& states, void (*paint)(HWND, HDC), H
         InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        states[hwnd].font = (HFONT)wParam;
-        hold.unlock();
+    case WM_SETFONT:
+        s->font = (HFONT)wParam;
         if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
-    }
-    default: { // WM_GETFONT
-        Hold hold(Lock());
-        return (LRESULT)states[hwnd].font;
-    }
+    default: return (LRESULT)s->font; // WM_GETFONT
     }
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CStaticState* s = TrackState<CStaticState>(hwnd, msg);
+    if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_CREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
         UINT type = (UINT)cs->style & SS_TYPEMASK;
         if ((type == SS_BITMAP || type == SS_ICON) && cs->lpszName != nullptr) {
             // The picture is named by the text: "#<number>" or a resource name.
-            HANDLE image = type == SS_BITMAP ? (HANDLE)LoadBitmapA(cs->hInstance, cs->lpszName)
-                                             : (HANDLE)LoadIconA(cs->hInstance, cs->lpszName);
-            Hold hold(Lock());
-            Statics()[hwnd].image = image;
+            s->image = type == SS_BITMAP ? (HANDLE)LoadBitmapA(cs->hInstance, cs->lpszName)
+                                         : (HANDLE)LoadIconA(cs->hInstance, cs->lpszName);
         }
         return 0;
     }
-    case WM_NCDESTROY:
     case WM_PAINT:
     case WM_ERASEBKGND:
     case WM_SETTEXT:
     case WM_SETFONT:
-    case WM_GETFONT: return CommonMessage(Statics(), PaintStatic, hwnd, msg, wParam, lParam);
+    case WM_GETFONT: return CommonMessage(s, PaintStatic, hwnd, msg, wParam, lParam);
     case STM_SETIMAGE:
     case STM_SETICON: {
-        HANDLE old;
-        {
-            Hold hold(Lock());
-            old = Statics()[hwnd].image;
-            Statics()[hwnd].image = (HANDLE)(msg == STM_SETICON ? wParam : lParam);
-        }
+        HANDLE old = s->image;
+        s->image = (HANDLE)(msg == STM_SETICON ? wParam : lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
         return (LRESULT)old;
     }
     case STM_GETIMAGE:
-    case STM_GETICON: {
-        Hold hold(Lock());
-        return (LRESULT)Statics()[hwnd].image;
-    }
+    case STM_GETICON: return (LRESULT)s->image;
     case WM_NCHITTEST: return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
     case WM_LBUTTONDOWN:
         if (StyleOf(hwnd) & SS_NOTIFY) NotifyCommand(hwnd, STN_CLICKED);
@@ -211,11 +180,7 @@ void PaintButton(HWND hwnd, HDC hdc) {
     UINT kind = style & BS_TYPEMASK;
     RECT rc;
     GetClientRect(hwnd, &rc);
-    CButtonState s;
-    {
-        Hold hold(Lock());
-        s = Buttons()[hwnd];
-    }
+    CButtonState s = *StateOf<CButtonState>(hwnd);
     bool disabled = (style & WS_DISABLED) != 0;
     if (kind == BS_OWNERDRAW) {
         UINT state =
@@ -283,13 +248,17 @@ void PaintButton(HWND hwnd, HDC hdc) {
     SelectObject(hdc, oldFont);
 }
 
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Whether a window is a button, subclassed or not: only a button's slot holds a button's state.
+bool OfButtonClass(HWND hwnd) {
+    return (WNDPROC)GetClassLongPtrA(hwnd, GCLP_WNDPROC) == ButtonProc;
+}
+
 void SetCheck(HWND hwnd, UINT check) {
-    {
-        Hold hold(Lock());
-        CButtonState& s = Buttons()[hwnd];
-        if (s.check == check) return;
-        s.check = check;
-    }
+    CButtonState* s = StateOf<CButtonState>(hwnd);
+    if (s == nullptr || s->check == check) return;
+    s->check = check;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -308,7 +277,8 @@ void Click(HWND hwnd) {
             for (;;) {
                 h = GetNextDlgGroupItem(parent, h, FALSE);
                 if (h == nullptr || h == hwnd) break;
-                if ((StyleOf(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SetCheck(h, BST_UNCHECKED);
+                if ((StyleOf(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && OfButtonClass(h))
+                    SetCheck(h, BST_UNCHECKED);
             }
         }
         SetCheck(hwnd, BST_CHECKED);
@@ -317,18 +287,15 @@ void Click(HWND hwnd) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CButtonState* s = TrackState<CButtonState>(hwnd, msg);
+    if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE: {
-        Hold hold(Lock());
-        Buttons()[hwnd];
-        return 0;
-    }
-    case WM_NCDESTROY:
+    case WM_CREATE: return 0;
     case WM_PAINT:
     case WM_ERASEBKGND:
     case WM_SETTEXT:
     case WM_SETFONT:
-    case WM_GETFONT: return CommonMessage(Buttons(), PaintButton, hwnd, msg, wParam, lParam);
+    case WM_GETFONT: return CommonMessage(s, PaintButton, hwnd, msg, wParam, lParam);
     case WM_GETDLGCODE: {
         UINT kind = KindOf(hwnd);
         if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -337,28 +304,17 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (kind == BS_GROUPBOX) return DLGC_STATIC;
         return DLGC_BUTTON;
     }
-    case BM_GETCHECK: {
-        Hold hold(Lock());
-        return Buttons()[hwnd].check;
-    }
+    case BM_GETCHECK: return s->check;
     case BM_SETCHECK: {
         UINT kind = KindOf(hwnd);
         if (IsCheckKind(kind) || IsRadioKind(kind)) SetCheck(hwnd, (UINT)wParam);
         return 0;
     }
-    case BM_GETSTATE: {
-        Hold hold(Lock());
-        CButtonState& s = Buttons()[hwnd];
-        return s.check | (s.pushed ? BST_PUSHED : 0) | (s.focused ? BST_FOCUS : 0);
-    }
-    case BM_SETSTATE: {
-        {
-            Hold hold(Lock());
-            Buttons()[hwnd].pushed = wParam != 0;
-        }
+    case BM_GETSTATE: return s->check | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+        s->pushed = wParam != 0;
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    }
     case BM_SETSTYLE: {
         DWORD style = (StyleOf(hwnd) & ~BS_TYPEMASK) | ((DWORD)wParam & BS_TYPEMASK);
         SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
@@ -366,19 +322,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case BM_SETIMAGE: {
-        HANDLE old;
-        {
-            Hold hold(Lock());
-            old = Buttons()[hwnd].image;
-            Buttons()[hwnd].image = (HANDLE)lParam;
-        }
+        HANDLE old = s->image;
+        s->image = (HANDLE)lParam;
         InvalidateRect(hwnd, nullptr, TRUE);
         return (LRESULT)old;
     }
-    case BM_GETIMAGE: {
-        Hold hold(Lock());
-        return (LRESULT)Buttons()[hwnd].image;
-    }
+    case BM_GETIMAGE: return (LRESULT)s->image;
     case BM_CLICK:
         if (IsWindowEnabled(hwnd)) Click(hwnd);
         return 0;
@@ -386,22 +335,16 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         SetFocus(hwnd);
         SetCapture(hwnd);
-        {
-            Hold hold(Lock());
-            Buttons()[hwnd].pushed = true;
-            Buttons()[hwnd].tracking = true;
-        }
+        // The focus and capture changes above may have ended the button.
+        if ((s = StateOf<CButtonState>(hwnd)) == nullptr) return 0;
+        s->pushed = true;
+        s->tracking = true;
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONUP: {
-        bool was;
-        {
-            Hold hold(Lock());
-            CButtonState& s = Buttons()[hwnd];
-            was = s.tracking && s.pushed;
-            s.tracking = false;
-            s.pushed = false;
-        }
+        bool was = s->tracking && s->pushed;
+        s->tracking = false;
+        s->pushed = false;
         if (GetCapture() == hwnd) ReleaseCapture();
         InvalidateRect(hwnd, nullptr, FALSE);
         RECT rc;
@@ -412,57 +355,40 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE: {
         bool change = false;
-        {
-            Hold hold(Lock());
-            CButtonState& s = Buttons()[hwnd];
-            if (s.tracking) {
-                RECT rc;
-                GetClientRect(hwnd, &rc);
-                bool inside = PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
-                change = inside != s.pushed;
-                s.pushed = inside;
-            }
+        if (s->tracking) {
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            bool inside = PtInRect(&rc, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0;
+            change = inside != s->pushed;
+            s->pushed = inside;
         }
         if (change) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
-    case WM_CAPTURECHANGED: {
-        Hold hold(Lock());
-        Buttons()[hwnd].tracking = false;
-        Buttons()[hwnd].pushed = false;
+    case WM_CAPTURECHANGED:
+        s->tracking = false;
+        s->pushed = false;
         return 0;
-    }
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {
-            {
-                Hold hold(Lock());
-                Buttons()[hwnd].pushed = true;
-            }
+            s->pushed = true;
             InvalidateRect(hwnd, nullptr, FALSE);
         }
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE) {
-            bool was;
-            {
-                Hold hold(Lock());
-                was = Buttons()[hwnd].pushed;
-                Buttons()[hwnd].pushed = false;
-            }
+            bool was = s->pushed;
+            s->pushed = false;
             InvalidateRect(hwnd, nullptr, FALSE);
             if (was) Click(hwnd);
         }
         return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        {
-            Hold hold(Lock());
-            Buttons()[hwnd].focused = msg == WM_SETFOCUS;
-        }
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, FALSE);
         if (StyleOf(hwnd) & BS_NOTIFY) NotifyCommand(hwnd, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
         return 0;
-    }
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -474,22 +400,9 @@ bool ClassIsButton(HWND hwnd) {
     return (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == ButtonProc;
 }
 
-namespace user {
-void RegisterEditClasses();
-void RegisterListClasses();
-
-void RegisterControlClasses() {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpfnWndProc = StaticProc;
-    wc.lpszClassName = "STATIC";
-    RegisterBuiltInClass(wc);
-    wc.lpfnWndProc = ButtonProc;
-    wc.lpszClassName = "BUTTON";
-    RegisterBuiltInClass(wc);
-    RegisterEditClasses();
-    RegisterListClasses();
+namespace ctl {
+void RegisterStaticAndButtonClasses() {
+    RegisterControlClass("STATIC", StaticProc, CS_DBLCLKS, IDC_ARROW);
+    RegisterControlClass("BUTTON", ButtonProc, CS_DBLCLKS, IDC_ARROW);
 }
-} // namespace user
+} // namespace ctl

@@ -1,17 +1,16 @@
-// Registration of the common control classes, made once with the layer's own classes.
-#include <mutex>
-
+// Registration of the layer's control classes, standard and common, made once with the dialog
+// class.
 #include "platform/win32/control_common.h"
 #include "platform/win32/user_internal.h"
 
 namespace ctl {
 
-void RegisterCommonClass(LPCSTR name, WNDPROC proc, UINT style) {
+void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor) {
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
     wc.style = style | CS_PARENTDC;
     wc.cbWndExtra = kStateBytes;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorA(nullptr, cursor);
     wc.lpfnWndProc = proc;
     wc.lpszClassName = name;
     user::RegisterBuiltInClass(wc);
@@ -20,8 +19,11 @@ void RegisterCommonClass(LPCSTR name, WNDPROC proc, UINT style) {
 } // namespace ctl
 
 namespace user {
-// Called with the standard controls' registration (control_list.cpp).
-void RegisterCommonControlClasses() {
+// Called with the dialog class's registration (dialog_manager.cpp).
+void RegisterControlClasses() {
+    ctl::RegisterStaticAndButtonClasses();
+    ctl::RegisterEditClass();
+    ctl::RegisterListClasses();
     ctl::RegisterListViewClass();
     ctl::RegisterStatusClass();
     ctl::RegisterTrackBarClass();

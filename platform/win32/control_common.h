@@ -1,5 +1,5 @@
-// What the common controls share: their state kept behind the first pointer of the window's extra
-// bytes, WM_NOTIFY to the parent, text copies into callers' buffers and plain 3D edges.
+// What the common controls share: their state kept as every control keeps it (control_state.h),
+// WM_NOTIFY to the parent, text copies into callers' buffers and plain 3D edges.
 #pragma once
 
 #include <algorithm>
@@ -7,35 +7,10 @@
 #include <string>
 
 #include "platform/win32/commctrl.h"
+#include "platform/win32/control_state.h"
 #include "platform/win32/user_controls.h"
 
 namespace ctl {
-
-// Every common control class keeps one pointer in its extra bytes.
-constexpr int kStateBytes = (int)sizeof(void*);
-
-template <class T>
-T* StateOf(HWND hwnd) {
-    return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, 0));
-}
-
-// Makes the state on WM_NCCREATE and frees it on WM_NCDESTROY; any other message returns the
-// state (none before creation or after destruction).
-template <class T>
-T* TrackState(HWND hwnd, UINT msg) {
-    if (msg == WM_NCCREATE) {
-        T* s = new T;
-        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(s));
-        return s;
-    }
-    T* s = StateOf<T>(hwnd);
-    if (msg == WM_NCDESTROY && s != nullptr) {
-        SetWindowLongPtrA(hwnd, 0, 0);
-        delete s;
-        return nullptr;
-    }
-    return s;
-}
 
 // Fills the header and sends WM_NOTIFY to the parent; 0 without a parent.
 inline LRESULT Notify(HWND hwnd, UINT code, NMHDR* hdr) {
@@ -88,9 +63,6 @@ LRESULT PaintWith(HWND hwnd, F draw) {
     EndPaint(hwnd, &ps);
     return 0;
 }
-
-// Registers one of the common control classes (extra bytes for the state pointer).
-void RegisterCommonClass(LPCSTR name, WNDPROC proc, UINT style);
 
 void RegisterListViewClass();
 void RegisterStatusClass();

@@ -2,12 +2,14 @@
 // read-only and password forms, EN_UPDATE then EN_CHANGE after every change by the user.
 #include <algorithm>
 #include <cstring>
-#include <map>
 
+#include "platform/win32/control_state.h"
 #include "platform/win32/user_controls.h"
 #include "platform/win32/user_internal.h"
 
 using namespace user;
+using ctl::StateOf;
+using ctl::TrackState;
 
 namespace {
 
@@ -22,42 +24,33 @@ struct CEditState {
     HFONT font = nullptr;
 };
 
-std::map<HWND, CEditState>& Edits() {
-    static auto* m = new std::map<HWND, CEditState>;
-    return *m;
-}
-
 using user::NotifyCommand;
 using user::StyleOf;
 
 // Replaces the selection by text (cut to the limit); returns whether anything changed.
-bool ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
+bool ReplaceSelection(HWND hwnd, CEditState& s, const std::string& insert, bool byUser) {
     bool maxed = false, changed;
-    {
-        Hold hold(Lock());
-        CEditState& s = Edits()[hwnd];
-        size_t a = std::min(s.anchor, s.caret), b = std::max(s.anchor, s.caret);
-        a = std::min(a, s.text.size());
-        b = std::min(b, s.text.size());
-        std::string add = insert;
-        DWORD style = StyleOf(hwnd);
-        if (!(style & ES_MULTILINE))
-            add.erase(std::remove_if(add.begin(), add.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                      add.end());
-        if (style & ES_UPPERCASE)
-            for (char& c : add) c = (char)toupper((unsigned char)c);
-        if (style & ES_LOWERCASE)
-            for (char& c : add) c = (char)tolower((unsigned char)c);
-        size_t room = s.limit > s.text.size() - (b - a) ? s.limit - (s.text.size() - (b - a)) : 0;
-        if (add.size() > room) {
-            add.resize(room);
-            maxed = true;
-        }
-        changed = b > a || !add.empty();
-        s.text.replace(a, b - a, add);
-        s.caret = s.anchor = a + add.size();
-        if (changed && byUser) s.modified = true;
+    size_t a = std::min(s.anchor, s.caret), b = std::max(s.anchor, s.caret);
+    a = std::min(a, s.text.size());
+    b = std::min(b, s.text.size());
+    std::string add = insert;
+    DWORD style = StyleOf(hwnd);
+    if (!(style & ES_MULTILINE))
+        add.erase(std::remove_if(add.begin(), add.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                  add.end());
+    if (style & ES_UPPERCASE)
+        for (char& c : add) c = (char)toupper((unsigned char)c);
+    if (style & ES_LOWERCASE)
+        for (char& c : add) c = (char)tolower((unsigned char)c);
+    size_t room = s.limit > s.text.size() - (b - a) ? s.limit - (s.text.size() - (b - a)) : 0;
+    if (add.size() > room) {
+        add.resize(room);
+        maxed = true;
     }
+    changed = b > a || !add.empty();
+    s.text.replace(a, b - a, add);
+    s.caret = s.anchor = a + add.size();
+    if (changed && byUser) s.modified = true;
     if (maxed && byUser) NotifyCommand(hwnd, EN_MAXTEXT);
     if (changed) {
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -69,14 +62,10 @@ bool ReplaceSelection(HWND hwnd, const std::string& insert, bool byUser) {
     return changed;
 }
 
-void Paint(HWND hwnd, HDC hdc) {
+// Paints from a copy of the state: the parent's answer to WM_CTLCOLOR may change the control.
+void Paint(HWND hwnd, CEditState s, HDC hdc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    CEditState s;
-    {
-        Hold hold(Lock());
-        s = Edits()[hwnd];
-    }
     DWORD style = StyleOf(hwnd);
     HWND parent = GetParent(hwnd);
     UINT ctl = (style & (ES_READONLY | WS_DISABLED)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
@@ -103,193 +92,126 @@ void Paint(HWND hwnd, HDC hdc) {
     SelectObject(hdc, old);
 }
 
-void MoveCaret(HWND hwnd, size_t to, bool extend) {
-    {
-        Hold hold(Lock());
-        CEditState& s = Edits()[hwnd];
-        s.caret = std::min(to, s.text.size());
-        if (!extend) s.anchor = s.caret;
-    }
+void MoveCaret(HWND hwnd, CEditState& s, size_t to, bool extend) {
+    s.caret = std::min(to, s.text.size());
+    if (!extend) s.anchor = s.caret;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CEditState* state = TrackState<CEditState>(hwnd, msg);
+    if (state == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    CEditState& s = *state;
     switch (msg) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        Hold hold(Lock());
-        CEditState& s = Edits()[hwnd];
         if (cs->lpszName != nullptr) s.text = cs->lpszName;
         if (cs->style & ES_PASSWORD) s.password = '*';
         return TRUE;
     }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        Edits().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) Paint(hwnd, hdc);
+        if (hdc != nullptr) Paint(hwnd, s, hdc);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-        {
-            Hold hold(Lock());
-            CEditState& s = Edits()[hwnd];
-            s.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-            if (!(StyleOf(hwnd) & ES_MULTILINE))
-                s.text.erase(std::remove_if(s.text.begin(), s.text.end(),
-                                            [](char c) { return c == '\r' || c == '\n'; }),
-                             s.text.end());
-            s.caret = s.anchor = 0;
-            s.modified = false;
-        }
+    case WM_SETTEXT:
+        s.text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+        if (!(StyleOf(hwnd) & ES_MULTILINE))
+            s.text.erase(
+                std::remove_if(s.text.begin(), s.text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                s.text.end());
+        s.caret = s.anchor = 0;
+        s.modified = false;
         InvalidateRect(hwnd, nullptr, TRUE);
         // Changed by the program: EN_UPDATE and EN_CHANGE all the same, as the system sends them.
         NotifyCommand(hwnd, EN_UPDATE);
         NotifyCommand(hwnd, EN_CHANGE);
         return TRUE;
-    }
     case WM_GETTEXT: {
         auto* out = reinterpret_cast<char*>(lParam);
         if (out == nullptr || wParam == 0) return 0;
-        Hold hold(Lock());
-        const std::string& t = Edits()[hwnd].text;
-        size_t n = std::min(t.size(), (size_t)wParam - 1);
-        memcpy(out, t.data(), n);
+        size_t n = std::min(s.text.size(), (size_t)wParam - 1);
+        memcpy(out, s.text.data(), n);
         out[n] = 0;
         return (LRESULT)n;
     }
-    case WM_GETTEXTLENGTH: {
-        Hold hold(Lock());
-        return (LRESULT)Edits()[hwnd].text.size();
-    }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        Edits()[hwnd].font = (HFONT)wParam;
-        return 0;
-    }
-    case WM_GETFONT: {
-        Hold hold(Lock());
-        return (LRESULT)Edits()[hwnd].font;
-    }
+    case WM_GETTEXTLENGTH: return (LRESULT)s.text.size();
+    case WM_SETFONT: s.font = (HFONT)wParam; return 0;
+    case WM_GETFONT: return (LRESULT)s.font;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         if ((StyleOf(hwnd) & ES_MULTILINE) && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTMESSAGE;
         return code;
     }
-    case EM_LIMITTEXT: {
-        Hold hold(Lock());
-        Edits()[hwnd].limit = wParam == 0 ? 0x7FFFFFFE : (size_t)wParam;
-        return 0;
-    }
-    case EM_GETLIMITTEXT: {
-        Hold hold(Lock());
-        return (LRESULT)Edits()[hwnd].limit;
-    }
+    case EM_LIMITTEXT: s.limit = wParam == 0 ? 0x7FFFFFFE : (size_t)wParam; return 0;
+    case EM_GETLIMITTEXT: return (LRESULT)s.limit;
     case EM_SETSEL: {
-        {
-            Hold hold(Lock());
-            CEditState& s = Edits()[hwnd];
-            size_t n = s.text.size();
-            auto clamp = [&](LPARAM v) { return v < 0 ? n : std::min((size_t)v, n); };
-            if ((int)wParam == -1) {
-                s.anchor = s.caret;
-            } else {
-                s.anchor = clamp((int)wParam);
-                s.caret = clamp((int)lParam);
-            }
+        size_t n = s.text.size();
+        auto clamp = [&](LPARAM v) { return v < 0 ? n : std::min((size_t)v, n); };
+        if ((int)wParam == -1) {
+            s.anchor = s.caret;
+        } else {
+            s.anchor = clamp((int)wParam);
+            s.caret = clamp((int)lParam);
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
     case EM_GETSEL: {
-        Hold hold(Lock());
-        CEditState& s = Edits()[hwnd];
         DWORD a = (DWORD)std::min(s.anchor, s.caret), b = (DWORD)std::max(s.anchor, s.caret);
         if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = a;
         if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = b;
         return MAKELRESULT(a, b);
     }
     case EM_REPLACESEL:
-        ReplaceSelection(hwnd, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "", true);
+        ReplaceSelection(hwnd, s, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "", true);
         return 0;
-    case EM_GETMODIFY: {
-        Hold hold(Lock());
-        return Edits()[hwnd].modified;
-    }
-    case EM_SETMODIFY: {
-        Hold hold(Lock());
-        Edits()[hwnd].modified = wParam != 0;
-        return 0;
-    }
+    case EM_GETMODIFY: return s.modified;
+    case EM_SETMODIFY: s.modified = wParam != 0; return 0;
     case EM_SETREADONLY: {
         DWORD style = StyleOf(hwnd);
         SetWindowLongA(hwnd, GWL_STYLE, (LONG)(wParam ? style | ES_READONLY : style & ~ES_READONLY));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
-    case EM_SETPASSWORDCHAR: {
-        Hold hold(Lock());
-        Edits()[hwnd].password = (char)wParam;
-        return 0;
-    }
-    case EM_GETLINECOUNT: {
-        Hold hold(Lock());
-        const std::string& t = Edits()[hwnd].text;
-        return 1 + std::count(t.begin(), t.end(), '\n');
-    }
+    case EM_SETPASSWORDCHAR: s.password = (char)wParam; return 0;
+    case EM_GETLINECOUNT: return 1 + std::count(s.text.begin(), s.text.end(), '\n');
     case EM_SCROLLCARET:
     case EM_CANUNDO: return 0;
     case WM_CHAR: {
         if (StyleOf(hwnd) & ES_READONLY) return 0;
         auto c = (unsigned char)wParam;
         if (c == 8) {
-            bool empty;
-            {
-                Hold hold(Lock());
-                CEditState& s = Edits()[hwnd];
-                empty = s.anchor == s.caret;
-                if (empty && s.caret > 0) s.anchor = s.caret - 1;
-                empty = empty && s.caret == 0;
-            }
-            if (!empty) ReplaceSelection(hwnd, "", true);
+            bool empty = s.anchor == s.caret;
+            if (empty && s.caret > 0) s.anchor = s.caret - 1;
+            empty = empty && s.caret == 0;
+            if (!empty) ReplaceSelection(hwnd, s, "", true);
             return 0;
         }
         if (c == '\r') {
-            if (StyleOf(hwnd) & ES_MULTILINE) ReplaceSelection(hwnd, "\r\n", true);
+            if (StyleOf(hwnd) & ES_MULTILINE) ReplaceSelection(hwnd, s, "\r\n", true);
             return 0;
         }
         if (c < 32 && c != '\t') return 0;
         if ((StyleOf(hwnd) & ES_NUMBER) && (c < '0' || c > '9')) return 0;
-        ReplaceSelection(hwnd, std::string(1, (char)c), true);
+        ReplaceSelection(hwnd, s, std::string(1, (char)c), true);
         return 0;
     }
     case WM_KEYDOWN: {
         bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        size_t caret, size;
-        {
-            Hold hold(Lock());
-            caret = Edits()[hwnd].caret;
-            size = Edits()[hwnd].text.size();
-        }
+        size_t caret = s.caret, size = s.text.size();
         switch (wParam) {
-        case VK_LEFT: MoveCaret(hwnd, caret > 0 ? caret - 1 : 0, shift); break;
-        case VK_RIGHT: MoveCaret(hwnd, caret + 1, shift); break;
-        case VK_HOME: MoveCaret(hwnd, 0, shift); break;
-        case VK_END: MoveCaret(hwnd, size, shift); break;
+        case VK_LEFT: MoveCaret(hwnd, s, caret > 0 ? caret - 1 : 0, shift); break;
+        case VK_RIGHT: MoveCaret(hwnd, s, caret + 1, shift); break;
+        case VK_HOME: MoveCaret(hwnd, s, 0, shift); break;
+        case VK_END: MoveCaret(hwnd, s, size, shift); break;
         case VK_DELETE:
             if (StyleOf(hwnd) & ES_READONLY) break;
-            {
-                Hold hold(Lock());
-                CEditState& s = Edits()[hwnd];
-                if (s.anchor == s.caret) s.anchor = std::min(s.caret + 1, s.text.size());
-            }
-            ReplaceSelection(hwnd, "", true);
+            if (s.anchor == s.caret) s.anchor = std::min(s.caret + 1, s.text.size());
+            ReplaceSelection(hwnd, s, "", true);
             break;
         default: break;
         }
@@ -297,19 +219,17 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
+        // The focus change may have ended the control.
+        if ((state = StateOf<CEditState>(hwnd)) == nullptr) return 0;
         HDC hdc = GetDC(hwnd);
-        CEditState s;
-        {
-            Hold hold(Lock());
-            s = Edits()[hwnd];
-        }
-        HGDIOBJ old =
-            SelectObject(hdc, s.font != nullptr ? (HGDIOBJ)s.font : GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(hdc, state->font != nullptr ? (HGDIOBJ)state->font
+                                                               : GetStockObject(DEFAULT_GUI_FONT));
+        const std::string& text = state->text;
         int x = GET_X_LPARAM(lParam) - 2;
-        size_t at = s.text.size();
-        for (size_t i = 0; i <= s.text.size(); ++i) {
+        size_t at = text.size();
+        for (size_t i = 0; i <= text.size(); ++i) {
             SIZE sz = {};
-            GetTextExtentPoint32A(hdc, s.text.c_str(), (int)i, &sz);
+            GetTextExtentPoint32A(hdc, text.c_str(), (int)i, &sz);
             if (sz.cx >= x) {
                 at = i;
                 break;
@@ -317,19 +237,15 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         SelectObject(hdc, old);
         ReleaseDC(hwnd, hdc);
-        MoveCaret(hwnd, at, false);
+        MoveCaret(hwnd, *state, at, false);
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        {
-            Hold hold(Lock());
-            Edits()[hwnd].focused = msg == WM_SETFOCUS;
-        }
+    case WM_KILLFOCUS:
+        s.focused = msg == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, FALSE);
         NotifyCommand(hwnd, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return 0;
-    }
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -337,14 +253,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-namespace user {
-void RegisterEditClasses() {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpfnWndProc = EditProc;
-    wc.lpszClassName = "EDIT";
-    RegisterBuiltInClass(wc);
+namespace ctl {
+void RegisterEditClass() {
+    RegisterControlClass("EDIT", EditProc, CS_DBLCLKS, IDC_IBEAM);
 }
-} // namespace user
+} // namespace ctl

@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <strings.h>
 
+#include "platform/win32/control_state.h"
 #include "platform/win32/user_controls.h"
 #include "platform/win32/user_internal.h"
 
 using namespace user;
+using ctl::StateOf;
+using ctl::TrackState;
 
 namespace {
 
@@ -35,11 +37,6 @@ struct CListState {
     int dropTop = 0;  // the drop-down list's first shown item
     int dropHot = -1; // the item under the pointer in the drop-down list
 };
-
-std::map<HWND, CListState>& Lists() {
-    static auto* m = new std::map<HWND, CListState>;
-    return *m;
-}
 
 using user::NotifyCommand;
 using user::StyleOf;
@@ -68,7 +65,7 @@ int VisibleCount(HWND hwnd, const CListState& s) {
     return std::max(1, (int)(rc.bottom - rc.top) / std::max(1, s.itemHeight));
 }
 
-// The item operations shared by both controls (lock held by the caller's Hold).
+// The item operations shared by both controls.
 LRESULT ListOp(HWND hwnd, CListState& s, UINT op, WPARAM wParam, LPARAM lParam, bool combo, bool* changed) {
     DWORD style = StyleOf(hwnd);
     bool strings = HasStrings(style, combo);
@@ -238,12 +235,9 @@ LRESULT ListOp(HWND hwnd, CListState& s, UINT op, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-void DrawItems(HWND hwnd, HDC hdc, bool combo) {
-    CListState s;
-    {
-        Hold hold(Lock());
-        s = Lists()[hwnd];
-    }
+// Paints from a copy of the state: the parent's answers to WM_CTLCOLORLISTBOX and WM_DRAWITEM may
+// change the list.
+void DrawItems(HWND hwnd, CListState s, HDC hdc, bool combo) {
     DWORD style = StyleOf(hwnd);
     bool owner = combo ? (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0
                        : (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
@@ -294,52 +288,30 @@ void MeasureOwnerDrawn(HWND hwnd, bool combo) {
         (UINT)(combo ? ODT_COMBOBOX : ODT_LISTBOX), (UINT)GetDlgCtrlID(hwnd), 0, 0, 16, 0};
     HWND parent = GetParent(hwnd);
     if (parent != nullptr) SendMessageA(parent, WM_MEASUREITEM, mis.CtlID, (LPARAM)&mis);
-    Hold hold(Lock());
-    Lists()[hwnd].itemHeight = std::max<int>(1, (int)mis.itemHeight);
+    if (CListState* s = StateOf<CListState>(hwnd)) s->itemHeight = std::max<int>(1, (int)mis.itemHeight);
 }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CListState* s = TrackState<CListState>(hwnd, msg);
+    if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) {
         bool changed = false;
-        LRESULT r;
-        {
-            Hold hold(Lock());
-            r = ListOp(hwnd, Lists()[hwnd], msg, wParam, lParam, false, &changed);
-        }
+        LRESULT r = ListOp(hwnd, *s, msg, wParam, lParam, false, &changed);
         if (changed && !(StyleOf(hwnd) & LBS_NOREDRAW)) InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
     switch (msg) {
-    case WM_CREATE: {
-        {
-            Hold hold(Lock());
-            Lists()[hwnd];
-        }
-        MeasureOwnerDrawn(hwnd, false);
-        return 0;
-    }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        Lists().erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
+    case WM_CREATE: MeasureOwnerDrawn(hwnd, false); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) DrawItems(hwnd, hdc, false);
+        if (hdc != nullptr) DrawItems(hwnd, *s, hdc, false);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        Lists()[hwnd].font = (HFONT)wParam;
-        return 0;
-    }
-    case WM_GETFONT: {
-        Hold hold(Lock());
-        return (LRESULT)Lists()[hwnd].font;
-    }
+    case WM_SETFONT: s->font = (HFONT)wParam; return 0;
+    case WM_GETFONT: return (LRESULT)s->font;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -361,11 +333,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN: {
         int n = (int)ListBoxProc(hwnd, LB_GETCOUNT, 0, 0);
         int cur = (int)ListBoxProc(hwnd, LB_GETCURSEL, 0, 0);
-        int page;
-        {
-            Hold hold(Lock());
-            page = VisibleCount(hwnd, Lists()[hwnd]);
-        }
+        int page = VisibleCount(hwnd, *s);
         int next = cur;
         switch (wParam) {
         case VK_UP: next = cur - 1; break;
@@ -385,16 +353,12 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        {
-            Hold hold(Lock());
-            Lists()[hwnd].focused = msg == WM_SETFOCUS;
-        }
+    case WM_KILLFOCUS:
+        s->focused = msg == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, FALSE);
         if (StyleOf(hwnd) & LBS_NOTIFY)
             NotifyCommand(hwnd, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return 0;
-    }
     case WM_MOUSEWHEEL: {
         int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
         int top = (int)ListBoxProc(hwnd, LB_GETTOPINDEX, 0, 0);
@@ -452,14 +416,9 @@ std::vector<std::string> VolumeFolders() {
     return out;
 }
 
-void DrawCombo(HWND hwnd, HDC hdc) {
+void DrawCombo(HWND hwnd, const CListState& s, HDC hdc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    CListState s;
-    {
-        Hold hold(Lock());
-        s = Lists()[hwnd];
-    }
     FillRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW));
     FrameRect(hdc, &rc, GetSysColorBrush(COLOR_3DSHADOW));
     RECT arrow = {rc.right - 16, rc.top + 1, rc.right - 1, rc.bottom - 1};
@@ -507,48 +466,31 @@ RECT DropRect(HWND hwnd, const CListState& s) {
 // the list), CBN_CLOSEUP once it is gone. The open list holds the mouse capture, so a click
 // anywhere else closes it.
 void ShowDrop(HWND hwnd, bool show) {
-    bool was;
-    {
-        Hold hold(Lock());
-        was = Lists()[hwnd].dropped;
-        Lists()[hwnd].dropped = show;
-    }
+    CListState* s = StateOf<CListState>(hwnd);
+    if (s == nullptr) return;
+    bool was = s->dropped;
+    s->dropped = show;
     if (was == show) return;
     if (show) {
         NotifyCommand(hwnd, CBN_DROPDOWN);
-        CListState s;
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(hwnd);
-            if (it == Lists().end() || !it->second.dropped) return;
-            it->second.dropHot = it->second.current;
-            it->second.dropTop = std::max(0, it->second.current - kDropItems + 1);
-            s = it->second;
-        }
-        RECT r = DropRect(hwnd, s);
+        // The parent may have closed the list, or ended the combo box, in answer.
+        s = StateOf<CListState>(hwnd);
+        if (s == nullptr || !s->dropped) return;
+        s->dropHot = s->current;
+        s->dropTop = std::max(0, s->current - kDropItems + 1);
+        RECT r = DropRect(hwnd, *s);
         HWND list =
             CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboListClass, "", WS_POPUP | WS_BORDER,
                             r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd, nullptr, nullptr, hwnd);
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(hwnd);
-            if (it != Lists().end()) it->second.dropList = list;
-        }
+        if ((s = StateOf<CListState>(hwnd)) != nullptr) s->dropList = list;
         if (list != nullptr) {
             SetWindowPos(list, HWND_TOPMOST, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             SetCapture(list);
         }
     } else {
-        HWND list = nullptr;
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(hwnd);
-            if (it != Lists().end()) {
-                list = it->second.dropList;
-                it->second.dropList = nullptr;
-            }
-        }
+        HWND list = s->dropList;
+        s->dropList = nullptr;
         if (list != nullptr) {
             if (GetCapture() == list) ReleaseCapture();
             DestroyWindow(list);
@@ -572,12 +514,9 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
+        // A copy: the parent's answer to WM_DRAWITEM may change the list.
         CListState s;
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(combo);
-            if (it != Lists().end()) s = it->second;
-        }
+        if (const CListState* from = StateOf<CListState>(combo)) s = *from;
         if (hdc != nullptr) {
             RECT rc;
             GetClientRect(hwnd, &rc);
@@ -624,15 +563,11 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         bool inside = PtInRect(&rc, pt) != FALSE;
         int hit = -1;
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(combo);
-            if (it == Lists().end()) return 0;
-            CListState& s = it->second;
-            int i = s.dropTop + pt.y / std::max(1, s.itemHeight);
-            if (inside && i >= 0 && i < (int)s.items.size()) hit = i;
-            if (msg == WM_MOUSEMOVE && hit >= 0) s.dropHot = hit;
-        }
+        CListState* s = StateOf<CListState>(combo);
+        if (s == nullptr) return 0;
+        int i = s->dropTop + pt.y / std::max(1, s->itemHeight);
+        if (inside && i >= 0 && i < (int)s->items.size()) hit = i;
+        if (msg == WM_MOUSEMOVE && hit >= 0) s->dropHot = hit;
         if (msg == WM_MOUSEMOVE) {
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
@@ -653,14 +588,10 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_MOUSEWHEEL: {
-        {
-            Hold hold(Lock());
-            auto it = Lists().find(combo);
-            if (it == Lists().end()) return 0;
-            CListState& s = it->second;
-            int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-            s.dropTop = std::clamp(s.dropTop - delta, 0, std::max(0, (int)s.items.size() - kDropItems));
-        }
+        CListState* s = StateOf<CListState>(combo);
+        if (s == nullptr) return 0;
+        int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        s->dropTop = std::clamp(s->dropTop - delta, 0, std::max(0, (int)s->items.size() - kDropItems));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
@@ -669,60 +600,42 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     }
 }
 
+// The combo box's end: its state goes, then the drop-down list it may still have open.
+LRESULT ComboDestroyed(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    CListState* s = StateOf<CListState>(hwnd);
+    HWND list = s != nullptr ? s->dropList : nullptr;
+    TrackState<CListState>(hwnd, WM_NCDESTROY);
+    if (list != nullptr) DestroyWindow(list);
+    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
+}
+
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCDESTROY) return ComboDestroyed(hwnd, wParam, lParam);
+    CListState* s = TrackState<CListState>(hwnd, msg);
+    if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (UINT op = ComboToList(msg)) {
         bool changed = false;
-        LRESULT r;
-        {
-            Hold hold(Lock());
-            r = ListOp(hwnd, Lists()[hwnd], op, wParam, lParam, true, &changed);
-        }
+        LRESULT r = ListOp(hwnd, *s, op, wParam, lParam, true, &changed);
         if (changed) InvalidateRect(hwnd, nullptr, TRUE);
         return r;
     }
     switch (msg) {
-    case WM_CREATE: {
-        {
-            Hold hold(Lock());
-            Lists()[hwnd];
-        }
-        MeasureOwnerDrawn(hwnd, true);
-        return 0;
-    }
-    case WM_NCDESTROY: {
-        HWND list = nullptr;
-        {
-            Hold hold(Lock());
-            list = Lists()[hwnd].dropList;
-            Lists().erase(hwnd);
-        }
-        if (list != nullptr) DestroyWindow(list);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
+    case WM_CREATE: MeasureOwnerDrawn(hwnd, true); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) DrawCombo(hwnd, hdc);
+        if (hdc != nullptr) DrawCombo(hwnd, *s, hdc);
         EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_ERASEBKGND: return 1;
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        Lists()[hwnd].font = (HFONT)wParam;
-        return 0;
-    }
-    case WM_GETFONT: {
-        Hold hold(Lock());
-        return (LRESULT)Lists()[hwnd].font;
-    }
+    case WM_SETFONT: s->font = (HFONT)wParam; return 0;
+    case WM_GETFONT: return (LRESULT)s->font;
     case WM_GETTEXT: {
         auto* out = reinterpret_cast<char*>(lParam);
         if (out == nullptr || wParam == 0) return 0;
-        Hold hold(Lock());
-        CListState& s = Lists()[hwnd];
         std::string t =
-            s.current >= 0 && s.current < (int)s.items.size() ? s.items[(size_t)s.current].text : "";
+            s->current >= 0 && s->current < (int)s->items.size() ? s->items[(size_t)s->current].text : "";
         size_t n = std::min(t.size(), (size_t)wParam - 1);
         memcpy(out, t.data(), n);
         out[n] = 0;
@@ -730,18 +643,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case CB_SHOWDROPDOWN: ShowDrop(hwnd, wParam != 0); return TRUE;
-    case CB_GETDROPPEDSTATE: {
-        Hold hold(Lock());
-        return Lists()[hwnd].dropped ? TRUE : FALSE;
-    }
+    case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETDROPPEDCONTROLRECT: {
         if (lParam == 0) return CB_ERR;
-        CListState s;
-        {
-            Hold hold(Lock());
-            s = Lists()[hwnd];
-        }
-        RECT own, drop = DropRect(hwnd, s);
+        RECT own, drop = DropRect(hwnd, *s);
         GetWindowRect(hwnd, &own);
         *reinterpret_cast<RECT*>(lParam) = RECT{own.left, own.top, own.right, drop.bottom};
         return CB_OKAY;
@@ -759,16 +664,11 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return last;
     }
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
         SetFocus(hwnd);
-        bool dropped;
-        {
-            Hold hold(Lock());
-            dropped = Lists()[hwnd].dropped;
-        }
-        ShowDrop(hwnd, !dropped);
+        // The focus change may have ended the combo box.
+        if ((s = StateOf<CListState>(hwnd)) != nullptr) ShowDrop(hwnd, !s->dropped);
         return 0;
-    }
     case WM_KEYDOWN: {
         int n = (int)ComboBoxProc(hwnd, CB_GETCOUNT, 0, 0);
         int cur = (int)ComboBoxProc(hwnd, CB_GETCURSEL, 0, 0);
@@ -782,11 +682,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == VK_END)
             next = n - 1;
         else if (wParam == VK_F4 || wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            bool dropped;
-            {
-                Hold hold(Lock());
-                dropped = Lists()[hwnd].dropped;
-            }
+            bool dropped = s->dropped;
             if (wParam == VK_F4) {
                 ShowDrop(hwnd, !dropped);
             } else if (dropped) {
@@ -801,18 +697,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         next = std::clamp(next, 0, n - 1);
         if (next != cur) {
             ComboBoxProc(hwnd, CB_SETCURSEL, (WPARAM)next, 0);
-            HWND list = nullptr;
-            {
-                Hold hold(Lock());
-                CListState& st = Lists()[hwnd];
-                st.dropHot = next;
-                if (next < st.dropTop)
-                    st.dropTop = next;
-                else if (next >= st.dropTop + kDropItems)
-                    st.dropTop = next - kDropItems + 1;
-                list = st.dropList;
-            }
-            if (list != nullptr) InvalidateRect(list, nullptr, FALSE);
+            s->dropHot = next;
+            if (next < s->dropTop)
+                s->dropTop = next;
+            else if (next >= s->dropTop + kDropItems)
+                s->dropTop = next - kDropItems + 1;
+            if (s->dropList != nullptr) InvalidateRect(s->dropList, nullptr, FALSE);
             NotifyCommand(hwnd, CBN_SELCHANGE);
         }
         return 0;
@@ -828,24 +718,17 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-namespace user {
-void RegisterCommonControlClasses();
-
+namespace ctl {
 void RegisterListClasses() {
+    RegisterControlClass("LISTBOX", ListBoxProc, CS_DBLCLKS);
+    RegisterControlClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS);
+    // The drop-down list keeps no state of its own: it shows its combo box's.
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpfnWndProc = ListBoxProc;
-    wc.lpszClassName = "LISTBOX";
-    RegisterBuiltInClass(wc);
-    wc.lpfnWndProc = ComboBoxProc;
-    wc.lpszClassName = "COMBOBOX";
-    RegisterBuiltInClass(wc);
     wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpfnWndProc = ComboListProc;
     wc.lpszClassName = kComboListClass;
     RegisterBuiltInClass(wc);
-    RegisterCommonControlClasses();
 }
-} // namespace user
+} // namespace ctl

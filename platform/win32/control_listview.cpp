@@ -363,308 +363,381 @@ void Activate(HWND hwnd, CListView* s, int i, POINT pt) {
     Notify(hwnd, LVN_ITEMACTIVATE, &nm.hdr);
 }
 
+// ---- the messages, one answer each
+
+LRESULT InsertColumn(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
+    if (col == nullptr) return -1;
+    int at = std::clamp((int)wParam, 0, (int)s->columns.size());
+    for (int& c : s->order)
+        if (c >= at) ++c;
+    s->columns.insert(s->columns.begin() + at, CColumn{});
+    s->columns[(size_t)at].subItem = at;
+    s->order.insert(s->order.begin() + std::min(at, (int)s->order.size()), at);
+    LVCOLUMNA copy = *col;
+    ApplyColumn(s, at, &copy);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return at;
+}
+
+LRESULT DeleteColumn(HWND hwnd, CListView* s, WPARAM wParam, LPARAM) {
+    int i = (int)wParam;
+    if (i < 0 || i >= (int)s->columns.size()) return FALSE;
+    int sub = s->columns[(size_t)i].subItem;
+    s->columns.erase(s->columns.begin() + i);
+    s->order.erase(std::remove(s->order.begin(), s->order.end(), i), s->order.end());
+    for (int& c : s->order)
+        if (c > i) --c;
+    for (CRow& r : s->rows)
+        if (sub > 0 && sub < (int)r.texts.size()) r.texts.erase(r.texts.begin() + sub);
+    for (CColumn& c : s->columns)
+        if (sub > 0 && c.subItem > sub) --c.subItem;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT GetColumn(HWND, CListView* s, WPARAM wParam, LPARAM lParam) {
+    int i = (int)wParam;
+    auto* col = reinterpret_cast<LVCOLUMNA*>(lParam);
+    if (col == nullptr || i < 0 || i >= (int)s->columns.size()) return FALSE;
+    FillColumn(s->columns[(size_t)i], PositionOf(s, i), col);
+    return TRUE;
+}
+
+LRESULT SetColumn(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    int i = (int)wParam;
+    auto* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
+    if (col == nullptr || i < 0 || i >= (int)s->columns.size()) return FALSE;
+    ApplyColumn(s, i, col);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT GetColumnWidth(HWND, CListView* s, WPARAM wParam, LPARAM) {
+    int i = (int)wParam;
+    return i >= 0 && i < (int)s->columns.size() ? s->columns[(size_t)i].cx : 0;
+}
+
+// The widest text of a column (its header's too with LVSCW_AUTOSIZE_USEHEADER, where the last
+// column also fills what the others leave of the client width).
+int AutoWidth(HWND hwnd, CListView* s, int i, int how) {
+    const CColumn& col = s->columns[(size_t)i];
+    int widest = how == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(hwnd, s, col.text) : 0;
+    for (const CRow& r : s->rows) widest = std::max(widest, TextWidth(hwnd, s, SubText(r, col.subItem)));
+    widest += 12;
+    if (how == LVSCW_AUTOSIZE_USEHEADER && !s->order.empty() && s->order.back() == i) {
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        int others = 0;
+        for (int c : s->order)
+            if (c != i) others += s->columns[(size_t)c].cx;
+        widest = std::max(widest, (int)(rc.right - rc.left) - others);
+    }
+    return widest;
+}
+
+LRESULT SetColumnWidth(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    int i = (int)wParam;
+    if (i < 0 || i >= (int)s->columns.size()) return FALSE;
+    int cx = (short)LOWORD(lParam);
+    if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) cx = AutoWidth(hwnd, s, i, cx);
+    s->columns[(size_t)i].cx = std::max(0, cx);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT GetColumnOrder(HWND, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* out = reinterpret_cast<int*>(lParam);
+    if (out == nullptr || (size_t)wParam < s->order.size()) return FALSE;
+    std::copy(s->order.begin(), s->order.end(), out);
+    return TRUE;
+}
+
+// A new order must name every column once.
+LRESULT SetColumnOrder(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* in = reinterpret_cast<const int*>(lParam);
+    if (in == nullptr || (size_t)wParam != s->columns.size()) return FALSE;
+    std::vector<int> next(in, in + wParam);
+    std::vector<int> check = next;
+    std::sort(check.begin(), check.end());
+    for (size_t k = 0; k < check.size(); ++k)
+        if (check[k] != (int)k) return FALSE;
+    s->order = next;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT SetItemText(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEMA*>(lParam);
+    if (item == nullptr) return FALSE;
+    LVITEMA copy = *item;
+    copy.iItem = (int)wParam;
+    copy.mask = LVIF_TEXT;
+    return SetItem(hwnd, s, &copy);
+}
+
+LRESULT GetItemText(HWND, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEMA*>(lParam);
+    int i = (int)wParam;
+    if (item == nullptr || i < 0 || i >= (int)s->rows.size()) return 0;
+    return CopyText(SubText(s->rows[(size_t)i], item->iSubItem), item->pszText, item->cchTextMax);
+}
+
+// Row -1 sets the state of every row.
+LRESULT SetItemState(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEMA*>(lParam);
+    if (item == nullptr) return FALSE;
+    int i = (int)wParam;
+    if (i == -1) {
+        for (int k = 0; k < (int)s->rows.size(); ++k) SetRowState(hwnd, s, k, item->state, item->stateMask);
+        return TRUE;
+    }
+    return SetRowState(hwnd, s, i, item->state, item->stateMask) ? TRUE : FALSE;
+}
+
+LRESULT GetItemState(HWND, CListView* s, WPARAM wParam, LPARAM lParam) {
+    int i = (int)wParam;
+    return i >= 0 && i < (int)s->rows.size() ? (LRESULT)(s->rows[(size_t)i].state & (UINT)lParam) : 0;
+}
+
+LRESULT GetNextItem(HWND, CListView* s, WPARAM wParam, LPARAM lParam) {
+    UINT want = LOWORD(lParam) & (LVNI_FOCUSED | LVNI_SELECTED);
+    for (int i = std::max(0, (int)wParam + 1); i < (int)s->rows.size(); ++i)
+        if ((s->rows[(size_t)i].state & want) == want) return i;
+    return -1;
+}
+
+LRESULT GetSelectedCount(HWND, CListView* s, WPARAM, LPARAM) {
+    return std::count_if(s->rows.begin(), s->rows.end(),
+                         [](const CRow& r) { return (r.state & LVIS_SELECTED) != 0; });
+}
+
+// A nonzero answer to LVN_DELETEALLITEMS spares the parent one LVN_DELETEITEM per row.
+LRESULT DeleteAllItems(HWND hwnd, CListView* s, WPARAM, LPARAM) {
+    NMLISTVIEW nm = {};
+    nm.iItem = -1;
+    bool each = Notify(hwnd, LVN_DELETEALLITEMS, &nm.hdr) == 0;
+    while (!s->rows.empty()) {
+        if (!DeleteRow(hwnd, s, (int)s->rows.size() - 1, each)) break;
+    }
+    s->top = 0;
+    s->selectionMark = -1;
+    return TRUE;
+}
+
+LRESULT SortItems(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    BOOL ok = SortRows(s, reinterpret_cast<PFNLVCOMPARE>(lParam), (LPARAM)wParam);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return ok;
+}
+
+// The whole row, or with LVIR_LABEL in left only its first column.
+LRESULT GetItemRect(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    auto* out = reinterpret_cast<RECT*>(lParam);
+    int i = (int)wParam;
+    if (out == nullptr || i < 0 || i >= (int)s->rows.size()) return FALSE;
+    int width = 0;
+    for (const CColumn& c : s->columns) width += c.cx;
+    int y = HeaderHeight(hwnd) + (i - s->top) * kRowHeight;
+    int first = s->columns.empty() ? width : s->columns[0].cx;
+    *out = RECT{0, y, out->left == LVIR_LABEL ? first : width, y + kRowHeight};
+    return TRUE;
+}
+
+LRESULT HitTest(HWND hwnd, CListView* s, WPARAM, LPARAM lParam) {
+    auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+    if (hit == nullptr) return -1;
+    int i = RowAt(hwnd, s, hit->pt);
+    int c = i >= 0 ? ColumnAt(s, hit->pt.x) : -1;
+    hit->iItem = i;
+    hit->iSubItem = c >= 0 ? s->columns[(size_t)c].subItem : 0;
+    hit->flags = i >= 0 && c >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+    return i >= 0 && c >= 0 ? i : -1;
+}
+
+LRESULT EnsureItemVisible(HWND hwnd, CListView* s, WPARAM wParam, LPARAM) {
+    int i = (int)wParam;
+    if (i < 0 || i >= (int)s->rows.size()) return FALSE;
+    EnsureVisible(hwnd, s, i);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+// A zero mask changes every bit.
+LRESULT SetExtendedStyle(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    DWORD old = s->exStyle;
+    DWORD mask = wParam == 0 ? 0xFFFFFFFFu : (DWORD)wParam;
+    s->exStyle = (old & ~mask) | ((DWORD)lParam & mask);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return old;
+}
+
+LRESULT SetSelectionMark(HWND, CListView* s, WPARAM, LPARAM lParam) {
+    int old = s->selectionMark;
+    s->selectionMark = (int)lParam;
+    return old;
+}
+
+// LVM_SETTEXTBKCOLOR is taken and only repaints: the rows are drawn on the background.
+LRESULT SetColour(HWND hwnd, CListView* s, UINT msg, LPARAM lParam) {
+    if (msg == LVM_SETBKCOLOR) s->back = (COLORREF)lParam;
+    if (msg == LVM_SETTEXTCOLOR) s->textColor = (COLORREF)lParam;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT SetFont(HWND hwnd, CListView* s, WPARAM wParam, LPARAM lParam) {
+    s->font = (HFONT)wParam;
+    if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT FocusChanged(HWND hwnd, UINT msg) {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NMHDR hdr = {};
+    Notify(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
+    return 0;
+}
+
+// A click on the header: LVN_COLUMNCLICK, unless the header does not sort.
+void ClickHeader(HWND hwnd, CListView* s, UINT msg, POINT pt) {
+    int c = ColumnAt(s, pt.x);
+    DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
+    if (c < 0 || msg != WM_LBUTTONDOWN || (style & LVS_NOSORTHEADER)) return;
+    NMLISTVIEW nm = {};
+    nm.iItem = -1;
+    nm.iSubItem = c;
+    nm.ptAction = pt;
+    Notify(hwnd, LVN_COLUMNCLICK, &nm.hdr);
+}
+
+// A click on the rows: Ctrl toggles a row of a multiple selection, a plain click selects one row,
+// a click below the rows clears the selection; then NM_CLICK or NM_DBLCLK, and a double click on
+// a row activates it.
+LRESULT Click(HWND hwnd, CListView* s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    SetFocus(hwnd);
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (pt.y < HeaderHeight(hwnd)) {
+        ClickHeader(hwnd, s, msg, pt);
+        return 0;
+    }
+    int i = RowAt(hwnd, s, pt);
+    if (i >= 0) {
+        if ((wParam & MK_CONTROL) && !(GetWindowLongA(hwnd, GWL_STYLE) & LVS_SINGLESEL)) {
+            UINT sel = s->rows[(size_t)i].state & LVIS_SELECTED;
+            SetRowState(hwnd, s, i, (sel ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        } else {
+            SelectOnly(hwnd, s, i);
+        }
+    } else {
+        for (int k = 0; k < (int)s->rows.size(); ++k)
+            if (s->rows[(size_t)k].state & LVIS_SELECTED) SetRowState(hwnd, s, k, 0, LVIS_SELECTED);
+    }
+    NMITEMACTIVATE nm = {};
+    nm.iItem = i;
+    nm.ptAction = pt;
+    Notify(hwnd, msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK, &nm.hdr);
+    if (msg == WM_LBUTTONDBLCLK && i >= 0) Activate(hwnd, s, i, pt);
+    return 0;
+}
+
+LRESULT RightClick(HWND hwnd, CListView* s, WPARAM, LPARAM lParam) {
+    NMITEMACTIVATE nm = {};
+    nm.ptAction = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    nm.iItem = RowAt(hwnd, s, nm.ptAction);
+    Notify(hwnd, NM_RCLICK, &nm.hdr);
+    return 0;
+}
+
+// LVN_KEYDOWN first (the handler may end the list); the arrows, Home, End and the page keys move
+// the focus and the selection; Enter sends NM_RETURN and activates the focused row.
+LRESULT KeyDown(HWND hwnd, CListView* s, WPARAM wParam, LPARAM) {
+    NMLVKEYDOWN kd = {};
+    kd.wVKey = (WORD)wParam;
+    Notify(hwnd, LVN_KEYDOWN, &kd.hdr);
+    if (StateOf<CListView>(hwnd) != s) return 0; // destroyed by the handler
+    int n = (int)s->rows.size();
+    if (n == 0) return 0;
+    int cur = FocusedRow(s);
+    int page = VisibleRows(hwnd);
+    int next = cur;
+    switch (wParam) {
+    case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: next = cur + 1; break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = n - 1; break;
+    case VK_PRIOR: next = cur - page; break;
+    case VK_NEXT: next = cur + page; break;
+    case VK_RETURN: {
+        NMHDR hdr = {};
+        Notify(hwnd, NM_RETURN, &hdr);
+        if (cur >= 0 && StateOf<CListView>(hwnd) == s) Activate(hwnd, s, cur, POINT{0, 0});
+        return 0;
+    }
+    default: return 0;
+    }
+    next = std::clamp(next, 0, n - 1);
+    SelectOnly(hwnd, s, next);
+    EnsureVisible(hwnd, s, next);
+    return 0;
+}
+
+LRESULT Wheel(HWND hwnd, CListView* s, WPARAM wParam, LPARAM) {
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    s->top = std::clamp(s->top - delta * 3, 0, std::max(0, (int)s->rows.size() - VisibleRows(hwnd)));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     CListView* s = TrackState<CListView>(hwnd, msg);
     if (s == nullptr) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    int n = (int)s->rows.size();
     switch (msg) {
-    case LVM_GETITEMCOUNT: return n;
-    case LVM_INSERTCOLUMNA: {
-        auto* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
-        if (col == nullptr) return -1;
-        int at = std::clamp((int)wParam, 0, (int)s->columns.size());
-        for (int& c : s->order)
-            if (c >= at) ++c;
-        s->columns.insert(s->columns.begin() + at, CColumn{});
-        s->columns[(size_t)at].subItem = at;
-        s->order.insert(s->order.begin() + std::min(at, (int)s->order.size()), at);
-        LVCOLUMNA copy = *col;
-        ApplyColumn(s, at, &copy);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return at;
-    }
-    case LVM_DELETECOLUMN: {
-        int i = (int)wParam;
-        if (i < 0 || i >= (int)s->columns.size()) return FALSE;
-        int sub = s->columns[(size_t)i].subItem;
-        s->columns.erase(s->columns.begin() + i);
-        s->order.erase(std::remove(s->order.begin(), s->order.end(), i), s->order.end());
-        for (int& c : s->order)
-            if (c > i) --c;
-        for (CRow& r : s->rows)
-            if (sub > 0 && sub < (int)r.texts.size()) r.texts.erase(r.texts.begin() + sub);
-        for (CColumn& c : s->columns)
-            if (sub > 0 && c.subItem > sub) --c.subItem;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNA: {
-        int i = (int)wParam;
-        auto* col = reinterpret_cast<LVCOLUMNA*>(lParam);
-        if (col == nullptr || i < 0 || i >= (int)s->columns.size()) return FALSE;
-        FillColumn(s->columns[(size_t)i], PositionOf(s, i), col);
-        return TRUE;
-    }
-    case LVM_SETCOLUMNA: {
-        int i = (int)wParam;
-        auto* col = reinterpret_cast<const LVCOLUMNA*>(lParam);
-        if (col == nullptr || i < 0 || i >= (int)s->columns.size()) return FALSE;
-        ApplyColumn(s, i, col);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH: {
-        int i = (int)wParam;
-        return i >= 0 && i < (int)s->columns.size() ? s->columns[(size_t)i].cx : 0;
-    }
-    case LVM_SETCOLUMNWIDTH: {
-        int i = (int)wParam;
-        if (i < 0 || i >= (int)s->columns.size()) return FALSE;
-        int cx = (short)LOWORD(lParam);
-        CColumn& col = s->columns[(size_t)i];
-        if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
-            int widest = cx == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(hwnd, s, col.text) : 0;
-            for (const CRow& r : s->rows)
-                widest = std::max(widest, TextWidth(hwnd, s, SubText(r, col.subItem)));
-            widest += 12;
-            if (cx == LVSCW_AUTOSIZE_USEHEADER && !s->order.empty() && s->order.back() == i) {
-                // The last column fills what the others leave of the client width.
-                RECT rc;
-                GetClientRect(hwnd, &rc);
-                int others = 0;
-                for (int c : s->order)
-                    if (c != i) others += s->columns[(size_t)c].cx;
-                widest = std::max(widest, (int)(rc.right - rc.left) - others);
-            }
-            cx = widest;
-        }
-        col.cx = std::max(0, cx);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNORDERARRAY: {
-        auto* out = reinterpret_cast<int*>(lParam);
-        if (out == nullptr || (size_t)wParam < s->order.size()) return FALSE;
-        std::copy(s->order.begin(), s->order.end(), out);
-        return TRUE;
-    }
-    case LVM_SETCOLUMNORDERARRAY: {
-        auto* in = reinterpret_cast<const int*>(lParam);
-        if (in == nullptr || (size_t)wParam != s->columns.size()) return FALSE;
-        std::vector<int> next(in, in + wParam);
-        std::vector<int> check = next;
-        std::sort(check.begin(), check.end());
-        for (size_t k = 0; k < check.size(); ++k)
-            if (check[k] != (int)k) return FALSE;
-        s->order = next;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
+    case LVM_GETITEMCOUNT: return (LRESULT)s->rows.size();
+    case LVM_INSERTCOLUMNA: return InsertColumn(hwnd, s, wParam, lParam);
+    case LVM_DELETECOLUMN: return DeleteColumn(hwnd, s, wParam, lParam);
+    case LVM_GETCOLUMNA: return GetColumn(hwnd, s, wParam, lParam);
+    case LVM_SETCOLUMNA: return SetColumn(hwnd, s, wParam, lParam);
+    case LVM_GETCOLUMNWIDTH: return GetColumnWidth(hwnd, s, wParam, lParam);
+    case LVM_SETCOLUMNWIDTH: return SetColumnWidth(hwnd, s, wParam, lParam);
+    case LVM_GETCOLUMNORDERARRAY: return GetColumnOrder(hwnd, s, wParam, lParam);
+    case LVM_SETCOLUMNORDERARRAY: return SetColumnOrder(hwnd, s, wParam, lParam);
     case LVM_INSERTITEMA: return InsertRow(hwnd, s, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_SETITEMA: return SetItem(hwnd, s, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMA: return GetItem(s, reinterpret_cast<LVITEMA*>(lParam));
-    case LVM_SETITEMTEXTA: {
-        auto* item = reinterpret_cast<const LVITEMA*>(lParam);
-        if (item == nullptr) return FALSE;
-        LVITEMA copy = *item;
-        copy.iItem = (int)wParam;
-        copy.mask = LVIF_TEXT;
-        return SetItem(hwnd, s, &copy);
-    }
-    case LVM_GETITEMTEXTA: {
-        auto* item = reinterpret_cast<LVITEMA*>(lParam);
-        int i = (int)wParam;
-        if (item == nullptr || i < 0 || i >= n) return 0;
-        return CopyText(SubText(s->rows[(size_t)i], item->iSubItem), item->pszText, item->cchTextMax);
-    }
-    case LVM_SETITEMSTATE: {
-        auto* item = reinterpret_cast<const LVITEMA*>(lParam);
-        if (item == nullptr) return FALSE;
-        int i = (int)wParam;
-        if (i == -1) {
-            for (int k = 0; k < (int)s->rows.size(); ++k)
-                SetRowState(hwnd, s, k, item->state, item->stateMask);
-            return TRUE;
-        }
-        return SetRowState(hwnd, s, i, item->state, item->stateMask) ? TRUE : FALSE;
-    }
-    case LVM_GETITEMSTATE: {
-        int i = (int)wParam;
-        return i >= 0 && i < n ? (LRESULT)(s->rows[(size_t)i].state & (UINT)lParam) : 0;
-    }
-    case LVM_GETNEXTITEM: {
-        UINT flags = LOWORD(lParam);
-        UINT want = flags & (LVNI_FOCUSED | LVNI_SELECTED);
-        for (int i = std::max(0, (int)wParam + 1); i < n; ++i)
-            if ((s->rows[(size_t)i].state & want) == want) return i;
-        return -1;
-    }
-    case LVM_GETSELECTEDCOUNT:
-        return std::count_if(s->rows.begin(), s->rows.end(),
-                             [](const CRow& r) { return (r.state & LVIS_SELECTED) != 0; });
+    case LVM_SETITEMTEXTA: return SetItemText(hwnd, s, wParam, lParam);
+    case LVM_GETITEMTEXTA: return GetItemText(hwnd, s, wParam, lParam);
+    case LVM_SETITEMSTATE: return SetItemState(hwnd, s, wParam, lParam);
+    case LVM_GETITEMSTATE: return GetItemState(hwnd, s, wParam, lParam);
+    case LVM_GETNEXTITEM: return GetNextItem(hwnd, s, wParam, lParam);
+    case LVM_GETSELECTEDCOUNT: return GetSelectedCount(hwnd, s, wParam, lParam);
     case LVM_DELETEITEM: return DeleteRow(hwnd, s, (int)wParam, true) ? TRUE : FALSE;
-    case LVM_DELETEALLITEMS: {
-        NMLISTVIEW nm = {};
-        nm.iItem = -1;
-        bool each = Notify(hwnd, LVN_DELETEALLITEMS, &nm.hdr) == 0;
-        while (!s->rows.empty()) {
-            if (!DeleteRow(hwnd, s, (int)s->rows.size() - 1, each)) break;
-        }
-        s->top = 0;
-        s->selectionMark = -1;
-        return TRUE;
-    }
-    case LVM_SORTITEMS: {
-        BOOL ok = SortRows(s, reinterpret_cast<PFNLVCOMPARE>(lParam), (LPARAM)wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return ok;
-    }
+    case LVM_DELETEALLITEMS: return DeleteAllItems(hwnd, s, wParam, lParam);
+    case LVM_SORTITEMS: return SortItems(hwnd, s, wParam, lParam);
     case LVM_FINDITEMA: return FindRow(s, (int)wParam, reinterpret_cast<const LVFINDINFOA*>(lParam));
-    case LVM_GETITEMRECT: {
-        auto* out = reinterpret_cast<RECT*>(lParam);
-        int i = (int)wParam;
-        if (out == nullptr || i < 0 || i >= n) return FALSE;
-        int width = 0;
-        for (const CColumn& c : s->columns) width += c.cx;
-        int y = HeaderHeight(hwnd) + (i - s->top) * kRowHeight;
-        int first = s->columns.empty() ? width : s->columns[0].cx;
-        *out = RECT{0, y, out->left == LVIR_LABEL ? first : width, y + kRowHeight};
-        return TRUE;
-    }
-    case LVM_HITTEST: {
-        auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
-        if (hit == nullptr) return -1;
-        int i = RowAt(hwnd, s, hit->pt);
-        int c = i >= 0 ? ColumnAt(s, hit->pt.x) : -1;
-        hit->iItem = i;
-        hit->iSubItem = c >= 0 ? s->columns[(size_t)c].subItem : 0;
-        hit->flags = i >= 0 && c >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
-        return i >= 0 && c >= 0 ? i : -1;
-    }
-    case LVM_ENSUREVISIBLE: {
-        int i = (int)wParam;
-        if (i < 0 || i >= n) return FALSE;
-        EnsureVisible(hwnd, s, i);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
+    case LVM_GETITEMRECT: return GetItemRect(hwnd, s, wParam, lParam);
+    case LVM_HITTEST: return HitTest(hwnd, s, wParam, lParam);
+    case LVM_ENSUREVISIBLE: return EnsureItemVisible(hwnd, s, wParam, lParam);
     case LVM_GETTOPINDEX: return s->top;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD old = s->exStyle;
-        DWORD mask = wParam == 0 ? 0xFFFFFFFFu : (DWORD)wParam;
-        s->exStyle = (old & ~mask) | ((DWORD)lParam & mask);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return old;
-    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return SetExtendedStyle(hwnd, s, wParam, lParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return s->exStyle;
     case LVM_GETSELECTIONMARK: return s->selectionMark;
-    case LVM_SETSELECTIONMARK: {
-        int old = s->selectionMark;
-        s->selectionMark = (int)lParam;
-        return old;
-    }
+    case LVM_SETSELECTIONMARK: return SetSelectionMark(hwnd, s, wParam, lParam);
     case LVM_SETBKCOLOR:
     case LVM_SETTEXTBKCOLOR:
-        if (msg == LVM_SETBKCOLOR) s->back = (COLORREF)lParam;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case LVM_SETTEXTCOLOR:
-        s->textColor = (COLORREF)lParam;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case WM_SETFONT:
-        s->font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+    case LVM_SETTEXTCOLOR: return SetColour(hwnd, s, msg, lParam);
+    case WM_SETFONT: return SetFont(hwnd, s, wParam, lParam);
     case WM_GETFONT: return (LRESULT)s->font;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return PaintWith(hwnd, [&](HDC hdc) { Paint(hwnd, s, hdc); });
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NMHDR hdr = {};
-        Notify(hwnd, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
-        return 0;
-    }
+    case WM_KILLFOCUS: return FocusChanged(hwnd, msg);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        SetFocus(hwnd);
-        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (pt.y < HeaderHeight(hwnd)) {
-            int c = ColumnAt(s, pt.x);
-            DWORD style = (DWORD)GetWindowLongA(hwnd, GWL_STYLE);
-            if (c >= 0 && msg == WM_LBUTTONDOWN && !(style & LVS_NOSORTHEADER)) {
-                NMLISTVIEW nm = {};
-                nm.iItem = -1;
-                nm.iSubItem = c;
-                nm.ptAction = pt;
-                Notify(hwnd, LVN_COLUMNCLICK, &nm.hdr);
-            }
-            return 0;
-        }
-        int i = RowAt(hwnd, s, pt);
-        if (i >= 0) {
-            if ((wParam & MK_CONTROL) && !(GetWindowLongA(hwnd, GWL_STYLE) & LVS_SINGLESEL)) {
-                UINT sel = s->rows[(size_t)i].state & LVIS_SELECTED;
-                SetRowState(hwnd, s, i, (sel ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            } else {
-                SelectOnly(hwnd, s, i);
-            }
-        } else {
-            for (int k = 0; k < (int)s->rows.size(); ++k)
-                if (s->rows[(size_t)k].state & LVIS_SELECTED) SetRowState(hwnd, s, k, 0, LVIS_SELECTED);
-        }
-        NMITEMACTIVATE nm = {};
-        nm.iItem = i;
-        nm.ptAction = pt;
-        Notify(hwnd, msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK, &nm.hdr);
-        if (msg == WM_LBUTTONDBLCLK && i >= 0) Activate(hwnd, s, i, pt);
-        return 0;
-    }
-    case WM_RBUTTONDOWN: {
-        NMITEMACTIVATE nm = {};
-        nm.ptAction = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        nm.iItem = RowAt(hwnd, s, nm.ptAction);
-        Notify(hwnd, NM_RCLICK, &nm.hdr);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        NMLVKEYDOWN kd = {};
-        kd.wVKey = (WORD)wParam;
-        Notify(hwnd, LVN_KEYDOWN, &kd.hdr);
-        if (StateOf<CListView>(hwnd) != s) return 0; // destroyed by the handler
-        n = (int)s->rows.size();
-        if (n == 0) return 0;
-        int cur = FocusedRow(s);
-        int page = VisibleRows(hwnd);
-        int next = cur;
-        switch (wParam) {
-        case VK_UP: next = cur < 0 ? 0 : cur - 1; break;
-        case VK_DOWN: next = cur + 1; break;
-        case VK_HOME: next = 0; break;
-        case VK_END: next = n - 1; break;
-        case VK_PRIOR: next = cur - page; break;
-        case VK_NEXT: next = cur + page; break;
-        case VK_RETURN: {
-            NMHDR hdr = {};
-            Notify(hwnd, NM_RETURN, &hdr);
-            if (cur >= 0 && StateOf<CListView>(hwnd) == s) Activate(hwnd, s, cur, POINT{0, 0});
-            return 0;
-        }
-        default: return 0;
-        }
-        next = std::clamp(next, 0, n - 1);
-        SelectOnly(hwnd, s, next);
-        EnsureVisible(hwnd, s, next);
-        return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int delta = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        s->top = std::clamp(s->top - delta * 3, 0, std::max(0, n - VisibleRows(hwnd)));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: return Click(hwnd, s, msg, wParam, lParam);
+    case WM_RBUTTONDOWN: return RightClick(hwnd, s, wParam, lParam);
+    case WM_KEYDOWN: return KeyDown(hwnd, s, wParam, lParam);
+    case WM_MOUSEWHEEL: return Wheel(hwnd, s, wParam, lParam);
     default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
@@ -673,6 +746,6 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterListViewClass() {
-    RegisterCommonClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS);
+    RegisterControlClass(WC_LISTVIEWA, ListViewProc, CS_DBLCLKS);
 }
 } // namespace ctl

@@ -6,15 +6,15 @@ using namespace ctl;
 
 namespace {
 
-#define CLR_DEFAULT_COLOR 0xFF000000u
+constexpr COLORREF kDefaultColour = 0xFF000000u;
 
 struct CProgress {
     int low = 0;
     int high = 100;
     int pos = 0;
     int step = 10;
-    COLORREF bar = CLR_DEFAULT_COLOR;
-    COLORREF back = CLR_DEFAULT_COLOR;
+    COLORREF bar = kDefaultColour;
+    COLORREF back = kDefaultColour;
 };
 
 int SetPos(HWND hwnd, CProgress* s, long long pos) {
@@ -27,7 +27,7 @@ int SetPos(HWND hwnd, CProgress* s, long long pos) {
 void Paint(HWND hwnd, const CProgress* s, HDC hdc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    HBRUSH back = s->back != CLR_DEFAULT_COLOR ? CreateSolidBrush(s->back) : nullptr;
+    HBRUSH back = s->back != kDefaultColour ? CreateSolidBrush(s->back) : nullptr;
     FillRect(hdc, &rc, back != nullptr ? back : GetSysColorBrush(COLOR_BTNFACE));
     if (back != nullptr) DeleteObject(back);
     DrawEdge3D(hdc, rc, false);
@@ -40,7 +40,7 @@ void Paint(HWND hwnd, const CProgress* s, HDC hdc) {
     } else {
         done.right = inner.left + (LONG)((inner.right - inner.left) * (long long)(s->pos - s->low) / span);
     }
-    HBRUSH bar = s->bar != CLR_DEFAULT_COLOR ? CreateSolidBrush(s->bar) : nullptr;
+    HBRUSH bar = s->bar != kDefaultColour ? CreateSolidBrush(s->bar) : nullptr;
     FillRect(hdc, &done, bar != nullptr ? bar : GetSysColorBrush(COLOR_HIGHLIGHT));
     if (bar != nullptr) DeleteObject(bar);
 }
@@ -102,6 +102,6 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterProgressClass() {
-    RegisterCommonClass(PROGRESS_CLASSA, ProgressProc, 0);
+    RegisterControlClass(PROGRESS_CLASSA, ProgressProc, 0);
 }
 } // namespace ctl

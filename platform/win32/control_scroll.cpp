@@ -329,6 +329,6 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
 
 namespace ctl {
 void RegisterScrollBarClass() {
-    RegisterCommonClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS);
+    RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS);
 }
 } // namespace ctl

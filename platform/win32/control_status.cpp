@@ -164,6 +164,6 @@ HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id) {
 
 namespace ctl {
 void RegisterStatusClass() {
-    RegisterCommonClass(STATUSCLASSNAMEA, StatusProc, 0);
+    RegisterControlClass(STATUSCLASSNAMEA, StatusProc, 0);
 }
 } // namespace ctl

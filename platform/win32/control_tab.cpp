@@ -226,6 +226,6 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace ctl {
 void RegisterTabClass() {
-    RegisterCommonClass(WC_TABCONTROLA, TabProc, CS_DBLCLKS);
+    RegisterControlClass(WC_TABCONTROLA, TabProc, CS_DBLCLKS);
 }
 } // namespace ctl

@@ -370,6 +370,6 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 namespace ctl {
 void RegisterToolTipClass() {
-    RegisterCommonClass(TOOLTIPS_CLASSA, ToolTipProc, CS_SAVEBITS);
+    RegisterControlClass(TOOLTIPS_CLASSA, ToolTipProc, CS_SAVEBITS);
 }
 } // namespace ctl

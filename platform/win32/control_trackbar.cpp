@@ -216,6 +216,6 @@ LRESULT CALLBACK TrackBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterTrackBarClass() {
-    RegisterCommonClass(TRACKBAR_CLASSA, TrackBarProc, 0);
+    RegisterControlClass(TRACKBAR_CLASSA, TrackBarProc, 0);
 }
 } // namespace ctl

@@ -511,6 +511,6 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 namespace ctl {
 void RegisterTreeViewClass() {
-    RegisterCommonClass(WC_TREEVIEWA, TreeViewProc, CS_DBLCLKS);
+    RegisterControlClass(WC_TREEVIEWA, TreeViewProc, CS_DBLCLKS);
 }
 } // namespace ctl

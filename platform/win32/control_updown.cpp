@@ -275,6 +275,6 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace ctl {
 void RegisterUpDownClass() {
-    RegisterCommonClass(UPDOWN_CLASSA, UpDownProc, 0);
+    RegisterControlClass(UPDOWN_CLASSA, UpDownProc, 0);
 }
 } // namespace ctl

@@ -3,8 +3,8 @@
 // the dialog item calls, and the plain message box.
 #include <algorithm>
 #include <cstring>
-#include <map>
 
+#include "platform/win32/control_state.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user_controls.h"
@@ -21,12 +21,19 @@ struct CDialogState {
     bool ended = false;
     INT_PTR result = 0;
     HWND lastFocus = nullptr;
+
+    CDialogState() = default;
+    CDialogState(const CDialogState&) = delete;
+    CDialogState& operator=(const CDialogState&) = delete;
+    ~CDialogState() {
+        if (ownFont && font != nullptr) DeleteObject(font);
+    }
 };
 
-static std::map<HWND, CDialogState>& Dialogs() {
-    static auto* dialogs = new std::map<HWND, CDialogState>;
-    return *dialogs;
-}
+// The dialog manager keeps its state as every control does, in the slot of a dialog's reserved
+// extra bytes that follows the three the program may use.
+constexpr int kDialogStateSlot = DWLP_USER + (int)sizeof(LONG_PTR);
+static_assert(kDialogStateSlot + sizeof(void*) <= DLGWINDOWEXTRA);
 
 static thread_local DLGPROC t_pendingProc = nullptr;
 
@@ -36,14 +43,20 @@ DLGPROC TakePendingDialogProc() {
     return p;
 }
 
-static CDialogState* State(HWND dialog) {
-    auto it = Dialogs().find(dialog);
-    return it == Dialogs().end() ? nullptr : &it->second;
+static bool IsDialogWindow(HWND hwnd) {
+    Hold hold(Lock());
+    CWnd* w = Find(hwnd);
+    return w != nullptr && w->dialog;
 }
 
+static CDialogState* DialogState(HWND dialog) {
+    return IsDialogWindow(dialog) ? ctl::StateOf<CDialogState>(dialog, kDialogStateSlot) : nullptr;
+}
+
+// EndDialog may come from another thread: the end is read and written under the layer's lock.
 bool DialogEnded(HWND dialog, INT_PTR* result) {
     Hold hold(Lock());
-    CDialogState* s = State(dialog);
+    CDialogState* s = DialogState(dialog);
     if (s == nullptr) return true;
     if (result != nullptr) *result = s->result;
     return s->ended;
@@ -62,12 +75,6 @@ static DLGPROC DialogProcOf(HWND dialog) {
     return p;
 }
 
-static bool IsDialogWindow(HWND hwnd) {
-    Hold hold(Lock());
-    CWnd* w = Find(hwnd);
-    return w != nullptr && w->dialog;
-}
-
 // ---- layout
 
 static void ComputeBaseUnits(HFONT font, int* baseX, int* baseY) {
@@ -82,6 +89,31 @@ static void ComputeBaseUnits(HFONT font, int* baseX, int* baseY) {
     ReleaseDC(nullptr, hdc);
     *baseX = std::max<int>(1, (sz.cx / 26 + 1) / 2);
     *baseY = std::max<int>(1, tm.tmHeight);
+}
+
+// Whether a dialog's owner shows on the screen: visible, not minimised, some of it in the work area.
+static bool OwnerOnScreen(HWND owner) {
+    if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner)) return false;
+    RECT r, on, area = WorkArea();
+    return GetWindowRect(owner, &r) && IntersectRect(&on, &r, &area);
+}
+
+// Where a top-level dialog goes: centred (DS_CENTER) on its owner when the owner shows on the
+// screen, else on the work area; then moved, and cut where it is larger, to lie wholly in the work
+// area, so that its caption and buttons can always be reached.
+static RECT PlaceOnScreen(HWND owner, RECT r, bool centre) {
+    RECT area = WorkArea();
+    LONG width = std::min(r.right - r.left, area.right - area.left);
+    LONG height = std::min(r.bottom - r.top, area.bottom - area.top);
+    if (centre) {
+        RECT on = area;
+        if (OwnerOnScreen(owner)) GetWindowRect(owner, &on);
+        r.left = on.left + (on.right - on.left - width) / 2;
+        r.top = on.top + (on.bottom - on.top - height) / 2;
+    }
+    LONG x = std::clamp(r.left, area.left, area.right - width);
+    LONG y = std::clamp(r.top, area.top, area.bottom - height);
+    return RECT{x, y, x + width, y + height};
 }
 
 static const char* ControlClassName(const std::string& name) {
@@ -118,29 +150,16 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         x += o.x;
         y += o.y;
     }
-    int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    if (t.style & DS_CENTER) {
-        RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner != nullptr) GetWindowRect(owner, &area);
-        x = area.left + (area.right - area.left - width) / 2;
-        y = area.top + (area.bottom - area.top - height) / 2;
-    }
+    RECT place = {x, y, x + (rc.right - rc.left), y + (rc.bottom - rc.top)};
+    if (!(style & WS_CHILD)) place = PlaceOnScreen(owner, place, (t.style & DS_CENTER) != 0);
     t_pendingProc = proc != nullptr ? proc : NoDialogProc;
-    HWND dialog =
-        CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(), t.caption.c_str(),
-                        style, x, y, width, height, owner, menu, instance, nullptr);
+    HWND dialog = CreateWindowExA(t.exStyle, t.className.empty() ? "#32770" : t.className.c_str(),
+                                  t.caption.c_str(), style, place.left, place.top, place.right - place.left,
+                                  place.bottom - place.top, owner, menu, instance, nullptr);
     t_pendingProc = nullptr;
     if (dialog == nullptr) {
         if (font != nullptr) DeleteObject(font);
         return nullptr;
-    }
-    {
-        Hold hold(Lock());
-        CDialogState& s = Dialogs()[dialog];
-        s.font = font;
-        s.ownFont = font != nullptr;
-        s.baseX = bx;
-        s.baseY = by;
     }
     if (!IsDialogWindow(dialog)) {
         // The class's window procedure is not the dialog manager's: it still gets its slots.
@@ -150,6 +169,14 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         if (w->extra.size() < DLGWINDOWEXTRA) w->extra.resize(DLGWINDOWEXTRA, 0);
         DLGPROC p = proc != nullptr ? proc : NoDialogProc;
         memcpy(w->extra.data() + DWLP_DLGPROC, &p, sizeof(p));
+    }
+    // A dialog class whose procedure kept WM_NCCREATE from DefDlgProc gets its state now.
+    if (DialogState(dialog) == nullptr) ctl::TrackState<CDialogState>(dialog, WM_NCCREATE, kDialogStateSlot);
+    if (CDialogState* s = DialogState(dialog)) {
+        s->font = font;
+        s->ownFont = font != nullptr;
+        s->baseX = bx;
+        s->baseY = by;
     }
     HFONT useFont = font != nullptr ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
     for (const CDialogItemTemplate& item : t.items) {
@@ -166,8 +193,7 @@ static HWND CreateFromTemplate(const CDialogTemplate& t, HINSTANCE instance, HWN
         }
         SendMessageA(c, WM_SETFONT, (WPARAM)useFont, FALSE);
         if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && ClassIsButton(c)) {
-            Hold hold(Lock());
-            if (CDialogState* s = State(dialog)) s->defId = (int)item.id;
+            if (CDialogState* s = DialogState(dialog)) s->defId = (int)item.id;
         }
     }
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
@@ -270,7 +296,7 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
     Hold hold(Lock());
-    CDialogState* s = State(dialog);
+    CDialogState* s = DialogState(dialog);
     CWnd* w = Find(dialog);
     if (s == nullptr || w == nullptr) return FALSE;
     s->ended = true;
@@ -293,23 +319,20 @@ static bool ReturnsValueItself(UINT msg) {
 static void SaveFocus(HWND dialog) {
     HWND focus = GetFocus();
     if (focus != nullptr && IsChild(dialog, focus)) {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->lastFocus = focus;
+        if (CDialogState* s = DialogState(dialog)) s->lastFocus = focus;
     }
 }
 
 static void RestoreFocus(HWND dialog) {
     HWND last = nullptr;
-    {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) last = s->lastFocus;
-    }
+    if (CDialogState* s = DialogState(dialog)) last = s->lastFocus;
     if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last))
         last = GetNextDlgTabItem(dialog, nullptr, FALSE);
     if (last != nullptr) SetFocus(last);
 }
 
-LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The dialog's answer: its procedure first, then the dialog manager's own.
+static LRESULT DialogAnswer(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     DLGPROC proc = DialogProcOf(dialog);
     if (proc != nullptr) {
         SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
@@ -337,14 +360,11 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect(hdc, &rc, brush);
         return 1;
     }
-    case WM_SETFONT: {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->font = (HFONT)wParam;
+    case WM_SETFONT:
+        if (CDialogState* s = DialogState(dialog)) s->font = (HFONT)wParam;
         return 0;
-    }
     case WM_GETFONT: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         return s != nullptr ? (LRESULT)s->font : 0;
     }
     case WM_ACTIVATE:
@@ -357,30 +377,29 @@ LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: RestoreFocus(dialog); return 0;
     case WM_KILLFOCUS: SaveFocus(dialog); return 0;
     case DM_GETDEFID: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         return s != nullptr && s->defId != 0 ? MAKELRESULT(s->defId, DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID: {
-        Hold hold(Lock());
-        if (CDialogState* s = State(dialog)) s->defId = (int)wParam;
+    case DM_SETDEFID:
+        if (CDialogState* s = DialogState(dialog)) s->defId = (int)wParam;
         return TRUE;
-    }
     case WM_NEXTDLGCTL: {
         HWND target = lParam ? (HWND)wParam : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
         if (target != nullptr) SetFocus(target);
         return 0;
     }
-    case WM_NCDESTROY: {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
-        if (s != nullptr && s->ownFont && s->font != nullptr) DeleteObject(s->font);
-        Dialogs().erase(dialog);
-        return DefWindowProcA(dialog, msg, wParam, lParam);
-    }
     case WM_GETDLGCODE: return 0;
     default: return DefWindowProcA(dialog, msg, wParam, lParam);
     }
+}
+
+LRESULT DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    bool dialogWindow = IsDialogWindow(dialog);
+    if (msg == WM_NCCREATE && dialogWindow) ctl::TrackState<CDialogState>(dialog, msg, kDialogStateSlot);
+    LRESULT r = DialogAnswer(dialog, msg, wParam, lParam);
+    // The state goes last, once the dialog's procedure has had its last word.
+    if (msg == WM_NCDESTROY && dialogWindow) ctl::TrackState<CDialogState>(dialog, msg, kDialogStateSlot);
+    return r;
 }
 
 // ---- navigation
@@ -609,8 +628,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rc) {
     if (rc == nullptr) return FALSE;
     int bx = 6, by = 13;
     {
-        Hold hold(Lock());
-        CDialogState* s = State(dialog);
+        CDialogState* s = DialogState(dialog);
         if (s == nullptr) return FALSE;
         bx = s->baseX;
         by = s->baseY;
@@ -683,25 +701,37 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     s_lastCaption = caption != nullptr ? caption : "Error";
     if (s_autoAnswer != 0) return s_autoAnswer;
     CBoxButtons b = ButtonsOf(type);
-    // Measure the text in dialog units of the default font.
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    const DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    const int buttonW = 50, buttonH = 14, gap = 6;
     int bx, by;
     ComputeBaseUnits(nullptr, &bx, &by);
-    RECT measure = {0, 0, 360, 0};
+    // The room the work area leaves inside the box's frame, in dialog units: the text is wrapped to
+    // it and cut below it, so that the whole box, buttons and all, is on the screen.
+    RECT frame = {0, 0, 0, 0}, area = WorkArea();
+    AdjustWindowRectEx(&frame, style | WS_DLGFRAME, FALSE, exStyle);
+    int roomCx = (int)((area.right - area.left) - (frame.right - frame.left)) * 4 / bx;
+    int roomCy = (int)((area.bottom - area.top) - (frame.bottom - frame.top)) * 8 / by;
+    // Measure the text in dialog units of the default font.
+    RECT measure = {0, 0, std::clamp((roomCx - 22) * bx / 4, 1, 360), 0};
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
     DrawTextA(hdc, s_lastText.c_str(), -1, &measure,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
-    int textW = MulDiv(measure.right - measure.left, 4, bx) + 2;
-    int textH = MulDiv(measure.bottom - measure.top, 8, by) + 2;
-    const int buttonW = 50, buttonH = 14, gap = 6;
     int buttonsW = b.count * buttonW + (b.count - 1) * gap;
-    int width = std::max(textW, buttonsW) + 20;
-    width = std::max(width, 120);
+    int textW = MulDiv(measure.right - measure.left, 4, bx) + 2;
+    int width = std::min(std::max(std::max(textW, buttonsW) + 20, 120), roomCx);
+    // A text taller than the room shows the whole lines that fit, and no sliver of the next one.
+    int textPx = measure.bottom - measure.top;
+    int roomPx = MulDiv(roomCy - buttonH - 26, by, 8);
+    int textH = MulDiv(textPx, 8, by) + 2;
+    if (textPx + MulDiv(2, by, 8) > roomPx) textH = MulDiv(std::max(0, roomPx / by * by), 8, by);
+    textH = std::max(0, std::min(textH, roomCy - buttonH - 26));
     CDialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-    t.exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0;
+    t.style = style;
+    t.exStyle = exStyle;
     t.cx = (SHORT)width;
     t.cy = (SHORT)(textH + buttonH + 26);
     t.caption = s_lastCaption;

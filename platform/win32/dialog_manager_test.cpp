@@ -228,6 +228,109 @@ TEST_F(DialogTest, MessageBoxAnswersFromTheKeyboard) {
     MessageBoxSetAutoAnswer(0);
 }
 
+// Where the message box and its controls were while it was up (screen coordinates).
+struct CBoxSeen {
+    bool found = false;
+    RECT box = {};
+    std::vector<RECT> items;
+};
+
+const UINT kLookAtBox = WM_USER + 7;
+const char kBoxCaption[] = "Placed box";
+
+// A hidden window that, once the box's modal loop runs, notes where the box and its controls are
+// and answers it with OK; without a box it ends the loop.
+LRESULT CALLBACK BoxWatcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != kLookAtBox) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    auto* seen = reinterpret_cast<CBoxSeen*>(lParam);
+    HWND box = FindWindowA("#32770", kBoxCaption);
+    if (box == nullptr) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    seen->found = true;
+    GetWindowRect(box, &seen->box);
+    for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(c, &r);
+        seen->items.push_back(r);
+    }
+    SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(box, IDOK));
+    return 0;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string Describe(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+TEST_F(DialogTest, MessageBoxIsWhollyOnTheScreenWhereverItsOwnerIs) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BoxWatcherProc;
+    wc.lpszClassName = "BoxWatcher";
+    RegisterClassA(&wc);
+    HWND watcher =
+        CreateWindowExA(0, "BoxWatcher", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    std::string tall;
+    for (int i = 0; i < 80; ++i) tall += "One line of a long report\n";
+    tall += std::string(300, 'W'); // one word wider than the screen
+    enum Where { kScreenCentre, kOwnerCentre, kAnywhere, kFillsTheScreen };
+    struct Case {
+        const char* what;
+        bool owned;
+        RECT owner;
+        bool visible;
+        const char* text;
+        Where centre;
+    } cases[] = {
+        {"owner on the screen", true, {40, 40, 300, 240}, true, "Bonjour", kOwnerCentre},
+        {"owner half off the screen", true, {500, 380, 900, 700}, true, "Bonjour", kAnywhere},
+        {"owner off the screen", true, {-1000, -900, -600, -700}, true, "Bonjour", kScreenCentre},
+        {"hidden owner", true, {-300, -200, 100, 100}, false, "Bonjour", kScreenCentre},
+        {"zero-sized owner", true, {630, 470, 630, 470}, true, "Bonjour", kScreenCentre},
+        {"no owner", false, {}, false, "Bonjour", kScreenCentre},
+        {"box larger than the screen", false, {}, false, tall.c_str(), kFillsTheScreen},
+    };
+    const RECT screen = {0, 0, 640, 480};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = nullptr;
+        if (c.owned) {
+            owner = CreateWindowExA(0, "Owner", "placed owner", WS_POPUP | (c.visible ? WS_VISIBLE : 0),
+                                    c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                                    c.owner.bottom - c.owner.top, nullptr, nullptr, nullptr, nullptr);
+            ASSERT_NE(owner, nullptr);
+        }
+        CBoxSeen seen;
+        PostMessageA(watcher, kLookAtBox, 0, (LPARAM)&seen);
+        EXPECT_EQ(MessageBoxA(owner, c.text, kBoxCaption, MB_OKCANCEL), IDOK);
+        ASSERT_TRUE(seen.found);
+        EXPECT_TRUE(Inside(seen.box, screen)) << Describe(seen.box);
+        ASSERT_EQ(seen.items.size(), 3u); // the text, OK and Cancel
+        for (const RECT& r : seen.items)
+            EXPECT_TRUE(Inside(r, seen.box)) << Describe(r) << " in " << Describe(seen.box);
+        LONG x = (seen.box.left + seen.box.right) / 2, y = (seen.box.top + seen.box.bottom) / 2;
+        if (c.centre == kScreenCentre) {
+            EXPECT_NEAR(x, 320, 1);
+            EXPECT_NEAR(y, 240, 1);
+        } else if (c.centre == kOwnerCentre) {
+            EXPECT_NEAR(x, (c.owner.left + c.owner.right) / 2, 1);
+            EXPECT_NEAR(y, (c.owner.top + c.owner.bottom) / 2, 1);
+        } else if (c.centre == kFillsTheScreen) {
+            EXPECT_GT(seen.box.right - seen.box.left, 600) << Describe(seen.box);
+            EXPECT_GT(seen.box.bottom - seen.box.top, 440) << Describe(seen.box);
+        }
+        if (owner != nullptr) DestroyWindow(owner);
+    }
+    DestroyWindow(watcher);
+}
+
 TEST_F(DialogTest, MenusAndAcceleratorsSendCommands) {
     static std::vector<WPARAM> commands;
     commands.clear();

@@ -333,9 +333,9 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     if (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) {
         memcpy(maskBuf, bmi->bmiColors, 12);
         if (maskBuf[0] == 0 && maskBuf[1] == 0 && maskBuf[2] == 0) {
-            static const DWORD MASKS_565[3] = {0xF800, 0x07E0, 0x001F};
-            static const DWORD MASKS_888[3] = {0xFF0000, 0xFF00, 0xFF};
-            const DWORD* fallback = s.bpp == bpp ? s.masks : bpp == 16 ? MASKS_565 : MASKS_888;
+            static const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
+            static const DWORD kMasks888[3] = {0xFF0000, 0xFF00, 0xFF};
+            const DWORD* fallback = s.bpp == bpp ? s.masks : bpp == 16 ? kMasks565 : kMasks888;
             std::copy(fallback, fallback + 3, maskBuf);
             memcpy(bmi->bmiColors, maskBuf, 12);
         }

@@ -26,9 +26,9 @@ static std::map<HWND, HDC> s_ownDCs;
 static std::mutex s_printerLock;
 static std::vector<std::string> s_printers;
 
-static const LONG PAGE_WIDTH = 794; // an A4 page at 96 pixels per inch
-static const LONG PAGE_HEIGHT = 1123;
-static const int SCREEN_DPI = 96;
+static const LONG kPageWidth = 794; // an A4 page at 96 pixels per inch
+static const LONG kPageHeight = 1123;
+static const int kScreenDpi = 96;
 
 // The 1 x 1 monochrome bitmap every memory DC starts with.
 static std::shared_ptr<CBitmap> DefaultBitmap() {
@@ -372,7 +372,7 @@ static HDC MakeDC(LPCSTR driver, LPCSTR device, bool information) {
     dc->dcKind = DCK_PRINTER;
     if (!information) {
         auto page = std::make_shared<CBitmap>();
-        if (!page->Allocate(PAGE_WIDTH, PAGE_HEIGHT, 32, nullptr, true)) return nullptr;
+        if (!page->Allocate(kPageWidth, kPageHeight, 32, nullptr, true)) return nullptr;
         std::fill(page->storage.begin(), page->storage.end(), BYTE(0xFF));
         AttachBitmap(*dc, page);
     }
@@ -422,13 +422,13 @@ int GetDeviceCaps(HDC hdc, int index) {
     if (!dc) return 0;
     bool printer = dc->dcKind == DCK_PRINTER;
     int bits = printer ? 32 : ScreenReportedBitsPerPixel();
-    int width = printer ? PAGE_WIDTH : ScreenWidth();
-    int height = printer ? PAGE_HEIGHT : ScreenHeight();
+    int width = printer ? kPageWidth : ScreenWidth();
+    int height = printer ? kPageHeight : ScreenHeight();
     switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZSIZE: return MulDiv(width, 254, SCREEN_DPI * 10);
-    case VERTSIZE: return MulDiv(height, 254, SCREEN_DPI * 10);
+    case HORZSIZE: return MulDiv(width, 254, kScreenDpi * 10);
+    case VERTSIZE: return MulDiv(height, 254, kScreenDpi * 10);
     case HORZRES:
     case DESKTOPHORZRES: return width;
     case VERTRES:
@@ -443,7 +443,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
                (bits <= 8 ? RC_PALETTE : 0);
     case LOGPIXELSX:
-    case LOGPIXELSY: return SCREEN_DPI;
+    case LOGPIXELSY: return kScreenDpi;
     case SIZEPALETTE: return bits <= 8 ? 256 : 0;
     case NUMRESERVED: return bits <= 8 ? 20 : 0;
     case COLORRES: return 24;

@@ -37,14 +37,14 @@ struct FontFile {
     bool system = false; // installed: always a candidate
 };
 
-static const char* const DEFAULT_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
-static const int MAX_EM = 1000;
+static const char* const kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
+static const int kMaxEm = 1000;
 
 static std::mutex s_fontLock;
 static FT_Library s_library = nullptr;
 static std::vector<std::unique_ptr<FontFile>> s_files;
 static bool s_systemScanned = false;
-static std::string s_systemFolder = DEFAULT_FONT_FOLDER;
+static std::string s_systemFolder = kDefaultFontFolder;
 static unsigned s_generation = 1; // raised whenever the set of candidates changes
 static std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<CFontInstance>> s_instances;
 
@@ -109,7 +109,7 @@ static void ScanSystemFonts() {
 
 void SetSystemFontFolder(const char* folder) {
     std::lock_guard<std::mutex> hold(s_fontLock);
-    s_systemFolder = folder != nullptr ? folder : DEFAULT_FONT_FOLDER;
+    s_systemFolder = folder != nullptr ? folder : kDefaultFontFolder;
     s_files.erase(std::remove_if(s_files.begin(), s_files.end(),
                                  [](const std::unique_ptr<FontFile>& f) { return f->system; }),
                   s_files.end());
@@ -130,17 +130,17 @@ static bool SameName(const std::string& a, const std::string& b) {
 }
 
 static bool IsMonospaceName(const std::string& face) {
-    static const char* const NAMES[] = {"Courier",        "Courier New", "Fixedsys",     "Terminal",
-                                        "Lucida Console", "Consolas",    "System Fixed", "OEM Fixed"};
-    for (const char* n : NAMES)
+    static const char* const kNames[] = {"Courier",        "Courier New", "Fixedsys",     "Terminal",
+                                         "Lucida Console", "Consolas",    "System Fixed", "OEM Fixed"};
+    for (const char* n : kNames)
         if (SameName(face, n)) return true;
     return false;
 }
 
 static bool IsSerifName(const std::string& face) {
-    static const char* const NAMES[] = {"Times",        "Times New Roman", "Georgia",
-                                        "Book Antiqua", "Garamond",        "MS Serif"};
-    for (const char* n : NAMES)
+    static const char* const kNames[] = {"Times",        "Times New Roman", "Georgia",
+                                         "Book Antiqua", "Garamond",        "MS Serif"};
+    for (const char* n : kNames)
         if (SameName(face, n)) return true;
     return false;
 }
@@ -207,7 +207,7 @@ static CFontInstance* GetInstance(const FontFile& file, LONG lfHeight, bool want
     LONG cell = lfHeight > 0 ? lfHeight : 16;
     int em = lfHeight < 0 ? int(-int64_t(lfHeight))
                           : int(std::lround(double(cell) * upem / (winAscent + winDescent)));
-    em = std::clamp(em, 1, MAX_EM);
+    em = std::clamp(em, 1, kMaxEm);
     bool synthBold = wantBold && !file.bold;
     bool synthItalic = wantItalic && !file.italic;
     auto key = std::make_tuple(file.path, em, synthBold, synthItalic);

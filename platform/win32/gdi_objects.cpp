@@ -18,7 +18,7 @@ struct Slot {
 static std::mutex s_tableLock;
 static std::vector<Slot> s_slots;
 static std::vector<uint32_t> s_freeSlots;
-static const size_t MAX_OBJECTS = 1u << 24;
+static const size_t kMaxObjects = 1u << 24;
 
 std::mutex& TableLock() {
     return s_tableLock;
@@ -46,7 +46,7 @@ HGDIOBJ AddObject(ObjectRef object) {
         index = s_freeSlots.back();
         s_freeSlots.pop_back();
     } else {
-        if (s_slots.size() >= MAX_OBJECTS) return nullptr;
+        if (s_slots.size() >= kMaxObjects) return nullptr;
         index = uint32_t(s_slots.size());
         s_slots.emplace_back();
     }
@@ -88,12 +88,12 @@ bool RemoveObject(HGDIOBJ handle) {
 
 // ---- stock objects
 
-static const int STOCK_COUNT = 20;
+static const int kStockCount = 20;
 static std::once_flag s_stockOnce;
-static HGDIOBJ s_stockHandles[STOCK_COUNT];
+static HGDIOBJ s_stockHandles[kStockCount];
 
 // The 20 colours every palette device keeps: 0-9 and 246-255.
-static const PALETTEENTRY STATIC_COLORS[20] = {
+static const PALETTEENTRY kStaticColors[20] = {
     {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
     {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
@@ -140,7 +140,7 @@ static ObjectRef MakeStock(int index) {
     case DEFAULT_GUI_FONT: return font(-11, false, FW_NORMAL);
     case DEFAULT_PALETTE: {
         auto p = std::make_shared<CPalette>();
-        p->entries.assign(STATIC_COLORS, STATIC_COLORS + 20);
+        p->entries.assign(kStaticColors, kStaticColors + 20);
         return p;
     }
     case DC_BRUSH: {
@@ -158,7 +158,7 @@ static ObjectRef MakeStock(int index) {
 }
 
 static void MakeAllStock() {
-    for (int i = 0; i < STOCK_COUNT; ++i) {
+    for (int i = 0; i < kStockCount; ++i) {
         ObjectRef object = MakeStock(i);
         if (!object) continue;
         object->stock = true;
@@ -167,7 +167,7 @@ static void MakeAllStock() {
 }
 
 HGDIOBJ StockHandle(int index) {
-    if (index < 0 || index >= STOCK_COUNT) return nullptr;
+    if (index < 0 || index >= kStockCount) return nullptr;
     std::call_once(s_stockOnce, MakeAllStock);
     return s_stockHandles[index];
 }
@@ -184,10 +184,10 @@ ObjectRef StockObject(int index) {
 // ---- bitmaps
 
 bool CBitmap::Allocate(LONG w, LONG h, WORD bitsPerPixel, const DWORD* masks, bool topDownRows) {
-    static const int64_t MAX_BYTES = int64_t(1) << 30;
+    static const int64_t kMaxBytes = int64_t(1) << 30;
     if (w <= 0 || h <= 0 || w > 65536 || h > 65536) return false;
     int64_t stride = CSurface::Stride(w, bitsPerPixel);
-    if (stride * h > MAX_BYTES) return false;
+    if (stride * h > kMaxBytes) return false;
     storage.assign(size_t(stride * h) + 8, 0);
     surface.width = w;
     surface.height = h;
@@ -332,7 +332,7 @@ HGDIOBJ GetStockObject(int index) {
 
 // ---- system colours (a fixed classic scheme)
 
-static const COLORREF SYS_COLORS[31] = {
+static const COLORREF kSysColors[31] = {
     RGB(200, 200, 200), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(192, 192, 192),
     RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
     RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
@@ -343,7 +343,7 @@ static const COLORREF SYS_COLORS[31] = {
 };
 
 COLORREF GetSysColor(int index) {
-    return index >= 0 && index < 31 ? SYS_COLORS[index] : 0;
+    return index >= 0 && index < 31 ? kSysColors[index] : 0;
 }
 
 HBRUSH GetSysColorBrush(int index) {
@@ -353,7 +353,7 @@ HBRUSH GetSysColorBrush(int index) {
     std::lock_guard<std::mutex> hold(lock);
     if (brushes[index] == nullptr) {
         auto b = std::make_shared<CBrush>();
-        b->color = SYS_COLORS[index];
+        b->color = kSysColors[index];
         b->stock = true;
         brushes[index] = static_cast<HBRUSH>(AddObject(b));
     }
@@ -412,7 +412,7 @@ UINT GetSystemPaletteEntries(HDC, UINT start, UINT count, LPPALETTEENTRY entries
     UINT n = std::min(count, 256 - start);
     for (UINT i = 0; i < n; ++i) {
         UINT k = start + i;
-        entries[i] = k < 10 ? STATIC_COLORS[k] : k >= 246 ? STATIC_COLORS[k - 236] : PALETTEENTRY{0, 0, 0, 0};
+        entries[i] = k < 10 ? kStaticColors[k] : k >= 246 ? kStaticColors[k - 236] : PALETTEENTRY{0, 0, 0, 0};
     }
     return n;
 }
@@ -448,7 +448,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         // A device bitmap of a palette depth takes the static colours.
         b->surface.numColors = 1u << bitsPerPixel;
         for (UINT i = 0; i < b->surface.numColors; ++i) {
-            PALETTEENTRY e = STATIC_COLORS[std::min<UINT>(i, 19)];
+            PALETTEENTRY e = kStaticColors[std::min<UINT>(i, 19)];
             b->surface.colors[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
         }
     }

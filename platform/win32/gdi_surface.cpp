@@ -163,7 +163,7 @@ static BYTE SearchNearest(const RGBQUAD* colors, UINT count, Rgb color) {
 // Tables from 15-bit colours to indices are shared between surfaces with the same colours.
 static std::mutex s_nearestLock;
 static std::map<std::vector<uint32_t>, std::shared_ptr<const std::vector<BYTE>>> s_nearestTables;
-static const size_t MAX_NEAREST_TABLES = 16;
+static const size_t kMaxNearestTables = 16;
 
 BYTE CSurface::NearestIndex(Rgb color) const {
     if (numColors == 0) return 0;
@@ -185,7 +185,7 @@ BYTE CSurface::NearestIndex(Rgb color) const {
                           ((c & 31) << 3 | 4);
                 (*table)[c] = SearchNearest(colors, numColors, mid);
             }
-            if (s_nearestTables.size() >= MAX_NEAREST_TABLES) s_nearestTables.clear();
+            if (s_nearestTables.size() >= kMaxNearestTables) s_nearestTables.clear();
             s_nearestTables[key] = table;
             m_nearest = table;
         }

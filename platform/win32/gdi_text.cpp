@@ -10,7 +10,7 @@ namespace gdi {
 
 typedef std::u32string Text;
 
-static const int DEFAULT_TAB_CHARS = 8;
+static const int kDefaultTabChars = 8;
 
 // ---- text forms
 
@@ -219,7 +219,7 @@ static TabStops MakeTabStops(CFontInstance& f, int numTabs, const INT* positions
             t.every = std::max(1, positions[numTabs - 1]);
         }
     } else {
-        t.every = DEFAULT_TAB_CHARS * std::max(LONG(1), LONG(f.aveCharWidth));
+        t.every = kDefaultTabChars * std::max(LONG(1), LONG(f.aveCharWidth));
     }
     return t;
 }
@@ -339,9 +339,9 @@ static std::vector<Line> LayOut(CFontInstance& f, const Text& raw, const LayoutO
 // Cuts a line to the width and ends it with "...".
 static void AddEllipsis(CFontInstance& f, Line& line, const LayoutOptions& o) {
     if (LineWidth(f, line.text, o) <= o.width) return;
-    static const Text DOTS = U"...";
-    while (!line.text.empty() && LineWidth(f, line.text + DOTS, o) > o.width) line.text.pop_back();
-    line.text += DOTS;
+    static const Text kDots = U"...";
+    while (!line.text.empty() && LineWidth(f, line.text + kDots, o) > o.width) line.text.pop_back();
+    line.text += kDots;
 }
 
 static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
@@ -354,10 +354,10 @@ static int DrawTextAny(HDC hdc, const Text& text, LPRECT rc, UINT format) {
     CFontInstance* f = DcFont(*dc);
     if (f == nullptr) return 0;
     // With DT_TABSTOP the second byte is the tab size in characters, not flags.
-    LONG tabChars = DEFAULT_TAB_CHARS;
+    LONG tabChars = kDefaultTabChars;
     if (format & DT_TABSTOP) {
         tabChars = (format >> 8) & 0xFF;
-        if (tabChars == 0) tabChars = DEFAULT_TAB_CHARS;
+        if (tabChars == 0) tabChars = kDefaultTabChars;
         format &= ~0xFF00u;
     }
     LayoutOptions o = {format, rc->right - rc->left, tabChars * std::max(LONG(1), LONG(f->aveCharWidth))};

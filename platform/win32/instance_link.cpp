@@ -165,11 +165,11 @@ CServer& Server() {
 }
 
 // The path the exit handler removes (a fixed buffer: no allocation at exit).
-char g_exitPath[sizeof(sockaddr_un::sun_path)];
-std::atomic<bool> g_exitPathSet{false};
+char s_exitPath[sizeof(sockaddr_un::sun_path)];
+std::atomic<bool> s_exitPathSet{false};
 
 void RemoveAtExit() {
-    if (g_exitPathSet.load()) unlink(g_exitPath);
+    if (s_exitPathSet.load()) unlink(s_exitPath);
 }
 
 // One of this copy's own top-level windows, from a handle a peer sent.
@@ -391,10 +391,10 @@ bool InstanceLinkServe() {
     }
     s.listenFd = fd;
     s.path = path;
-    memcpy(g_exitPath, path.c_str(), path.size() + 1);
+    memcpy(s_exitPath, path.c_str(), path.size() + 1);
     static std::once_flag once;
     std::call_once(once, [] { atexit(RemoveAtExit); });
-    g_exitPathSet.store(true);
+    s_exitPathSet.store(true);
     s.thread = std::thread(ServeLoop, fd, s.stopPipe[0]);
     s.running = true;
     return true;
@@ -410,7 +410,7 @@ void InstanceLinkStop() {
     close(s.listenFd);
     close(s.stopPipe[0]);
     close(s.stopPipe[1]);
-    g_exitPathSet.store(false);
+    s_exitPathSet.store(false);
     unlink(s.path.c_str());
     s.listenFd = s.stopPipe[0] = s.stopPipe[1] = -1;
     s.running = false;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/last_error.h"
 
@@ -239,10 +240,41 @@ static bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// The temporary file of a write is the file's name + ".tmp" + six characters from mkstemp.
+static const char kTempSuffix[] = ".tmp";
+static const size_t kTempUniqueChars = 6;
+// A writer killed between making its temporary file and renaming it leaves the file behind. A
+// live writer's file is seconds old at most; one older than this is such a leftover.
+static const time_t kLeftoverAgeSeconds = 10 * 60;
+
+// Removes the leftover temporary files of earlier writes of this file (plain files only).
+static void RemoveLeftoverTempFiles(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = name + kTempSuffix;
+    const time_t now = LxTime(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view entryName = entry->d_name;
+        if (entryName.size() != prefix.size() + kTempUniqueChars ||
+            entryName.substr(0, prefix.size()) != prefix)
+            continue;
+        std::string path = folder + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > kLeftoverAgeSeconds)
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+// The new contents go to "<name>.tmpXXXXXX", flushed to disc, which is then renamed over the file,
+// so a reader sees the whole old file or the whole new one. Temporary files of earlier writes that
+// were killed before their rename, and are older than a few minutes, are removed first.
 bool WriteWholeFileAtomically(const std::string& hostPath, std::string_view contents, unsigned mode) {
     size_t slash = hostPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
-    std::string temp = hostPath + ".tmpXXXXXX";
+    RemoveLeftoverTempFiles(folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1));
+    std::string temp = hostPath + kTempSuffix + std::string(kTempUniqueChars, 'X');
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;
     struct stat old;

@@ -44,7 +44,9 @@ std::string GetUserConfigFolder(bool create);
 FILE* OpenStreamFile(LPCSTR windowsPath, const char* mode);
 
 // Writes a whole file safely: into a temporary file beside it, flushed to disc, then renamed over
-// the old one, so a crash or full disc never leaves half a file. Operating-system path.
+// the old one, so a crash or full disc never leaves half a file. Temporary files that earlier
+// writes of the same file left when killed before their rename, and that are older than a few
+// minutes (a live writer's is younger), are removed first. Operating-system path.
 // mode is the permission of a new file (an existing file keeps its own).
 bool WriteWholeFileAtomically(const std::string& hostPath, std::string_view contents, unsigned mode = 0644);
 

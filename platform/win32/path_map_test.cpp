@@ -1,6 +1,7 @@
 // Tests of the path mapping: separators, drives, case, limits, wildcards and whole-file writes.
 #include "platform/win32/path_map.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,20 +11,20 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win32/clock.h"
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 namespace {
 
 // A fresh folder with a small tree; the current directory is that folder during each test.
 class PathMapTest : public ::testing::Test {
 protected:
-    std::string m_root;
+    test_support::CTempFolder m_Temp{"pathmap"};
+    std::string m_root = m_Temp.String();
     std::string m_oldCwd;
 
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "pathmapXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_oldCwd = std::filesystem::current_path();
         std::filesystem::create_directories(m_root + "/Data/Sound");
         std::filesystem::create_directories(m_root + "/Users/\xC3\x89mile"); // "Émile" in UTF-8
@@ -33,10 +34,7 @@ protected:
         Touch("TWICE");
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-        std::filesystem::remove_all(m_root);
-    }
+    void TearDown() override { ASSERT_EQ(chdir(m_oldCwd.c_str()), 0); }
     void Touch(const std::string& relative) { std::ofstream(m_root + "/" + relative) << "x"; }
     std::string Map(const std::string& windowsPath) {
         std::string host;
@@ -149,8 +147,8 @@ TEST(CaseFold, AccentedLettersOfTheCodePage) {
 TEST(ConfigFolder, FollowsXdgConfigHomeElseHome) {
     const char* oldXdg = getenv("XDG_CONFIG_HOME");
     std::string saved = oldXdg ? oldXdg : "";
-    std::string root = testing::TempDir() + "cfgXXXXXX";
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    test_support::CTempFolder folder("cfg");
+    std::string root = folder.String();
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     EXPECT_EQ(GetUserConfigFolder(true), root + "/lexadore");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/lexadore"));
@@ -160,7 +158,6 @@ TEST(ConfigFolder, FollowsXdgConfigHomeElseHome) {
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(PathMapTest, WholeFileWriteReplacesAtomicallyAndKeepsPermissions) {
@@ -183,6 +180,40 @@ TEST_F(PathMapTest, WholeFileWriteReplacesAtomicallyAndKeepsPermissions) {
     // A file in a missing folder cannot be written, and reports it.
     EXPECT_FALSE(WriteWholeFileAtomically(m_root + "/nowhere/x.ini", "x"));
     EXPECT_FALSE(ReadWholeFile(m_root + "/nowhere/x.ini", &back));
+}
+
+// A writer killed before its rename leaves "<name>.tmpXXXXXX": the next write of that file
+// removes such leftovers once they are old, never a live writer's young file or another's.
+TEST_F(PathMapTest, WholeFileWriteRemovesOldLeftoversOfTheSameFile) {
+    const time_t now = LxTime(nullptr);
+    struct Case {
+        const char* name;
+        time_t age;
+        bool removed;
+    } cases[] = {
+        {"save.lxg.tmpAb3xZ9", 3600, true},    {"save.lxg.tmpQ7w2Er", 11 * 60, true},
+        {"save.lxg.tmpYoung1", 20, false},     // a live writer's file
+        {"other.lxg.tmpAb3xZ9", 3600, false},  // another file's
+        {"save.lxg.tmpTooLong7", 3600, false}, // not a name the writer makes
+        {"save.lxg.tmp", 3600, false},
+    };
+    for (const Case& c : cases) {
+        std::string path = m_root + "/" + c.name;
+        std::ofstream(path) << "half a save";
+        timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    std::filesystem::create_directory(m_root + "/save.lxg.tmpFold3r"); // folders are never removed
+    timespec old[2] = {{now - 3600, 0}, {now - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (m_root + "/save.lxg.tmpFold3r").c_str(), old, 0), 0);
+
+    ASSERT_TRUE(WriteWholeFileAtomically(m_root + "/save.lxg", "whole"));
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(m_root + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(m_root + "/save.lxg.tmpFold3r"));
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(m_root + "/save.lxg", &back));
+    EXPECT_EQ(back, "whole");
 }
 
 TEST_F(PathMapTest, OpenStreamFileMapsThePath) {

@@ -258,8 +258,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const DWORD CREATE_SUSPENDED_FLAG = 0x00000004;
-    if ((creationFlags & CREATE_SUSPENDED_FLAG) || environment) {
+    const DWORD kCreateSuspendedFlag = 0x00000004;
+    if ((creationFlags & kCreateSuspendedFlag) || environment) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }

@@ -15,6 +15,7 @@
 
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -92,9 +93,6 @@ TEST(SplitCommandLineTest, WindowsRules) {
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ksys-process-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         m_record = m_folder + "/record.txt";
         setenv("LEXADORE_PROCESS_CHILD", m_record.c_str(), 1);
         m_self = SelfPath();
@@ -102,8 +100,6 @@ protected:
     void TearDown() override {
         unsetenv("LEXADORE_PROCESS_CHILD");
         SetDocumentOpener(nullptr);
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)!system(command.c_str());
     }
     // The lines the child wrote: its folder, its inherited descriptors, then its arguments.
     std::vector<std::string> Recorded() {
@@ -139,7 +135,8 @@ protected:
         CloseHandle(info.hProcess);
         return code;
     }
-    std::string m_folder, m_record, m_self;
+    test_support::CTempFolder m_Temp{"ksys-process"};
+    std::string m_folder = m_Temp.String(), m_record, m_self;
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramWithoutAShell) {
@@ -225,6 +222,22 @@ TEST_F(ProcessTest, ShellExecuteHandsTheDocumentToTheOpener) {
     SetDocumentOpener("/nonexistent/opener");
     EXPECT_EQ((INT_PTR)ShellExecuteA(nullptr, nullptr, "http://localhost/", nullptr, nullptr, SW_SHOW),
               SE_ERR_NOASSOC);
+}
+
+// The opener is LEXADORE_OPENER when it is set, else the desktop's xdg-open, which the set-up
+// installs so that documents open out of the box.
+TEST_F(ProcessTest, TheOpenerIsTheSettingElseTheDesktops) {
+    const char* old = getenv("LEXADORE_OPENER");
+    std::string saved = old ? old : "";
+    setenv("LEXADORE_OPENER", m_self.c_str(), 1);
+    EXPECT_GT((INT_PTR)ShellExecuteA(nullptr, "open", "http://127.0.0.1/", nullptr, nullptr, SW_SHOW), 32);
+    AwaitRecord(1);
+    EXPECT_EQ(Arguments(), std::vector<std::string>{"http://127.0.0.1/"});
+    if (old)
+        setenv("LEXADORE_OPENER", saved.c_str(), 1);
+    else
+        unsetenv("LEXADORE_OPENER");
+    EXPECT_FALSE(ResolveProgramPath("xdg-open").empty()) << "xdg-open (Debian's xdg-utils) is not installed";
 }
 
 TEST_F(ProcessTest, AddressesGoToTheOpenerAsTheyAre) {

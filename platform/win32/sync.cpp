@@ -501,9 +501,9 @@ static DWORD WaitForObjects(DWORD count, const HANDLE* handles, bool waitAll, DW
 
     // The clock is read with the wait lock held (the clock never takes it while holding its
     // own), so a clock that moves after the check wakes the wait.
-    const LONGLONG NS_PER_MS = 1000000;
+    const LONGLONG kNsPerMs = 1000000;
     LONGLONG deadline = 0;
-    if (milliseconds != INFINITE) deadline = ClockPeekNanoseconds() + (LONGLONG)milliseconds * NS_PER_MS;
+    if (milliseconds != INFINITE) deadline = ClockPeekNanoseconds() + (LONGLONG)milliseconds * kNsPerMs;
     auto graceEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ClockGetWaitGrace());
     DWORD result = WAIT_TIMEOUT;
     DWORD which = 0;

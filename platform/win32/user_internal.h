@@ -124,6 +124,9 @@ void MarkComposeDirty(const RECT& screen);
 // Non-client metrics from the style: the borders and the caption height.
 void FrameMetrics(DWORD style, DWORD exStyle, bool menu, RECT* insets);
 
+// The part of the screen windows may cover: the whole screen, as no bar of the system takes any.
+RECT WorkArea();
+
 // The window's procedure called on the calling thread (no lock held).
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

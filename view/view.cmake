@@ -1,0 +1,11 @@
+# The board view's tests load the generated scene files and play on the build's dictionaries.
+if(TARGET view_tests)
+  foreach(data scenes dictionaries exchange_tables)
+    if(TARGET ${data})
+      add_dependencies(view_tests ${data})
+    endif()
+  endforeach()
+endif()
+if(TARGET bench_board_view AND TARGET scenes)
+  add_dependencies(bench_board_view scenes)
+endif()
