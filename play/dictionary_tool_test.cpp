@@ -278,7 +278,7 @@ TEST_F(DictionaryPanel, ARackGoesIntoTheBoxAndTheAnagramsIntoTheList) {
     EXPECT_EQ(Rows(), static_cast<int>(want.size()));
     EXPECT_EQ(Item(kDictCountLine), std::to_string(want.size()) + Cp(" mot(s) trouvé(s)"));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, kDictAffixList)));
-    EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SBouOK1.wav"});
+    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SBouOK1.wav"});
     SavePicture("dictionary_anagrams.png", dialog);
 
     // A column title sorts by words; twice gives the same order.
@@ -336,7 +336,7 @@ TEST_F(DictionaryPanel, CommandsWaitForAHumanToMove) {
     SetDlgItemTextA(dialog, kDictSearchEdit, "ZOO");
     Click(kDictAffixButton);
     EXPECT_EQ(SendDlgItemMessageA(dialog, kDictAffixList, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_TRUE(services::g_Sounds.empty());
+    EXPECT_TRUE(services::PlayedSounds().empty());
 }
 
 TEST_F(DictionaryPanel, TheBoxTakesTwoRacksOfFilteredLetters) {

@@ -182,7 +182,7 @@ TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {
     ASSERT_NE(menu, nullptr);
     SendMessageA(menu, WM_COMMAND, MAKEWPARAM(kMenuResume, BN_CLICKED), 0);
     EXPECT_FALSE(IsWindow(menu));
-    EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SMenCli1.wav"});
+    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SMenCli1.wav"});
 }
 
 } // namespace

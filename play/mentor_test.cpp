@@ -163,7 +163,7 @@ TEST_F(MentorPanel, ASectionIsComputedOncePerPosition) {
     EXPECT_EQ(memcmp(&before, game->m_pPlayers[1]->m_pProfile, sizeof before), 0)
         << "the player's own settings are put back";
     // The three panel sounds, then the message box's OK.
-    EXPECT_EQ(services::g_Sounds,
+    EXPECT_EQ(services::PlayedSounds(),
               (std::vector<std::string>{"SgpTop51.wav", "SgpTop51.wav", "SgpTop51.wav", "SBouOK1.wav"}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(MentorPanel, NoCommandWithoutAGameInPlay) {
     game->m_pPlayers[1]->SetRack("aeinrst");
     Click(kMentorFiveButton);
     EXPECT_TRUE(Lines(kMentorTopsList).empty());
-    EXPECT_TRUE(services::g_Sounds.empty());
+    EXPECT_TRUE(services::PlayedSounds().empty());
 }
 
 } // namespace

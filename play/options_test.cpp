@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dmusic/mixer.h"
+#include "platform/win32/path_map.h"
+#include "shell/sound.h"
+
 #include <cstring>
 
 #include "play/game_settings.h"
@@ -123,13 +130,19 @@ TEST(OptionsSkins, TheTableAndItsAutomaticChoice) {
 
 TEST_F(OptionsTest, ReadingAppliesTheLevelsAndTheSkinsBackgrounds) {
     services::MakeRoomGrids(15, 7);
-    play_services::g_SkinProperties["Autumn_skin.ini/backgroundbmp"] = "autumn.bmp";
+    // The skin's own file names its background; the levels go to the sound services.
+    services::ClearSounds();
+    std::string skins;
+    ASSERT_TRUE(MapPathToHost(GetSkinFolder(), &skins));
+    std::filesystem::create_directories(skins);
+    std::ofstream(skins + "/Autumn_skin.ini") << "[properties]\r\nbackgroundbmp=autumn.bmp\r\n";
     WriteIni("[Options]\r\nSkin=4\r\nMusic Volume=30\r\nSound Volume=70\r\n");
     GetRoomContext(kRoomPlay)->wallpaperIsBitmap = 1;
     ReadOptions();
     EXPECT_EQ(g_UserOptions.m_nSkin, 4);
-    EXPECT_EQ(services::CallCount("SetMusicVolume(30)"), 1);
-    EXPECT_EQ(services::CallCount("SetSoundVolume(70)"), 1);
+    EXPECT_EQ(MixerVolume(GetSoundChannel(SOUND_MUSIC)), SoundLevelToMasterVolume(30));
+    EXPECT_EQ(MixerVolume(GetSoundChannel(SOUND_AMBIANCE)), SoundLevelToMasterVolume(30));
+    EXPECT_EQ(MixerVolume(GetSoundChannel(SOUND_EFFECTS)), SoundLevelToMasterVolume(70));
     EXPECT_EQ(GetRoomContext(kRoomLobby)->wallpaperIsBitmap, 1);
     EXPECT_EQ(GetRoomContext(kRoomLobby)->wallpaperDirty, 1);
     for (int room = kRoomPlay; room <= kRoomNetwork; ++room) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/skin_elements.h" // GetSkinProperty
 
 #define THEME_NAME_SIZE MAX_PATH // a theme, skin or sound file name: at most 259 characters
 
@@ -28,8 +29,8 @@ BOOL LoadTheme(LPCSTR themeFile);
 // "Spring_theme.ini") becomes current, every window is re-skinned and, outside the lobby, the
 // theme's ambiance plays. The flag changes nothing.
 void ApplySkin(LPCSTR skinFile, int flag);
-// [properties] key of a skin file of the Skin folder into value (THEME_NAME_SIZE bytes); ""
-// when the file or the key is missing.
-void GetSkinProperty(LPCSTR skinFile, LPCSTR key, LPSTR value);
+// The theme that a skin file belongs to: the text before its first "skin", "theme", then the rest
+// ("Spring_skin.ini" gives "Spring_theme.ini"); false for a name without "skin".
+bool ThemeOfSkin(LPCSTR skinFile, LPSTR theme);
 // The skin chooser (dialog 130) over the main window; its result.
 INT_PTR ChooseSkin();

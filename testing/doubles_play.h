@@ -7,8 +7,6 @@
 
 namespace play_services {
 
-// The [properties] values GetSkinProperty gives, by "skin file/key".
-extern std::map<std::string, std::string> g_SkinProperties;
 
 // What IsChampionshipAutoPlaying answers.
 extern bool g_bChampionshipAuto;

@@ -10,6 +10,8 @@
 #include "platform/display/display.h"
 #include "platform/skinlor/skin_resources.h"
 #include "platform/skinlor/skinlor.h"
+#include "platform/dmusic/mixer.h"
+#include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
@@ -29,7 +31,6 @@ namespace services {
 
 std::vector<std::string> g_Shown;
 std::deque<int> g_Answers;
-std::vector<std::string> g_Sounds;
 std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
@@ -65,7 +66,7 @@ void FreeRoomGrids() {
 void Reset() {
     g_Shown.clear();
     g_Answers.clear();
-    g_Sounds.clear();
+    ClearSounds();
     g_Broadcasts.clear();
     g_Calls.clear();
     g_Sent.clear();
@@ -94,6 +95,28 @@ void Reset() {
     ResetModalDialogsForTests();
     ResetLoopStateForTests();
     g_nPresentedFrames = 0;
+}
+
+void ClearSounds() {
+    // The real services over the build's sound folder, started once for every test that plays.
+    if (GetSoundChannel(SOUND_EFFECTS) < 0) {
+        std::string folder = HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/dist/Data/Sound");
+        InitSoundIn(folder.c_str());
+    }
+    MixerClearRecord();
+}
+
+std::vector<std::string> PlayedSounds() {
+    std::vector<std::string> played;
+    for (const MixerEvent& e : MixerEvents())
+        if (e.kind == MIXER_START && e.channel == GetSoundChannel(SOUND_EFFECTS)) played.push_back(e.file);
+    return played;
+}
+
+int CountSounds(const std::string& file) {
+    int n = 0;
+    for (const std::string& s : PlayedSounds()) n += s == file;
+    return n;
 }
 
 int CallCount(const std::string& name) {
@@ -145,10 +168,6 @@ bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8
 using namespace services;
 
 // Shell.
-HRESULT PlaySoundEffect(LPCSTR name, int) {
-    g_Sounds.push_back(name);
-    return S_OK;
-}
 int SetModalBoxOpen(int flag) {
     g_Calls.push_back("SetModalBoxOpen(" + std::to_string(flag) + ")");
     return flag;
@@ -165,6 +184,9 @@ int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
 // Rooms and the board view.
 int GetCurrentRoom() {
     return g_nCurrentRoom;
+}
+void ApplyRoomBackground(RoomContext* room, int) {
+    g_Calls.push_back("ApplyRoomBackground(" + std::to_string(room ? room->index : -1) + ")");
 }
 RoomContext* GetRoomContext(int room) {
     return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
