@@ -30,17 +30,11 @@ namespace room_services {
 bool g_bRefuseLeave = false;
 INT_PTR g_nNewGameResult = kNewGameCancelled;
 INT_PTR g_nProfilesResult = 0;
-int g_nPaneLayout = -1;
-HACCEL g_hAccelerators = nullptr;
-HWND g_hModelessDialog = nullptr;
 
 void Reset() {
     g_bRefuseLeave = false;
     g_nNewGameResult = kNewGameCancelled;
     g_nProfilesResult = 0;
-    g_nPaneLayout = -1;
-    g_hAccelerators = nullptr;
-    g_hModelessDialog = nullptr;
 }
 
 } // namespace room_services
@@ -51,41 +45,12 @@ static void Record(const std::string& call) {
     services::g_Calls.push_back(call);
 }
 
-// Shell: the pane layouts, the main window's menu, the loop's tables and dialogs.
-int SwitchPaneLayout(int layout) {
-    Record("SwitchPaneLayout(" + std::to_string(layout) + ")");
-    int previous = g_nPaneLayout;
-    if (layout >= 0 && layout <= 4) g_nPaneLayout = layout;
-    return previous;
-}
-int GetScreenWidth() {
-    return GetSystemMetrics(SM_CXSCREEN);
-}
-int HideAllPanes(BOOL hide) {
-    Record(hide ? "HideAllPanes(1)" : "HideAllPanes(0)");
-    return 1;
-}
+// Shell: the main window's menu, the credits and the file dialog.
 BOOL SetModeMenu(HMENU, MODE_COMMAND_ROUTINE routine) {
     Record("SetModeMenu");
     return routine != nullptr;
 }
 void RefreshPaneMenuChecks() {}
-HWND SetModelessDialog(HWND dialog) {
-    HWND previous = g_hModelessDialog;
-    g_hModelessDialog = dialog;
-    return previous;
-}
-HWND ClearModelessDialog() {
-    HWND previous = g_hModelessDialog;
-    g_hModelessDialog = nullptr;
-    return previous;
-}
-void SetCurrentAccelerators(HACCEL table) {
-    g_hAccelerators = table;
-}
-HACCEL GetCurrentAccelerators() {
-    return g_hAccelerators;
-}
 INT_PTR CALLBACK CreditsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
     return message == WM_INITDIALOG;

@@ -13,10 +13,6 @@ extern bool g_bRefuseLeave;
 extern INT_PTR g_nNewGameResult;
 // What the profiles dialog answers.
 extern INT_PTR g_nProfilesResult;
-// The pane layout made current last, the accelerator table and the modeless dialog set last.
-extern int g_nPaneLayout;
-extern HACCEL g_hAccelerators;
-extern HWND g_hModelessDialog;
 
 void Reset();
 

@@ -71,7 +71,7 @@ void MarkWordsAlong(uint8_t* board, int side, bool down) {
 bool RunCrossAgramsSetUp(CGame* game) {
     if (!game) return false;
     INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kCrossAgramsSetUpDialog), MainWindow(),
-                                    CrossAgramsSetUpProc, reinterpret_cast<LPARAM>(game), 0);
+                                    CrossAgramsSetUpProc, reinterpret_cast<LPARAM>(game));
     if (result > 0) return true;
     game->m_nGameType = kGameTypeNone;
     return false;

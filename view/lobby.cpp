@@ -145,7 +145,7 @@ void RunCredits() {
     if (s_bCredits) return;
     s_bCredits = true;
     PlayMusic(kCreditsMusic, -1);
-    RunModalDialog(GetModuleHandleA(nullptr), CREDIT_TEMPLATE, MainWindow(), CreditsDialogProc, 0, 0);
+    RunModalDialog(GetModuleHandleA(nullptr), CREDIT_TEMPLATE, MainWindow(), CreditsDialogProc, 0);
     PlayMusic(kMenuMusic, -1);
     s_bCredits = false;
 }

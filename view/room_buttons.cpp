@@ -352,7 +352,7 @@ void ShowModeInfo(bool setUp) {
         PresentBoardView();
     }
     INT_PTR ticked = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kModeInfoDialog), MainWindow(),
-                                    ModeInfoDlgProc, reinterpret_cast<LPARAM>(message.c_str()), 0);
+                                    ModeInfoDlgProc, reinterpret_cast<LPARAM>(message.c_str()));
     if (!setUp && game) game->m_bClockStopped = held;
     if (ticked < 0) return; // no box was shown: nothing to remember
     char value[16];

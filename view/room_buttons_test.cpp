@@ -170,18 +170,28 @@ TEST_F(RoomButtonsTest, ATickedBoxIsNotShownAgainUntilItsKeyGoes) {
     game->m_nGameType = kGameClassic;
     const char* ini = GetCurrentIniPath();
     WritePrivateProfileStringA("settings", "Standard Set Up", "1", ini);
+    room_test::WhenDialogShows([](HWND) {});
     ShowModeSetUpInfo();
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 0) << "no box";
+    EXPECT_TRUE(room_test::StopDialogWatch()) << "no box";
     // Without the key the box comes up; ticked and closed, the key holds 1.
     WritePrivateProfileStringA("settings", "Standard Set Up", nullptr, ini);
-    services::g_DialogResults = {1};
+    room_test::WhenDialogShows([](HWND box) {
+        room_test::ClickControl(box, 4055);
+        room_test::ClickControl(box, IDOK);
+    });
     ShowModeSetUpInfo();
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
+    EXPECT_FALSE(room_test::StopDialogWatch());
     EXPECT_EQ(GetPrivateProfileIntA("settings", "Standard Set Up", -1, ini), 1);
     // The first-time box holds the game's clock while it is up, and gives it back.
     game->m_bClockStopped = 0;
-    services::g_DialogResults = {0};
+    int heldWhileUp = -1;
+    room_test::WhenDialogShows([&](HWND box) {
+        heldWhileUp = game->m_bClockStopped;
+        room_test::ClickControl(box, IDOK);
+    });
     ShowModeFirstTimeInfo();
+    EXPECT_FALSE(room_test::StopDialogWatch());
+    EXPECT_EQ(heldWhileUp, 1);
     EXPECT_EQ(GetPrivateProfileIntA("settings", "First Time", -1, ini), 0) << "not ticked";
     EXPECT_EQ(game->m_bClockStopped, 0);
 }

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/game.h"
@@ -24,6 +25,7 @@
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
@@ -48,6 +50,43 @@ inline void Pump() {
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
+}
+
+// Acts on the next modal dialog once it is up, from within its own loop.
+inline std::function<void(HWND)>& PendingDialogAction() {
+    static std::function<void(HWND)> action;
+    return action;
+}
+inline UINT_PTR& DialogWatchTimer() {
+    static UINT_PTR timer = 0;
+    return timer;
+}
+inline void CALLBACK WatchForDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = GetActiveWindow();
+    if (!active || !IsWindowVisible(active) || GetModalDepth() == 0) return;
+    KillTimer(nullptr, DialogWatchTimer());
+    DialogWatchTimer() = 0;
+    std::function<void(HWND)> action = std::move(PendingDialogAction());
+    PendingDialogAction() = nullptr;
+    if (action) action(active);
+}
+inline void WhenDialogShows(std::function<void(HWND)> action) {
+    PendingDialogAction() = std::move(action);
+    if (!DialogWatchTimer()) DialogWatchTimer() = SetTimer(nullptr, 0, 5, WatchForDialog);
+}
+// Whether the watch is still waiting (no dialog came up); stops it.
+inline bool StopDialogWatch() {
+    bool waiting = DialogWatchTimer() != 0;
+    if (waiting) KillTimer(nullptr, DialogWatchTimer());
+    DialogWatchTimer() = 0;
+    PendingDialogAction() = nullptr;
+    return waiting;
+}
+// A left click at the middle of a dialog's control, through the display's input.
+inline void ClickControl(HWND dialog, int id) {
+    RECT r;
+    if (!GetWindowRect(GetDlgItem(dialog, id), &r)) return;
+    DisplayInjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, DISPLAY_BUTTON_LEFT);
 }
 
 // The times a sound effect was played.

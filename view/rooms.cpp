@@ -229,7 +229,7 @@ bool SwitchRoom(int index) {
         PaneCommand(PANE_REPLACE, PANE_ROOM_VIEW, reinterpret_cast<LPARAM>(context->boardGrid->GetWindow()));
         if (index != kRoomLobby) context->boardGrid->ShowWindow();
     }
-    BroadcastToPanes(kGameChangedMessage, 0, reinterpret_cast<LPARAM>(game));
+    BroadcastToPanes(kGameChangedMessage, 0, reinterpret_cast<LPARAM>(game), TRUE);
     HideAllPanes(TRUE);
     if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) {
         SetFocus(main);

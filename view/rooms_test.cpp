@@ -64,9 +64,18 @@ TEST_F(RoomsTest, TheFirstSwitchLeavesNoRoomAndTheLobbyPlaysItsMusic) {
     EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomLobby));
     EXPECT_EQ(MusicStarted(), std::vector<std::string>{"music Mmenu01.wav"});
     MixerClearRecord();
+    // The panes hear of the room's game once the switch is over (posted).
+    room_test::Pump();
+    services::g_Broadcasts.clear();
     ASSERT_TRUE(SwitchRoom(kRoomPlay));
     EXPECT_EQ(MusicEvents(), (std::vector<std::string>{"music stops", "ambiance AmbWinter.wav"}))
         << "the lobby's music stops, the theme's ambiance plays";
+    EXPECT_TRUE(services::g_Broadcasts.empty()) << "posted, not sent";
+    room_test::Pump();
+    std::vector<LPARAM> changed;
+    for (const services::Broadcast& b : services::g_Broadcasts)
+        if (b.message == 0x8103) changed.push_back(b.lParam);
+    EXPECT_EQ(changed, std::vector<LPARAM>{reinterpret_cast<LPARAM>(GetGameOfRoom(kRoomPlay))});
     EXPECT_TRUE(GetRoomContext(kRoomLobby)->initialised);
 }
 
