@@ -90,3 +90,5 @@ HWND CreateMenuButton() {
 bool IsChampionshipAutoPlaying() {
     return false;
 }
+// No move list yet, so no scroll range.
+void SetMoveListScrollRange(int) {}

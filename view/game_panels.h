@@ -33,3 +33,5 @@ int CountOpponentRackTiles();
 HWND CreateMenuButton();
 // Deletes the opponent's rack grid, when the panel holds one, and forgets it.
 void ReleaseOpponentRackGrid();
+// The move list's scroll range for a game of that many players.
+void SetMoveListScrollRange(int playerCount);
