@@ -166,7 +166,7 @@ TEST_F(CommentedGames, LanguageAndModeAreCheckedFirst) {
         const char* source;
         int text;
     } cases[] = {
-        {"{LANGUAGE\r\nfr\r\n}{MODE\r\nstandard\r\n}{MOVES\r\n1. x\r\n}", kTextOtherLanguage},
+        {"{LANGUAGE\r\nfr\r\n}{MODE\r\nstandard\r\n}{MOVES\r\n1. x\r\n}", kTextDataOtherLanguage},
         {"{LANGUAGE\r\nen\r\n}{MOVES\r\n1. cab 8h 1 1\r\n}", kTextUnknownMode},
         {"{MODE\r\nclassique\r\n}{MODE\r\nstandard\r\n}", kTextUnknownMode},
     };

@@ -12,6 +12,8 @@ namespace play_services {
 // dialog's row as the chooser's OK does (an empty queue cancels the chooser).
 extern std::deque<std::string> g_ChosenPersonalities;
 
+// What IsNetworkGameRunning answers.
+extern bool g_bNetworkGameRunning;
 // What IsChampionshipAutoPlaying answers.
 extern bool g_bChampionshipAuto;
 
