@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <iterator>
 
 #include "core/game.h"
@@ -233,9 +234,15 @@ static void OnPageCommand(HWND page, int id, int code, HWND control) {
     }
     if (code != BN_CLICKED || !control) return;
     LONG style = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
-    if (style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON)
+    if (style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON) {
         PlaySoundEffect("SOptSel1.wav", 0);
-    else if (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX)
+        // One choice a group, whatever the buttons' own grouping.
+        for (const int* group : {kSortRadios, kSkinRadios, kBoardRadios}) {
+            size_t n = group == kSortRadios ? std::size(kSortRadios) : group == kSkinRadios ? std::size(kSkinRadios) : std::size(kBoardRadios);
+            if (std::find(group, group + n, id) == group + n) continue;
+            for (size_t i = 0; i < n; ++i) Check(page, group[i], group[i] == id);
+        }
+    } else if (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX)
         PlaySoundEffect(Checked(page, id) ? "SCasCoh1.wav" : "SCasDec.wav", 0);
 }
 
