@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -385,6 +386,59 @@ TEST_F(CommentedGamesViewer, AMissingDataSetIsSaid) {
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_EQ(services::g_Shown[0], Text(kTextDataMissing));
     EXPECT_EQ(OpenCommentedGamesList(7), 0);
+}
+
+// The data sets the build packs: every game is listed and read, in its own language, and every
+// move of a commented game carries its comment.
+TEST_F(CommentedGamesViewer, TheBuiltDataSetsReadWhole) {
+    std::string folder;
+    MapPathToHost(GetProgramFolder(), &folder);
+    struct Set {
+        const char* name;
+        int slot;
+        int games;
+        bool commented;
+    } sets[] = {{"cgames", kCommentedGamesSlot, 6, true}, {"library", kLibrarySlot, 20, false}};
+    MessageBoxSetAutoAnswer(IDOK);
+    for (const Set& set : sets) {
+        for (const char* ext : {".idx", ".dat"}) {
+            std::filesystem::path built = std::filesystem::path(LEXADORE_BINARY_DIR) / "dist" / (std::string(set.name) + ext);
+            ASSERT_TRUE(std::filesystem::exists(built)) << built << " is made by the build";
+            std::filesystem::copy_file(built, folder + "/" + set.name + ext, std::filesystem::copy_options::overwrite_existing);
+        }
+        CloseArchiveSlot(set.slot);
+        ASSERT_EQ(OpenArchiveSlot(set.name, set.slot, 1), 1);
+        int games = 0, duplicate = 0, french = 0, most = 0;
+        for (int item = 0;; ++item) {
+            void* data = nullptr;
+            int size = LoadArchiveItemByIndex(item, set.slot, &data, nullptr);
+            if (size <= 0) break;
+            std::string source(static_cast<const char*>(data), static_cast<size_t>(size));
+            FreeArchiveItem(data);
+            ++games;
+            std::string line(kGameListLineSize, 0);
+            std::vector<char> copy(source.begin(), source.end());
+            copy.push_back(0);
+            EXPECT_TRUE(ReadGameListLine(copy.data(), line.data())) << set.name << " " << item;
+            bool inFrench = source.find("{LANGUAGE\r\nfr") != std::string::npos;
+            GetCurrentUserRecord()->language = inFrench ? kLanguageFrench : kLanguageEnglish;
+            services::g_Shown.clear();
+            ASSERT_TRUE(Read(source)) << set.name << " " << item << ": "
+                                      << (services::g_Shown.empty() ? "" : services::g_Shown.back());
+            EXPECT_GE(count, 8) << set.name << " " << item;
+            french += inFrench;
+            duplicate += game->m_nGameType == kGameDuplicate;
+            most = std::max(most, static_cast<int>(game->m_nPlayerCount));
+            for (int r = 0; set.commented && r < count; ++r)
+                EXPECT_TRUE(records[r].m_pAnnotation && records[r].m_pAnnotation[0]) << item << " move " << r;
+        }
+        EXPECT_EQ(games, set.games) << set.name;
+        EXPECT_EQ(french, set.games / 2) << set.name;
+        if (set.commented) {
+            EXPECT_EQ(duplicate, 2);
+            EXPECT_EQ(most, 4) << "one game of four players";
+        }
+    }
 }
 
 } // namespace
