@@ -193,4 +193,45 @@ TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {
     EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SMenCli1.wav"});
 }
 
+// The network form's commands: what each asks, and what it does on each answer.
+TEST_F(InGameMenuOpen, CommandsAskThenAct) {
+    struct Case {
+        int command;
+        bool gameRunning;
+        int answer;
+        int text;
+        std::vector<std::string> calls;
+        bool abandons; // the game is left for the lobby, after its own question
+    } cases[] = {
+        {kMenuResign, true, IDYES, kTextWithdraw, {"AbortNetworkGame"}, false},
+        {kMenuResign, true, IDNO, kTextWithdraw, {}, false},
+        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, {"ExitNetworkSession(1)"}, true},
+        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, {"ExitNetworkSession(1)"}, true},
+        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, {}, false},
+    };
+    for (const Case& c : cases) {
+        game->m_nState = kGamePlaying;
+        play_services::g_bNetworkGameRunning = c.gameRunning;
+        ShowInGameMenu();
+        HWND menu = Menu();
+        ASSERT_NE(menu, nullptr) << c.command;
+        services::g_Calls.clear();
+        services::g_Shown.clear();
+        services::g_Answers = {c.answer, IDYES};
+        SendMessageA(menu, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
+        EXPECT_FALSE(IsWindow(menu)) << c.command << ": the menu closes first";
+        ASSERT_EQ(services::g_Shown.size(), c.abandons ? 2u : 1u) << c.command;
+        EXPECT_EQ(services::g_Shown[0], Text(c.text)) << c.command;
+        if (c.abandons) {
+            EXPECT_EQ(services::g_Shown[1], Text(2079)) << c.command << ": leaving the game is asked";
+        }
+        std::vector<std::string> acted;
+        for (const std::string& call : services::g_Calls)
+            if (call == "AbortNetworkGame" || call.rfind("ExitNetworkSession", 0) == 0) acted.push_back(call);
+        EXPECT_EQ(acted, c.calls) << c.command << " " << c.answer;
+        EXPECT_EQ(game->m_nState, c.abandons ? kGameIdle : kGamePlaying) << c.command << " " << c.answer;
+    }
+}
+
 } // namespace
+

@@ -2,6 +2,7 @@
 // profile exists. Each entry goes when its real definition lands.
 #include "core/game.h"
 #include "players/game_control.h"
+#include "players/personality.h"
 #include "players/profiles.h"
 
 bool ConnectUser(const char*, void*) {
@@ -31,6 +32,11 @@ const char* GetTournamentScriptPath() {
 // No room, so no settings.
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;
+}
+// No chooser yet: nothing is chosen.
+bool SelectPersonality(HWND, int, char* result, size_t size) {
+    if (size) result[0] = 0;
+    return false;
 }
 
 // ---- the championship room's routines and the profiles dialog: not built yet

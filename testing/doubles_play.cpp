@@ -4,7 +4,16 @@
 #include <cstring>
 
 #include "players/championship_room.h"
+#include "play/new_game_dialog.h"
+#include "players/personality.h"
+#include "core/move_list_panel.h"
+#include "netplay/network_front.h"
+#include "players/profiles.h"
+#include "view/floating_panels.h"
+#include "play/in_game_tools.h"
 #include "shell/pane_registry.h"
+#include "view/board_view.h"
+#include "view/game_panels.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "testing/service_doubles.h"
@@ -13,9 +22,14 @@
 namespace play_services {
 
 bool g_bChampionshipAuto = false;
+std::deque<std::string> g_ChosenPersonalities;
+bool g_bNetworkGameRunning = false;
 
 void Reset() {
     g_bChampionshipAuto = false;
+    g_ChosenPersonalities.clear();
+    g_bNetworkGameRunning = false;
+    g_nRoomButtonSet = 0;
 }
 
 } // namespace play_services
@@ -26,4 +40,55 @@ using namespace play_services;
 // Rooms: the championship's tournament.
 bool IsTournamentAutoPlay(const Tournament*) {
     return g_bChampionshipAuto;
+}
+
+// Players: the chooser takes its queued choices until the row accepts one.
+bool SelectPersonality(HWND, int playerNumber, char* result, size_t size) {
+    services::g_Calls.push_back("SelectPersonality(" + std::to_string(playerNumber) + ")");
+    while (!g_ChosenPersonalities.empty()) {
+        std::string name = g_ChosenPersonalities.front();
+        g_ChosenPersonalities.pop_front();
+        if (!AcceptChosenPersonality(playerNumber, name.c_str())) continue;
+        int index = FindPersonalityEntry(name.c_str());
+        snprintf(result, size, "%s", index >= 0 ? GetPersonalityList()[static_cast<size_t>(index)].fileName : "");
+        return true;
+    }
+    if (size) result[0] = 0;
+    return false;
+}
+
+// The move list.
+void SetMoveListScrollRange(int playerCount) {
+    services::g_Calls.push_back("SetMoveListScrollRange(" + std::to_string(playerCount) + ")");
+}
+
+// The class room's quiz.
+void CloseQuiz() {
+    services::g_Calls.push_back("CloseQuiz");
+}
+// The network session.
+void AbortNetworkGame() {
+    services::g_Calls.push_back("AbortNetworkGame");
+}
+bool IsNetworkGameRunning() {
+    return play_services::g_bNetworkGameRunning;
+}
+bool IsOnlineLoggedIn() {
+    return false;
+}
+int ExitNetworkSession(int code) {
+    services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
+    return code;
+}
+void SelectMoveListRow(HWND, int row) {
+    services::g_Calls.push_back("SelectMoveListRow(" + std::to_string(row) + ")");
+}
+int g_nClassRoomActivity = -1;
+// The game's save, the championship's resignation and the board window's buttons.
+int SaveGameAs(LPCSTR, CGame*, HWND) {
+    services::g_Calls.push_back("SaveGameAs");
+    return 0;
+}
+void ResignGame(CGame*) {
+    services::g_Calls.push_back("ResignGame");
 }

@@ -6,8 +6,6 @@
 
 #include "netplay/network_front.h"
 #include "play/class_room.h"
-#include "play/new_game_dialog.h"
-#include "play/options_dialog.h"
 #include "players/championship_room.h"
 #include "platform/pixandor/pixandor.h"
 #include "players/profiles_dialog.h"
@@ -28,12 +26,10 @@
 namespace room_services {
 
 bool g_bRefuseLeave = false;
-INT_PTR g_nNewGameResult = kNewGameCancelled;
 INT_PTR g_nProfilesResult = 0;
 
 void Reset() {
     g_bRefuseLeave = false;
-    g_nNewGameResult = kNewGameCancelled;
     g_nProfilesResult = 0;
 }
 
@@ -65,10 +61,6 @@ INT_PTR RunFileDialog(HINSTANCE, HWND, LPSTR path, LPVOID, int, int, int, int*, 
 void StartNetworkSession(int mode) {
     Record("StartNetworkSession(" + std::to_string(mode) + ")");
 }
-int ExitNetworkSession(int code) {
-    Record("ExitNetworkSession(" + std::to_string(code) + ")");
-    return code;
-}
 
 // The class room.
 int EnterClassRoom(RoomContext*) {
@@ -84,18 +76,6 @@ void EnterLibrary() {
 }
 void StartQuiz() {
     Record("StartQuiz");
-}
-void CloseQuiz() {}
-
-// The set-up dialogs.
-INT_PTR ShowNewGameDialog(CGame*) {
-    Record("ShowNewGameDialog");
-    return g_nNewGameResult;
-}
-bool g_bRandomPlayOrder = false;
-int ShowOptionsDialog() {
-    Record("ShowOptionsDialog");
-    return 0;
 }
 
 // The championship room.

@@ -246,9 +246,6 @@ void ClearUserComment() {
 }
 
 // In-game tools.
-INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
 ExerciseRecord* GetCurrentExercise(RoomContext*) {
     return g_pExercise;
 }

@@ -29,3 +29,6 @@ char* GetUserComment() {
 }
 void SetUserComment(const char*) {}
 void ClearUserComment() {}
+// No move list yet, so no scroll range and no row to select.
+void SetMoveListScrollRange(int) {}
+void SelectMoveListRow(HWND, int) {}

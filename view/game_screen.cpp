@@ -462,6 +462,8 @@ CTileGrid2D* CreateRacksPanelGrid(int rows, int slot) {
 }
 
 CTileImageSet* GetTileImageSet() {
+    // Made once, by whichever comes first: the board view's set-up or a panel asking for it.
+    if (!s_pTileImageSet) s_pTileImageSet = new CTileImageSet();
     return s_pTileImageSet;
 }
 
