@@ -103,18 +103,18 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(GetHistoryCount(game), 3);
     EXPECT_GT(game->CountBoardTiles(), 3) << "the computer played a word";
     ExpectBoardGridShowsTheBoard();
-    services::g_Sounds.clear();
+    services::ClearSounds();
     ClockAdvance(kTurnPassDelay + 1);
     StepClassicGame(game);
     EXPECT_EQ(game->m_nPlayerToMove, 1);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
-    EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SgpTour1.wav"});
+    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SgpTour1.wav"});
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.
     int guard = 0, humanPasses = 0;
-    services::g_Sounds.clear();
+    services::ClearSounds();
     services::g_Shown.clear();
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) {
@@ -129,7 +129,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
         StepClassicGame(game);
     }
     ASSERT_EQ(game->m_nState, kGameIdle);
-    EXPECT_EQ(std::count(services::g_Sounds.begin(), services::g_Sounds.end(), "SgpPass1.wav"), humanPasses);
+    EXPECT_EQ(services::CountSounds("SgpPass1.wav"), humanPasses);
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "the rack grid is emptied at the end";
     // The final scores, then the end-of-game dialog of a standard game in the play room.

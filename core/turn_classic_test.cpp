@@ -230,9 +230,9 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
                              "EnableMainWindowInput(1)"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
-    ASSERT_FALSE(services::g_Sounds.empty());
-    EXPECT_EQ(services::g_Sounds.back(), "SgpTour1.wav");
-    EXPECT_EQ(Count(services::g_Sounds, "SgpTour1.wav"), 1);
+    ASSERT_FALSE(services::PlayedSounds().empty());
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
+    EXPECT_EQ(Count(services::PlayedSounds(), "SgpTour1.wav"), 1);
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
     EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
@@ -275,7 +275,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
     EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
     EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
-    EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
+    EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
     game->m_Bag.Clear();
     computer->SetRack("q");
@@ -357,7 +357,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
             StepClassicGame(game);
         }
         ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
-        EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 4) << c.what;
+        EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 4) << c.what;
         EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what << ": the dragged tiles go back";
         EXPECT_EQ(GetDragListEntry(0), nullptr) << c.what << ": the dragged tile's object is deleted";

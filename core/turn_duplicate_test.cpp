@@ -434,7 +434,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     EXPECT_EQ(pass.m_nKind, kMoveResultPass);
     EXPECT_EQ(pass.m_nTiles, 0);
     EXPECT_EQ(pass.m_Rack[0], 0);
-    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
 
     services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultWord, &peerMove, nullptr));
@@ -531,7 +531,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     g_pfnPendingCommand = PassNow;
     StepDuplicateGame(game);
     EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
-    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";

@@ -2,6 +2,7 @@
 // start-up, the re-skin of every window when another theme is chosen, and the release at exit.
 #pragma once
 
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/windows.h"
 
 // The "CG Omega" fonts of the skin library's font table, registered by SetUpSkin and kept until
@@ -25,8 +26,9 @@ HPALETTE GetSkinPalette();
 // over and the library draws plainly.
 HMODULE SetUpSkin();
 // Re-reads every element of the now current skin file and refreshes every skinned window. The
-// new manager is made first: when it cannot be, the old skin stays in place whole.
-void ReskinAllWindows();
+// new manager is made first: when it cannot be, the old skin stays in place whole and the result
+// is FALSE.
+BOOL ReskinAllWindows();
 // Frees the window defaults, the manager and the fonts, and takes lexadore.ttf out of the font
 // table.
 void ReleaseSkin(HINSTANCE instance);
@@ -37,7 +39,7 @@ HMODULE GetGUIResourcesManager();
 // Appends string-table text textId as an item of a skinned menu; nothing for a null menu.
 void AppendMenuText(HMENU menu, UINT command, UINT textId);
 // Draws a two-colour border of pen width over the window's whole-window device context with the
-// palette selected: colour 1 left and top, colour 2 right and bottom. 1 when drawn, 0 when the
-// rectangle, the palette or the window's device context is missing.
-int DrawControlBorder(HWND window, const RECT* rect, HPALETTE palette, COLORREF colour1, COLORREF colour2,
-                      int penWidth);
+// record's palette selected: colour 1 left and top, colour 2 right and bottom. 1 when drawn, 0 when
+// the rectangle, the record or the window's device context is missing.
+int DrawControlBorder(HWND window, const RECT* rect, const SKLR_CONTROL_DATA* record, COLORREF colour1,
+                      COLORREF colour2, int penWidth);

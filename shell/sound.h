@@ -32,5 +32,15 @@ HRESULT SetAmbianceVolume(int level);
 HRESULT PlaySeasonAmbiance(LPCSTR name, int repeat);
 // Plays one season file picked at random for "h", "a", "p" or "e".
 void PickSeasonAmbiance(LPCSTR season);
+// The file that draw r (0 to 99) picks for a season letter: r 1 to 10 the first file, 11 to 20
+// the second and so on; none for r 0, 91 to 99, a place past the season's list or another letter.
+LPCSTR PickSeasonFile(LPCSTR season, int r);
+// The performances, and the mixer channel each plays on (-1 before InitSound): what a record of
+// the null device is read by.
+#define SOUND_EFFECTS 0
+#define SOUND_AMBIANCE 1
+#define SOUND_MUSIC 2
+#define SOUND_SEASON 3
+int GetSoundChannel(int performance);
 // The master volume of a level, in hundredths of a decibel.
 LONG SoundLevelToMasterVolume(int level);

@@ -28,5 +28,8 @@ BOOL LoadTheme(LPCSTR themeFile);
 // "Spring_theme.ini") becomes current, every window is re-skinned and, outside the lobby, the
 // theme's ambiance plays. The flag changes nothing.
 void ApplySkin(LPCSTR skinFile, int flag);
+// The theme that a skin file belongs to: the text before its first "skin", "theme", then the rest
+// ("Spring_skin.ini" gives "Spring_theme.ini"); false for a name without "skin".
+bool ThemeOfSkin(LPCSTR skinFile, LPSTR theme);
 // The skin chooser (dialog 130) over the main window; its result.
 INT_PTR ChooseSkin();

@@ -3,6 +3,7 @@
 file(GLOB doubles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/testing/*.cpp)
 add_library(service_doubles OBJECT ${doubles})
 target_include_directories(service_doubles PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(service_doubles PRIVATE LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 foreach(t core_tests view_tests bench_self_play bench_saved_game bench_ai bench_board_view)
   if(TARGET ${t})
     target_link_libraries(${t} PRIVATE service_doubles)

@@ -7,6 +7,8 @@
 #include "core/game_rules.h"
 #include "core/move_packet.h"
 #include "netplay/session.h"
+#include "platform/dmusic/mixer.h"
+#include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
@@ -24,7 +26,6 @@ namespace services {
 
 std::vector<std::string> g_Shown;
 std::deque<int> g_Answers;
-std::vector<std::string> g_Sounds;
 std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
@@ -62,7 +63,7 @@ void FreeRoomGrids() {
 void Reset() {
     g_Shown.clear();
     g_Answers.clear();
-    g_Sounds.clear();
+    ClearSounds();
     g_Broadcasts.clear();
     g_Calls.clear();
     g_Sent.clear();
@@ -88,6 +89,28 @@ void Reset() {
     g_bReceivedMove = false;
     g_bReceivedTop = false;
     g_nPresentedFrames = 0;
+}
+
+void ClearSounds() {
+    // The real services over the build's sound folder, started once for every test that plays.
+    if (GetSoundChannel(SOUND_EFFECTS) < 0) {
+        std::string folder = HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/dist/Data/Sound");
+        InitSoundIn(folder.c_str());
+    }
+    MixerClearRecord();
+}
+
+std::vector<std::string> PlayedSounds() {
+    std::vector<std::string> played;
+    for (const MixerEvent& e : MixerEvents())
+        if (e.kind == MIXER_START && e.channel == GetSoundChannel(SOUND_EFFECTS)) played.push_back(e.file);
+    return played;
+}
+
+int CountSounds(const std::string& file) {
+    int n = 0;
+    for (const std::string& s : PlayedSounds()) n += s == file;
+    return n;
 }
 
 int CallCount(const std::string& name) {
@@ -149,10 +172,6 @@ int ShowMessageBoxOver(const char* text, UINT, HWND) {
 int ShowModelessBox(const char* text, UINT, void*, int, int) {
     g_Shown.push_back(text);
     return 1;
-}
-HRESULT PlaySoundEffect(LPCSTR name, int) {
-    g_Sounds.push_back(name);
-    return S_OK;
 }
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
     g_Broadcasts.push_back({message, wParam, lParam});

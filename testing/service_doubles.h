@@ -27,7 +27,6 @@ struct Broadcast {
 extern std::vector<std::string> g_Shown;
 // Answers the next boxes give (IDOK once the queue is empty).
 extern std::deque<int> g_Answers;
-extern std::vector<std::string> g_Sounds;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
 extern std::vector<std::string> g_Calls;
@@ -59,6 +58,12 @@ struct BoardViewWatch {
 };
 extern int g_nPresentedFrames;
 constexpr int kImmediateRedrawPresents = 5;
+
+// The sound effects started since the last Reset or ClearSounds, as the sound layer's null device
+// recorded them (the real sound services play the build's sounds; Reset starts them).
+std::vector<std::string> PlayedSounds();
+int CountSounds(const std::string& file);
+void ClearSounds();
 
 // Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
 void MakeRoomGrids(int boardSize, int rackSize);
