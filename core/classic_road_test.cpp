@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
+        view = std::make_unique<services::BoardViewWatch>();
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
     void ExpectBoardGridShowsTheBoard() {
@@ -45,6 +47,7 @@ protected:
     }
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
+        view.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
         services::Reset();
@@ -52,6 +55,7 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
@@ -99,18 +103,18 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(GetHistoryCount(game), 3);
     EXPECT_GT(game->CountBoardTiles(), 3) << "the computer played a word";
     ExpectBoardGridShowsTheBoard();
-    services::g_Sounds.clear();
+    services::ClearSounds();
     ClockAdvance(kTurnPassDelay + 1);
     StepClassicGame(game);
     EXPECT_EQ(game->m_nPlayerToMove, 1);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
-    EXPECT_EQ(services::g_Sounds, std::vector<std::string>{"SgpTour1.wav"});
+    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SgpTour1.wav"});
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.
     int guard = 0, humanPasses = 0;
-    services::g_Sounds.clear();
+    services::ClearSounds();
     services::g_Shown.clear();
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) {
@@ -125,7 +129,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
         StepClassicGame(game);
     }
     ASSERT_EQ(game->m_nState, kGameIdle);
-    EXPECT_EQ(std::count(services::g_Sounds.begin(), services::g_Sounds.end(), "SgpPass1.wav"), humanPasses);
+    EXPECT_EQ(services::CountSounds("SgpPass1.wav"), humanPasses);
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "the rack grid is emptied at the end";
     // The final scores, then the end-of-game dialog of a standard game in the play room.
@@ -136,8 +140,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
     EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
-    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
-    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];
     for (int i = 1; i <= 2; ++i) {
         HistoryRecord* last = GoToLastHistoryRecord(game);

@@ -48,6 +48,16 @@ TEST_F(CoreFuzzRegression, SavedGameInputs) {
     }
 }
 
+TEST_F(CoreFuzzRegression, CrossAgramsInputs) {
+    std::vector<std::vector<uint8_t>> inputs = KeptInputs("crossagrams");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
+        EXPECT_TRUE(CheckCrossAgrams(input.data(), input.size()));
+        CrossAgramsFileImage image;
+        EXPECT_TRUE(ParseCrossAgramsImage(input.data(), input.size(), &image)) << "the seeds are whole files";
+    }
+}
+
 TEST_F(CoreFuzzRegression, TextDataInputs) {
     std::vector<std::vector<uint8_t>> inputs = KeptInputs("text_data");
     ASSERT_FALSE(inputs.empty());

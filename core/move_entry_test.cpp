@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/game_test_support.h"
@@ -326,8 +327,10 @@ protected:
         rack = room->rackGrid;
         work = room->workGrid;
         ResetPlacement(game);
+        view = std::make_unique<services::BoardViewWatch>();
     }
     void TearDown() override {
+        view.reset();
         services::FreeRoomGrids();
         PlacedWordTest::TearDown();
     }
@@ -379,6 +382,7 @@ public:
     CTileGrid3D* board = nullptr;
     CTileGrid3D* rack = nullptr;
     CTileGrid3D* work = nullptr;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(GridEntryTest, AWordLaidFromTheRackIsReadFromTheBoardGrid) {
@@ -728,12 +732,14 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
         g_bRackButtonArmed = true;
         g_nArmedRackButton = 2;
+        services::g_nPresentedFrames = 0;
         CancelTileDrag();
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
         EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("UnhighlightRackButton"), 1) << c.what;
+        EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
+            << c.what << ": the armed button's release and the cancel each redraw the view at once";
         EXPECT_FALSE(g_bTileDragged);
         EXPECT_FALSE(g_bRackButtonArmed);
         EXPECT_TRUE(BoardGridIsCommitted());
@@ -936,13 +942,15 @@ TEST_F(GridEntryTest, ForfeitAndPassPutTheBoardWindowStateBack) {
     g_bRackButtonArmed = true;
     g_nArmedRackButton = 4;
     g_EntryCursor.typing = 1;
+    services::g_nPresentedFrames = 0;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     EXPECT_TRUE(BoardGridIsCommitted());
     EXPECT_EQ(RackText(), "cabxyzq");
     EXPECT_FALSE(g_bRackButtonArmed);
     EXPECT_EQ(g_EntryCursor.typing, 0);
-    EXPECT_EQ(services::CallCount("RedrawBoardViewIfVisible"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
+        << "the armed button's release and the reset placement each redraw the view at once";
     // A player whose time is over keeps the rack grid as it was.
     ResetPlacement(game);
     LayFromRack(7, 7, kAcross, "ca");

@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         services::g_Broadcasts.clear();
-        services::g_Sounds.clear();
+        services::ClearSounds();
     }
 };
 
@@ -100,8 +100,8 @@ TEST_F(MoveHistoryTest, OpeningRecordAndPlayedMoves) {
     uint8_t soundClass = 0;
     ClassifyMoveSound(&m, &soundClass);
     ASSERT_EQ(RecordPlayedMove(game, &m, &soundClass), 0);
-    ASSERT_EQ(services::g_Sounds.size(), 1u);
-    EXPECT_EQ(services::g_Sounds[0], "SgpScDb1.wav");
+    ASSERT_EQ(services::PlayedSounds().size(), 1u);
+    EXPECT_EQ(services::PlayedSounds()[0], "SgpScDb1.wav");
     EXPECT_EQ(services::g_Broadcasts.back().wParam, 9u);
     EXPECT_EQ(services::g_Broadcasts.back().lParam, reinterpret_cast<LPARAM>(game));
     EXPECT_EQ(GetHistoryCount(game), 2);

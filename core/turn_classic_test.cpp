@@ -24,6 +24,8 @@
 #include "shell/app_state.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "platform/gravik/scene.h"
+#include "view/board_pick.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -181,12 +183,15 @@ protected:
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
         std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
         std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
         g_bWakeUpWanted = false;
     }
     void TearDown() override {
+        view.reset();
         windows.reset();
+        SetRackButtonState(kRackButtonsNone);
         delete game->m_pRacksGrid;
         game->m_pRacksGrid = nullptr;
         services::g_nCurrentRoom = kNoRoom;
@@ -203,6 +208,7 @@ protected:
         return static_cast<int>(std::count(list.begin(), list.end(), item));
     }
     std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
@@ -221,11 +227,12 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
-                             "EnableMainWindowInput(1)", "SelectRackButtons(0,0)"})
+                             "EnableMainWindowInput(1)"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
-    ASSERT_FALSE(services::g_Sounds.empty());
-    EXPECT_EQ(services::g_Sounds.back(), "SgpTour1.wav");
-    EXPECT_EQ(Count(services::g_Sounds, "SgpTour1.wav"), 1);
+    EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
+    ASSERT_FALSE(services::PlayedSounds().empty());
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
+    EXPECT_EQ(Count(services::PlayedSounds(), "SgpTour1.wav"), 1);
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
     EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
@@ -268,7 +275,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
     EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
     EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
-    EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 1);
+    EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
     game->m_Bag.Clear();
     computer->SetRack("q");
@@ -342,17 +349,20 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) services::g_Answers.push_back(IDOK);
         if (c.asked) services::g_Answers.push_back(c.answer);
         g_bTileDragged = true;
+        sObject* dragged = new sObject(nullptr, nullptr);
+        sAutoList::Remove(dragged);
+        SetDragListEntry(dragged, 0);
         for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
             g_pfnPendingCommand = PassNow;
             StepClassicGame(game);
         }
         ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
-        EXPECT_EQ(Count(services::g_Sounds, "SgpPass1.wav"), 4) << c.what;
+        EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 4) << c.what;
         EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what << ": the dragged tiles go back";
-        EXPECT_EQ(services::CallCount("ReleaseDraggedTiles"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("PresentBoardView"), 1) << c.what;
+        EXPECT_EQ(GetDragListEntry(0), nullptr) << c.what << ": the dragged tile's object is deleted";
+        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+            << c.what << ": the view is redrawn at once";
         std::vector<std::string> expected;
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
@@ -386,8 +396,7 @@ TEST_F(ClassicScreenTest, AnAnagramTurnShowsTheLastWordAndClearsTheBoard) {
     EXPECT_STREQ(g_szAnagramWord, "rate");
     EXPECT_EQ(RowOf(Room()->workGrid, 0, 15), "_______________") << "emptied after the turn's message";
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{"Bob, c'est votre tour"});
-    EXPECT_EQ(services::CallCount("RenderBoardView"), 1);
-    EXPECT_EQ(services::CallCount("PresentBoardView"), 1);
+    EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "redrawn at once";
     EXPECT_EQ(game->m_nState, kGamePlaying) << "playing again once the message is closed";
     EXPECT_EQ(game->m_Board[0], 0) << "the committed board is emptied";
     EXPECT_EQ(Room()->boardGrid->CountTiles(), 0);
@@ -410,20 +419,19 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         bool placed; // a new tile on the board grid
         int room, type;
         bool firstTimeOver;
-        const char* expected; // the button call, "" for none
+        int expected; // the button set shown, kRackButtonsNone when none is chosen
     } cases[] = {
         {"human, nothing placed", kPlayerHuman, false, false, kRoomPlay, kGameClassic, false,
-         "SelectRackButtons(0,3)"},
-        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false,
-         "SelectRackButtons(1,3)"},
-        {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, ""},
-        {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, ""},
+         kRackButtonsNoTiles},
+        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false, kRackButtonsPlaced},
+        {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, kRackButtonsNone},
+        {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer, player 1's time over", kPlayerComputer, false, false, kRoomPlay, kGameClassic, true,
-         "SelectRackButtons(0,3)"},
-        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false,
-         "ShowRemoteTurnButtons"},
-        {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false, ""},
-        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, ""},
+         kRackButtonsNoTiles},
+        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false, kRackButtonsRemote},
+        {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false,
+         kRackButtonsNone},
+        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, kRackButtonsNone},
     };
     game->SetPlayerToMove(2);
     game->m_nTurnIndex = 0;
@@ -437,11 +445,10 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         RoomContext* room = Room();
         ReloadBoardGrid(game);
         if (c.placed) room->boardGrid->SetCell('z', 7 * 16 + 7);
+        SetRackButtonState(kRackButtonsNone);
         UpdateMoveButtons(3);
         EXPECT_EQ(g_bTilesPlaced, c.placed) << c.what;
-        std::vector<std::string> expected;
-        if (c.expected[0]) expected.push_back(c.expected);
-        EXPECT_EQ(services::g_Calls, expected) << c.what;
+        EXPECT_EQ(GetRackButtonState(), c.expected) << c.what;
     }
     g_bExchangeDialogOpen = false;
 }
@@ -582,9 +589,9 @@ TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
     EXPECT_EQ(packet.m_nRow, 7);
     EXPECT_EQ(packet.m_nDirection, 0);
     EXPECT_EQ(packet.m_nClock, 123456) << "timing mode 1 carries the clock";
-    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 0) << "buttons are chosen at the tick's start";
+    EXPECT_NE(GetRackButtonState(), kRackButtonsRemote) << "buttons are chosen at the tick's start";
     StepClassicGame(game);
-    EXPECT_EQ(services::CallCount("ShowRemoteTurnButtons"), 1);
+    EXPECT_EQ(GetRackButtonState(), kRackButtonsRemote);
     EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(human->m_Rack, 7))
         << "while the peer plays the rack grid shows the local player's rack";
 }

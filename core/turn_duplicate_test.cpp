@@ -434,7 +434,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     EXPECT_EQ(pass.m_nKind, kMoveResultPass);
     EXPECT_EQ(pass.m_nTiles, 0);
     EXPECT_EQ(pass.m_Rack[0], 0);
-    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
 
     services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultWord, &peerMove, nullptr));
@@ -495,11 +495,13 @@ protected:
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
+        view = std::make_unique<services::BoardViewWatch>();
         game->StartGame();
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
     }
     void TearDown() override {
+        view.reset();
         windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
@@ -514,6 +516,7 @@ protected:
     bool MovesPaneEnabled() { return IsWindowEnabled(windows->panes[6]) != FALSE; }
     static void PassNow(CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; }
     std::unique_ptr<turn_services::PaneWindows> windows;
+    std::unique_ptr<services::BoardViewWatch> view;
 };
 
 TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
@@ -528,7 +531,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     g_pfnPendingCommand = PassNow;
     StepDuplicateGame(game);
     EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
-    EXPECT_EQ(services::g_Sounds.back(), "SgpPass1.wav");
+    EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
@@ -595,7 +598,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
-        EXPECT_EQ(services::CallCount("RenderBoardView"), 1) << c.what;
+        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+            << c.what << ": the view is redrawn at once";
         EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
     }

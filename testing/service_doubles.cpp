@@ -7,6 +7,8 @@
 #include "core/game_rules.h"
 #include "core/move_packet.h"
 #include "netplay/session.h"
+#include "platform/dmusic/mixer.h"
+#include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
@@ -24,7 +26,6 @@ namespace services {
 
 std::vector<std::string> g_Shown;
 std::deque<int> g_Answers;
-std::vector<std::string> g_Sounds;
 std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
@@ -62,7 +63,7 @@ void FreeRoomGrids() {
 void Reset() {
     g_Shown.clear();
     g_Answers.clear();
-    g_Sounds.clear();
+    ClearSounds();
     g_Broadcasts.clear();
     g_Calls.clear();
     g_Sent.clear();
@@ -87,6 +88,29 @@ void Reset() {
     g_nLocalPlayerIndex = 0;
     g_bReceivedMove = false;
     g_bReceivedTop = false;
+    g_nPresentedFrames = 0;
+}
+
+void ClearSounds() {
+    // The real services over the build's sound folder, started once for every test that plays.
+    if (GetSoundChannel(SOUND_EFFECTS) < 0) {
+        std::string folder = HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/dist/Data/Sound");
+        InitSoundIn(folder.c_str());
+    }
+    MixerClearRecord();
+}
+
+std::vector<std::string> PlayedSounds() {
+    std::vector<std::string> played;
+    for (const MixerEvent& e : MixerEvents())
+        if (e.kind == MIXER_START && e.channel == GetSoundChannel(SOUND_EFFECTS)) played.push_back(e.file);
+    return played;
+}
+
+int CountSounds(const std::string& file) {
+    int n = 0;
+    for (const std::string& s : PlayedSounds()) n += s == file;
+    return n;
 }
 
 int CallCount(const std::string& name) {
@@ -149,9 +173,6 @@ int ShowModelessBox(const char* text, UINT, void*, int, int) {
     g_Shown.push_back(text);
     return 1;
 }
-void PlaySoundEffect(const char* name, int) {
-    g_Sounds.push_back(name);
-}
 void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
     g_Broadcasts.push_back({message, wParam, lParam});
 }
@@ -176,18 +197,6 @@ int GetCurrentRoom() {
 RoomContext* GetRoomContext(int room) {
     return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
 }
-bool IsBoardViewStarted() {
-    return true;
-}
-void RenderBoardView(float) {
-    g_Calls.push_back("RenderBoardView");
-}
-void PresentBoardView() {
-    g_Calls.push_back("PresentBoardView");
-}
-void RedrawBoardViewIfVisible() {
-    g_Calls.push_back("RedrawBoardViewIfVisible");
-}
 void SetUpBoardView(RoomContext*, int) {
     g_Calls.push_back("SetUpBoardView");
 }
@@ -205,12 +214,6 @@ void RedrawTurnPanel() {
 }
 void RedrawWindowIfVisible(HWND) {
     g_Calls.push_back("RedrawWindowIfVisible");
-}
-void SelectRackButtons(bool newTiles, int state) {
-    g_Calls.push_back("SelectRackButtons(" + std::to_string(newTiles) + "," + std::to_string(state) + ")");
-}
-void ShowRemoteTurnButtons() {
-    g_Calls.push_back("ShowRemoteTurnButtons");
 }
 void RestartGame() {
     g_Calls.push_back("RestartGame");
@@ -240,12 +243,6 @@ void ClearDragGroup(TileCell*) {
     g_pDragSource = nullptr;
     g_nDragCount = 1;
     g_bTileDragged = false;
-}
-void ReleaseDraggedTiles() {
-    g_Calls.push_back("ReleaseDraggedTiles");
-}
-void UnhighlightRackButton(int) {
-    g_Calls.push_back("UnhighlightRackButton");
 }
 
 // In-game tools.
@@ -288,128 +285,6 @@ void PopReceivedMove() {
 int NetInfoMsg(const char* text, UINT) {
     g_Shown.push_back(text);
     return 1;
-}
-
-// The tile grids: letters and counters as the view keeps them, no 3D objects.
-CTileGrid3D::CTileGrid3D(int rows, int columns)
-    : m_pCells(new TileCell[rows * columns]()), m_nRows(rows), m_nColumns(columns), m_hWnd(nullptr),
-      m_PickupGroup(), m_pBoundObject(nullptr), m_Stash(), m_LetterCounts(), m_pfnMessageHook(nullptr),
-      m_pMessageHookValue(nullptr) {
-    Clear();
-}
-CTileGrid3D::~CTileGrid3D() {
-    delete[] m_pCells;
-}
-static bool IsRackGrid(const CTileGrid3D* grid) {
-    for (const RoomContext& room : s_Rooms)
-        if (room.rackGrid == grid) return true;
-    return false;
-}
-static void CountLetter(int32_t* counts, int letter) {
-    if (letter >= 'A' && letter <= 'Z') ++counts[96];
-    else if (letter >= 96 && letter <= 'z') ++counts[letter];
-}
-BOOL CTileGrid3D::PlaceTile(int letter, uint16_t position, int flag) {
-    int row = position >> 8, column = position & 0xFF;
-    if (row >= m_nRows || column >= m_nColumns || row >= g_GameRules.m_nBoardSize ||
-        column >= g_GameRules.m_nBoardSize)
-        return FALSE;
-    TileCell* cell = CellAt(position);
-    if (cell->letter && !flag) return FALSE;
-    cell->letter = static_cast<uint8_t>(letter);
-    cell->position = position;
-    CountLetter(m_LetterCounts, letter);
-    return TRUE;
-}
-void CTileGrid3D::Fill(const char* letters, int count) {
-    Clear();
-    for (int i = 0; i < count && i < m_nRows * m_nColumns; ++i) {
-        if (letters[i] == '_') continue;
-        SetCell(static_cast<uint8_t>(letters[i]), i);
-    }
-}
-void CTileGrid3D::SetCell(int letter, int index) {
-    TileCell& cell = m_pCells[index];
-    cell.letter = static_cast<uint8_t>(letter);
-    cell.owner = this;
-    cell.position = cell.home = PackCellPosition(index / m_nColumns, index % m_nColumns);
-    if (letter != '`') CountLetter(m_LetterCounts, letter);
-}
-TileCell* CTileGrid3D::CellAt(uint16_t position) {
-    return &m_pCells[(position >> 8) * m_nColumns + (position & 0xFF)];
-}
-TileCell* CTileGrid3D::GetCells() {
-    return m_pCells;
-}
-void CTileGrid3D::Clear() {
-    for (int i = 96; i < 128; ++i) m_LetterCounts[i] = 0;
-    for (int i = 0; i < m_nRows * m_nColumns; ++i) {
-        m_pCells[i] = TileCell{};
-        m_pCells[i].owner = this;
-        m_pCells[i].position = m_pCells[i].home = PackCellPosition(i / m_nColumns, i % m_nColumns);
-    }
-}
-void CTileGrid3D::ReleaseTiles() {}
-int CTileGrid3D::CountTiles() const {
-    int n = 0;
-    for (int i = 96; i < 128; ++i) n += m_LetterCounts[i];
-    return n;
-}
-int CTileGrid3D::GetLetterCount(int index) const {
-    return m_LetterCounts[96 + index];
-}
-void CTileGrid3D::DecrementLetterCount(int index) {
-    if (m_LetterCounts[96 + index] > 0) --m_LetterCounts[96 + index];
-}
-void CTileGrid3D::Refresh(int) {}
-HWND CTileGrid3D::GetWindow() const {
-    return m_hWnd;
-}
-void CTileGrid3D::PickUpTile(uint16_t position) {
-    TileCell* cell = CellAt(position);
-    int code = cell->letter;
-    if (code >= 'A' && code <= 'Z') code = '`';
-    if (code >= 96 && m_LetterCounts[code] > 0) --m_LetterCounts[code];
-    cell->letter = 0;
-}
-void CTileGrid3D::TakeCellTile(TileCell* cell) {
-    PickUpTile(cell->position);
-    TileCell* own = CellAt(cell->position);
-    own->owner = this;
-    own->home = cell->position;
-}
-BOOL CTileGrid3D::PlaceInFirstFreeCell(TileCell* cell) {
-    for (int c = 0; c < m_nColumns; ++c) {
-        TileCell* target = &m_pCells[c];
-        if (target->letter) continue;
-        int letter = cell->letter;
-        // A blank going back to a rack loses its letter.
-        if (letter >= 'A' && letter <= 'Z' && IsRackGrid(this)) letter = '`';
-        target->letter = static_cast<uint8_t>(letter);
-        target->owner = cell->owner;
-        target->home = cell->position;
-        CountLetter(m_LetterCounts, letter);
-        return TRUE;
-    }
-    return FALSE;
-}
-BOOL CTileGrid3D::ReturnCellHome(TileCell* cell, uint16_t home) {
-    TileCell* target = CellAt(home);
-    if (!target->letter) {
-        target->letter = cell->letter;
-        target->owner = this;
-        target->home = home;
-        CountLetter(m_LetterCounts, cell->letter);
-        return TRUE;
-    }
-    return PlaceInFirstFreeCell(cell);
-}
-void CTileGrid3D::RestoreStashedTiles(TileCell*) {
-    g_Calls.push_back("RestoreStashedTiles");
-}
-void CTileGrid3D::ClearStash() {
-    for (TileCell& entry : m_Stash) entry = TileCell{};
-    m_LetterCounts[95] = 0;
 }
 
 void CTileGrid2D::FillRow(int, const char* letters, int count) {

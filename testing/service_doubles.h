@@ -27,7 +27,6 @@ struct Broadcast {
 extern std::vector<std::string> g_Shown;
 // Answers the next boxes give (IDOK once the queue is empty).
 extern std::deque<int> g_Answers;
-extern std::vector<std::string> g_Sounds;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
 extern std::vector<std::string> g_Calls;
@@ -42,6 +41,29 @@ extern int g_nCurrentRoom;
 extern ExerciseRecord* g_pExercise;
 // The windows GetPaneWindow gives by slot (none unless a test puts one there).
 extern HWND g_PaneWindows[36];
+// The "Board position" and "Rack position" of the layout file (its defaults until saved).
+extern float g_LayoutBoardPosition[3];
+extern float g_LayoutRackPosition[3];
+void ResetLayoutPositions();
+// The board view started on a visible window of its own for the watch's life; every frame it
+// presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
+// kImmediateRedrawPresents).
+struct BoardViewWatch {
+    // The view fills the top-left width x height of the engine's target.
+    explicit BoardViewWatch(int width = 64, int height = 48);
+    ~BoardViewWatch();
+    BoardViewWatch(const BoardViewWatch&) = delete;
+    BoardViewWatch& operator=(const BoardViewWatch&) = delete;
+    HWND window = nullptr;
+};
+extern int g_nPresentedFrames;
+constexpr int kImmediateRedrawPresents = 5;
+
+// The sound effects started since the last Reset or ClearSounds, as the sound layer's null device
+// recorded them (the real sound services play the build's sounds; Reset starts them).
+std::vector<std::string> PlayedSounds();
+int CountSounds(const std::string& file);
+void ClearSounds();
 
 // Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
 void MakeRoomGrids(int boardSize, int rackSize);

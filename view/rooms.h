@@ -28,7 +28,7 @@ struct RoomContext {
     int (*releaseRoutine)(RoomContext* room, int keepMenu);
     int32_t menu;
     HACCEL accelerators;
-    HBITMAP wallpaper;
+    BITMAPINFO* wallpaper; // the background picture (a Pixandor DIB), or none
     int32_t wallpaperIsBitmap;
     char wallpaperFile[260];
     COLORREF gradientFrom;
@@ -41,6 +41,8 @@ struct RoomContext {
 int GetCurrentRoom();
 // The context of room 0 to 4; none outside.
 RoomContext* GetRoomContext(int room);
+// Rebuilds the room's background from its wallpaper settings and redraws it (flag 1: at once).
+void ApplyRoomBackground(RoomContext* room, int flag);
 // Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
 // room's music, context, enter routine, menu and accelerators.
 bool SwitchRoom(int room);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/crossagrams.h"
 #include "core/game.h"
 #include "core/history_record.h"
 #include "core/move_tree.h"
@@ -74,4 +75,17 @@ inline bool CheckTextData(const uint8_t* data, size_t size) {
         if (count < 0 || count > 16) return false;
     }
     return true;
+}
+
+// A CrossAgrams file is refused or read whole; one that is read writes back to bytes that read
+// to the same image (only the pointer slots of the input may differ from them).
+inline bool CheckCrossAgrams(const uint8_t* data, size_t size) {
+    CrossAgramsFileImage image;
+    if (!ParseCrossAgramsImage(data, size, &image)) return true;
+    if (image.boardCells.size() != static_cast<size_t>((2 * image.halfBoardSize + 2) * (2 * image.halfBoardSize + 2)))
+        return false;
+    std::vector<uint8_t> again = EncodeCrossAgramsImage(image);
+    if (again.size() != size) return false;
+    CrossAgramsFileImage copy;
+    return ParseCrossAgramsImage(again.data(), again.size(), &copy) && EncodeCrossAgramsImage(copy) == again;
 }

@@ -15,4 +15,6 @@ int GetCurrentUserLanguage() {
     return 0;
 }
 void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
-void PlaySoundEffect(const char*, int) {}
+HRESULT PlaySoundEffect(LPCSTR, int) {
+    return S_OK;
+}

@@ -98,6 +98,17 @@ BOOL DisplayFlush(DWORD timeoutMs) {
     return SdlBackendFlush(timeoutMs) ? TRUE : FALSE;
 }
 
+BOOL DisplayOpenAudio(int rate, int channels, DisplayAudioCallback callback, void* user) {
+    std::lock_guard<std::mutex> hold(s_backendLock);
+    if (s_backend != DISPLAY_SDL || callback == nullptr) return FALSE;
+    return SdlBackendOpenAudio(rate, channels, callback, user) ? TRUE : FALSE;
+}
+
+void DisplayCloseAudio() {
+    std::lock_guard<std::mutex> hold(s_backendLock);
+    if (s_backend == DISPLAY_SDL) SdlBackendCloseAudio();
+}
+
 DWORD DisplayPresentCount() {
     std::lock_guard<std::mutex> hold(s_backendLock);
     return s_presents;

@@ -22,6 +22,8 @@
 // set, is called (on the backend's thread) after each event is queued, to wake a waiting loop.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/win32_types.h"
 
 enum DisplayBackendKind {
@@ -107,6 +109,16 @@ void DisplayInjectMouseMove(LONG x, LONG y);
 void DisplayInjectClick(LONG x, LONG y, UINT button);
 void DisplayInjectKey(UINT vk, BYTE character);
 void DisplayInjectText(const char* cp1252Text);
+
+// ---- sound
+
+// Fills frames of 16-bit samples (channels interleaved) on SDL's audio thread.
+typedef void (*DisplayAudioCallback)(void* user, int16_t* samples, int frames);
+// Opens the sound output through the sdl backend's thread: rate frames a second of channels
+// interleaved 16-bit samples, filled by the callback. FALSE headless, when audio is open already,
+// or when SDL has no audio device. The sound stops when the backend stops.
+BOOL DisplayOpenAudio(int rate, int channels, DisplayAudioCallback callback, void* user);
+void DisplayCloseAudio();
 
 // ---- pictures
 

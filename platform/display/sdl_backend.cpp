@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,6 +34,16 @@ static uint64_t s_frameSerial = 0; // frames handed over
 static uint64_t s_shownSerial = 0; // frames on the screen
 
 static const Uint32 kEventWaitMs = 4;
+
+// Work handed to the thread (opening and closing audio), run between events.
+static std::vector<std::function<void()>> s_tasks;
+static uint64_t s_tasksQueued = 0, s_tasksDone = 0;
+
+// The audio device the thread opened, and the program's routine that fills it.
+static SDL_AudioDeviceID s_audio = 0;
+static void (*s_audioCallback)(void*, int16_t*, int) = nullptr;
+static void* s_audioUser = nullptr;
+static int s_audioChannels = 2;
 
 // ---- key translation
 
@@ -219,6 +230,77 @@ static void Translate(const SDL_Event& ev) {
     }
 }
 
+// ---- audio (the backend thread)
+
+static void AudioTrampoline(void*, Uint8* stream, int length) {
+    int frames = length / (int)(sizeof(int16_t) * s_audioChannels);
+    s_audioCallback(s_audioUser, reinterpret_cast<int16_t*>(stream), frames);
+}
+
+static void CloseAudioOnThread() {
+    if (s_audio == 0) return;
+    SDL_CloseAudioDevice(s_audio);
+    s_audio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+static bool OpenAudioOnThread(int rate, int channels) {
+    if (s_audio != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want = {}, have = {};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = (Uint8)channels;
+    want.samples = 1024;
+    want.callback = AudioTrampoline;
+    s_audioChannels = channels;
+    s_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); // SDL converts to the device's format
+    if (s_audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(s_audio, 0);
+    return true;
+}
+
+static void RunTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        tasks.swap(s_tasks);
+    }
+    for (auto& t : tasks) t();
+    std::lock_guard<std::mutex> hold(s_lock);
+    s_tasksDone += tasks.size();
+    s_changed.notify_all();
+}
+
+// Runs the task on the thread and waits for it; false when the thread does not run.
+static bool RunOnThread(std::function<void()> task) {
+    std::unique_lock<std::mutex> hold(s_lock);
+    if (!s_running) return false;
+    s_tasks.push_back(std::move(task));
+    uint64_t wanted = ++s_tasksQueued;
+    // The thread runs every task queued while it ran, the last ones as it ends.
+    s_changed.wait(hold, [&] { return s_tasksDone >= wanted; });
+    return true;
+}
+
+bool SdlBackendOpenAudio(int rate, int channels, void (*callback)(void*, int16_t*, int), void* user) {
+    if (callback == nullptr || channels < 1 || channels > 2) return false;
+    bool ok = false;
+    if (!RunOnThread([&] {
+            s_audioCallback = callback;
+            s_audioUser = user;
+            ok = OpenAudioOnThread(rate, channels);
+        }))
+        return false;
+    return ok;
+}
+
+void SdlBackendCloseAudio() {
+    RunOnThread([] { CloseAudioOnThread(); });
+}
+
 // ---- the thread
 
 static void ReportStart(bool ok) {
@@ -277,6 +359,7 @@ static void Run(SdlStartOptions options, std::string title) {
     ReportStart(true);
 
     while (!s_stop.load()) {
+        RunTasks();
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, kEventWaitMs)) {
             Translate(ev);
@@ -308,6 +391,8 @@ static void Run(SdlStartOptions options, std::string title) {
             s_changed.notify_all();
         }
     }
+    RunTasks();
+    CloseAudioOnThread();
     SDL_StopTextInput();
     if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
@@ -344,9 +429,12 @@ bool SdlBackendStart(const SdlStartOptions& options) {
 void SdlBackendStop() {
     if (!s_thread.joinable()) return;
     s_stop = true;
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        s_running = false; // no more tasks are taken
+        s_changed.notify_all();
+    }
     s_thread.join();
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_running = false;
 }
 
 void SdlBackendPresent() {

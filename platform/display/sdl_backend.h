@@ -1,6 +1,8 @@
 // The SDL2 display backend: its own thread owns every SDL call (window, renderer, events).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/win32_types.h"
 
 struct SdlStartOptions {
@@ -16,5 +18,8 @@ void SdlBackendStop();
 void SdlBackendPresent();
 // Waits (at most timeoutMs) until the thread has shown the last frame handed to it.
 bool SdlBackendFlush(DWORD timeoutMs);
+// Opens / closes SDL audio on the thread (see DisplayOpenAudio); the thread closes it when it ends.
+bool SdlBackendOpenAudio(int rate, int channels, void (*callback)(void*, int16_t*, int), void* user);
+void SdlBackendCloseAudio();
 // An SDL key code as a virtual-key code (0 for keys the program has no code for).
 UINT SdlKeyToVirtualKey(int sdlKey);

@@ -1,0 +1,71 @@
+// Stand-ins for the frame positions of the user's layout file, and the board view as the game's
+// tests watch it: started on a window of its own, its presented frames counted.
+#include <cstring>
+
+#include "platform/gravik/engine.h"
+#include "shell/layout_cameras.h"
+#include "testing/service_doubles.h"
+#include "view/board_scene.h"
+
+namespace services {
+
+float g_LayoutBoardPosition[3] = {0.0809f, 3.0549f, 0.7303f};
+float g_LayoutRackPosition[3] = {-0.9771f, -8.7146f, 10.0f};
+int g_nPresentedFrames = 0;
+
+void ResetLayoutPositions() {
+    const float board[3] = {0.0809f, 3.0549f, 0.7303f}, rack[3] = {-0.9771f, -8.7146f, 10.0f};
+    std::memcpy(g_LayoutBoardPosition, board, sizeof board);
+    std::memcpy(g_LayoutRackPosition, rack, sizeof rack);
+}
+
+static void CountPresent(HWND, const RenderTarget*, void*) {
+    ++g_nPresentedFrames;
+}
+
+static LRESULT CALLBACK WatchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+BoardViewWatch::BoardViewWatch(int width, int height) {
+    static bool s_bRegistered = false;
+    if (!s_bRegistered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = WatchWindowProc;
+        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.lpszClassName = "LxBoardViewWatch";
+        s_bRegistered = RegisterClassA(&wc) != 0;
+    }
+    window = CreateWindowExA(0, "LxBoardViewWatch", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
+                             nullptr, nullptr);
+    ForgetBoardViewWindow();
+    Start3DView(window);
+    RECT rect = {0, 0, width, height};
+    SetBoardViewRect(&rect);
+    SetPresentHook(CountPresent, nullptr);
+    g_nPresentedFrames = 0;
+}
+
+BoardViewWatch::~BoardViewWatch() {
+    SetPresentHook(nullptr, nullptr);
+    ShutDown3DView();
+    ForgetBoardViewWindow();
+    if (window) DestroyWindow(window);
+}
+
+} // namespace services
+
+void LoadBoardCamera(float* position) {
+    std::memcpy(position, services::g_LayoutBoardPosition, sizeof services::g_LayoutBoardPosition);
+}
+void LoadRackCamera(float* position) {
+    std::memcpy(position, services::g_LayoutRackPosition, sizeof services::g_LayoutRackPosition);
+}
+void SaveBoardCamera(const float* position) {
+    services::g_Calls.push_back("SaveBoardCamera");
+    std::memcpy(services::g_LayoutBoardPosition, position, sizeof services::g_LayoutBoardPosition);
+}
+void SaveRackCamera(const float* position) {
+    services::g_Calls.push_back("SaveRackCamera");
+    std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
+}
