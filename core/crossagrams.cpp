@@ -13,11 +13,11 @@
 #include "core/game_rules.h"
 #include "core/room_grids.h"
 #include "core/saved_game.h"
+#include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
-#include "platform/win32/kernel_sys.h"
 #include "view/rooms.h"
 
 CCrossAgrams* g_pCrossAgrams = nullptr;
@@ -116,7 +116,8 @@ void FormatCrossAgramsLine(const MoveRecord& word, int language, int level, char
     char column = static_cast<char>('a' + word.m_nColumn);
     int row = word.m_nRow + 1;
     if (language == 0)
-        std::snprintf(position, sizeof position, "%c%d%c", column, row, word.m_nDirection == kAcross ? 'a' : 'd');
+        std::snprintf(position, sizeof position, "%c%d%c", column, row,
+                      word.m_nDirection == kAcross ? 'a' : 'd');
     else if (word.m_nDirection == kAcross)
         std::snprintf(position, sizeof position, "%d%c", row, column);
     else
@@ -133,9 +134,10 @@ void FormatCrossAgramsLine(const MoveRecord& word, int language, int level, char
 // ---- life of the object
 
 CCrossAgrams::CCrossAgrams()
-    : m_pPlayer(new CPlayer(1)), m_Words(), m_nWordCount(0), m_szSelection(), m_nMaxLength(kCrossAgramsDefaultMaxLength),
-      m_SelectedWord(), m_nHintPlace(0), m_nLastSelection(kSelectionNone), m_SavedCell(), m_bFirstWordPending(0),
-      m_bSelectionChanged(0), m_nLettersPlaced(0) {
+    : m_pPlayer(new CPlayer(1)), m_Words(), m_nWordCount(0), m_szSelection(),
+      m_nMaxLength(kCrossAgramsDefaultMaxLength), m_SelectedWord(), m_nHintPlace(0),
+      m_nLastSelection(kSelectionNone), m_SavedCell(), m_bFirstWordPending(0), m_bSelectionChanged(0),
+      m_nLettersPlaced(0) {
     const char* user = GetCurrentUserName();
     std::snprintf(m_pPlayer->m_szName, sizeof m_pPlayer->m_szName, "%s", user ? user : "");
     m_pPlayer->m_nKind = kPlayerHuman;
@@ -214,14 +216,16 @@ void CCrossAgrams::CollectWords(const CGame* game) {
         for (int line = 0; line < size; ++line) {
             for (int start = 0; start < size;) {
                 auto at = [&](int k) {
-                    return direction == kAcross ? game->m_Board[line * kBoardSide + k] : game->m_Board[k * kBoardSide + line];
+                    return direction == kAcross ? game->m_Board[line * kBoardSide + k]
+                                                : game->m_Board[k * kBoardSide + line];
                 };
                 int end = start;
                 while (end < size && IsLetter(at(end))) ++end;
                 if (end - start >= 2 && m_nWordCount < kCrossAgramsMaxWords) {
                     CrossAgramsWord& w = m_Words[m_nWordCount++];
                     w = CrossAgramsWord{};
-                    for (int k = start; k < end && k - start < kMoveWordSize - 1; ++k) w.move.m_szWord[k - start] = static_cast<char>(at(k));
+                    for (int k = start; k < end && k - start < kMoveWordSize - 1; ++k)
+                        w.move.m_szWord[k - start] = static_cast<char>(at(k));
                     w.move.m_nColumn = static_cast<uint8_t>(direction == kAcross ? start : line);
                     w.move.m_nRow = static_cast<uint8_t>(direction == kAcross ? line : start);
                     w.move.m_nDirection = static_cast<uint8_t>(direction);
@@ -268,7 +272,9 @@ bool CCrossAgrams::GenerateGrid(CGame* game) {
             for (int i = 0; i < m_nWordCount; ++i)
                 for (int k = 0; k < m_Words[i].move.m_nLength; ++k) {
                     uint16_t p = SquareOf(m_Words[i].move, k);
-                    if (room->boardGrid->Contains(p)) room->boardGrid->SetCell(kCellEmpty, CellRow(p) * room->boardGrid->Columns() + CellColumn(p));
+                    if (room->boardGrid->Contains(p))
+                        room->boardGrid->SetCell(kCellEmpty,
+                                                 CellRow(p) * room->boardGrid->Columns() + CellColumn(p));
                 }
         return true;
     }
@@ -395,7 +401,8 @@ void StepCrossAgramsGame(CCrossAgrams* c, CGame* game) {
         down = 1;
     else
         return;
-    const CrossAgramsWord* word = c->FindWordAt(CellColumn(selected->position), CellRow(selected->position), down);
+    const CrossAgramsWord* word =
+        c->FindWordAt(CellColumn(selected->position), CellRow(selected->position), down);
     c->ClearMarkedCells(kCellWhiteSquare);
     if (word) {
         c->ShowWord(word->move, kCellWhiteSquare);
@@ -417,7 +424,8 @@ bool s_bCellsLoaded = false;
 void CopyCells(CTileGrid3D* grid, std::vector<TileCell>* out, size_t count) {
     out->assign(count, TileCell{});
     if (!grid) return;
-    for (size_t i = 0; i < count && i < static_cast<size_t>(grid->Rows() * grid->Columns()); ++i) (*out)[i] = grid->GetCells()[i];
+    for (size_t i = 0; i < count && i < static_cast<size_t>(grid->Rows() * grid->Columns()); ++i)
+        (*out)[i] = grid->GetCells()[i];
 }
 
 bool ReadImageOf(const char* path, std::vector<uint8_t>* bytes) {
@@ -448,7 +456,8 @@ int WriteCrossAgramsFile(const char* path) {
     if (c->m_pPlayer->m_pProfile) image.profile = *c->m_pPlayer->m_pProfile;
     int side = 2 * game->m_nHalfBoardSize + 1;
     RoomContext* room = CurrentRoom();
-    CopyCells(room ? room->boardGrid : nullptr, &image.boardCells, static_cast<size_t>(side + 1) * (side + 1));
+    CopyCells(room ? room->boardGrid : nullptr, &image.boardCells,
+              static_cast<size_t>(side + 1) * (side + 1));
     CopyCells(room ? room->workGrid : nullptr, &image.workCells, static_cast<size_t>(side + 1));
     image.savedCell = g_EntryCursor.cursorCell ? *g_EntryCursor.cursorCell : TileCell{};
     image.cursor = g_EntryCursor;
@@ -461,7 +470,8 @@ int WriteCrossAgramsFile(const char* path) {
 bool ReadCrossAgramsFile(const char* path, CGame* game) {
     std::vector<uint8_t> bytes;
     CrossAgramsFileImage image;
-    if (!game || !ReadImageOf(path, &bytes) || !ParseCrossAgramsImage(bytes.data(), bytes.size(), &image)) return false;
+    if (!game || !ReadImageOf(path, &bytes) || !ParseCrossAgramsImage(bytes.data(), bytes.size(), &image))
+        return false;
     // The file is whole: from here on it replaces the game.
     CCrossAgrams* c = g_pCrossAgrams ? g_pCrossAgrams : CreateCrossAgrams();
     game->m_nGameType = kGameCrossAgrams;

@@ -58,7 +58,8 @@ bool IsWordLetter(uint8_t c) {
 
 size_t ImageSize(int side, size_t words) {
     size_t cells = static_cast<size_t>(side + 1) * (side + 1) + (side + 1) + 1;
-    return kCrossAgramsHeaderSize + kStoredCellSize * cells + kStoredEntryCursorSize + 4 + kStoredWordSize * words;
+    return kCrossAgramsHeaderSize + kStoredCellSize * cells + kStoredEntryCursorSize + 4 +
+           kStoredWordSize * words;
 }
 
 // A fixed text field: its terminator must lie inside it.
@@ -169,9 +170,9 @@ bool ParseCrossAgramsImage(const uint8_t* data, size_t size, CrossAgramsFileImag
     uint8_t profile[kAIProfileSize];
     if (!r.Bytes(profile, sizeof profile) || !r.Ok()) return false;
     ReadAIProfile(profile, in.profile);
-    if (in.gameType != 3 || in.halfBoardSize < 3 || in.halfBoardSize > 7 || (in.language != 0 && in.language != 1) ||
-        in.playerIndex < 0 || in.playerIndex > kMaxPlayerSlots || in.profile.m_nDictionaryLevel < 1 ||
-        in.profile.m_nDictionaryLevel > 10)
+    if (in.gameType != 3 || in.halfBoardSize < 3 || in.halfBoardSize > 7 ||
+        (in.language != 0 && in.language != 1) || in.playerIndex < 0 || in.playerIndex > kMaxPlayerSlots ||
+        in.profile.m_nDictionaryLevel < 1 || in.profile.m_nDictionaryLevel > 10)
         return false;
     int side = 2 * in.halfBoardSize + 1;
     // The word count is the only count: the file's size must then be exactly right.

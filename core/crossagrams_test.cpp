@@ -32,7 +32,8 @@ protected:
         game->m_nHalfBoardSize = 7;
         // The program's CrossAgrams bag, where the game looks for it.
         fs::create_directories(top / "lexadoreData");
-        fs::copy_file(fs::path(LEXADORE_SOURCE_DIR) / "data" / "Crossagrams.ini", top / "lexadoreData" / "Crossagrams.ini");
+        fs::copy_file(fs::path(LEXADORE_SOURCE_DIR) / "data" / "Crossagrams.ini",
+                      top / "lexadoreData" / "Crossagrams.ini");
     }
     void TearDown() override {
         DeleteCrossAgrams();
@@ -96,7 +97,8 @@ TEST_F(CrossAgramsTest, ATinyDictionaryGivesUpWithItsMessage) {
         std::string name = DictionaryFileName(0, kind);
         std::replace(name.begin(), name.end(), '\\', '/');
         fs::create_directories((folder / name).parent_path());
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
     FreeWordGraph();
@@ -114,14 +116,10 @@ TEST(CrossAgramsLines, PositionsAndCluesInBothLanguages) {
         int column, row, direction, language, level;
         const char* line;
     } cases[] = {
-        {"tale", 2, 2, kAcross, 0, 6, "[c3a] aelt "},
-        {"tale", 2, 2, kDown, 0, 6, "[c3d] aelt "},
-        {"tale", 2, 2, kAcross, 1, 6, "[3c] aelt "},
-        {"tale", 2, 2, kDown, 1, 6, "[c3] aelt "},
-        {"zoo", 14, 12, kDown, 0, 10, "[o13d] ooz "},
-        {"on", 0, 0, kAcross, 0, 10, "[a1a] Pas d'indice "},
-        {"on", 0, 0, kAcross, 1, 6, "[1a] no "},
-        {"Es", 4, 9, kDown, 1, 2, "[e10] es "},
+        {"tale", 2, 2, kAcross, 0, 6, "[c3a] aelt "}, {"tale", 2, 2, kDown, 0, 6, "[c3d] aelt "},
+        {"tale", 2, 2, kAcross, 1, 6, "[3c] aelt "},  {"tale", 2, 2, kDown, 1, 6, "[c3] aelt "},
+        {"zoo", 14, 12, kDown, 0, 10, "[o13d] ooz "}, {"on", 0, 0, kAcross, 0, 10, "[a1a] Pas d'indice "},
+        {"on", 0, 0, kAcross, 1, 6, "[1a] no "},      {"Es", 4, 9, kDown, 1, 2, "[e10] es "},
     };
     for (const Case& c : cases) {
         MoveRecord m = {};
@@ -213,7 +211,8 @@ protected:
     void WriteFileBytes(const std::vector<uint8_t>& bytes) {
         std::string host;
         ASSERT_TRUE(MapPathToHost(path.c_str(), &host));
-        std::ofstream(host, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(host, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     std::string path;
 };
@@ -350,7 +349,8 @@ TEST_F(CrossAgramsFileTest, ASaveReplacesTheOldFileWholeOrNotAtAll) {
     EXPECT_NE(WriteCrossAgramsFile(missing.c_str()), 0);
     EXPECT_FALSE(fs::exists(top / "no folder"));
     for (const auto& entry : fs::directory_iterator(top))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file is left";
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "no temporary file is left";
 }
 
 } // namespace

@@ -628,7 +628,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 
 TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
-    game->m_pRacksGrid = new CTileGrid2D();
+    game->m_pRacksGrid = new CTileGrid2D(2, 7);
     services::g_Calls.clear();
     View(5);
     RoomContext* room = GetRoomContext(kRoomPlay);
@@ -643,7 +643,11 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     EXPECT_EQ(services::CallCount("ResetMentorLists"), 1);
     EXPECT_EQ(services::CallCount("RedrawClockPanel"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    EXPECT_EQ(services::CallCount("RacksPanel(" + std::string(game->m_pPlayers[1]->m_Rack) + ")"), 1);
+    std::string racksRow;
+    for (int c = 0; c < 7; ++c)
+        racksRow += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(0, c))->letter);
+    EXPECT_EQ(racksRow, std::string(game->m_pPlayers[1]->m_Rack, 7))
+        << "the racks panel's row of the first player";
     // Forced replays tell passes and exchanges instead of applying them.
     HistoryRecord* r = GetHistoryRecordAt(game, 5);
     r->m_nKind = kHistoryKindExchange;

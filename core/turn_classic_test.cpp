@@ -18,15 +18,18 @@
 #include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
+#include "platform/gravik/scene.h"
+#include "platform/motiva/motiva.h"
+#include "platform/pixandor/pixandor.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
-#include "platform/gravik/scene.h"
 #include "view/board_pick.h"
 #include "view/board_window.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
@@ -212,7 +215,7 @@ protected:
 };
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
-    game->m_pRacksGrid = new CTileGrid2D();
+    game->m_pRacksGrid = new CTileGrid2D(2, 7);
     g_pfnPendingCommand = PlayCab;
     StepClassicGame(game);
 
@@ -222,8 +225,14 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(RowOf(Room()->rackGrid, 0, 7), std::string(game->m_pPlayers[2]->m_Rack, 7))
         << "the rack grid shows the next player's rack";
     std::string first(game->m_pPlayers[1]->m_Rack, 7), second(game->m_pPlayers[2]->m_Rack, 7);
-    EXPECT_EQ(services::CallCount("RacksPanel(" + first + ")"), 1) << "the refilled rack of the mover";
-    EXPECT_EQ(services::CallCount("RacksPanel(" + second + ")"), 1) << "the new player's rack";
+    auto racksRow = [&](int row) {
+        std::string s;
+        for (int c = 0; c < 7; ++c)
+            s += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(row, c))->letter);
+        return s;
+    };
+    EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
+    EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
     for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
@@ -423,15 +432,18 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
     } cases[] = {
         {"human, nothing placed", kPlayerHuman, false, false, kRoomPlay, kGameClassic, false,
          kRackButtonsNoTiles},
-        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false, kRackButtonsPlaced},
+        {"human, a tile placed", kPlayerHuman, false, true, kRoomPlay, kGameClassic, false,
+         kRackButtonsPlaced},
         {"human, exchange open", kPlayerHuman, true, true, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer", kPlayerComputer, false, false, kRoomPlay, kGameClassic, false, kRackButtonsNone},
         {"computer, player 1's time over", kPlayerComputer, false, false, kRoomPlay, kGameClassic, true,
          kRackButtonsNoTiles},
-        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false, kRackButtonsRemote},
+        {"remote, classic", kPlayerRemote, false, false, kRoomNetwork, kGameClassic, false,
+         kRackButtonsRemote},
         {"remote, Duplicate", kPlayerRemote, false, false, kRoomNetwork, kGameDuplicate, false,
          kRackButtonsNone},
-        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false, kRackButtonsNone},
+        {"class room exercise", kPlayerHuman, false, true, kRoomClass, kGameExercises, false,
+         kRackButtonsNone},
     };
     game->SetPlayerToMove(2);
     game->m_nTurnIndex = 0;
@@ -492,17 +504,34 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
 }
 
 TEST_F(ClassicScreenTest, EndGameReleasesTheTileImagesAndTheRacksGrid) {
-    game->m_pRacksGrid = new CTileGrid2D();
-    EXPECT_EQ(EndGame(game), game);
-    EXPECT_EQ(game->m_pRacksGrid, nullptr);
-    EXPECT_EQ(game->m_nState, kGameIdle);
-    EXPECT_EQ(turn_services::g_Released, std::vector<std::string>{"racks"});
-    EXPECT_EQ(services::CallCount("CTileImageSet::Release"), 1);
-    turn_services::Reset();
-    game->m_nGameType = kGameSolvePosition;
-    game->m_pRacksGrid = new CTileGrid2D();
-    EndGame(game);
-    EXPECT_EQ(turn_services::g_Released, (std::vector<std::string>{"opponent", "racks"}));
+    BITMAPINFO* sheet = dibCreate(192, 288, 32, nullptr, 0);
+    services::AddArchivePicture("letters_uk.bmp", sheet);
+    dibFree(sheet);
+    const TileSetDescriptor letters = {"letters", "letters_uk.bmp", 22, 22};
+    CTileImageSet* set = GetTileImageSet();
+    for (int type : {kGameClassic, kGameSolvePosition}) {
+        game->m_nGameType = type;
+        game->m_pRacksGrid = new CTileGrid2D(2, 7);
+        ASSERT_TRUE(game->m_pRacksGrid->CreateView(nullptr));
+        // The set was last loaded for the grid that draws it: the solve mode's opponent rack.
+        CTileGrid2D* drawer = type == kGameSolvePosition ? GetOpponentRackGrid() : game->m_pRacksGrid;
+        if (!drawer->GetView()) {
+            ASSERT_TRUE(drawer->CreateView(nullptr));
+        }
+        set->Load(&letters, drawer->GetAnimContext());
+        ASSERT_EQ(MotivaCountImages(drawer->GetAnimContext()), kTileImages);
+        EXPECT_EQ(EndGame(game), game);
+        EXPECT_EQ(game->m_pRacksGrid, nullptr);
+        EXPECT_EQ(game->m_nState, kGameIdle);
+        EXPECT_EQ(set->m_nSheet, -1) << type;
+        EXPECT_EQ(set->m_pImages[3 * 5 + 2], -1) << type;
+        EXPECT_EQ(set->m_pSheetItem, nullptr) << type;
+        if (drawer == GetOpponentRackGrid()) {
+            EXPECT_EQ(MotivaCountImages(drawer->GetAnimContext()), 0)
+                << "released in the context they were made in";
+        }
+    }
+    services::ClearPictures();
 }
 
 // ---- A network game: the local human against a peer

@@ -18,13 +18,11 @@
 namespace turn_services {
 
 int g_nOpponentRackTiles = 0;
-std::vector<std::string> g_Released;
 
 std::vector<int> g_ExchangeCommands;
 
 void Reset() {
     g_nOpponentRackTiles = 0;
-    g_Released.clear();
     g_ExchangeCommands.clear();
 }
 
@@ -118,21 +116,14 @@ std::string PaneWindows::Caption(int slot) const {
 
 namespace {
 
-// The opponent's rack grid: one object whose address tells it from the players' racks grid.
-CTileGrid2D s_OpponentRackGrid;
-// The shared image set: only its address is handed on.
-char s_ImageSet;
+// The opponent's rack grid and the shared image set of the board-view set-up.
+CTileGrid2D s_OpponentRackGrid(1, 7);
+CTileImageSet s_ImageSet;
 
 } // namespace
 
 CTileImageSet* GetTileImageSet() {
-    return reinterpret_cast<CTileImageSet*>(&s_ImageSet);
-}
-
-void* GetTileGridCanvas(const CTileGrid2D* grid) {
-    if (!grid) return nullptr;
-    turn_services::g_Released.push_back(grid == &s_OpponentRackGrid ? "opponent" : "racks");
-    return const_cast<CTileGrid2D*>(grid);
+    return &s_ImageSet;
 }
 
 CTileGrid2D* GetOpponentRackGrid() {

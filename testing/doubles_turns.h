@@ -15,9 +15,6 @@ namespace turn_services {
 
 // Tiles CountOpponentRackTiles answers.
 extern int g_nOpponentRackTiles;
-// Canvases GetTileGridCanvas was asked for, by the grid's address ("racks" for the players'
-// racks grid, "opponent" for the opponent's rack grid).
-extern std::vector<std::string> g_Released;
 
 void Reset();
 

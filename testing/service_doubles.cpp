@@ -286,13 +286,3 @@ int NetInfoMsg(const char* text, UINT) {
     g_Shown.push_back(text);
     return 1;
 }
-
-void CTileGrid2D::FillRow(int, const char* letters, int count) {
-    g_Calls.push_back("RacksPanel(" + std::string(letters, strnlen(letters, count)) + ")");
-}
-HWND CTileGrid2D::GetWindow() const {
-    return nullptr;
-}
-void CTileImageSet::Release(CTileImageSet*, void*) {
-    g_Calls.push_back("CTileImageSet::Release");
-}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/move_packet.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/windows.h"
 #include "view/rooms.h"
 
@@ -57,6 +58,11 @@ struct BoardViewWatch {
     HWND window = nullptr;
 };
 extern int g_nPresentedFrames;
+// Pictures that LoadMainArchiveItem and guiLoadDibResStr answer with (copies), until
+// ClearPictures (Reset does not forget them).
+void AddArchivePicture(const char* name, const BITMAPINFO* dib);
+void AddSkinPicture(const char* name, const BITMAPINFO* dib);
+void ClearPictures();
 constexpr int kImmediateRedrawPresents = 5;
 
 // The sound effects started since the last Reset or ClearSounds, as the sound layer's null device

@@ -12,9 +12,9 @@ class CGame;
 typedef void (*GameCommand)(CGame* game);
 
 // The button set attached to the rack frame.
-constexpr int kRackButtonsPlaced = 0;   // Cancel, evaluate, play
-constexpr int kRackButtonsNoTiles = 1;  // Shuffle, Exchange, pass
-constexpr int kRackButtonsRemote = 2;   // Shuffle, pass, evaluate
+constexpr int kRackButtonsPlaced = 0;  // Cancel, evaluate, play
+constexpr int kRackButtonsNoTiles = 1; // Shuffle, Exchange, pass
+constexpr int kRackButtonsRemote = 2;  // Shuffle, pass, evaluate
 constexpr int kRackButtonsNone = 3;
 
 // Flags of ClampToViewport.

@@ -51,7 +51,8 @@ TEST_F(BoardPickTest, EachCellsProjectedCentreMapsBackToIt) {
     struct Grid {
         CTileGrid3D* BoardPickTest::*grid;
         int rows, columns;
-    } grids[] = {{&BoardPickTest::board, 15, 15}, {&BoardPickTest::rack, 1, 7}, {&BoardPickTest::work, 1, 15}};
+    } grids[] = {
+        {&BoardPickTest::board, 15, 15}, {&BoardPickTest::rack, 1, 7}, {&BoardPickTest::work, 1, 15}};
     for (const Grid& g : grids) {
         CTileGrid3D* grid = this->*g.grid;
         for (int r = 0; r < g.rows; ++r) {
@@ -76,7 +77,8 @@ TEST_F(BoardPickTest, PointsOffTheShownSquaresMapToNoCell) {
         const char* what;
         Vector3 local;
     } cases[] = {
-        {"past the last row (the hidden 16th)", {g->m_vMax.x - pitch / 2, g->m_vMin.y - pitch / 2, g->m_vMin.z}},
+        {"past the last row (the hidden 16th)",
+         {g->m_vMax.x - pitch / 2, g->m_vMin.y - pitch / 2, g->m_vMin.z}},
         {"past the last column", {g->m_vMin.x - pitch / 2, g->m_vMax.y - pitch / 2, g->m_vMin.z}},
         {"before the first row", {g->m_vMax.x - pitch / 2, g->m_vMax.y + pitch / 2, g->m_vMin.z}},
     };

@@ -47,10 +47,11 @@ Vector3 s_RackFramePosition = kRackFrameDefault;
 
 // Fixed names of slots 0-24; slots 25-102 are the letter families.
 const char* const kFixedSlotNames[kSlotNewTiles] = {
-    "Shuffle", "Exchange", "pass", "Cancel", "evaluate", "play",
-    "Shuffle selec", "Exchange selec", "pass selec", "Cancel selec", "evaluate selec", "play selec",
-    "hallo", "Board", "Rack", "workingarea", "ARROW_ DOWN", "ARROW_ACROSS", "bag",
-    "workingarea_frame", "Rack_frame", "Board_frame", "BLANK", "blanc", "noir"};
+    "Shuffle",        "Exchange",      "pass",           "Cancel",     "evaluate",
+    "play",           "Shuffle selec", "Exchange selec", "pass selec", "Cancel selec",
+    "evaluate selec", "play selec",    "hallo",          "Board",      "Rack",
+    "workingarea",    "ARROW_ DOWN",   "ARROW_ACROSS",   "bag",        "workingarea_frame",
+    "Rack_frame",     "Board_frame",   "BLANK",          "blanc",      "noir"};
 
 // The letter families in the order a three-character name is tried.
 struct LetterFamily {
@@ -61,9 +62,9 @@ constexpr LetterFamily kLetterFamilies[] = {
     {'R', kSlotBlankTiles}, {'N', kSlotNewTiles}, {'V', kSlotPlayedTiles}};
 
 // The objects that ShowBoardObjects and HideBoardObjects turn on and off.
-constexpr int kBoardObjectSlots[] = {kSlotBoardFrame, kSlotBoard,    kSlotRackFrame, kSlotRack,
-                                     kSlotWorkingAreaFrame, kSlotWorkingArea, kSlotShuffle,
-                                     kSlotExchange, kSlotPass};
+constexpr int kBoardObjectSlots[] = {
+    kSlotBoardFrame,  kSlotBoard,   kSlotRackFrame, kSlotRack, kSlotWorkingAreaFrame,
+    kSlotWorkingArea, kSlotShuffle, kSlotExchange,  kSlotPass};
 constexpr int kRackObjectSlots[] = {kSlotRackFrame, kSlotRack, kSlotShuffle, kSlotExchange, kSlotPass};
 
 sObject* Slot(int n) {
@@ -132,7 +133,8 @@ void PlaceRackButtons(sObject* rackFrame) {
     };
     if (Slot(kSlotShuffle) && Slot(kSlotCancel)) {
         hang(kSlotShuffle);
-        CopyLocalPosition(kSlotShuffle, {kSlotCancel, kSlotPressed + kSlotCancel, kSlotPressed + kSlotShuffle});
+        CopyLocalPosition(kSlotShuffle,
+                          {kSlotCancel, kSlotPressed + kSlotCancel, kSlotPressed + kSlotShuffle});
     } else if (Slot(kSlotShuffle)) {
         hang(kSlotShuffle);
         CopyLocalPosition(kSlotShuffle, {kSlotPressed + kSlotShuffle});
@@ -144,7 +146,8 @@ void PlaceRackButtons(sObject* rackFrame) {
     }
     if (Slot(kSlotPass) && Slot(kSlotPressed + kSlotPlay) && Slot(kSlotGlow)) {
         hang(kSlotPass);
-        CopyLocalPosition(kSlotPass, {kSlotPlay, kSlotPressed + kSlotPlay, kSlotPressed + kSlotPass, kSlotGlow});
+        CopyLocalPosition(kSlotPass,
+                          {kSlotPlay, kSlotPressed + kSlotPlay, kSlotPressed + kSlotPass, kSlotGlow});
     } else if (Slot(kSlotPass)) {
         hang(kSlotPass);
         CopyLocalPosition(kSlotPass, {kSlotPressed + kSlotPass});
@@ -224,8 +227,8 @@ void Start3DView(HWND window) {
     s_hViewWindow = window;
     RECT desktop = {0, 0, 0, 0};
     GetClientRect(GetDesktopWindow(), &desktop);
-    if (!Init3DEngine(desktop.right - desktop.left, desktop.bottom - desktop.top, kBoardViewDepth, 0, window, 1,
-                      256)) {
+    if (!Init3DEngine(desktop.right - desktop.left, desktop.bottom - desktop.top, kBoardViewDepth, 0, window,
+                      1, 256)) {
         MessageBoxA(window, "Can not initialize 3D engine", "Error", MB_OK);
         return;
     }
@@ -311,7 +314,8 @@ void SetBoardViewRect(const RECT* rect) {
     s_BackgroundQuad[3].position = {0, fh, 0};
     int W = 0, H = 0;
     if (!GetViewport(&W, &H) || W <= 0 || H <= 0) return;
-    BoardCamera.SetParameters(0, 1 - fh / H, fw / W, 1, 200, 1, std::tan(static_cast<float>(M_PI) / 8), 1, 0, 0);
+    BoardCamera.SetParameters(0, 1 - fh / H, fw / W, 1, 200, 1, std::tan(static_cast<float>(M_PI) / 8), 1, 0,
+                              0);
 }
 
 void ClearBoardViewport() {
@@ -483,7 +487,8 @@ void HideAllSceneObjects() {
 }
 
 void ResetFramePositions() {
-    for (auto [n, position] : {std::pair{kSlotBoardFrame, kBoardFrameClassRoom}, std::pair{kSlotRackFrame, kRackFrameClassRoom}})
+    for (auto [n, position] :
+         {std::pair{kSlotBoardFrame, kBoardFrameClassRoom}, std::pair{kSlotRackFrame, kRackFrameClassRoom}})
         if (sObject* frame = Slot(n)) {
             frame->m_tLocal.m_vPosition = position;
             frame->m_bChanged = 1;

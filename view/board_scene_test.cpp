@@ -58,7 +58,8 @@ TEST_F(BoardSceneTest, TheStandardSceneFillsAllOfTheTable) {
     for (int n : {kSlotCancel, kSlotEvaluate, kSlotPlay, kSlotGlow, kSlotBag, kSlotNewTiles, kSlotBlank})
         EXPECT_EQ(GetSceneObject(n)->m_pParent, nullptr) << SceneSlotName(n);
     // A hidden button takes its place's position.
-    EXPECT_EQ(GetSceneObject(kSlotPlay)->m_tLocal.m_vPosition.x, GetSceneObject(kSlotPass)->m_tLocal.m_vPosition.x);
+    EXPECT_EQ(GetSceneObject(kSlotPlay)->m_tLocal.m_vPosition.x,
+              GetSceneObject(kSlotPass)->m_tLocal.m_vPosition.x);
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles);
     EXPECT_EQ(GetBoardFramePosition().y, 3.0f);
 }
@@ -214,8 +215,8 @@ TEST_F(BoardSceneTest, FramesMovedByTheClassRoomAndVisibilitySets) {
     EXPECT_FLOAT_EQ(GetSceneObject(kSlotBoardFrame)->m_tLocal.m_vPosition.x, -7.0f);
     EXPECT_FLOAT_EQ(GetSceneObject(kSlotRackFrame)->m_tLocal.m_vPosition.y, -7.8061f);
     HideBoardObjects();
-    for (int n : {kSlotBoardFrame, kSlotBoard, kSlotRackFrame, kSlotRack, kSlotWorkingAreaFrame, kSlotWorkingArea,
-                  kSlotShuffle, kSlotExchange, kSlotPass})
+    for (int n : {kSlotBoardFrame, kSlotBoard, kSlotRackFrame, kSlotRack, kSlotWorkingAreaFrame,
+                  kSlotWorkingArea, kSlotShuffle, kSlotExchange, kSlotPass})
         EXPECT_EQ(GetSceneObject(n)->m_bVisible, 0) << SceneSlotName(n);
     EXPECT_EQ(GetSceneObject(kSlotPlay)->m_bVisible, 1);
     ShowBoardObjects();

@@ -132,8 +132,8 @@ protected:
         ASSERT_NE(target, nullptr);
         std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_pictures";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(WritePngFile((folder / name).string(), reinterpret_cast<const DWORD*>(target->pixels), width,
-                                 height, target->stride));
+        EXPECT_TRUE(WritePngFile((folder / name).string(), reinterpret_cast<const DWORD*>(target->pixels),
+                                 width, height, target->stride));
     }
 
     int width = 1024, height = 768;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/game.h"
-#include "core/game_rules.h"
 #include "core/game_registry.h"
+#include "core/game_rules.h"
 #include "core/move_entry.h"
 #include "platform/gravik/gravik.h"
 #include "shell/mem_helpers.h"
@@ -34,8 +34,8 @@ bool IsBlankLetter(int letter) {
 // ---- the cell model
 
 CTileGrid::CTileGrid(int rows, int columns)
-    : m_pCells(nullptr), m_nRows(rows > 0 ? rows : 0), m_nColumns(columns > 0 ? columns : 0),
-      m_hWnd(nullptr), m_PickupGroup(), m_Stash(), m_LetterCounts() {
+    : m_pCells(nullptr), m_nRows(rows > 0 ? rows : 0), m_nColumns(columns > 0 ? columns : 0), m_hWnd(nullptr),
+      m_PickupGroup(), m_Stash(), m_LetterCounts() {
     size_t bytes = sizeof(TileCell) * static_cast<size_t>(m_nRows) * static_cast<size_t>(m_nColumns);
     m_pCells = static_cast<TileCell*>(memAlloc_rel(bytes, PROGRAM_HEAP_TAG));
     if (m_pCells)
@@ -445,7 +445,8 @@ TileCell* CTileGrid3D::GetPickupGroup() {
 }
 
 void CTileGrid3D::ClearPickupGroup() {
-    for (int i = 0; i < kPickupGroupSize && m_PickupGroup[i].letter; ++i) m_PickupGroup[i].letter = kCellEmpty;
+    for (int i = 0; i < kPickupGroupSize && m_PickupGroup[i].letter; ++i)
+        m_PickupGroup[i].letter = kCellEmpty;
 }
 
 // ---- the stash

@@ -17,12 +17,12 @@ class CTileGrid3D;
 
 // Letter codes of a cell besides 'a'-'z' (a tile) and 'A'-'Z' (a blank standing for a letter).
 constexpr uint8_t kCellEmpty = 0;
-constexpr uint8_t kCellFillSkip = '_';     // in fill strings: leave the cell empty
-constexpr uint8_t kCellOpenBlank = '`';    // a blank with no letter chosen yet
-constexpr uint8_t kCellArrowAcross = 1;    // keyboard-entry arrows
+constexpr uint8_t kCellFillSkip = '_';  // in fill strings: leave the cell empty
+constexpr uint8_t kCellOpenBlank = '`'; // a blank with no letter chosen yet
+constexpr uint8_t kCellArrowAcross = 1; // keyboard-entry arrows
 constexpr uint8_t kCellArrowDown = 2;
-constexpr uint8_t kCellWhiteSquare = '[';  // CrossAgrams: an open square of the selected word
-constexpr uint8_t kCellBlackSquare = '{';  // CrossAgrams: a blocked square
+constexpr uint8_t kCellWhiteSquare = '['; // CrossAgrams: an open square of the selected word
+constexpr uint8_t kCellBlackSquare = '{'; // CrossAgrams: a blocked square
 constexpr uint16_t kNoCellPosition = 0xFFFF;
 
 // Letter counters: indexed by letter code; the stash count, the blanks, then 'a'-'z'.
@@ -51,16 +51,16 @@ inline bool CellHoldsTile(uint8_t letter) {
 // One square, copied whole wherever a tile travels.
 struct TileCell {
     uint8_t letter;
-    int32_t spriteImage;   // 2D grid: image last set on the sprite, -1 none
-    int32_t sprite;        // 2D grid: sprite handle
-    int32_t direction;     // 0 across, 1 down
-    sObject* tileObject;   // 3D grid: the object showing the tile
-    float position3D[3];   // 3D grid: cell centre in the bound object's frame
-    int32_t screenX;       // 2D grid: top-left corner in the panel
+    int32_t spriteImage; // 2D grid: image last set on the sprite, -1 none
+    int32_t sprite;      // 2D grid: sprite handle
+    int32_t direction;   // 0 across, 1 down
+    sObject* tileObject; // 3D grid: the object showing the tile
+    float position3D[3]; // 3D grid: cell centre in the bound object's frame
+    int32_t screenX;     // 2D grid: top-left corner in the panel
     int32_t screenY;
     uint16_t position;
-    CTileGrid* owner;      // the grid the tile belongs to (where it goes back)
-    uint16_t home;         // its position in the owning grid
+    CTileGrid* owner; // the grid the tile belongs to (where it goes back)
+    uint16_t home;    // its position in the owning grid
 };
 
 // The cell model of both grid flavours.

@@ -111,7 +111,8 @@ TEST_F(TileGridTest, PlaceTileRefusals) {
         {"an occupied square, flag 1", &TileGridTest::board, PackCellPosition(2, 2), 1, true, true},
         {"the hidden 16th column", &TileGridTest::board, PackCellPosition(2, 15), 0, false, false},
         {"past the rack", &TileGridTest::rack, PackCellPosition(0, 7), 0, false, false},
-        {"an occupied working-area place, flag 1", &TileGridTest::work, PackCellPosition(0, 3), 1, true, false},
+        {"an occupied working-area place, flag 1", &TileGridTest::work, PackCellPosition(0, 3), 1, true,
+         false},
     };
     for (const Case& c : cases) {
         CTileGrid3D* grid = this->*c.grid;

@@ -82,7 +82,8 @@ inline bool CheckTextData(const uint8_t* data, size_t size) {
 inline bool CheckCrossAgrams(const uint8_t* data, size_t size) {
     CrossAgramsFileImage image;
     if (!ParseCrossAgramsImage(data, size, &image)) return true;
-    if (image.boardCells.size() != static_cast<size_t>((2 * image.halfBoardSize + 2) * (2 * image.halfBoardSize + 2)))
+    if (image.boardCells.size() !=
+        static_cast<size_t>((2 * image.halfBoardSize + 2) * (2 * image.halfBoardSize + 2)))
         return false;
     std::vector<uint8_t> again = EncodeCrossAgramsImage(image);
     if (again.size() != size) return false;

@@ -34,7 +34,8 @@ struct Context {
 
 constexpr size_t kMaxDirtyRects = 64;
 
-std::map<MOTIVA_HANDLE, Context> s_Contexts;
+// The contexts outlive every static object of the program that may still hold one at exit.
+std::map<MOTIVA_HANDLE, Context>& s_Contexts = *new std::map<MOTIVA_HANDLE, Context>();
 MOTIVA_HANDLE s_nNextContext = 1;
 uint32_t s_nChanges = 0;
 
@@ -48,8 +49,8 @@ size_t ObjectCount(const Context& c) {
 }
 
 void Mark(Context& c, const RECT& r) {
-    RECT clipped = {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, c.canvas.width),
-                    std::min<LONG>(r.bottom, c.canvas.height)};
+    RECT clipped = {std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
+                    std::min<LONG>(r.right, c.canvas.width), std::min<LONG>(r.bottom, c.canvas.height)};
     if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
     // Many small marks between two draws become the one rectangle around them.
     if (c.dirty.size() >= kMaxDirtyRects) {
@@ -110,7 +111,8 @@ bool PictureOf(const BITMAPINFO* dib, Picture* out) {
     for (LONG y = 0; y < h; ++y) {
         const BYTE* row = bits + (size_t)(bottomUp ? h - 1 - y : y) * stride;
         for (LONG x = 0; x < w; ++x)
-            out->pixels[(size_t)y * w + x] = (uint32_t)row[4 * x + 2] << 16 | (uint32_t)row[4 * x + 1] << 8 | row[4 * x];
+            out->pixels[(size_t)y * w + x] =
+                (uint32_t)row[4 * x + 2] << 16 | (uint32_t)row[4 * x + 1] << 8 | row[4 * x];
     }
     dibFree(copy);
     return true;
@@ -131,7 +133,8 @@ void Compose(Context& c, const RECT& r) {
     std::vector<const Sprite*> order;
     for (const auto& [handle, s] : c.sprites)
         if (s.visible) order.push_back(&s);
-    std::stable_sort(order.begin(), order.end(), [](const Sprite* a, const Sprite* b) { return a->depth > b->depth; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Sprite* a, const Sprite* b) { return a->depth > b->depth; });
     for (const Sprite* s : order) {
         auto it = c.images.find(s->image);
         if (it == c.images.end()) continue;
@@ -140,7 +143,8 @@ void Compose(Context& c, const RECT& r) {
         LONG y0 = std::max<LONG>(r.top, s->y), y1 = std::min<LONG>(r.bottom, s->y + p.height);
         for (LONG y = y0; y < y1; ++y)
             for (LONG x = x0; x < x1; ++x)
-                c.canvas.pixels[(size_t)y * c.canvas.width + x] = p.pixels[(size_t)(y - s->y) * p.width + (x - s->x)];
+                c.canvas.pixels[(size_t)y * c.canvas.width + x] =
+                    p.pixels[(size_t)(y - s->y) * p.width + (x - s->x)];
     }
 }
 
@@ -281,7 +285,8 @@ MOTIVA_HANDLE MotivaCutImage(MOTIVA_HANDLE context, MOTIVA_HANDLE sheet, int32_t
     for (int32_t row = 0; row < height; ++row)
         for (int32_t col = 0; col < width; ++col) {
             uint32_t px = s.pixels[(size_t)(y + row) * s.width + x + col];
-            p.pixels[(size_t)row * width + col] = c->palette.empty() ? px : NearestColour(c->palette, px, &cache);
+            p.pixels[(size_t)row * width + col] =
+                c->palette.empty() ? px : NearestColour(c->palette, px, &cache);
         }
     return Add(*c, c->images, std::move(p));
 }
@@ -313,7 +318,8 @@ void MotivaDrawToDC(MOTIVA_HANDLE context, HDC dc) {
         bmi.bmiHeader.biPlanes = 1;
         bmi.bmiHeader.biBitCount = 32;
         bmi.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, r.left, r.top, (DWORD)w, (DWORD)h, 0, 0, 0, (UINT)h, rows.data(), &bmi, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, r.left, r.top, (DWORD)w, (DWORD)h, 0, 0, 0, (UINT)h, rows.data(), &bmi,
+                          DIB_RGB_COLORS);
     }
 }
 

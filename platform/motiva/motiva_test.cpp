@@ -130,8 +130,13 @@ TEST_F(MotivaTest, ImagesCutFromASheet) {
     struct Case {
         int x, y, w, h;
         bool made;
-    } cases[] = {{1, 0, 2, 2, true}, {0, 0, 4, 2, true}, {3, 1, 2, 1, false}, {-1, 0, 1, 1, false}, {0, 0, 0, 1, false}};
-    for (const Case& c : cases) EXPECT_EQ(MotivaCutImage(context, h, c.x, c.y, c.w, c.h) != -1, c.made) << c.x << "," << c.y;
+    } cases[] = {{1, 0, 2, 2, true},
+                 {0, 0, 4, 2, true},
+                 {3, 1, 2, 1, false},
+                 {-1, 0, 1, 1, false},
+                 {0, 0, 0, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MotivaCutImage(context, h, c.x, c.y, c.w, c.h) != -1, c.made) << c.x << "," << c.y;
     MOTIVA_HANDLE cut = MotivaCutImage(context, h, 1, 0, 2, 2);
     MOTIVA_HANDLE sprite = MotivaCreateSprite(context);
     MotivaSetSpriteImage(context, sprite, cut);
@@ -177,7 +182,8 @@ TEST_F(MotivaTest, ACanvasThatCannotBeResizedKeepsItsSize) {
     struct Case {
         int w, h;
         bool ok;
-    } cases[] = {{32, 24, true}, {0, 10, false}, {10, -1, false}, {MOTIVA_MAX_SIDE + 1, 4, false}, {1, 1, true}};
+    } cases[] = {
+        {32, 24, true}, {0, 10, false}, {10, -1, false}, {MOTIVA_MAX_SIDE + 1, 4, false}, {1, 1, true}};
     int32_t w = 0, h = 0;
     for (const Case& c : cases) {
         MotivaGetCanvasSize(context, &w, &h);
