@@ -194,6 +194,9 @@ void EnableMainWindowInput(bool enable) {
 int GetCurrentRoom() {
     return g_nCurrentRoom;
 }
+void ApplyRoomBackground(RoomContext* room, int) {
+    g_Calls.push_back("ApplyRoomBackground(" + std::to_string(room ? room->index : -1) + ")");
+}
 RoomContext* GetRoomContext(int room) {
     return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
 }

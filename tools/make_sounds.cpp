@@ -8,7 +8,8 @@
 
 static const char kUsage[] =
     "usage: make_sounds --out FOLDER LIST...\n"
-    "Writes each sound the lists name into FOLDER (see the list's own comments for its styles).\n";
+    "Writes each sound the lists name into FOLDER (see the list's own comments for its styles);\n"
+    "a name ending in .raw gets the samples without the wave header.\n";
 
 static const int kRate = 22050;
 static const double kPi = 3.14159265358979323846;
@@ -208,7 +209,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "make_sounds: %s:%d: unknown style or bad parameters\n", list.c_str(), l.number);
                 return 1;
             }
-            if (!media::WriteBytes((std::filesystem::path(out) / l.words[0]).string(), WaveFile(samples))) {
+            std::vector<uint8_t> bytes = WaveFile(samples);
+            const std::string& name = l.words[0];
+            // A ".raw" sound is the samples alone, as the archives keep voice items.
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".raw") == 0) bytes.erase(bytes.begin(), bytes.begin() + 44);
+            if (!media::WriteBytes((std::filesystem::path(out) / name).string(), bytes)) {
                 std::fprintf(stderr, "make_sounds: cannot write %s\n", l.words[0].c_str());
                 return 1;
             }

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/win32/path_map.h"
 
 extern char** environ;
 
@@ -74,7 +73,8 @@ inline CommandLine ParseCommandLine(int argc, char** argv, const char* usage,
 // ---- lists
 
 // The lines of a list file split into words: blanks separate words, double quotes keep blanks in
-// one word, "#" at the start of a word begins a comment. Empty lines are dropped; each line keeps
+// one word, "#" at the start of a word begins a comment (but "#" and a digit is a word: the name of
+// a numbered picture, "#30375"). Empty lines are dropped; each line keeps
 // its number for messages.
 struct ListLine {
     int number;
@@ -93,7 +93,8 @@ inline bool ReadListFile(const std::string& path, std::vector<ListLine>* lines, 
         size_t i = 0;
         while (i < text.size()) {
             while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
-            if (i >= text.size() || text[i] == '#') break;
+            bool numbered = text[i] == '#' && i + 1 < text.size() && std::isdigit((unsigned char)text[i + 1]);
+            if (i >= text.size() || (text[i] == '#' && !numbered)) break;
             std::string word;
             if (text[i] == '"') {
                 size_t end = text.find('"', i + 1);
@@ -129,9 +130,19 @@ inline bool ReadBytes(const std::string& path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+// Writes a whole file through a temporary file renamed over the old one, making its folder.
 inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    return WriteWholeFileAtomically(path, std::string_view((const char*)bytes.data(), bytes.size()));
+    std::filesystem::path p(path);
+    std::error_code error;
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), error);
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        if (!out.flush()) return false;
+    }
+    std::filesystem::rename(temp, p, error);
+    return !error;
 }
 
 // ---- pictures
