@@ -18,7 +18,9 @@
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/program_resources.h"
 #include "testing/service_doubles.h"
+#include "testing/test_support.h"
 
 // The connected user's language; the other services are the recording stand-ins.
 int GetCurrentUserLanguage() {
@@ -27,28 +29,13 @@ int GetCurrentUserLanguage() {
 
 namespace {
 
-// The application's folder of the run, in the temporary folder; removed when the program ends.
-class CBenchFolder {
-public:
-    CBenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lexadore_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~CBenchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 CGame* BenchGame() {
-    static CBenchFolder folder;
+    // The application's folder of the run, in the temporary folder; removed when the program ends.
+    static test_support::CTempFolder folder("lexadore_bench");
     static CGame* game = [] {
-        std::string top =
-            folder.Path().empty() ? std::filesystem::temp_directory_path().string() : folder.Path();
+        std::string top = folder.String();
+        // The games show the program's texts, as in the program.
+        RegisterProgramResources();
         CreateApplicationStateAt(HostPathToWindows(top + "/lexadore").c_str());
         SetDictionaryProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string().c_str());
         CGame* g = new CGame();

@@ -1,5 +1,6 @@
 // The board analyser: anchors, line flags, phase and the word search's current line.
 #include "core/board_analyser.h"
+#include "core/tile_codes.h"
 
 #include <cstring>
 
@@ -18,7 +19,7 @@ void CBoardAnalyser::SetUpPosition(const GameRules* rules, const uint8_t* board,
     ComputeAnchors();
     // A NUL ends the rack: it is neither a tile nor a blank.
     for (int i = 0; i < rackPlaces && rack[i]; ++i) {
-        if (rack[i] != '_') ++m_RackCounts[rack[i] & 0x1F];
+        if (rack[i] != '_') ++m_RackCounts[LetterCode(rack[i])];
     }
 }
 
@@ -91,7 +92,7 @@ void CBoardAnalyser::LoadLine() {
         m_LineLetters[i + 1] = letter;
         m_LineAnchors[i + 1] = m_Neighbours[at];
         if (letter) {
-            ++m_Available[letter & 0x1F];
+            ++m_Available[LetterCode(letter)];
             ++available;
         }
         if (m_Neighbours[at]) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/definitions.h"
+#include "core/tile_codes.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ int Walk(const std::vector<WordNode>& nodes, int start, const char* text, size_t
     int last = -1;
     int list = start;
     for (size_t k = 0; k < length; ++k) {
-        int code = text[k] & 0x1F;
+        int code = LetterCode(text[k]);
         int found = -1;
         for (int i = list; i >= 0 && i < static_cast<int>(nodes.size()); ++i) {
             if (NodeLetterCode(nodes[i]) == code) {
@@ -261,7 +262,7 @@ bool BuildDictionary(const std::vector<std::string>& words, const std::vector<in
         for (size_t start = 0; start < word.size(); ++start) {
             int list = 0;
             for (size_t end = start; end < word.size() && list >= 0; ++end) {
-                int code = word[end] & 0x1F;
+                int code = LetterCode(word[end]);
                 int found = -1;
                 for (int i = list; i < static_cast<int>(out->nodes.size()); ++i) {
                     if (NodeLetterCode(out->nodes[i]) == code) {

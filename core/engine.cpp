@@ -3,7 +3,6 @@
 #include "core/engine.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/exchange_advice.h"
@@ -11,6 +10,8 @@
 #include "core/game_registry.h"
 #include "core/move_terms.h"
 #include "core/player.h"
+#include "core/tile_codes.h"
+#include "platform/win32/kernel_sys.h"
 
 // ---------------------------------------------------------------------------------------------
 // CBotEngine: the interface's defaults
@@ -98,7 +99,7 @@ int CBotEngine::WordLadder(int length) {
     m_Candidates.Clear();
     uint32_t used[kMoveWordSize] = {}; // letters used at each place, by bit
     int wordLength = static_cast<int>(strnlen(word, kMoveWordSize - 1));
-    for (int i = 0; i < wordLength; ++i) used[i] |= 1u << (word[i] & 0x1F);
+    for (int i = 0; i < wordLength; ++i) used[i] |= 1u << LetterCode(word[i]);
     int steps = 0, lastPlace = -1;
     for (;;) {
         m_Candidates.Add(word, 100 - steps, 0, nullptr, nullptr);
@@ -110,12 +111,12 @@ int CBotEngine::WordLadder(int length) {
         for (int place = 0; place < wordLength; ++place) {
             if (place == lastPlace) continue;
             for (char letter = 'a'; letter <= 'z'; ++letter) {
-                if (used[place] >> (letter & 0x1F) & 1u) continue;
+                if (used[place] >> LetterCode(letter) & 1u) continue;
                 char candidate[kMoveWordSize];
                 std::memcpy(candidate, word, sizeof candidate);
                 candidate[place] = letter;
                 if (!IsWordCompressed(candidate)) continue;
-                float value = static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX);
+                float value = static_cast<float>(LxRand()) / static_cast<float>(LX_RAND_MAX);
                 if (value > bestValue) {
                     bestValue = value;
                     bestPlace = place;
@@ -125,7 +126,7 @@ int CBotEngine::WordLadder(int length) {
         }
         if (bestPlace < 0) break;
         std::memcpy(word, next, sizeof word);
-        used[bestPlace] |= 1u << (word[bestPlace] & 0x1F);
+        used[bestPlace] |= 1u << LetterCode(word[bestPlace]);
         lastPlace = bestPlace;
     }
     return steps;
@@ -311,7 +312,7 @@ bool quickBot2usingDawg::GenerateStep() {
     if (m_pProfile && m_pProfile->m_bSavePremiumTiles && game && game->m_Bag.m_nTilesLeft > 12) {
         static const char kSavedLetters[] = "sxyzw";
         for (const char* p = kSavedLetters; *p; ++p) {
-            ConserveLetter(*p & 0x1F, 100, 20, 0);
+            ConserveLetter(LetterCode(*p), 100, 20, 0);
         }
         if (game->m_nSubMode != kSubModeJoker) ConserveLetter(0, 100, 20, 56);
     }
@@ -337,11 +338,10 @@ void quickBot2usingDawg::NormaliseBlocking() {
 
 void quickBot2usingDawg::ConserveLetter(int code, int bonus, int margin, int floor) {
     CGame* game = m_pGame;
-    if (code == ('s' & 0x1F)) {
+    if (code == LetterCode('s')) {
         int held = m_Analyser.m_RackCounts[code];
-        if (game && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
-            game->m_pPlayers[game->m_nPlayerToMove]) {
-            const char* rack = game->m_pPlayers[game->m_nPlayerToMove]->m_Rack;
+        if (const CPlayer* mover = game ? game->CurrentPlayer() : nullptr) {
+            const char* rack = mover->m_Rack;
             held = 0;
             for (int i = 0; i < kRackBufferSize && rack[i]; ++i) {
                 if (rack[i] == 's') ++held;

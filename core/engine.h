@@ -37,9 +37,9 @@ constexpr int kSearchSide = 15;
 constexpr int kMaxBlankVariants = 16;
 // Cross-check count of a square that takes any letter.
 constexpr int kCrossAny = -1;
-// The text shown for a board word that is not in the dictionary ("%s %s": text, word).
-extern const char kUnknownBoardWordText[];
-constexpr int kUnknownBoardWordTextId = 3001;
+// The string-table text shown for a board word that is not in the dictionary ("%s %s": text,
+// word).
+constexpr int kTextUnknownBoardWord = 3001;
 
 // The candidate last added by any engine (none before the first).
 extern MoveRecord* g_pLastAddedCandidate;
@@ -158,10 +158,6 @@ public:
     int32_t m_nWordsFound; // words recorded since the last generation began, blank variants included
     uint8_t m_bNoEvaluation;
 
-    // The board words last reported as unknown, so one position shows its message once.
-    char m_szReportedBoard[kSearchSide * kSearchSide];
-    bool m_bReportedBoardKnown;
-
 protected:
     // The search of one line (core/anchor_search.inc), in its builds for each processor.
     friend struct search_portable::AnchorSearch;
@@ -169,14 +165,16 @@ protected:
     friend void search_portable::SearchAnchors(CBotEngine& engine, bool fast);
     friend void search_popcount::SearchAnchors(CBotEngine& engine, bool fast);
 
+    // From here on, the state the search reads for every square it walks; it starts a cache
+    // line of its own, as where it fell in the record changed the generation's speed measurably.
     // The game the search reads (found flags, sub-mode, pending move), taken at each set-up
     // and generation; none outside a game.
-    CGame* m_pGame;
+    alignas(64) CGame* m_pGame;
     int32_t m_nDictionaryLevel;
     int32_t m_nRackSize;
     int32_t m_nBoardSize;
     char m_Word[kWordBufferSize]; // the word under construction
-    uint32_t m_nRackMask;         // letters the search rack holds, by code (blanks apart)
+    uint32_t m_nRackMask;         // letters the search rack holds, by code (blanks apart), per generation
     // The current line's squares for scoring: empty before the move, letter and word factors.
     uint8_t m_LineWasEmpty[kAnalyserSide];
     uint8_t m_LineLetterFactor[kAnalyserSide];
@@ -187,7 +185,6 @@ protected:
 
     void SearchLine();
     bool SearchStopped() const;
-    uint32_t RackLetters() const;
     void ComputeRackMask();
     bool BoardRunWords(int mode);
     bool WasEmpty(int line, int column) const;

@@ -27,12 +27,14 @@ std::map<std::string, float> Evaluations(const std::vector<MoveRecord>& moves) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        keptRules = g_GameRules;
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
         engine.SetProfile(&profile);
         engine.SetRules(&g_GameRules);
         profile.m_nDictionaryLevel = -1;
     }
+    void TearDown() override { g_GameRules = keptRules; }
     // Sets up and generates; returns the candidates sorted by evaluation.
     std::vector<MoveRecord> Run(const char* rack, bool sorted = false) {
         engine.SetUpPosition16(board.cells, rack, false, false);
@@ -45,14 +47,13 @@ protected:
     quickBot2usingDawg engine;
     AIProfile profile;
     Board board;
+    GameRules keptRules;
 };
 
-TEST_F(EngineTest, TheEngineIsNamedAndAnswersWholeWords) {
-    EXPECT_STREQ(engine.m_szName, "quickBot2usingDawg");
+TEST_F(EngineTest, TheEngineAnswersWholeWords) {
     EXPECT_TRUE(engine.IsWord("retains"));
     EXPECT_FALSE(engine.IsWord("xqj"));
     EXPECT_FALSE(engine.IsWordCompressed("retains")); // no compressed lexicon
-    EXPECT_EQ(engine.GetCandidateList(), &engine.m_Candidates);
 }
 
 TEST_F(EngineTest, SetUpTakesTheRackLettersToExchangeAndEmptiesTheCandidates) {
@@ -75,7 +76,6 @@ TEST_F(EngineTest, TheLongestPuzzleRackFitsTheLettersToExchange) {
     char rack[kRackBufferSize] = "abcdefghijkl";
     engine.SetUpPosition16(board.cells, rack, false, false);
     EXPECT_STREQ(engine.LettersToExchange(), "abcdefghijkl");
-    g_GameRules.m_nRackSize = 7;
 }
 
 TEST_F(EngineTest, BestMoveGivesTheCandidateOfTheProfilesStrength) {

@@ -113,13 +113,12 @@ public:
 
 } // namespace engine_test
 
-#include <unistd.h>
-
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/player.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "testing/test_support.h"
 
 namespace engine_test {
 
@@ -128,9 +127,7 @@ namespace engine_test {
 class CurrentGame {
 public:
     CurrentGame() {
-        char pattern[] = "/tmp/lexadore_engine_XXXXXX";
-        if (mkdtemp(pattern)) m_Folder = pattern;
-        std::string module = HostPathToWindows((std::filesystem::path(m_Folder) / "lexadore").string());
+        std::string module = HostPathToWindows((m_Folder / "lexadore").string());
         m_bApp = CreateApplicationStateAt(module.c_str());
         game = new CGame();
         std::memset(&game->m_Guid, 0, sizeof game->m_Guid);
@@ -146,7 +143,6 @@ public:
         UnregisterGame(&game->m_Guid);
         delete game;
         if (m_bApp) DestroyApplicationState();
-        if (!m_Folder.empty()) std::filesystem::remove_all(m_Folder);
         LoadLanguage(kLanguageEnglish);
     }
     CPlayer& Player() { return *game->m_pPlayers[1]; }
@@ -155,7 +151,7 @@ public:
     CGame* game;
 
 private:
-    std::string m_Folder;
+    test_support::CTempFolder m_Folder{"lexadore_engine"};
     bool m_bApp = false;
 };
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/byte_stream.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 
 // The groups of a rack of twelve letters: at most C(12, 4) of one size.
@@ -121,7 +122,7 @@ static void CopyGroup(char* out, const char* group) {
 
 static int GroupValue(const GameRules& rules, const char* group) {
     int value = 0;
-    for (const char* p = group; *p; ++p) value += rules.m_LetterValues[*p & 0x1F];
+    for (const char* p = group; *p; ++p) value += rules.m_LetterValues[LetterCode(*p)];
     return value;
 }
 
@@ -297,7 +298,8 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
             *kept = '#'; // each kept letter covers one tile
             continue;
         }
-        bool precious = ch == '`' || ch == 's' || rules.m_LetterValues[ch & 0x1F] > kAdviceLetterLimit;
+        bool precious =
+            ch == kBlankTile || ch == 's' || rules.m_LetterValues[LetterCode(ch)] > kAdviceLetterLimit;
         s_szAdvice[out++] = (tilesInBag > kAdviceBagLimit && precious) ? '_' : ch;
     }
     s_szAdvice[out] = 0;

@@ -2,12 +2,14 @@
 // to a board, choosing the next player, counting passes, filling racks and the final scores.
 #include "core/game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "core/engine.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
 #include "players/user_record.h"
@@ -107,9 +109,9 @@ void CGame::ResetPlayersForGame() {
         p->m_bJokerAvailable = 1;
         if (!m_bTimed)
             p->m_nClock = -1;
-        else if (m_nTimingMode == 1)
+        else if (m_nTimingMode == kTimingGameTime)
             p->m_nClock = m_nGameTime;
-        else if (m_nTimingMode == 2)
+        else if (m_nTimingMode == kTimingTurnTime)
             p->m_nClock = m_nTurnTime;
         else
             p->m_nClock = 0;
@@ -198,8 +200,8 @@ MoveRecord* CGame::ApplyMove(MoveRecord* move, char* taken, uint8_t* board) {
             continue;
         }
         char letter = move->m_szWord[i];
-        char tile = letter >= 'A' && letter <= 'Z' ? '`' : letter;
-        if (tile == '`' && joker && g_nJokerCounter != 0) {
+        char tile = RackTileFor(letter);
+        if (tile == kBlankTile && joker && g_nJokerCounter != 0) {
             char real = static_cast<char>(letter + 32);
             if (m_Bag.TakeOne(real, this)) {
                 letter = real;
@@ -237,9 +239,21 @@ void CGame::RemoveMoveFromBoard(const MoveRecord* move, uint8_t* board) {
 
 // ---- Turns
 
+CPlayer* CGame::PlayerAt(int slot) const {
+    return slot >= 1 && slot <= kMaxPlayerSlots ? m_pPlayers[slot] : nullptr;
+}
+
 CPlayer* CGame::CurrentPlayer() const {
-    if (m_nPlayerToMove < 1 || m_nPlayerToMove > kMaxPlayerSlots) return nullptr;
-    return m_pPlayers[m_nPlayerToMove];
+    return PlayerAt(m_nPlayerToMove);
+}
+
+int CGame::SortPlayers(CPlayer** sorted, int32_t CPlayer::*field) const {
+    int n = 0;
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (m_pPlayers[i]) sorted[n++] = m_pPlayers[i];
+    std::stable_sort(sorted, sorted + n,
+                     [field](const CPlayer* a, const CPlayer* b) { return a->*field > b->*field; });
+    return n;
 }
 
 CPlayer* CGame::FirstHumanPlayer() const {
@@ -297,7 +311,7 @@ void CGame::FillRack(char* rack, int32_t* tiles) {
         mover->m_bJokerAvailable) {
         for (int i = 0; i < size; ++i) {
             if (isEmpty(rack[i])) {
-                rack[i] = '`';
+                rack[i] = kBlankTile;
                 mover->m_bJokerAvailable = 0;
                 break;
             }

@@ -36,7 +36,17 @@ constexpr int kSubModeBlitz = 13;
 constexpr int kGameIdle = 0;
 constexpr int kGamePlaying = 1;
 constexpr int kGamePaused = 2;
+constexpr int kGameStateNoGame = 3; // what GetGameState gives without a game
 constexpr int kGameConstructed = 13;
+
+// Timing modes of a timed game: a clock for the whole game, or one for each turn.
+constexpr int kTimingGameTime = 1;
+constexpr int kTimingTurnTime = 2;
+
+// The rounds of the puzzle games: an anagram game ends after its 12th round, a conundrum game
+// after its 14th.
+constexpr int kAnagramRounds = 12;
+constexpr int kConundrumRounds = 14;
 
 // Option bits of the flags word.
 constexpr int32_t kGameFlagChampionship = 0x10;
@@ -101,8 +111,6 @@ extern int32_t g_nPlayerWentOut;
 // Texts of the bag's messages.
 constexpr int kTextNoBlankLeft = 1938;
 constexpr int kTextNoLetterLeft = 1939;
-extern const char kNoBlankLeftText[];
-extern const char kNoLetterLeftText[];
 
 // One row of the two-player score sheet.
 struct ScoreSheetRow {
@@ -141,7 +149,14 @@ public:
     void SettleFinalScores();
 
     // Players.
+    // The player of a slot, none outside slots 1-22 or for an empty slot.
+    CPlayer* PlayerAt(int slot) const;
+    // The player to move, none when the slot to move is out of range or empty.
     CPlayer* CurrentPlayer() const;
+    bool IsHumanToMove() const { return IsHuman(CurrentPlayer()); }
+    // The players in slot order, then stably sorted from the highest value of field down, into
+    // sorted (room for kMaxPlayerSlots); their number.
+    int SortPlayers(CPlayer** sorted, int32_t CPlayer::*field) const;
     CPlayer* FirstHumanPlayer() const;
     bool IsHuman(const CPlayer* player) const { return player && player->m_nKind == kPlayerHuman; }
     bool IsComputer(const CPlayer* player) const { return player && player->m_nKind == kPlayerComputer; }
@@ -196,7 +211,7 @@ public:
     uint8_t m_bClockStopped;
     uint8_t m_bLoseTurn;
     int32_t m_bTimed;
-    int32_t m_nTimingMode; // 1 game time, 2 turn time
+    int32_t m_nTimingMode; // kTimingGameTime or kTimingTurnTime
     int32_t m_bOpponentRackVisible;
     int32_t m_nTurnTime; // ms
     int32_t m_nGameTime; // ms

@@ -18,12 +18,13 @@
 #include "shell/app_state.h"
 #include "shell/cursor_list.h"
 #include "shell/mem_helpers.h"
+#include "testing/test_support.h"
 
 // The system's random source, which the layer's CoCreateGuid reads, can be made to fail so
 // that the registry's fallback GUID shows.
-static bool g_randomFails = false;
+static bool s_bRandomFails = false;
 extern "C" ssize_t getrandom(void* buffer, size_t length, unsigned int flags) {
-    if (g_randomFails) {
+    if (s_bRandomFails) {
         errno = EIO;
         return -1;
     }
@@ -37,18 +38,14 @@ namespace {
 class GameRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_registry_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         std::string module = HostPathToWindows((top / "lexadore").string());
         ASSERT_TRUE(CreateApplicationStateAt(module.c_str()));
     }
     void TearDown() override {
-        g_randomFails = false;
+        s_bRandomFails = false;
         for (auto& game : games)
             if (game) UnregisterGame(&game->m_Guid);
         DestroyApplicationState();
-        fs::remove_all(top);
     }
 
     // A new game record with a nil GUID, owned by the fixture.
@@ -63,7 +60,8 @@ protected:
         return memcmp(&g, &nil, sizeof g) == 0;
     }
 
-    fs::path top;
+    test_support::CTempFolder folder{"lexadore_registry"};
+    fs::path top = folder.Path();
     std::vector<std::unique_ptr<CGame>> games;
 };
 
@@ -166,9 +164,9 @@ TEST_F(GameRegistryTest, UnregisterTakesTheGuidOfTheEntryItself) {
 
 TEST_F(GameRegistryTest, AGuidThatCannotBeMadeIsSixteenF1Bytes) {
     CGame* game = NewGame();
-    g_randomFails = true;
+    s_bRandomFails = true;
     RegisterGame(game, 1);
-    g_randomFails = false;
+    s_bRandomFails = false;
     unsigned char expected[16];
     memset(expected, 0xF1, sizeof expected);
     EXPECT_EQ(memcmp(&game->m_Guid, expected, sizeof expected), 0);

@@ -21,6 +21,8 @@ constexpr int kSortKeyVowel = 0x80;
 constexpr int kSubModeSevenOfEight = 5;
 constexpr int kSubModeAnagram = 6;
 constexpr int kSubModeConundrum = 7;
+// A "7 sur 8" move places at most this many of the rack's eight tiles.
+constexpr int kSevenOfEightTiles = 7;
 
 class GameRules {
 public:
@@ -36,6 +38,11 @@ public:
     void SetUpPlain(int language, int size);
     void CopyPremiums(const uint8_t* map);
     int RackSize() const { return m_nRackSize; }
+    // The board's side, from 1 to the 15 squares a row of the committed board and the premium
+    // map hold.
+    int BoardSide() const {
+        return m_nBoardSize < 1 ? 1 : m_nBoardSize > kPremiumMapSide - 1 ? kPremiumMapSide - 1 : m_nBoardSize;
+    }
     // The premium code of a square.
     uint8_t Premium(int row, int column) const { return m_Premiums[row * kPremiumMapSide + column]; }
 

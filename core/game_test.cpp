@@ -17,6 +17,7 @@ int GetCurrentUserLanguage() {
 }
 
 using game_test::GameFixture;
+using game_test::MakeMove;
 
 namespace {
 
@@ -256,17 +257,6 @@ TEST_F(RackTest, ExchangeNeedsEightTilesInTheBag) {
 }
 
 // ---- Moves on the board
-
-MoveRecord MakeMove(const char* word, int column, int row, int direction) {
-    MoveRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    std::strcpy(m.m_szWord, word);
-    m.m_nLength = static_cast<uint8_t>(std::strlen(word));
-    m.m_nColumn = static_cast<uint8_t>(column);
-    m.m_nRow = static_cast<uint8_t>(row);
-    m.m_nDirection = static_cast<uint8_t>(direction);
-    return m;
-}
 
 class BoardTest : public GameFixture {};
 

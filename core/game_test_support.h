@@ -1,11 +1,10 @@
-// Shared by the game record's tests: an application state in a temporary folder and a game
-// record registered as the current game.
+// Shared by the game record's tests: moves made by hand, an application state in a temporary
+// folder and a game record registered as the current game.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,11 +16,25 @@
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "testing/test_support.h"
 
 // The language the connected user's stand-in answers (game_test.cpp).
 extern int g_nTestUserLanguage;
 
 namespace game_test {
+
+// A move of word from (column, row) in a direction with a score, the rest of the record empty.
+inline MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 0) {
+    MoveRecord m;
+    std::memset(static_cast<void*>(&m), 0, sizeof m);
+    std::strncpy(m.m_szWord, word, kMoveWordSize - 1);
+    m.m_nLength = static_cast<uint8_t>(std::strlen(m.m_szWord));
+    m.m_nColumn = static_cast<uint8_t>(column);
+    m.m_nRow = static_cast<uint8_t>(row);
+    m.m_nDirection = static_cast<uint8_t>(direction);
+    m.m_nScore = score;
+    return m;
+}
 
 // Dictionaries are then looked for among the build's, made at set-up from Debian's word lists.
 inline void UseBuildDictionaries() {
@@ -31,9 +44,6 @@ inline void UseBuildDictionaries() {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_game_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str()));
         LxSrand(12345);
         game = new CGame();
@@ -50,7 +60,6 @@ protected:
             delete game;
         }
         DestroyApplicationState();
-        std::filesystem::remove_all(top);
     }
     // Tiles in the bag and on the board, by letter code (blanks under code 0).
     void CountBagAndBoard(int32_t* counts) const {
@@ -73,7 +82,8 @@ protected:
         }
     }
 
-    std::filesystem::path top;
+    test_support::CTempFolder folder{"lexadore_game"};
+    std::filesystem::path top = folder.Path();
     CGame* game = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/tile_codes.h"
 #include "platform/win32/clock.h"
 
 CLookAheadTree g_LookAheadTree;
@@ -50,7 +51,7 @@ void PlayMoveOnBoard(const MoveRecord& move, uint8_t* board, char* placed) {
             placed[n++] = '_';
         } else {
             cell = static_cast<uint8_t>(letter);
-            placed[n++] = (letter >= 'A' && letter <= 'Z') ? '`' : letter;
+            placed[n++] = RackTileFor(letter);
         }
         if (move.m_nDirection == kAcross) {
             ++column;

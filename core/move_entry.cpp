@@ -13,6 +13,7 @@
 #include "core/game_rules.h"
 #include "core/history_record.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/win32/kernel_sys.h"
@@ -38,11 +39,8 @@ const char kSevenOfEightText[] = "Vous ne pouvez utiliser que 7 lettres.";
 const char kPassQuestionText[] = "Voulez-vous vraiment passer votre tour ?";
 const char kWordScoresText[] = "%s' marque %d pts.";
 const char kWordMisplacedText[] = "Un mot accept\xE9 a \xE9t\xE9 trouv\xE9 sur une position non valide";
-const char kWordNotValidText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
 const char kNoExchangeText[] = "Vous ne pouvez pas \xE9"
                                "changer vos lettres !";
-const char kExerciseFoundText[] = "F\xC9LICITATIONS !\n %s";
-const char kExerciseMissedText[] = "Ce n'est pas la meilleure r\xE9ponse.";
 const char kAnagramInvalidText[] = "Ce mot n'est pas valide.";
 const char kAnagramLengthText[] = "La longueur du mot n'est pas correcte.";
 const char kPositionInvalidText[] = "Position non valide !";
@@ -374,7 +372,7 @@ void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
         p->m_nMoveResult = kMoveResultWord;
         game->ClearBoard();
         if (room) FillBoardGrid(room->boardGrid, game->m_Board);
-        if (game->m_nTimingMode == 2 && !game->m_bLoseTurn) {
+        if (game->m_nTimingMode == kTimingTurnTime && !game->m_bLoseTurn) {
             std::snprintf(text, sizeof text, kLosesTurnText, p->m_szName);
             ShowMessageBox(text, MB_OK);
         }
@@ -445,11 +443,11 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
         if (MatchesExercise(user, exercise)) {
             game->m_bPendingMoveFound = 1;
             char text[512];
-            std::snprintf(text, sizeof text, kExerciseFoundText,
+            std::snprintf(text, sizeof text, CLoadedText(kTextExerciseFound),
                           exercise->question ? exercise->question : "");
             ShowMessageBox(text, MB_OK);
         } else {
-            ShowMessageBox(kExerciseMissedText, MB_OK);
+            ShowMessageBox(CLoadedText(kTextExerciseMissed), MB_OK);
         }
     } else {
         if (game->m_nSubMode == kSubModeAnagram)
@@ -487,7 +485,7 @@ bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
     MoveRecord user = records[result >> 16 & 0xFF];
     Validation validation = EngineValidates(game, p, &user);
     if (validation == Validation::BoardInvalid) return false;
-    char text[128];
+    char text[kLoadedTextSize];
     char word[kMoveWordSize];
     if (validation == Validation::Accepted) {
         CopyWordCase(user.m_szWord, word, true);
@@ -495,7 +493,8 @@ bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
     } else {
         CopyWordCase(user.m_szWord, word, false);
         bool known = p->m_pEngine ? p->m_pEngine->IsWord(word) : WordGraph::IsWord(word);
-        std::snprintf(text, sizeof text, "%s", known ? kWordMisplacedText : kWordNotValidText);
+        std::snprintf(text, sizeof text, "%s",
+                      known ? kWordMisplacedText : CLoadedText(kTextInvalidWord).Get());
     }
     ShowMessageBox(text, MB_OK);
     return validation == Validation::Accepted;
@@ -520,9 +519,10 @@ void ForfeitTurn(CGame* game, int cause) {
     if (cause == 0)
         p->m_nMoveResult = kMoveResultInvalidWord;
     else
-        p->m_nMoveResult =
-            game->m_bTimed && game->m_nTimingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost;
-    if (game->m_bTimed && game->m_nTimingMode == 1 && g_bExchangeDialogOpen) CancelExchangeDialog();
+        p->m_nMoveResult = game->m_bTimed && game->m_nTimingMode == kTimingGameTime ? kMoveResultTimeOver
+                                                                                    : kMoveResultTurnLost;
+    if (game->m_bTimed && game->m_nTimingMode == kTimingGameTime && g_bExchangeDialogOpen)
+        CancelExchangeDialog();
     p->m_bForfeitPending = 0;
 }
 
@@ -569,7 +569,7 @@ bool ShuffleRack(CGame* game) {
     CTileGrid3D* rackGrid = room ? room->rackGrid : nullptr;
     CPlayer* owner = RackOwnerOf(game);
     if (game->m_nGameType != kGameSolvePosition) ResetPlacement(game);
-    int size = GridRackPlaces();
+    int size = RackPlaces();
     char tiles[kRackBufferSize] = {};
     int n = 0;
     if (rackGrid) {
@@ -613,7 +613,7 @@ void CancelTileDrag() {
     if (g_bTileDragged) {
         // One counter is lowered for the tile: the blank's for a blank, else its letter's.
         uint8_t letter = g_DragGroup[0].letter;
-        int index = letter >= 'a' && letter <= 'z' ? letter & 0x1F : 0;
+        int index = letter >= 'a' && letter <= 'z' ? LetterCode(letter) : 0;
         if (room && g_bDraggedFromRack && room->boardGrid)
             room->boardGrid->DecrementLetterCount(index);
         else if (room && room->boardGrid && g_DragGroup[0].owner == room->boardGrid && room->workGrid)

@@ -30,6 +30,10 @@ constexpr int kBlankLetterEdit = 982;
 constexpr int kExchangeDialogTemplate = 83;
 constexpr int kExchangeMinimumBag = 8;
 
+// String-table texts of the placement messages.
+constexpr int kTextInvalidWord = 1909;
+constexpr int kTextExerciseFound = 2074; // "FÉLICITATIONS !\n %s"
+constexpr int kTextExerciseMissed = 2075;
 // Texts of the placement messages.
 extern const char kIllegalPlacementText[];
 extern const char kNoWordFoundText[];
@@ -39,10 +43,7 @@ extern const char kSevenOfEightText[];
 extern const char kPassQuestionText[];
 extern const char kWordScoresText[];    // "%s' marque %d pts."
 extern const char kWordMisplacedText[]; // a dictionary word on a position the engine refuses
-extern const char kWordNotValidText[];
 extern const char kNoExchangeText[];
-extern const char kExerciseFoundText[]; // "FÉLICITATIONS !\n %s"
-extern const char kExerciseMissedText[];
 extern const char kAnagramInvalidText[];
 extern const char kAnagramLengthText[];
 extern const char kPositionInvalidText[];
@@ -71,7 +72,7 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid);
 bool EvaluatePlacedWord(CGame* game);
 bool EvaluatePlacedWord(CGame* game, const uint8_t* grid);
 // Takes the placement back and sets the move result: cause 0 an invalid word (-2); another
-// cause, time over (3) in a timed game of timing mode 1, else a lost turn (-1).
+// cause, time over (3) in a timed game on game time, else a lost turn (-1).
 void ForfeitTurn(CGame* game, int cause);
 // Releases an armed rack button and asks whether to pass (unless g_bSkipPassQuestion); on Yes
 // the player's move becomes an empty move of score 0 with the pass result (1) and the entry

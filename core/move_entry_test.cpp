@@ -20,6 +20,7 @@
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -179,7 +180,7 @@ TEST_F(PlacedWordTest, ForfeitResultsByCause) {
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTimeOver);
 }
@@ -253,7 +254,7 @@ TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
     player->m_nMoveResult = kMoveResultNone;
     EXPECT_FALSE(PlayPlacedWord(game, g.grid));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
-    EXPECT_EQ(services::g_Shown.back(), kExerciseMissedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextExerciseMissed).Get());
 }
 
 TEST_F(PlacedWordTest, EvaluationScoresWithoutPlaying) {
@@ -457,11 +458,11 @@ TEST_F(GridEntryTest, EvaluationShowsTheScoreAndLeavesThePlacement) {
         int column, row;
         const char* word;
         bool accepted;
-        const char* shown;
+        std::string shown;
     } cases[] = {
         {7, 7, "cab", true, "CAB' marque 14 pts."},
         {2, 2, "cab", false, kWordMisplacedText},
-        {7, 7, "bxc", false, kWordNotValidText},
+        {7, 7, "bxc", false, CLoadedText(kTextInvalidWord).Get()},
     };
     for (const Case& c : cases) {
         ResetPlacement(game);
@@ -654,9 +655,9 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
         std::string shown;
     } cases[] = {
         {6, 7, kAcross, "cab", std::string("F\xC9LICITATIONS !\n ") + question},
-        {7, 7, kAcross, "cab", kExerciseMissedText},
-        {7, 5, kDown, "cab", kExerciseMissedText},
-        {6, 7, kAcross, "caB", kExerciseMissedText},
+        {7, 7, kAcross, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {7, 5, kDown, "cab", CLoadedText(kTextExerciseMissed).Get()},
+        {6, 7, kAcross, "caB", CLoadedText(kTextExerciseMissed).Get()},
         {2, 2, kAcross, "cab", kCentreWordText},
     };
     for (const Case& c : cases) {
@@ -755,9 +756,9 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
 
 // The commands reach the windows over the board: the exchange dialog's cancel is sent, the board
 // window is woken with a posted left-button release.
-std::vector<UINT> g_Commands;
+std::vector<UINT> s_Commands;
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) g_Commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND) s_Commands.push_back(LOWORD(wParam));
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -787,10 +788,10 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
     g_hBoardWnd = boardWindow;
     g_hExchangeDialog = exchange;
 
-    g_Commands.clear();
+    s_Commands.clear();
     g_bExchangeDialogOpen = true;
     CancelTileDrag();
-    EXPECT_EQ(g_Commands, std::vector<UINT>{kExchangeCancelCommand});
+    EXPECT_EQ(s_Commands, std::vector<UINT>{kExchangeCancelCommand});
     EXPECT_TRUE(TakePostedButtonUp(boardWindow));
 
     // A forfeit cancels the exchange only when the game clock ran out, and wakes the board window
@@ -800,18 +801,20 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
         int timingMode;
         bool dragging;
         bool cancelled;
-    } cases[] = {{true, 1, false, true}, {true, 2, true, false}, {false, 1, false, false}};
+    } cases[] = {{true, kTimingGameTime, false, true},
+                 {true, kTimingTurnTime, true, false},
+                 {false, kTimingGameTime, false, false}};
     for (const Case& c : cases) {
-        g_Commands.clear();
+        s_Commands.clear();
         game->m_bTimed = c.timed;
         game->m_nTimingMode = c.timingMode;
         g_bExchangeDialogOpen = true;
         g_bTileDragged = c.dragging;
         ForfeitTurn(game, 1);
-        EXPECT_EQ(g_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
+        EXPECT_EQ(s_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
         EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
         EXPECT_EQ(player->m_nMoveResult,
-                  c.timed && c.timingMode == 1 ? kMoveResultTimeOver : kMoveResultTurnLost);
+                  c.timed && c.timingMode == kTimingGameTime ? kMoveResultTimeOver : kMoveResultTurnLost);
     }
     g_bTileDragged = false;
     g_bExchangeDialogOpen = false;

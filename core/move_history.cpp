@@ -14,6 +14,7 @@
 #include "core/move_tree.h"
 #include "core/open_game.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
 #include "core/word_graph.h"
@@ -25,6 +26,7 @@
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -50,43 +52,6 @@ static char s_KeptRacks[kMaxPlayerSlots + 1][kRackBufferSize];
 static bool s_bRacksKept = false;
 static CGame* s_pViewGame = nullptr;
 static int32_t s_nViewReturnPlayer = 0;
-
-constexpr int kFirstPlayerPane = 20;
-constexpr int kPlayerPaneCount = 4;
-
-const char kCancelFollowingMovesText[] = "Voulez-vous annuler les placements suivants ?";
-const char kOnlyHumanMovesReplayedText[] =
-    "Seuls les placements humains sont autoris\xE9s \xE0 \xEAtre rejou\xE9s.";
-const char kPlayerPassedText[] = "Le joueur a pass\xE9.";
-const char kPlayerExchangedText[] = "Le joueur a \xE9"
-                                    "chang\xE9 ses lettres '%s' et pass\xE9 son tour.";
-const char kHistoryTimeOverText[] =
-    "Votre temps a expir\xE9. Vous ne pouvez ni jouer ni utiliser le mentor, seuls vos adversaires ont "
-    "ce droit.";
-
-namespace {
-
-// A rack text of a record slot or a player into a player's 21-byte rack, always terminated.
-void CopyRack(char* rack, const char* from) {
-    std::memset(rack, 0, kRackBufferSize);
-    std::memcpy(rack, from, strnlen(from, kRackBufferSize - 1));
-}
-
-void RedrawPlayerPanes(CGame* game) {
-    int count = game->m_nPlayerCount < kPlayerPaneCount ? game->m_nPlayerCount : kPlayerPaneCount;
-    for (int i = 0; i < count; ++i) RedrawWindowIfVisible(GetPaneWindow(kFirstPlayerPane + i));
-}
-
-void RefillRacksPanel(CGame* game) {
-    if (!game->m_pRacksGrid) return;
-    for (int i = 1; i <= game->m_nPlayerCount && i <= kMaxPlayerSlots; ++i)
-        if (game->m_pPlayers[i])
-            game->m_pRacksGrid->FillRow(i - 1, game->m_pPlayers[i]->m_Rack, GridRackPlaces());
-    HWND window = game->m_pRacksGrid->GetWindow();
-    if (window) InvalidateRect(window, nullptr, TRUE);
-}
-
-} // namespace
 
 // ---- Sound classes
 
@@ -215,14 +180,14 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
         for (int i = 1; i <= kMaxPlayerSlots; ++i) {
             CPlayer* p = game->m_pPlayers[i];
             if (!p) continue;
-            CopyRack(p->m_RackAtTurnStart, record->m_Racks[i - 1]);
-            if (p != mover) CopyRack(p->m_Rack, record->m_Racks[i - 1]);
+            CopyRackText(p->m_RackAtTurnStart, record->m_Racks[i - 1]);
+            if (p != mover) CopyRackText(p->m_Rack, record->m_Racks[i - 1]);
         }
         // The mover's rack is held aside while the panes rebuild from the new history.
         char held[kRackBufferSize] = {};
-        if (mover) CopyRack(held, mover->m_Rack);
+        if (mover) CopyRackText(held, mover->m_Rack);
         BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
-        if (mover) CopyRack(mover->m_Rack, held);
+        if (mover) CopyRackText(mover->m_Rack, held);
     } else {
         CPlayer* first = game->m_pPlayers[1];
         CPlayer* best = nullptr;
@@ -230,7 +195,7 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
             CPlayer* p = game->m_pPlayers[i];
             if (p && (!best || p->m_nMoveScore > best->m_nMoveScore)) best = p;
         }
-        if (first && best && best != first) CopyRack(first->m_Rack, best->m_Rack);
+        if (first && best && best != first) CopyRackText(first->m_Rack, best->m_Rack);
         if (first) {
             MoveRecord* top = first->DrawPlayableRack();
             if (top)
@@ -240,8 +205,8 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
             for (int i = 1; i <= kMaxPlayerSlots; ++i) {
                 CPlayer* p = game->m_pPlayers[i];
                 if (!p) continue;
-                if (p != first) CopyRack(p->m_Rack, first->m_Rack);
-                CopyRack(p->m_RackAtTurnStart, first->m_Rack);
+                if (p != first) CopyRackText(p->m_Rack, first->m_Rack);
+                CopyRackText(p->m_RackAtTurnStart, first->m_Rack);
                 p->m_nTiles = first->m_nTiles;
                 std::memset(record->m_Racks[i - 1], 0, kHistoryRackSlotSize);
                 std::memcpy(record->m_Racks[i - 1], first->m_Rack,
@@ -253,7 +218,7 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
     game->m_nHistoryReplay = 0;
     s_KeptBag.m_nTilesLeft = kNoKeptBag;
     UpdateBagPanel();
-    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kHistoryMovesPaneSlot), TRUE);
+    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kMovesPaneSlot), TRUE);
 }
 
 } // namespace
@@ -413,10 +378,10 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
     if (force || commentedList) {
         if (MoveTreePosition(tree) > 1) {
             if (target->m_nKind == kHistoryKindPass) {
-                ShowMessageBox(kPlayerPassedText, MB_OK);
+                ShowMessageBox(CLoadedText(kTextPlayerPassed), MB_OK);
             } else if (target->m_nKind == kHistoryKindExchange) {
                 char text[256];
-                std::snprintf(text, sizeof text, kPlayerExchangedText,
+                std::snprintf(text, sizeof text, CLoadedText(kTextPlayerExchanged),
                               std::string(target->m_Move.m_szWord + 1,
                                           strnlen(target->m_Move.m_szWord + 1, kMoveWordSize - 1))
                                   .c_str());
@@ -439,7 +404,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
             CPlayer* p = game->m_pPlayers[i];
             if (!p) continue;
             p->m_nTotal = 0;
-            std::memset(static_cast<void*>(&p->m_CurrentMove), 0, sizeof p->m_CurrentMove);
+            p->ClearCurrentMove();
         }
         int from = targetIndex - game->m_nPlayerCount;
         if (from < 1) from = 1;
@@ -456,7 +421,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
             // A commented game gives each move the score its text file states.
             if (commentedList) mover->m_nTotal = r->m_nTextScore;
         }
-        RedrawPlayerPanes(game);
+        turn_screen::RedrawPlayerPanels(game);
     }
     bool last = targetIndex == count;
     if (last && !classroom) {
@@ -464,8 +429,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
             LeaveHistoryView(game);
             if (HasKeptBag()) DiscardReplay(game);
             // The player to move when the history view began is to move again.
-            if (s_pViewGame == game && s_nViewReturnPlayer >= 1 && s_nViewReturnPlayer <= kMaxPlayerSlots &&
-                game->m_pPlayers[s_nViewReturnPlayer])
+            if (s_pViewGame == game && game->PlayerAt(s_nViewReturnPlayer))
                 game->SetPlayerToMove(s_nViewReturnPlayer);
             s_pViewGame = nullptr;
         }
@@ -473,18 +437,18 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         for (int i = 1; i <= kMaxPlayerSlots; ++i) {
             CPlayer* p = game->m_pPlayers[i];
             if (!p) continue;
-            CopyRack(p->m_Rack, keptRacks ? s_KeptRacks[i] : p->m_RackAtTurnStart);
+            CopyRackText(p->m_Rack, keptRacks ? s_KeptRacks[i] : p->m_RackAtTurnStart);
         }
         s_bRacksKept = false;
         int shown = game->m_nPlayerToMove;
         if (g_nNetworkMode != kNetworkNone) shown = g_nLocalPlayerIndex + 1;
-        CPlayer* owner = shown >= 1 && shown <= kMaxPlayerSlots ? game->m_pPlayers[shown] : nullptr;
+        CPlayer* owner = game->PlayerAt(shown);
         ShowRackOnGrid(owner ? owner->m_Rack : nullptr);
     } else if (!last && !game->m_nHistoryReplay) {
         if (!classroom) EnterHistoryView(game);
         for (int i = 1; i <= kMaxPlayerSlots; ++i) {
             CPlayer* p = game->m_pPlayers[i];
-            if (p) CopyRack(p->m_Rack, target->m_Racks[i - 1]);
+            if (p) CopyRackText(p->m_Rack, target->m_Racks[i - 1]);
         }
         if (game->m_nGameType == kGameClassic && game->m_nPlayerCount > 0) {
             int toMove = targetIndex == 1 ? game->m_nFirstPlayer
@@ -496,13 +460,13 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
             ShowRackOnGrid(p ? p->m_Rack : nullptr);
         } else if (game->m_nGameType == kGameDuplicate) {
             char rack[kRackBufferSize];
-            CopyRack(rack, target->m_Racks[0]);
+            CopyRackText(rack, target->m_Racks[0]);
             ShowRackOnGrid(rack);
             if (commentedList && game->m_pPlayers[1]) game->m_pPlayers[1]->m_nTotal = target->m_nTextScore;
         }
         RedrawClockPanel();
     }
-    if (game->m_nGameType != kGameDuplicate) RefillRacksPanel(game);
+    if (game->m_nGameType != kGameDuplicate) ShowRacksPanel(game);
 }
 
 void ReplayToHistoryIndex(CGame* game, int n) {
@@ -601,7 +565,7 @@ void EnterHistoryView(CGame* game) {
         if (game->m_nGameType == kGameDuplicate && game->m_nDuplicatePlayed > 0 &&
             game->m_nDuplicatePlayed < game->m_nPlayerCount) {
             for (int i = 1; i <= kMaxPlayerSlots; ++i)
-                if (game->m_pPlayers[i]) CopyRack(s_KeptRacks[i], game->m_pPlayers[i]->m_Rack);
+                if (game->m_pPlayers[i]) CopyRackText(s_KeptRacks[i], game->m_pPlayers[i]->m_Rack);
             s_bRacksKept = true;
         }
     } else {
@@ -633,7 +597,7 @@ CGame* StartPlaying(CGame* game) {
 }
 
 int GetGameState(CGame* game) {
-    return game ? game->m_nState : 3;
+    return game ? game->m_nState : kGameStateNoGame;
 }
 
 CGame* ResetPlayedTurnCounters(CGame* game) {
@@ -653,7 +617,7 @@ void CollectBestMoves(CGame* game) {
     }
 }
 
-// ---- Loading a saved game
+// ---- Playing on from a past position
 
 bool IsViewedPlayerHuman() {
     CGame* game = GetCurrentGame();
@@ -662,86 +626,8 @@ bool IsViewedPlayerHuman() {
     if (game->m_nGameType != kGameClassic || game->m_nPlayerCount <= 0) return false;
     int n = MoveTreePosition(game->m_pMoveTree);
     int slot = n <= 1 ? game->m_nFirstPlayer : HistoryRecordPlayer(game, n) % game->m_nPlayerCount + 1;
-    return slot >= 1 && slot <= kMaxPlayerSlots && game->IsHuman(game->m_pPlayers[slot]);
+    return game->IsHuman(game->PlayerAt(slot));
 }
-
-void ClearBoardAndGrid() {
-    CGame* game = GetCurrentGame();
-    if (!game) return;
-    game->ClearBoard();
-    ReloadBoardGrid(game);
-}
-
-int LoadSavedGame(const char* path) {
-    CGame* game = OpenGameFile(path, nullptr);
-    if (!game) return -1;
-    CGame* old = GetGameOfRoom(kRoomPlay);
-    if (old) {
-        EndGame(old);
-        UnregisterGame(&old->m_Guid);
-        DestroyGameRecord(old);
-    }
-    RegisterGame(game, kRoomPlay);
-    SetCurrentGame(game);
-    SwitchRoom(kRoomPlay);
-    SetUpBoardView(GetRoomContext(kRoomPlay), 0);
-    game->m_bClockStopped = 0;
-
-    bool duplicate = game->m_nGameType == kGameDuplicate;
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
-    EnableWindow(GetDlgItem(mentor, kMentorButton), duplicate ? FALSE : TRUE);
-    EnableWindow(GetDlgItem(mentor, kAdviceButton), duplicate ? FALSE : TRUE);
-    if (mentor) PostMessage(mentor, kMentorRefreshMessage, 0, 0);
-
-    // The rules and the dictionary of the game's language and size come first: the replay and
-    // the engines read them.
-    g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
-    CDictionary* dictionary = GetCurrentDictionary();
-    if (!dictionary || dictionary->m_nLanguage != game->m_nLanguage) SelectDictionary(game->m_nLanguage);
-
-    HistoryRecord* last = GoToLastHistoryRecord(game);
-    int count = GetHistoryCount(game);
-    if (game->m_nGameType == kGameClassic) {
-        int from = count - game->m_nPlayerCount + 1;
-        for (int n = from < 2 ? 2 : from; n <= count; ++n) {
-            HistoryRecord* r = GetHistoryRecordAt(game, n);
-            CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
-            if (r && p) p->SetCurrentMove(r->m_Move);
-        }
-    }
-    if (last) ReplayToMove(game, last, false);
-    // Duplicate records are rounds, not one player's moves: only a classic history gives each
-    // player its best move.
-    if (game->m_nGameType == kGameClassic) CollectBestMoves(game);
-    SetUpGameScreen();
-    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
-        CPlayer* p = game->m_pPlayers[i];
-        if (!p) continue;
-        CopyRack(p->m_Rack, p->m_RackAtTurnStart);
-        p->m_nTiles = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack);
-    }
-    BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
-    ReloadBoardGrid(game);
-    CPlayer* mover = game->CurrentPlayer();
-    ShowRackOnGrid(nullptr);
-    if (game->IsHuman(mover)) {
-        ShowRackOnGrid(mover->m_Rack);
-        RoomContext* room = CurrentRoomGrids();
-        if (room && room->rackGrid) EnableWindow(room->rackGrid->GetWindow(), TRUE);
-    }
-    if (!duplicate) RefillRacksPanel(game);
-    if (duplicate) {
-        std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
-        game->m_nDuplicatePhase = 0;
-    }
-    for (int i = 1; i <= kMaxPlayerSlots; ++i)
-        if (game->IsHuman(game->m_pPlayers[i])) game->m_pPlayers[i]->LoadPositionIntoEngine();
-    if (game->m_nState == kGamePaused) game->m_nState = kGamePlaying;
-    game->m_bClockStopped = 0;
-    return 1;
-}
-
-// ---- Playing on from a past position
 
 MoveTree* GetReplayTree() {
     return s_pReplayTree;
@@ -777,7 +663,7 @@ bool RebuildBagForViewedPosition(CGame* game) {
     bool whole = true;
     auto take = [&](char letter) {
         if (letter == 0 || letter == '_') return;
-        if (letter >= 'A' && letter <= 'Z') letter = '`';
+        letter = RackTileFor(letter);
         if (!game->m_Bag.TakeOne(letter, game)) whole = false;
     };
     for (int n = 1; n <= viewed && whole; ++n) {
@@ -836,20 +722,6 @@ void CommitReplayedMove(CGame* game) {
     p->m_nMoveScore = s_nReplayedResult == kMoveResultWord ? p->m_CurrentMove.m_nScore : 0;
 }
 
-// The board grid's letters as 16 x 16 squares.
-void ReadBoardGrid(uint8_t* letters) {
-    std::memset(letters, 0, kBoardSide * kBoardSide);
-    RoomContext* room = CurrentRoomGrids();
-    if (!room || !room->boardGrid) return;
-    CTileGrid3D* grid = room->boardGrid;
-    for (int r = 0; r < grid->Rows() && r < kBoardSide; ++r)
-        for (int c = 0; c < grid->Columns() && c < kBoardSide; ++c) {
-            uint8_t letter = grid->GetCells()[r * grid->Columns() + c].letter;
-            if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || letter == '`')
-                letters[r * kBoardSide + c] = letter;
-        }
-}
-
 // The clocks of a classic game of timing mode 1 as they were at the viewed position, and the
 // game's start tick.
 void RestoreClocksAtViewedPosition(CGame* game) {
@@ -857,7 +729,7 @@ void RestoreClocksAtViewedPosition(CGame* game) {
     int viewed = MoveTreePosition(tree);
     const HistoryRecord* next = MoveTreeRecordAt(tree, viewed + 1);
     DWORD now = GetTickCount();
-    if (game->m_nGameType == kGameClassic && game->m_nTimingMode == 1 && next) {
+    if (game->m_nGameType == kGameClassic && game->m_nTimingMode == kTimingGameTime && next) {
         for (int i = 1; i <= kMaxPlayerSlots; ++i)
             if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nElapsed = 0;
         CPlayer* nextMover = game->m_pPlayers[HistoryRecordPlayer(game, viewed + 1)];
@@ -883,7 +755,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     bool done = false;
     if (kind == PlayOnKind::Play) {
         uint8_t letters[kBoardSide * kBoardSide];
-        ReadBoardGrid(letters);
+        ReadCurrentBoardGrid(letters);
         done = PlayPlacedWord(game, letters);
         s_nReplayedResult = kMoveResultWord;
     } else if (kind == PlayOnKind::Pass) {
@@ -908,7 +780,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     }
     game->m_nHistoryReplay = kReplayFromPastPosition;
     RestoreClocksAtViewedPosition(game);
-    EnableWindow(GetPaneWindow(kHistoryMovesPaneSlot), FALSE);
+    EnableWindow(GetPaneWindow(kMovesPaneSlot), FALSE);
     StartPlaying(game);
     // The turn step gives the turn to this player again before it records the move.
     g_pfnPendingCommand = CommitReplayedMove;
@@ -932,9 +804,8 @@ void ResumeFromPastPosition() {
         }
         return;
     }
-    GameCommand command = g_pfnPendingCommand;
+    GameCommand command = TakePendingCommand();
     if (!command) return;
-    g_pfnPendingCommand = nullptr;
     PlayOnKind kind = KindOfCommand(command);
     if (kind == PlayOnKind::Other) {
         command(game);
@@ -942,10 +813,10 @@ void ResumeFromPastPosition() {
     }
     CPlayer* first = game->m_pPlayers[1];
     if (!IsViewedPlayerHuman()) {
-        ShowMessageBox(kOnlyHumanMovesReplayedText, MB_OK);
+        ShowMessageBox(CLoadedText(kTextOnlyHumanMovesReplayed), MB_OK);
     } else if (first && first->m_bTimeOver) {
-        ShowMessageBox(kHistoryTimeOverText, MB_OK);
-    } else if (ShowMessageBox(kCancelFollowingMovesText, MB_YESNO) == IDYES) {
+        ShowMessageBox(CLoadedText(kTextTimeOver), MB_OK);
+    } else if (ShowMessageBox(CLoadedText(kTextCancelFollowingMoves), MB_YESNO) == IDYES) {
         PlayOnFromViewedPosition(game, kind);
     }
 }

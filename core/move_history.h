@@ -1,6 +1,6 @@
 // The move history: the game's records in its move tree, how a played move becomes a record
-// with its sound, stepping and seeking, the replay of a past position, the history view and
-// the pause of the game clock.
+// with its sound, stepping and seeking, the replay of a past position, the history view, the
+// pause of the game clock, and a move played on from a past position.
 #pragma once
 
 #include <cstdint>
@@ -71,32 +71,17 @@ CGame* ResetPlayedTurnCounters(CGame* game);
 // Every player's best move over the history (record n belongs to the player who made it).
 void CollectBestMoves(CGame* game);
 
-// ---- Loading a saved game and playing on from a past position
+// ---- Playing on from a past position
 
 // Texts of the play-on question and its refusals, and of the replayed passes and exchanges.
 constexpr int kTextCancelFollowingMoves = 3008;
 constexpr int kTextOnlyHumanMovesReplayed = 3033;
 constexpr int kTextPlayerPassed = 3050;
 constexpr int kTextPlayerExchanged = 3051;
-extern const char kCancelFollowingMovesText[];
-extern const char kOnlyHumanMovesReplayedText[];
-extern const char kPlayerPassedText[];
-extern const char kPlayerExchangedText[]; // "%s": the exchanged letters
-extern const char kHistoryTimeOverText[]; // 3119
-// The moves pane, disabled while a move is played from a past position.
-constexpr int kHistoryMovesPaneSlot = 6;
-// The mentor panel's "Mentor" and "Conseil" buttons.
-constexpr int kMentorButton = 1076;
-constexpr int kAdviceButton = 1504;
 
 // Whether the player to move at the viewed position of the current game is human (always in
 // Duplicate, never in the other types but classic).
 bool IsViewedPlayerHuman();
-// Empties the committed board of the current game and shows it on the board grid.
-void ClearBoardAndGrid();
-// Opens the saved game at path into the play room: 1 loaded, -1 not (the play room's game is
-// then untouched).
-int LoadSavedGame(const char* path);
 // Per frame while the current game is paused or viewing history: a Play, Pass or Exchange
 // command asks whether to cut the history at the viewed position and plays on from there.
 void ResumeFromPastPosition();

@@ -11,6 +11,7 @@
 #include "core/game_test_support.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/clock.h"
@@ -18,26 +19,16 @@
 #include "platform/win32/user.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
 using game_test::GameFixture;
+using game_test::MakeMove;
 
 namespace {
-
-MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 10) {
-    MoveRecord m;
-    std::memset(static_cast<void*>(&m), 0, sizeof m);
-    std::strcpy(m.m_szWord, word);
-    m.m_nLength = static_cast<uint8_t>(std::strlen(word));
-    m.m_nColumn = static_cast<uint8_t>(column);
-    m.m_nRow = static_cast<uint8_t>(row);
-    m.m_nDirection = static_cast<uint8_t>(direction);
-    m.m_nScore = score;
-    return m;
-}
 
 class MoveHistoryTest : public GameFixture {
 protected:
@@ -377,7 +368,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDNO};
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
     EXPECT_EQ(game->m_nState, kGamePaused);
@@ -389,7 +380,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
     EXPECT_TRUE(HasKeptBag());
@@ -451,7 +442,7 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     int total = GetHistoryCount(game);
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kOnlyHumanMovesReplayedText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextOnlyHumanMovesReplayed).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(g_pfnPendingCommand, nullptr);
 
@@ -461,8 +452,8 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     services::g_Shown.clear();
     g_pfnPendingCommand = PassCommand;
     ResumeFromPastPosition();
-    EXPECT_TRUE(Shown(kHistoryTimeOverText));
-    EXPECT_FALSE(Shown(kCancelFollowingMovesText));
+    EXPECT_TRUE(Shown(CLoadedText(kTextTimeOver).Get()));
+    EXPECT_FALSE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePaused);
 
     // Stepping to the last record leaves the view; Duplicate viewers are always human.
@@ -660,7 +651,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
                                     "chang\xE9 ses lettres 'ab' et pass\xE9 son tour.");
     r->m_nKind = kHistoryKindPass;
     ReplayToMove(game, r, true);
-    EXPECT_EQ(services::g_Shown.back(), kPlayerPassedText);
+    EXPECT_EQ(services::g_Shown.back(), CLoadedText(kTextPlayerPassed).Get());
     delete game->m_pRacksGrid;
     game->m_pRacksGrid = nullptr;
 }

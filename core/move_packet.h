@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CPlayer;
+struct MoveRecord;
 
 constexpr int kMovePacketSize = 73;
 constexpr int kMovePacketWordSize = 16;
@@ -38,3 +39,8 @@ void BuildMovePacket(MovePacket* packet, const CPlayer* player);
 void WriteMovePacket(const MovePacket& packet, uint8_t* bytes);
 // The packet from its wire form; the texts are always NUL-terminated.
 void ReadMovePacket(const uint8_t* bytes, MovePacket* packet);
+// A peer's move from its packet: false when the packet does not hold a move that fits the board.
+bool ReadPeerMove(const MovePacket& packet, MoveRecord* move);
+// The rack of a peer's packet as a NUL-terminated rack text; false when it holds other letters
+// or a tile count out of range.
+bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles);

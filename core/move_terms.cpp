@@ -8,6 +8,7 @@
 
 #include "core/engine.h"
 #include "core/threat_map.h"
+#include "core/tile_codes.h"
 
 // ---------------------------------------------------------------------------------------------
 // Terms
@@ -37,7 +38,7 @@ int RackBalanceTerm(int boardSize, const int32_t* leave) {
         if (n > 1) duplicates += (n - 1) * (n - 1);
     }
     for (char vowel : {'a', 'e', 'i', 'o', 'u'}) {
-        int n = leave[vowel & 0x1F];
+        int n = leave[LetterCode(vowel)];
         if (n > 0) vowels += n;
     }
     // The divisor is the board size, never 0 for a leave smaller than the board.

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "core/engine.h"
+#include "core/game_test_support.h"
 #include "core/threat_map.h"
 
 namespace {
+
+using game_test::MakeMove;
 
 // 32 leave counts from the letters of a text ('`' the blank).
 struct Leave {
@@ -28,17 +31,6 @@ protected:
         m_Rules.SetBoardLayoutFor(7, true, -1);
     }
     void TearDown() override { SetThreatParamsPath(nullptr); }
-    // A move of word at (column, row) in a direction with a score.
-    static MoveRecord Move(const char* word, int column, int row, int direction, int score) {
-        MoveRecord m{};
-        std::strncpy(m.m_szWord, word, kMoveWordSize - 1);
-        m.m_nColumn = static_cast<uint8_t>(column);
-        m.m_nRow = static_cast<uint8_t>(row);
-        m.m_nDirection = static_cast<uint8_t>(direction);
-        m.m_nLength = static_cast<uint8_t>(std::strlen(word));
-        m.m_nScore = score;
-        return m;
-    }
     CBoardAnalyser Analyser() {
         CBoardAnalyser a;
         a.SetUpPosition(&m_Rules, m_Board, "", 0);
@@ -84,7 +76,7 @@ TEST_F(MoveTermsTest, RackBalance) {
 TEST_F(MoveTermsTest, NoEvaluationLeavesTenTimesTheScore) {
     m_Profile.m_bRackLeave = m_Profile.m_bRackBalance = m_Profile.m_bBlocking = 1;
     m_Profile.m_bOpenness = m_Profile.m_bEndGame = 1;
-    MoveRecord m = Move("cat", 7, 7, kAcross, 12);
+    MoveRecord m = MakeMove("cat", 7, 7, kAcross, 12);
     m.m_nRackLeaveTerm = 55;
     EvaluateMoveTerms(&m_Profile, &m_Rules, Analyser(), true, &m, Leave("qq").counts);
     EXPECT_FLOAT_EQ(120.0f, m.m_fEvaluation);
@@ -97,7 +89,7 @@ TEST_F(MoveTermsTest, NoEvaluationLeavesTenTimesTheScore) {
 TEST_F(MoveTermsTest, TermsAddOnlyWithTheirFlags) {
     Leave leave("eee");
     m_Profile.m_bTileChanging = 1; // computes the balance but does not add it
-    MoveRecord m = Move("cat", 7, 7, kAcross, 10);
+    MoveRecord m = MakeMove("cat", 7, 7, kAcross, 10);
     EvaluateMoveTerms(&m_Profile, &m_Rules, Analyser(), false, &m, leave.counts);
     EXPECT_EQ(-12, m.m_nRackBalanceTerm);
     EXPECT_FLOAT_EQ(100.0f, m.m_fEvaluation);
@@ -113,7 +105,7 @@ TEST_F(MoveTermsTest, EndGameBonusOnlyWhenTheMovePlaysOut) {
     for (int i = 0; i < 90; ++i) m_Board[(i / 15) * kAnalyserSide + i % 15] = 'e';
     CBoardAnalyser a = Analyser();
     ASSERT_EQ(4, a.m_nPhase);
-    MoveRecord m = Move("at", 0, 7, kAcross, 5);
+    MoveRecord m = MakeMove("at", 0, 7, kAcross, 5);
     m_Profile.m_bEndGame = 1;
     EvaluateMoveTerms(&m_Profile, &m_Rules, a, false, &m, Leave("").counts);
     EXPECT_EQ(200, m.m_nEndGameTerm);
@@ -128,7 +120,7 @@ TEST_F(MoveTermsTest, EndGameBonusOnlyWhenTheMovePlaysOut) {
 TEST_F(MoveTermsTest, OpennessSeesTheMoveOnlyWithBlocking) {
     m_Board[7 * kAnalyserSide + 7] = 'a';
     CBoardAnalyser a = Analyser();
-    MoveRecord m = Move("at", 7, 7, kAcross, 2); // 'a' already there: adds t at (7, 8)
+    MoveRecord m = MakeMove("at", 7, 7, kAcross, 2); // 'a' already there: adds t at (7, 8)
     m_Profile.m_bOpenness = 1;
     EvaluateMoveTerms(&m_Profile, &m_Rules, a, false, &m, Leave("").counts);
     EXPECT_EQ(0, m.m_nOpennessTerm); // the single tile before the move

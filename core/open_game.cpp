@@ -8,24 +8,25 @@
 
 #include "core/byte_fields.h"
 #include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
 #include "core/move_history.h"
+#include "core/room_grids.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
+#include "core/turn_duplicate.h"
+#include "core/word_graph.h"
 #include "platform/win32/kernel_file.h"
+#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
-
-const char kMemoryFailedText[] = "L'allocation de la m\xE9moire a \xE9"
-                                 "chou\xE9 lors du chargement du fichier";
-const char kOtherProfileText[] =
-    "Le chargement de la partie a \xE9"
-    "chou\xE9.\nLe profil de la partie que vous tentez de charger est diff\xE9rent de celui avec lequel "
-    "vous vous \xEAtes connect\xE9.";
-const char kOtherLanguageText[] =
-    "Le chargement de la partie a \xE9"
-    "chou\xE9.\nLa langue de la partie que vous tentez de charger est diff\xE9rente de celle de votre "
-    "profil.";
+#include "shell/pane_registry.h"
+#include "shell/window_helpers.h"
+#include "view/board_view.h"
+#include "view/game_panels.h"
+#include "view/rooms.h"
+#include "view/tile_grid.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ void ShowFileMessage(const char* text, const char* path) {
 
 // The messages of a file that was opened but not read whole.
 void ShowReadFailure(ReadResult result, const char* path) {
-    if (result == ReadResult::Short) ShowFileMessage(kDamagedFileText, path);
-    if (result == ReadResult::NoMemory) ShowFileMessage(kMemoryFailedText, path);
+    if (result == ReadResult::Short) ShowFileMessage(CLoadedText(kTextDamagedFile), path);
+    if (result == ReadResult::NoMemory) ShowFileMessage(CLoadedText(kTextMemoryFailed), path);
 }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
@@ -93,7 +94,7 @@ bool LoadSavedGameFile(const char* path, CGame* game) {
     // The reader checks the image whole before it changes the record: a damaged or short file
     // is refused with the game as it was.
     if (ReadSavedGame(game, data.data(), data.size()) < 0) {
-        ShowFileMessage(kDamagedFileText, path);
+        ShowFileMessage(CLoadedText(kTextDamagedFile), path);
         return false;
     }
     GoToHistoryRecord(game, 0);
@@ -125,13 +126,84 @@ CGame* OpenGameFile(const char* path, HWND) {
     if (loaded) {
         const CPlayer* first = game->m_pPlayers[1];
         if (!first || !SameNameIgnoringCase(first->m_szName, GetCurrentUserName())) {
-            ShowMessageBox(kOtherProfileText, MB_OK);
+            ShowMessageBox(CLoadedText(kTextOtherProfile), MB_OK);
         } else if (game->m_nLanguage != GetCurrentUserLanguage()) {
-            ShowMessageBox(kOtherLanguageText, MB_OK);
+            ShowMessageBox(CLoadedText(kTextOtherLanguage), MB_OK);
         } else {
             return game;
         }
     }
     DestroyGameRecord(game);
     return nullptr;
+}
+
+// ---- Opening into the play room
+
+int LoadSavedGame(const char* path) {
+    CGame* game = OpenGameFile(path, nullptr);
+    if (!game) return -1;
+    CGame* old = GetGameOfRoom(kRoomPlay);
+    if (old) {
+        EndGame(old);
+        UnregisterGame(&old->m_Guid);
+        DestroyGameRecord(old);
+    }
+    RegisterGame(game, kRoomPlay);
+    SetCurrentGame(game);
+    SwitchRoom(kRoomPlay);
+    SetUpBoardView(GetRoomContext(kRoomPlay), 0);
+    game->m_bClockStopped = 0;
+
+    bool duplicate = game->m_nGameType == kGameDuplicate;
+    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    EnableWindow(GetDlgItem(mentor, kMentorButton), duplicate ? FALSE : TRUE);
+    EnableWindow(GetDlgItem(mentor, kAdviceButton), duplicate ? FALSE : TRUE);
+    if (mentor) PostMessage(mentor, kMentorRefreshMessage, 0, 0);
+
+    // The rules and the dictionary of the game's language and size come first: the replay and
+    // the engines read them.
+    g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
+    CDictionary* dictionary = GetCurrentDictionary();
+    if (!dictionary || dictionary->m_nLanguage != game->m_nLanguage) SelectDictionary(game->m_nLanguage);
+
+    HistoryRecord* last = GoToLastHistoryRecord(game);
+    int count = GetHistoryCount(game);
+    if (game->m_nGameType == kGameClassic) {
+        int from = count - game->m_nPlayerCount + 1;
+        for (int n = from < 2 ? 2 : from; n <= count; ++n) {
+            HistoryRecord* r = GetHistoryRecordAt(game, n);
+            CPlayer* p = game->m_pPlayers[HistoryRecordPlayer(game, n)];
+            if (r && p) p->SetCurrentMove(r->m_Move);
+        }
+    }
+    if (last) ReplayToMove(game, last, false);
+    // Duplicate records are rounds, not one player's moves: only a classic history gives each
+    // player its best move.
+    if (game->m_nGameType == kGameClassic) CollectBestMoves(game);
+    SetUpGameScreen();
+    for (int i = 1; i <= kMaxPlayerSlots; ++i) {
+        CPlayer* p = game->m_pPlayers[i];
+        if (!p) continue;
+        CopyRackText(p->m_Rack, p->m_RackAtTurnStart);
+        p->m_nTiles = CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack);
+    }
+    BroadcastToPanes(kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+    ReloadBoardGrid(game);
+    CPlayer* mover = game->CurrentPlayer();
+    ShowRackOnGrid(nullptr);
+    if (game->IsHuman(mover)) {
+        ShowRackOnGrid(mover->m_Rack);
+        RoomContext* room = CurrentRoomGrids();
+        if (room && room->rackGrid) EnableWindow(room->rackGrid->GetWindow(), TRUE);
+    }
+    if (!duplicate) ShowRacksPanel(game);
+    if (duplicate) {
+        std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
+        game->m_nDuplicatePhase = 0;
+    }
+    for (int i = 1; i <= kMaxPlayerSlots; ++i)
+        if (game->IsHuman(game->m_pPlayers[i])) game->m_pPlayers[i]->LoadPositionIntoEngine();
+    if (game->m_nState == kGamePaused) game->m_nState = kGamePlaying;
+    game->m_bClockStopped = 0;
+    return 1;
 }

@@ -1,5 +1,6 @@
 // Opening a saved game: the file read whole into a new game record, with the checks against the
-// connected profile (the player's name and the language).
+// connected profile (the player's name and the language), and the game so opened set up in the
+// play room.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,6 @@ constexpr int32_t kSavedGameKindDamaged = 0xFFFF;
 constexpr int kTextMemoryFailed = 2131;
 constexpr int kTextOtherProfile = 3058;
 constexpr int kTextOtherLanguage = 3041;
-extern const char kMemoryFailedText[];
-extern const char kOtherProfileText[];
-extern const char kOtherLanguageText[];
 
 // Reads the saved-game file at path (a Windows path) into game. False when it cannot be opened
 // (nothing shown), or, after a "%s %s." box with the text and the path, when it is damaged or
@@ -33,3 +31,13 @@ int32_t ReadSavedGameKind(const char* path);
 // connected user's profile and language is opened; another player 1 shows 3058, another
 // language 3041. Without a path (the open dialog is not available here) none.
 CGame* OpenGameFile(const char* path, HWND parent);
+
+// ---- Opening a saved game into the play room
+
+// The mentor panel's "Mentor" and "Conseil" buttons, off for a Duplicate game.
+constexpr int kMentorButton = 1076;
+constexpr int kAdviceButton = 1504;
+
+// Opens the saved game at path into the play room: 1 loaded, -1 not (the play room's game is
+// then untouched).
+int LoadSavedGame(const char* path);

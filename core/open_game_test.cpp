@@ -17,6 +17,7 @@
 #include "core/word_graph.h"
 #include "platform/win32/path_map.h"
 #include "players/user_record.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/tile_grid.h"
 
@@ -161,7 +162,8 @@ TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
         EXPECT_EQ(GetHistoryCount(game), count) << c.name;
         ASSERT_EQ(services::g_Shown.size(), c.message ? 1u : 0u) << c.name;
         if (c.message) {
-            EXPECT_EQ(services::g_Shown[0], std::string(kDamagedFileText) + " " + Path(c.name) + ".")
+            EXPECT_EQ(services::g_Shown[0],
+                      std::string(CLoadedText(kTextDamagedFile).Get()) + " " + Path(c.name) + ".")
                 << c.name;
         }
     }
@@ -176,9 +178,9 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
     struct Case {
         const char* user;
         int language;
-        const char* text;
+        int text;
     } cases[] = {
-        {"bob", 0, kOtherProfileText}, {"bob", 1, kOtherProfileText}, {"ALICE", 1, kOtherLanguageText}};
+        {"bob", 0, kTextOtherProfile}, {"bob", 1, kTextOtherProfile}, {"ALICE", 1, kTextOtherLanguage}};
     for (const Case& c : cases) {
         services::g_Shown.clear();
         std::strcpy(user.name, c.user);
@@ -186,7 +188,7 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
         EXPECT_EQ(LoadSavedGame(Path("game.lxb").c_str()), -1) << c.user;
         EXPECT_EQ(GetGameOfRoom(kRoomPlay), game);
         ASSERT_EQ(services::g_Shown.size(), 1u);
-        EXPECT_EQ(services::g_Shown[0], c.text);
+        EXPECT_STREQ(services::g_Shown[0].c_str(), CLoadedText(c.text).Get());
     }
     // A file of another game type (solve position) opens nothing and says nothing.
     std::vector<uint8_t> image;

@@ -15,6 +15,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/threat_map.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "shell/message_box.h"
 
@@ -23,13 +24,18 @@ int32_t g_nRackArrangement = kArrangeSorted;
 // A rack set-up gives up after this many draws.
 constexpr int kPlayableRackTries = 100;
 
-namespace {
-
-int RackSize() {
+int RackPlaces() {
     int size = g_GameRules.m_nRackSize;
     if (size < 0) return 0;
     return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
 }
+
+void CopyRackText(char* rack, const char* from) {
+    std::memset(rack, 0, kRackBufferSize);
+    std::memcpy(rack, from, strnlen(from, kRackBufferSize - 1));
+}
+
+namespace {
 
 bool IsTile(char c) {
     return c != '_' && c != 0;
@@ -37,7 +43,7 @@ bool IsTile(char c) {
 
 int CountTiles(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackSize() && rack[i]; ++i) n += IsTile(rack[i]);
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += IsTile(rack[i]);
     return n;
 }
 
@@ -45,7 +51,7 @@ int CountTiles(const char* rack) {
 void WriteMoveText(char* text, const MoveRecord& move) {
     if (!text) return;
     std::memset(text, 0, kComputerMoveTextSize);
-    text[0] = 'm';
+    text[0] = kComputerTurnMove;
     std::memcpy(text + 1, move.m_szWord, strnlen(move.m_szWord, 15));
     PutLe32(reinterpret_cast<uint8_t*>(text + 17), static_cast<int32_t>(GetPackedPosition(move)));
 }
@@ -144,7 +150,7 @@ void CPlayer::LoadPositionIntoEngine() {
 }
 
 void CPlayer::SetRack(const char* text) {
-    int size = RackSize();
+    int size = RackPlaces();
     std::memset(m_Rack, 0, sizeof m_Rack);
     std::memset(m_Rack, '_', static_cast<size_t>(size));
     int n = 0;
@@ -156,7 +162,7 @@ void CPlayer::SetRack(const char* text) {
 void CPlayer::RemoveFromRack(const char* letters) {
     CGame* game = Game();
     if (game && game->IsAnagramOrConundrum()) return;
-    int size = RackSize();
+    int size = RackPlaces();
     for (int i = 0; letters && letters[i]; ++i) {
         for (int k = 0; k < size; ++k) {
             if (m_Rack[k] == letters[i]) {
@@ -171,14 +177,18 @@ void CPlayer::RemoveFromRack(const char* letters) {
 
 int CPlayer::RackValue(const int32_t* letterValues) const {
     int sum = 0;
-    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
-        if (IsTile(m_Rack[i])) sum += letterValues[m_Rack[i] & 0x1F];
+    for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
+        if (IsTile(m_Rack[i])) sum += letterValues[LetterCode(m_Rack[i])];
     return sum;
 }
 
 void CPlayer::SetCurrentMove(const MoveRecord& move) {
     m_CurrentMove = move;
     m_nMoveScore = move.m_nScore;
+}
+
+void CPlayer::ClearCurrentMove() {
+    std::memset(static_cast<void*>(&m_CurrentMove), 0, sizeof m_CurrentMove);
 }
 
 void CPlayer::KeepBestMove() {
@@ -194,7 +204,7 @@ void CPlayer::RefillRack() {
 }
 
 void CPlayer::ArrangeRack(int order) {
-    int size = RackSize();
+    int size = RackPlaces();
     char letters[kRackBufferSize] = {};
     int n = 0;
     for (int i = 0; i < size; ++i)
@@ -213,8 +223,8 @@ void CPlayer::ArrangeRack(int order) {
         // Sorting keys: blanks first, then (orders 2 and 3) the groups, each by character.
         auto key = [order](char c) {
             int group = 0;
-            if (c != '`' && order == kArrangeConsonantsFirst) group = IsRackVowel(c) ? 2 : 1;
-            if (c != '`' && order == kArrangeVowelsFirst) group = IsRackVowel(c) ? 1 : 2;
+            if (c != kBlankTile && order == kArrangeConsonantsFirst) group = IsRackVowel(c) ? 2 : 1;
+            if (c != kBlankTile && order == kArrangeVowelsFirst) group = IsRackVowel(c) ? 1 : 2;
             return group * 256 + static_cast<unsigned char>(c);
         };
         std::stable_sort(letters, letters + n, [&](char a, char b) { return key(a) < key(b); });
@@ -227,9 +237,9 @@ void CPlayer::ReturnRackToBag() {
     CGame* game = Game();
     char letters[kRackBufferSize] = {};
     int n = 0;
-    for (int i = 0; i < RackSize(); ++i)
+    for (int i = 0; i < RackPlaces(); ++i)
         if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
-    std::memset(m_Rack, '_', static_cast<size_t>(RackSize()));
+    std::memset(m_Rack, '_', static_cast<size_t>(RackPlaces()));
     m_nTiles = 0;
     if (game) game->m_Bag.ReturnTiles(letters, n, game);
 }
@@ -240,7 +250,7 @@ bool CPlayer::SetRackFromPeer(const char* letters, int tiles) {
     ReturnRackToBag();
     SetRack(letters);
     m_nTiles = tiles < 0 ? 0 : tiles;
-    return game->m_Bag.TakeTiles(m_Rack, RackSize(), game);
+    return game->m_Bag.TakeTiles(m_Rack, RackPlaces(), game);
 }
 
 bool CPlayer::ExchangeTiles(const char* letters) {
@@ -354,7 +364,7 @@ MoveRecord* CPlayer::PlayComputerMove(char* text) {
         }
         if (text) {
             std::memset(text, 0, kComputerMoveTextSize);
-            text[0] = 'p';
+            text[0] = kComputerTurnPass;
         }
         game->RegisterPass();
     }
@@ -376,7 +386,7 @@ int CPlayer::PlayTopMove(char* text) {
         m_nMoveResult = kMoveResultPass;
         if (text) {
             std::memset(text, 0, kComputerMoveTextSize);
-            text[0] = 'p';
+            text[0] = kComputerTurnPass;
         }
         return kMoveResultPass;
     }
@@ -426,7 +436,7 @@ MoveRecord* CPlayer::DrawPlayableRack() {
         if (game->m_Bag.m_nTilesLeft <= 0) break;
         char drawn[kRackBufferSize] = {};
         int n = 0;
-        for (int i = 0; i < RackSize(); ++i)
+        for (int i = 0; i < RackPlaces(); ++i)
             if (m_Rack[i] != saved[i] && IsTile(m_Rack[i])) drawn[n++] = m_Rack[i];
         game->m_Bag.ReturnTiles(drawn, n, game);
         std::memcpy(m_Rack, saved, kRackBufferSize);
@@ -516,7 +526,7 @@ bool CPlayer::SetUpAnagramRack() {
     game->m_pChosenMove = nullptr;
     int32_t blanks = game->m_Bag.m_Counts[0];
     game->m_Bag.m_Counts[0] = 0;
-    int size = RackSize();
+    int size = RackPlaces();
     int target = AnagramTarget(game->m_nRound, size);
     if (target > size) target = size;
     game->m_nAnagramLength = target;
@@ -536,7 +546,7 @@ bool CPlayer::SetUpAnagramRack() {
             p->m_nTiles = 0;
             game->FillRack(p->m_Rack, &p->m_nTiles);
             if (target == 11 || target == 12)
-                for (int k = 8; k <= 11 && k < size; ++k) p->m_Rack[k] = '`';
+                for (int k = 8; k <= 11 && k < size; ++k) p->m_Rack[k] = kBlankTile;
             game->m_bAnagramFound = 0;
             game->ClearBoard();
             if (!p->m_pEngine->SetUpPosition(game->m_Board, p->m_Rack, false, false)) continue;
@@ -659,12 +669,12 @@ int CPlayer::ListRiskyPlacements(RiskyPlacement* entries, int limit) {
         for (int c = 0; c < 15; ++c) {
             uint8_t square = game->m_Board[r * kBoardSide + c];
             if (square >= 'a' && square <= 'z')
-                --unseen[square & 0x1F];
-            else if (square >= 'A' && square <= 'Z')
+                --unseen[LetterCode(square)];
+            else if (IsBlankTile(square))
                 --unseen[0];
         }
-    for (int i = 0; i < RackSize() && m_Rack[i]; ++i)
-        if (IsTile(m_Rack[i])) --unseen[m_Rack[i] & 0x1F];
+    for (int i = 0; i < RackPlaces() && m_Rack[i]; ++i)
+        if (IsTile(m_Rack[i])) --unseen[LetterCode(m_Rack[i])];
     int total = 0;
     for (int32_t& n : unseen) {
         if (n < 0) n = 0;

@@ -9,9 +9,16 @@ class quickBot2usingDawg;
 
 constexpr int kPlayerNameSize = 64;
 constexpr int kRackBufferSize = 21;
+// The places of a rack in use: the rules' rack size, within the rack buffer.
+int RackPlaces();
+// A rack text (a record's slot, a player's rack) into a rack buffer, always terminated.
+void CopyRackText(char* rack, const char* from);
 constexpr int kAnagramWordSize = 22;
-// The result text of a computer's turn: 'm', the word, the packed position at offset 17.
+// The result text of a computer's turn: kComputerTurnMove, the word, the packed position at
+// offset 17; or kComputerTurnPass for a pass or an exchange.
 constexpr int kComputerMoveTextSize = 24;
+constexpr char kComputerTurnMove = 'm';
+constexpr char kComputerTurnPass = 'p';
 
 // Kinds of player.
 constexpr int kPlayerHuman = 0;
@@ -111,6 +118,10 @@ public:
     int ListRiskyPlacements(RiskyPlacement* entries, int limit);
     // The game the player belongs to: the current game.
     CGame* Game() const;
+    // The current move emptied.
+    void ClearCurrentMove();
+    // The name shown for the player: the one given, else the default one.
+    const char* ShownName() const { return m_szName[0] ? m_szName : m_szDefaultName; }
 
     MoveRecord m_CurrentMove;
     MoveRecord m_BestMove;

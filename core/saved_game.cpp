@@ -18,12 +18,6 @@
 #include "platform/win32/path_map.h"
 #include "shell/mem_helpers.h"
 
-const char kCannotCreateFileText[] = "Impossible de cr\xE9"
-                                     "er le fichier";
-const char kCannotWriteFileText[] = "Impossible d'\xE9"
-                                    "crire le fichier";
-const char kDamagedFileText[] = "Le fichier est endommag\xE9 ou n'est pas un fichier LEXADORE\xAE.";
-
 // The clocks recorded by CapturePlayerClocks (a save tick of 0: none recorded).
 static DWORD s_nSaveTick = 0;
 static int32_t s_CapturedClocks[kMaxPlayerSlots + 1];

@@ -19,12 +19,9 @@ constexpr size_t kSavedGamePlayersOffset = 2247;
 // Results of the writer: 0, or the id of the text to show.
 constexpr int kTextCannotCreateFile = 2124;
 constexpr int kTextCannotWriteFile = 2125;
-extern const char kCannotCreateFileText[];
-extern const char kCannotWriteFileText[];
 // The reader's refusal of a damaged image, and its text.
 constexpr int kSavedGameDamaged = -1;
 constexpr int kTextDamagedFile = 2128;
-extern const char kDamagedFileText[];
 
 // Records the save tick and every player's clock; the writer uses them and clears the tick.
 void CapturePlayerClocks(CGame* game);

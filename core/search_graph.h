@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 
 struct SearchState {
@@ -57,16 +58,24 @@ inline uint64_t BigramBit(int first, int second) {
     return 1ull << ((first * 27 + second) * 2654435761u >> 26);
 }
 
-// The child state of a state for a letter code among its child letters.
+// The child state of a state for a letter code among its child letters: the first child, then one
+// state for each lower child letter. Code built for processors that count bits in one instruction
+// asks for it with kInstruction (a search built for both kinds chooses when the program runs).
+template <bool kInstruction = false>
 inline int ChildState(const SearchState* states, int state, int code) {
     uint32_t lower = states[state].bits & ((1u << code) - 2u);
-    return static_cast<int>(states[state].first) + CountBits(lower);
+    int below;
+    if constexpr (kInstruction)
+        below = __builtin_popcount(lower);
+    else
+        below = CountBits(lower);
+    return static_cast<int>(states[state].first) + below;
 }
 
 // Follows length letters (any case) from a state; the state reached, or -1 when they are no path.
 inline int WalkStates(const SearchState* states, int state, const char* text, int length) {
     for (int i = 0; i < length; ++i) {
-        int code = text[i] & 0x1F;
+        int code = LetterCode(text[i]);
         if (code < 1 || code > 26 || !(states[state].bits >> code & 1u)) return -1;
         state = ChildState(states, state, code);
     }

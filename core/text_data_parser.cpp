@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game.h"
+#include "core/tile_codes.h"
 #include "platform/win32/user.h"
 
 // ---- Characters
@@ -242,7 +243,7 @@ int ReadRackText(TextCursor* c, char* rack) {
         if (IsLetter(ch))
             rack[n++] = Lower(ch);
         else if (ch == '?')
-            rack[n++] = '`';
+            rack[n++] = kBlankTile;
     }
     rack[n] = 0;
     if (AtEnd(c)) return kTextWordNotEnded;
@@ -324,7 +325,7 @@ int ReadMoveLine(TextCursor* c, int language, bool fullForm, HistoryRecord& reco
         while (!AtEnd(c) && !IsSpace(*c->m_p)) {
             char ch = *c->m_p++;
             if (n < kMoveWordSize - 1 && (IsLetter(ch) || ch == '?'))
-                record.m_Move.m_szWord[n++] = ch == '?' ? '`' : Lower(ch);
+                record.m_Move.m_szWord[n++] = ch == '?' ? kBlankTile : Lower(ch);
         }
         if (AtEnd(c)) return kTextBadScore;
         if (fullForm) {

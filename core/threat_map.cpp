@@ -1,5 +1,6 @@
 // The threat map and openness of a board, with the InitParams.ini tuning read once per change.
 #include "core/threat_map.h"
+#include "core/tile_codes.h"
 
 #include <sys/stat.h>
 
@@ -25,7 +26,7 @@ static struct timespec s_ParamsTime;
 static off_t s_nParamsSize = 0;
 
 static bool IsLetter(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    return IsBoardTile(ch);
 }
 
 static bool SameName(const char* a, const char* b) {

@@ -6,16 +6,15 @@
 
 #include "core/game.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
+#include "shell/window_helpers.h"
 
 int32_t g_nJokerCounter = 0;
 int32_t g_nDuplicateMinimum = 2;
-
-const char kNoBlankLeftText[] = "Il n'y a plus de lettre vierge dans le sac.";
-const char kNoLetterLeftText[] = "Plus de '%c' dans le sac.";
 
 // Draws of a wish give up the random search after this many tries and take the first tile
 // that fits instead, so an inconsistent bag can never hang a draw.
@@ -40,29 +39,23 @@ bool IsJoker(const CGame* game) {
     return game && game->m_nSubMode == kSubModeJoker;
 }
 
-int RackLimit() {
-    int size = g_GameRules.m_nRackSize;
-    if (size < 0) return 0;
-    return size < kRackBufferSize - 1 ? size : kRackBufferSize - 1;
-}
-
 } // namespace
 
 int CountRackVowels(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += IsRackVowel(rack[i]);
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += IsRackVowel(rack[i]);
     return n;
 }
 
 int CountRackBlanks(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += rack[i] == '`';
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] == kBlankTile;
     return n;
 }
 
 int CountRackLetters(const char* rack) {
     int n = 0;
-    for (int i = 0; i < RackLimit() && rack[i]; ++i) n += rack[i] >= 'a' && rack[i] <= 'z';
+    for (int i = 0; i < RackPlaces() && rack[i]; ++i) n += rack[i] >= 'a' && rack[i] <= 'z';
     return n;
 }
 
@@ -239,8 +232,8 @@ int TileBag::ReturnTiles(const char* letters, int count, const CGame* game) {
     for (int i = 0; i < count && letters[i]; ++i) {
         char c = letters[i];
         if (c == '_') continue;
-        int code = c & 0x1F;
-        if (c == '`' || (c >= 'A' && c <= 'Z')) {
+        int code = LetterCode(c);
+        if (c == kBlankTile || IsBlankTile(c)) {
             if (IsJoker(game)) continue;
             code = 0;
         }
@@ -255,7 +248,7 @@ int TileBag::ReturnTiles(const char* letters, int count, const CGame* game) {
 }
 
 bool TileBag::TakeOne(char letter, const CGame* game) {
-    int code = letter & 0x1F;
+    int code = LetterCode(letter);
     if (m_Counts[code] <= 0) return false;
     if (!SkipsBagChanges(game)) {
         --m_Counts[code];
@@ -280,26 +273,26 @@ bool TileBag::TakeTiles(const char* letters, int count, const CGame* game) {
     for (int i = 0; i < count && letters[i]; ++i) {
         char c = letters[i];
         if (c >= 'a' && c <= 'z') {
-            if (counts[c & 0x1F] <= 0) {
+            if (counts[LetterCode(c)] <= 0) {
                 char text[64];
-                std::snprintf(text, sizeof text, kNoLetterLeftText, c);
+                std::snprintf(text, sizeof text, CLoadedText(kTextNoLetterLeft), c);
                 ShowMessageBox(text, MB_OK);
                 return false;
             }
-            --counts[c & 0x1F];
+            --counts[LetterCode(c)];
             ++taken;
-        } else if (c == '`' || (c >= 'A' && c <= 'Z')) {
+        } else if (c == kBlankTile || IsBlankTile(c)) {
             if (IsJoker(game)) {
-                if (c == '`') continue; // the joker itself never comes from the bag
+                if (c == kBlankTile) continue; // the joker itself never comes from the bag
                 if (jokers <= 0) {
-                    ShowMessageBox(kNoBlankLeftText, MB_OK);
+                    ShowMessageBox(CLoadedText(kTextNoBlankLeft), MB_OK);
                     return false;
                 }
                 --jokers;
                 continue;
             }
             if (counts[0] <= 0) {
-                ShowMessageBox(kNoBlankLeftText, MB_OK);
+                ShowMessageBox(CLoadedText(kTextNoBlankLeft), MB_OK);
                 return false;
             }
             --counts[0];

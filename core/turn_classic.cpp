@@ -21,6 +21,7 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -35,22 +36,6 @@ bool g_bNewRound = false;
 bool g_bWakeUpWanted = false;
 char g_szAnagramWord[kAnagramWordSize] = {};
 MovePacket g_TurnPacket = {};
-
-const char kYourTurnText[] = "%s, c'est votre tour";
-const char kLostTurnText[] = "%s a perdu son tour.";
-const char kPassedOrSwappedText[] = "%s a pass\xE9/\xE9"
-                                    "chang\xE9.";
-const char kYouLoseTurnText[] = "%s, vous perdez votre tour.";
-const char kPassedText[] = "%s a pass\xE9.";
-const char kFinalScoreLineText[] = "%s a fait %d\n";
-const char kPlayAgainText[] = "Rejouer ?";
-const char kPlayerCaptionText[] = "J %d";
-const char kInvalidWordText[] = "Un mot non valide a \xE9t\xE9 trouv\xE9.";
-const char kTimeOverText[] =
-    "Votre temps a expir\xE9. Vous ne pouvez ni jouer ni utiliser le mentor, seuls vos "
-    "adversaires ont ce droit.";
-const char kTimeOverRatedText[] =
-    "Votre temps a expir\xE9. Vous ne pouvez pas jouer, seuls vos adversaires ont ce droit.";
 
 // The end-of-game text holds the players' lines.
 constexpr int kFinalScoresTextSize = 1024;
@@ -101,53 +86,16 @@ CGame* EndGame(CGame* game) {
 
 namespace {
 
-RoomContext* CurrentRoomContext() {
-    return GetRoomContext(GetCurrentRoom());
-}
-
-bool IsTileLetter(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '`';
-}
-
-// The side of the board the grids show, bounded by the committed board's rows of 16.
-int BoardSize() {
-    int size = g_GameRules.m_nBoardSize;
-    if (size < 1) size = 1;
-    if (size > kBoardSide - 1) size = kBoardSide - 1;
-    return size;
-}
-
-int RackSize() {
-    int size = g_GameRules.m_nRackSize;
-    if (size < 0) size = 0;
-    if (size > kRackBufferSize - 1) size = kRackBufferSize - 1;
-    return size;
-}
-
-const char* NameOf(const CPlayer* p) {
-    return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
-}
-
-void ClearCurrentMove(CPlayer* p) {
-    std::memset(static_cast<void*>(&p->m_CurrentMove), 0, sizeof p->m_CurrentMove);
-}
-
 bool RackIsEmpty(const CPlayer* p) {
     return CountRackLetters(p->m_Rack) + CountRackBlanks(p->m_Rack) == 0;
 }
 
 } // namespace
 
-void SaveBoardSnapshot(uint8_t* letters) {
-    RoomContext* room = CurrentRoomContext();
-    if (!letters || !room || !room->boardGrid) return;
-    CTileGrid3D* grid = room->boardGrid;
-    int size = BoardSize();
-    for (int r = 0; r < size && r < grid->Rows(); ++r)
-        for (int c = 0; c < size && c < grid->Columns(); ++c) {
-            uint8_t letter = grid->GetCells()[r * grid->Columns() + c].letter;
-            letters[r * kBoardSide + c] = IsTileLetter(letter) ? letter : 0;
-        }
+GameCommand TakePendingCommand() {
+    GameCommand command = g_pfnPendingCommand;
+    g_pfnPendingCommand = nullptr;
+    return command;
 }
 
 namespace turn_screen {
@@ -204,7 +152,7 @@ void OfferNextGame(CGame* game, bool standard) {
                        reinterpret_cast<LPARAM>(game), 0);
         return;
     }
-    if (ShowMessageBox(kPlayAgainText, MB_YESNO) == IDYES)
+    if (ShowMessageBox(CLoadedText(kTextPlayAgain), MB_YESNO) == IDYES)
         RestartGame();
     else if (room == kRoomPlay)
         ReturnToPlayRoomMenu(main);
@@ -228,7 +176,7 @@ namespace {
 
 void ShowPlayerModeless(const char* format, const CPlayer* p) {
     char text[kPlayerTextSize];
-    std::snprintf(text, sizeof text, format, NameOf(p));
+    std::snprintf(text, sizeof text, format, p->ShownName());
     ShowModelessBox(text, MB_OK, nullptr, 0, 2);
 }
 
@@ -238,9 +186,11 @@ void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* te
     if (size <= 0) return;
     text[0] = 0;
     char lose[kPlayerTextSize] = "";
-    if (game->m_nTimingMode == 2) std::snprintf(lose, sizeof lose, kYouLoseTurnText, NameOf(player));
+    if (game->m_nTimingMode == kTimingTurnTime)
+        std::snprintf(lose, sizeof lose, CLoadedText(kTextYouLoseTurn), player->ShownName());
     if (result == kMoveResultInvalidWord)
-        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", kInvalidWordText, lose[0] ? "\n" : "", lose);
+        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", CLoadedText(kTextInvalidWord).Get(),
+                      lose[0] ? "\n" : "", lose);
     else
         std::snprintf(text, static_cast<size_t>(size), "%s", lose);
 }
@@ -249,16 +199,21 @@ bool IsNetworkGame() {
     return g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline;
 }
 
+CPlayer* LocalPlayer(const CGame* game) {
+    return game->PlayerAt(g_nLocalPlayerIndex + 1);
+}
+
 void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock) {
     g_TurnPacket.m_nId = GAME_MSGID_MOVE;
     g_TurnPacket.m_nSender = player->m_nIndex - 1;
     g_TurnPacket.m_nKind = kind;
-    if (withClock && game->m_bTimed && game->m_nTimingMode == 1) g_TurnPacket.m_nClock = player->m_nClock;
+    if (withClock && game->m_bTimed && game->m_nTimingMode == kTimingGameTime)
+        g_TurnPacket.m_nClock = player->m_nClock;
 }
 
 void SetTurnPacketRack(const CPlayer* player) {
     std::memset(g_TurnPacket.m_Rack, 0, sizeof g_TurnPacket.m_Rack);
-    int size = std::min(RackSize(), kMovePacketRackSize);
+    int size = std::min(RackPlaces(), kMovePacketRackSize);
     std::memcpy(g_TurnPacket.m_Rack, player->m_Rack, strnlen(player->m_Rack, static_cast<size_t>(size)));
     g_TurnPacket.m_nTiles = player->m_nTiles;
 }
@@ -267,47 +222,6 @@ void SendTurnPacket() {
     uint8_t bytes[kMovePacketSize];
     WriteMovePacket(g_TurnPacket, bytes);
     SendGameMessage(bytes, kMovePacketSize);
-}
-
-bool ReadPeerMove(const MovePacket& packet, MoveRecord* move) {
-    std::memset(static_cast<void*>(move), 0, sizeof *move);
-    int length = static_cast<int>(strnlen(packet.m_szWord, kMovePacketWordSize - 1));
-    int size = BoardSize();
-    if (length < 1 || packet.m_nDirection < 0 || packet.m_nDirection > 1) return false;
-    if (packet.m_nColumn < 0 || packet.m_nRow < 0 || packet.m_nColumn >= size || packet.m_nRow >= size)
-        return false;
-    int end = (packet.m_nDirection == kAcross ? packet.m_nColumn : packet.m_nRow) + length;
-    if (end > size) return false;
-    for (int i = 0; i < length; ++i) {
-        char c = packet.m_szWord[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
-    }
-    // A score no move of the board can reach is refused with the move.
-    if (packet.m_nScore < 0 || packet.m_nScore > 100000) return false;
-    std::memcpy(move->m_szWord, packet.m_szWord, static_cast<size_t>(length));
-    move->m_nLength = static_cast<uint8_t>(length);
-    move->m_nColumn = static_cast<uint8_t>(packet.m_nColumn);
-    move->m_nRow = static_cast<uint8_t>(packet.m_nRow);
-    move->m_nDirection = static_cast<uint8_t>(packet.m_nDirection);
-    move->m_nScore = packet.m_nScore;
-    return true;
-}
-
-bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles) {
-    int size = std::min(RackSize(), kMovePacketRackSize);
-    std::memset(rack, 0, kRackBufferSize);
-    int held = 0;
-    for (int i = 0; i < size; ++i) {
-        char c = packet.m_Rack[i];
-        if (c == 0) break;
-        if (!IsTileLetter(c) && c != '_') return false;
-        // A blank goes back to the rack without its letter.
-        rack[i] = c >= 'A' && c <= 'Z' ? '`' : c;
-        held += c != '_';
-    }
-    if (packet.m_nTiles < 0 || packet.m_nTiles > size) return false;
-    *tiles = held;
-    return true;
 }
 
 // ---- The commands
@@ -345,11 +259,7 @@ void EndByGoingOut(CGame* game, const CPlayer* p) {
 
 void HumanTurn(CGame* game, CPlayer* p) {
     if (game->m_nHistoryReplay) AdvanceTurn(game);
-    if (g_pfnPendingCommand) {
-        GameCommand command = g_pfnPendingCommand;
-        g_pfnPendingCommand = nullptr;
-        command(game);
-    }
+    if (GameCommand command = TakePendingCommand()) command(game);
     int result = p->m_nMoveResult;
     if (g_bExchangeMarker) {
         result = kMoveResultPass;
@@ -362,7 +272,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
     bool network = IsNetworkGame();
     if (network) FillTurnPacketHeader(game, p, result, true);
     if (result == kMoveResultPass || result == kMoveResultTimeOver) {
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         if (network) {
             SetTurnPacketRack(p);
             SendTurnPacket();
@@ -370,9 +280,10 @@ void HumanTurn(CGame* game, CPlayer* p) {
         PlaySoundEffect("SgpPass1.wav", 0);
         RecordPlayedMove(game, nullptr, nullptr);
         game->RegisterPass();
-        if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
+        if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime) p->m_nClock = game->m_nTurnTime;
         if (result == kMoveResultTimeOver && !p->m_bTimeOver) {
-            ShowGameMessage(GetCurrentRoom() == kRoomChampionship ? kTimeOverRatedText : kTimeOverText,
+            ShowGameMessage(GetCurrentRoom() == kRoomChampionship ? CLoadedText(kTextTimeOverRated)
+                                                                  : CLoadedText(kTextTimeOver),
                             MB_OK);
             p->m_bTimeOver = 1;
         }
@@ -393,14 +304,14 @@ void HumanTurn(CGame* game, CPlayer* p) {
         ResetPlayedTurnCounters(game);
         EndByGoingOut(game, p);
     } else if (result == kMoveResultTurnLost || result == kMoveResultInvalidWord) {
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         if (network) SendTurnPacket();
         RecordPlayedMove(game, nullptr, nullptr);
         CancelExchangeDialog();
         char text[2 * kPlayerTextSize];
         FormatLostTurnText(game, p, result, text, sizeof text);
         if (text[0] && game->m_nSubMode != kSubModeAnagram) ShowGameMessage(text, MB_OK);
-        if (game->m_bTimed && game->m_nTimingMode == 2) p->m_nClock = game->m_nTurnTime;
+        if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime) p->m_nClock = game->m_nTurnTime;
     }
     if (!p->m_bTimeOver) ShowRackOnGrid(p->m_Rack);
     ShowRacksPanelRow(game, p);
@@ -412,11 +323,11 @@ void ComputerTurn(CGame* game, CPlayer* p) {
     if (p->m_nMoveResult == kMoveResultNone && now - g_nLastMoveTick > kComputerMoveDelay) {
         char text[kComputerMoveTextSize] = {};
         p->PlayComputerMove(text);
-        p->m_nMoveResult = text[0] == 'm' ? kMoveResultWord : kMoveResultPass;
+        p->m_nMoveResult = text[0] == kComputerTurnMove ? kMoveResultWord : kMoveResultPass;
         SetNewRoundFlag(game, p);
         bool network = IsNetworkGame();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
-        if (text[0] == 'm') {
+        if (text[0] == kComputerTurnMove) {
             p->AddMoveScore();
             RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
             p->RefillRack();
@@ -428,14 +339,16 @@ void ComputerTurn(CGame* game, CPlayer* p) {
             if (game->IsAnagramOrConundrum()) DrawAndPresentBoardView();
             ResetPlayedTurnCounters(game);
             EndByGoingOut(game, p);
-        } else if (text[0] == 'p' || game->m_nState == kGamePlaying) {
+        } else if (text[0] == kComputerTurnPass || game->m_nState == kGamePlaying) {
             // A computer that went out before moving ended the game itself: no pass is recorded.
             RecordPlayedMove(game, nullptr, nullptr);
             if (network) {
                 SetTurnPacketRack(p);
                 SendTurnPacket();
             }
-            ShowPlayerModeless(game->IsAnagramOrConundrum() ? kPassedText : kPassedOrSwappedText, p);
+            ShowPlayerModeless(game->IsAnagramOrConundrum() ? CLoadedText(kTextPassed)
+                                                            : CLoadedText(kTextPassedOrSwapped),
+                               p);
         }
         ShowRacksPanelRow(game, p);
         g_nLastMoveTick = now;
@@ -467,7 +380,8 @@ bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
     SetNewRoundFlag(game, p);
     CancelTileDrag();
     p->m_nMoveResult = kind;
-    if (game->m_bTimed) p->m_nClock = game->m_nTimingMode == 1 ? packet.m_nClock : game->m_nTurnTime;
+    if (game->m_bTimed)
+        p->m_nClock = game->m_nTimingMode == kTimingGameTime ? packet.m_nClock : game->m_nTurnTime;
     if (kind == kMoveResultWord) {
         p->ApplyRemoteMove(move);
         p->AddMoveScore();
@@ -478,15 +392,15 @@ bool TakeRemoteTurn(CGame* game, CPlayer* p, const MovePacket& packet) {
         ReloadBoardGrid(game);
     } else if (kind == kMoveResultPass || kind == kMoveResultTimeOver) {
         if (kind == kMoveResultTimeOver) p->m_bTimeOver = 1;
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         p->SetRackFromPeer(rack, tiles);
         game->RegisterPass();
-        ShowPlayerModeless(kPassedOrSwappedText, p);
+        ShowPlayerModeless(CLoadedText(kTextPassedOrSwapped), p);
         RecordPlayedMove(game, nullptr, nullptr);
     } else {
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         char text[kPlayerTextSize];
-        std::snprintf(text, sizeof text, kLostTurnText, NameOf(p));
+        std::snprintf(text, sizeof text, CLoadedText(kTextLostTurn), p->ShownName());
         ShowGameMessage(text, MB_OK);
         RecordPlayedMove(game, nullptr, nullptr);
     }
@@ -506,16 +420,14 @@ int RemoteTurn(CGame* game, CPlayer* p) {
             g_ReceivedMoves[slot].m_nKind = 0;
             TakeRemoteTurn(game, p, packet);
         }
-    } else if (g_pfnPendingCommand) {
+    } else if (GameCommand command = TakePendingCommand()) {
         // The local player cannot evaluate or pass while the peer is to move.
-        GameCommand command = g_pfnPendingCommand;
         if (command == PassCommand) command = ResetPlacementCommand;
         if (command == EvaluateCommand) {
             command = nullptr;
             result = 0;
         }
         if (command) command(game);
-        g_pfnPendingCommand = nullptr;
     }
     if (p->m_nMoveResult == kMoveResultNone)
         PopReceivedMove();
@@ -535,7 +447,7 @@ void EndIfEveryClockExpired(CGame* game) {
         HWND panel = GetPaneWindow(kClockPaneSlot + p->m_nIndex);
         char name[32];
         char caption[64];
-        std::snprintf(name, sizeof name, kPlayerCaptionText, p->m_nIndex);
+        std::snprintf(name, sizeof name, CLoadedText(kTextPlayerCaption), p->m_nIndex);
         std::snprintf(caption, sizeof caption, "%s - (%02d:%02d)", name, 0, 0);
         if (panel) SetWindowText(panel, caption);
     }
@@ -551,11 +463,11 @@ bool IsStandardSubMode(int mode) {
 
 void UpdateMoveButtons(int buttonState) {
     CGame* game = GetCurrentGame();
-    RoomContext* room = CurrentRoomContext();
+    RoomContext* room = CurrentRoomGrids();
     bool newTiles = false;
     if (game && room && room->boardGrid) {
-        uint8_t letters[kBoardSide * kBoardSide] = {};
-        SaveBoardSnapshot(letters);
+        uint8_t letters[kBoardSide * kBoardSide];
+        ReadBoardGridLetters(room->boardGrid, letters);
         for (int i = 0; i < kBoardSide * kBoardSide && !newTiles; ++i)
             newTiles = letters[i] && letters[i] != game->m_Board[i];
     }
@@ -571,12 +483,12 @@ void UpdateMoveButtons(int buttonState) {
 
 int StepSolvePosition(CGame* game) {
     if (!game) return 0;
-    RoomContext* room = CurrentRoomContext();
+    RoomContext* room = CurrentRoomGrids();
     bool newTiles = false, boardTiles = false, rackTiles = false;
     if (room) {
         if (room->boardGrid) {
-            uint8_t letters[kBoardSide * kBoardSide] = {};
-            SaveBoardSnapshot(letters);
+            uint8_t letters[kBoardSide * kBoardSide];
+            ReadBoardGridLetters(room->boardGrid, letters);
             for (int i = 0; i < kBoardSide * kBoardSide && !newTiles; ++i)
                 newTiles = letters[i] && letters[i] != game->m_Board[i];
             boardTiles = room->boardGrid->CountTiles() > 0;
@@ -591,11 +503,7 @@ int StepSolvePosition(CGame* game) {
         EnableWindow(GetDlgItem(panel, kNewBoardControl), newTiles || boardTiles);
         EnableWindow(GetDlgItem(panel, kNewRacksControl), rackTiles);
     }
-    if (g_pfnPendingCommand) {
-        GameCommand command = g_pfnPendingCommand;
-        g_pfnPendingCommand = nullptr;
-        command(game);
-    }
+    if (GameCommand command = TakePendingCommand()) command(game);
     return 1;
 }
 
@@ -603,15 +511,12 @@ void FormatFinalScores(CGame* game, char* text, int size) {
     if (size <= 0) return;
     text[0] = 0;
     CPlayer* sorted[kMaxPlayerSlots];
-    int n = 0;
-    for (int i = 1; i <= kMaxPlayerSlots; ++i)
-        if (game->m_pPlayers[i]) sorted[n++] = game->m_pPlayers[i];
-    std::stable_sort(sorted, sorted + n,
-                     [](const CPlayer* a, const CPlayer* b) { return a->m_nTotal > b->m_nTotal; });
+    int n = game->SortPlayers(sorted, &CPlayer::m_nTotal);
+    CLoadedText line(kTextFinalScoreLine);
     int used = 0;
     for (int i = 0; i < n && used < size - 1; ++i) {
-        int w = std::snprintf(text + used, static_cast<size_t>(size - used), kFinalScoreLineText,
-                              NameOf(sorted[i]), sorted[i]->m_nTotal);
+        int w = std::snprintf(text + used, static_cast<size_t>(size - used), line, sorted[i]->ShownName(),
+                              sorted[i]->m_nTotal);
         if (w < 0) break;
         used += w;
     }
@@ -635,7 +540,7 @@ int StepClassicGame(CGame* game) {
 
     // The game is over.
     PutBackDraggedTiles();
-    RoomContext* room = CurrentRoomContext();
+    RoomContext* room = CurrentRoomGrids();
     if (room && room->rackGrid) room->rackGrid->Clear();
     DrawAndPresentBoardView();
     int where = GetCurrentRoom();
@@ -678,14 +583,14 @@ void AdvanceTurn(CGame* game) {
         if (++game->m_nTurnIndex >= count) {
             ++game->m_nRound;
             game->m_nTurnIndex = 0;
-            if (game->m_bTimed && game->m_nTimingMode == 2)
+            if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime)
                 for (int i = 1; i <= kMaxPlayerSlots; ++i)
                     if (game->m_pPlayers[i]) game->m_pPlayers[i]->m_nClock = game->m_nTurnTime;
         }
         ClearUserComment();
     }
-    if ((game->m_nSubMode == kSubModeAnagram && game->m_nRound > 12) ||
-        (game->m_nSubMode == kSubModeConundrum && game->m_nRound >= 15)) {
+    if ((game->m_nSubMode == kSubModeAnagram && game->m_nRound > kAnagramRounds) ||
+        (game->m_nSubMode == kSubModeConundrum && game->m_nRound > kConundrumRounds)) {
         game->m_nState = kGameIdle;
         return;
     }
@@ -711,8 +616,8 @@ void AdvanceTurn(CGame* game) {
         PlaySoundEffect("SgpTour1.wav", 0);
         PostWakeUp();
         char text[kPlayerTextSize];
-        std::snprintf(text, sizeof text, kYourTurnText, NameOf(next));
-        RoomContext* room = CurrentRoomContext();
+        std::snprintf(text, sizeof text, CLoadedText(kTextYourTurn), next->ShownName());
+        RoomContext* room = CurrentRoomGrids();
         if (game->m_nSubMode == kSubModeAnagram && room && room->workGrid)
             room->workGrid->Fill(g_szAnagramWord,
                                  static_cast<int>(strnlen(g_szAnagramWord, kAnagramWordSize - 1)));
@@ -735,9 +640,7 @@ void AdvanceTurn(CGame* game) {
             SetDictionaryRack(next->m_Rack);
         }
     } else if (game->IsRemote(next)) {
-        int local = g_nLocalPlayerIndex + 1;
-        CPlayer* me = local >= 1 && local <= kMaxPlayerSlots ? game->m_pPlayers[local] : nullptr;
-        if (me) {
+        if (CPlayer* me = LocalPlayer(game)) {
             ShowRackOnGrid(me->m_Rack);
             SetDictionaryRack(me->m_Rack);
         }

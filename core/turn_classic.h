@@ -17,6 +17,9 @@ typedef void (*GameCommand)(CGame* game);
 
 // Values the turn steps share.
 extern GameCommand g_pfnPendingCommand;
+// The pending command, which is cleared: a command stored while the one taken runs waits for the
+// next tick.
+GameCommand TakePendingCommand();
 extern bool g_bExchangeMarker; // a human exchange was made: the next tick counts a pass
 extern DWORD g_nLastMoveTick;  // the last turn change or computer move
 extern bool g_bNewRound;
@@ -53,18 +56,17 @@ constexpr int kNewBoardControl = 1040; // "Nouveau plateau"
 constexpr int kNewRacksControl = 1089; // "Nouveaux chevalets"
 constexpr int kEndOfGameDialog = 4049;
 
-// Texts of the turn steps.
-extern const char kYourTurnText[];        // 2032
-extern const char kLostTurnText[];        // 2034
-extern const char kPassedOrSwappedText[]; // 2035
-extern const char kYouLoseTurnText[];     // 2036
-extern const char kPassedText[];          // 2037
-extern const char kFinalScoreLineText[];  // 2038
-extern const char kPlayAgainText[];       // 1940
-extern const char kPlayerCaptionText[];   // 2064
-extern const char kInvalidWordText[];     // 1909
-extern const char kTimeOverText[];        // 3119
-extern const char kTimeOverRatedText[];   // 3120
+// String-table texts of the turn steps ("%s": the player's name).
+constexpr int kTextYourTurn = 2032;
+constexpr int kTextLostTurn = 2034;
+constexpr int kTextPassedOrSwapped = 2035;
+constexpr int kTextYouLoseTurn = 2036;
+constexpr int kTextPassed = 2037;
+constexpr int kTextFinalScoreLine = 2038; // "%s a fait %d\n"
+constexpr int kTextPlayAgain = 1940;
+constexpr int kTextPlayerCaption = 2064; // "J %d"
+constexpr int kTextTimeOver = 3119;
+constexpr int kTextTimeOverRated = 3120;
 
 // The procedure of the end-of-game dialog 4049 (its own module).
 INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -84,8 +86,6 @@ void UpdateMoveButtons(int buttonState);
 // Per tick of the solve-position mode: the panel's buttons by the grids, and its pending
 // validation command. 0 for a null game.
 int StepSolvePosition(CGame* game);
-// Copies the board grid's rows x columns letters into letters (rows of 16).
-void SaveBoardSnapshot(uint8_t* letters);
 // In the network room the network information box (result 1), elsewhere the message box.
 int ShowGameMessage(const char* text, UINT type);
 // The end-of-game text: one line of "%s a fait %d\n" per player, highest total first.
@@ -109,16 +109,13 @@ void OfferNextGame(CGame* game, bool standard);
 
 // Shared by the two turn steps.
 bool IsNetworkGame();
-// The packet header of the player's turn: id 20, sender, kind and, in timing mode 1 of a timed
-// game, the clock.
+// The player this program plays in a network game, or none.
+CPlayer* LocalPlayer(const CGame* game);
+// The packet header of the player's turn: id 20, sender, kind and, in a timed game on game time,
+// the clock.
 void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock);
 void SetTurnPacketRack(const CPlayer* player);
 void SendTurnPacket();
 // The message of a lost turn: "Un mot non valide..." for an invalid word, the player's lost
-// turn in timing mode 2; empty when there is none.
+// turn in a game on turn time; empty when there is none.
 void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* text, int size);
-// A peer's move from its packet: false when the packet does not hold a move that fits the board.
-bool ReadPeerMove(const MovePacket& packet, MoveRecord* move);
-// The rack of a peer's packet as a NUL-terminated rack text; false when it holds other letters
-// or a tile count out of range.
-bool ReadPeerRack(const MovePacket& packet, char* rack, int* tiles);

@@ -300,7 +300,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
 }
 
 TEST_F(ClassicScreenTest, ALostTurnCancelsTheExchangeAndSaysWhy) {
-    game->m_nTimingMode = 2;
+    game->m_nTimingMode = kTimingTurnTime;
     game->m_bTimed = 1;
     game->m_nTurnTime = 60000;
     game->m_pPlayers[1]->m_nClock = 100;
@@ -600,7 +600,7 @@ protected:
 
 TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     game->m_pPlayers[1]->m_nClock = 123456;
     PlayCabToThePeer();
     ASSERT_EQ(services::g_Sent.size(), 1u);
@@ -706,7 +706,7 @@ TEST_F(NetworkClassicTest, ThePeersPassesAndLostTurnsShowTheirTexts) {
         {kMoveResultInvalidWord, "Bob a perdu son tour.", false},
     };
     game->m_bTimed = 1;
-    game->m_nTimingMode = 1;
+    game->m_nTimingMode = kTimingGameTime;
     for (const Case& c : cases) {
         services::g_Shown.clear();
         game->SetPlayerToMove(2);

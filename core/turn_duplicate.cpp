@@ -2,7 +2,6 @@
 // top move and the percentages, the next rack, and the game's end.
 #include "core/turn_duplicate.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +23,7 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
@@ -33,30 +33,14 @@ uint8_t g_DuplicateBoard[16 * 16];
 bool g_bNextRackReady = false;
 static uint8_t s_nBestSoundClass = 0;
 
-const char kNoPlacementText[] = "Pas de placement\n";
-const char kTopOfTopText[] = "\nTop du Top :  ";
-
 constexpr int kSummaryTextSize = 1024;
 
 using namespace turn_screen;
 
 namespace {
 
-const char* NameOf(const CPlayer* p) {
-    return p->m_szName[0] ? p->m_szName : p->m_szDefaultName;
-}
-
-void ClearCurrentMove(CPlayer* p) {
-    std::memset(static_cast<void*>(&p->m_CurrentMove), 0, sizeof p->m_CurrentMove);
-}
-
 void RestoreSnapshot(CGame* game) {
     std::memcpy(game->m_Board, g_DuplicateBoard, sizeof game->m_Board);
-}
-
-CPlayer* LocalPlayer(CGame* game) {
-    int slot = g_nLocalPlayerIndex + 1;
-    return slot >= 1 && slot <= kMaxPlayerSlots ? game->m_pPlayers[slot] : nullptr;
 }
 
 void EnablePane(int slot, bool enable) {
@@ -121,11 +105,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
         AdvanceDuplicateTurn(game);
         game->m_nHistoryReplay &= ~0x80;
     }
-    if (g_pfnPendingCommand) {
-        GameCommand command = g_pfnPendingCommand;
-        g_pfnPendingCommand = nullptr;
-        command(game);
-    }
+    if (GameCommand command = TakePendingCommand()) command(game);
     if (p->m_nMoveResult == kMoveResultNone) return;
     bool network = IsNetworkGame();
     if (game->m_nDuplicateWait == 0) {
@@ -135,7 +115,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
     }
     if (p->m_nMoveResult == kMoveResultPass) {
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         p->m_nMoveScore = 0;
         if (network) {
             g_TurnPacket.m_nTiles = 0;
@@ -153,7 +133,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
         }
         ShowRackOnGrid(p->m_Rack);
     } else {
-        ClearCurrentMove(p);
+        p->ClearCurrentMove();
         p->m_nMoveScore = 0;
         if (network) SendTurnPacket();
         char text[512];
@@ -171,7 +151,7 @@ void ComputerTurn(CGame* game, CPlayer* p) {
         p->PlayTopMove(text);
         bool network = IsNetworkGame();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
-        if (text[0] == 'm') {
+        if (text[0] == kComputerTurnMove) {
             if (network) {
                 BuildMovePacket(&g_TurnPacket, p);
                 SendTurnPacket();
@@ -184,9 +164,9 @@ void ComputerTurn(CGame* game, CPlayer* p) {
                 SendTurnPacket();
             }
             char message[256];
-            std::snprintf(message, sizeof message, kPassedText, NameOf(p));
+            std::snprintf(message, sizeof message, CLoadedText(kTextPassed), p->ShownName());
             ShowMessageBox(message, MB_OK);
-            ClearCurrentMove(p);
+            p->ClearCurrentMove();
             p->m_nMoveScore = 0;
         }
         RedrawRoundPanels();
@@ -215,12 +195,12 @@ void RemoteTurn(CGame* game, CPlayer* p) {
         // dropped: the step waits for the next one.
         if ((word && ReadPeerMove(packet, &move)) || known) {
             p->m_nMoveResult = packet.m_nKind;
-            if (game->m_bTimed && game->m_nTimingMode == 1) p->m_nClock = packet.m_nClock;
+            if (game->m_bTimed && game->m_nTimingMode == kTimingGameTime) p->m_nClock = packet.m_nClock;
             if (word) {
                 p->ApplyRemoteMove(move);
                 ReloadBoardGrid(game);
             } else {
-                ClearCurrentMove(p);
+                p->ClearCurrentMove();
                 p->m_nMoveScore = 0;
             }
             g_nLastMoveTick = GetTickCount();
@@ -398,10 +378,10 @@ void CountRoundPasses(CGame* game) {
             ResetPlayedTurnCounters(game);
         if (!network || !game->IsRemote(p)) continue;
         if (p->m_nMoveResult == kMoveResultTurnLost || p->m_nMoveResult == kMoveResultInvalidWord) {
-            NetMessageBoxF(kLostTurnText, NameOf(p));
+            NetMessageBoxF(CLoadedText(kTextLostTurn), p->ShownName());
         } else if (p->m_nMoveResult == kMoveResultPass) {
             char text[256];
-            std::snprintf(text, sizeof text, kPassedText, NameOf(p));
+            std::snprintf(text, sizeof text, CLoadedText(kTextPassed), p->ShownName());
             ShowMessageBox(text, MB_OK);
         }
     }
@@ -411,18 +391,14 @@ void FormatRoundSummary(CGame* game, char* text, int size) {
     if (!game || size <= 0) return;
     text[0] = 0;
     CPlayer* sorted[kMaxPlayerSlots];
-    int n = 0;
-    for (int i = 1; i <= kMaxPlayerSlots; ++i)
-        if (game->m_pPlayers[i]) sorted[n++] = game->m_pPlayers[i];
-    std::stable_sort(sorted, sorted + n,
-                     [](const CPlayer* a, const CPlayer* b) { return a->m_nMoveScore > b->m_nMoveScore; });
+    int n = game->SortPlayers(sorted, &CPlayer::m_nMoveScore);
     // Percentages are of the round's top move; a player's move that scores more takes its place.
     MoveRecord top = game->m_DuplicateTop;
     bool placed = false;
     for (int i = 0; i < n; ++i) {
         CPlayer* p = sorted[i];
         size_t used = strnlen(text, static_cast<size_t>(size));
-        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s:  ", NameOf(p));
+        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s:  ", p->ShownName());
         if (p->m_CurrentMove.m_szWord[0]) {
             placed = true;
             float percentage = 100.0f;
@@ -439,12 +415,13 @@ void FormatRoundSummary(CGame* game, char* text, int size) {
                           p->m_nMoveScore, static_cast<double>(percentage));
         } else {
             used = strnlen(text, static_cast<size_t>(size));
-            std::snprintf(text + used, static_cast<size_t>(size) - used, "   %s", kNoPlacementText);
+            std::snprintf(text + used, static_cast<size_t>(size) - used, "   %s",
+                          CLoadedText(kTextNoPlacement).Get());
         }
     }
     if (placed) {
         size_t used = strnlen(text, static_cast<size_t>(size));
-        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s", kTopOfTopText);
+        std::snprintf(text + used, static_cast<size_t>(size) - used, "%s", CLoadedText(kTextTopOfTop).Get());
         FormatMoveText(&top, text, size, game->m_nLanguage, game);
     }
 }

@@ -13,9 +13,9 @@ extern bool g_bNextRackReady;
 
 // A computer plays this long after the last turn change; the round's result waits as long.
 constexpr uint32_t kDuplicateMoveDelay = 1000;
-
-extern const char kNoPlacementText[]; // 2039
-extern const char kTopOfTopText[];    // 2040
+// String-table texts of the round's summary.
+constexpr int kTextNoPlacement = 2039;
+constexpr int kTextTopOfTop = 2040;
 
 // One tick: 0 for a null game, 1 otherwise.
 int StepDuplicateGame(CGame* game);

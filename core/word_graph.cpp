@@ -1,5 +1,6 @@
 // The word graph: loading, look-up and enumeration, the dictionary files and the shared dictionary.
 #include "core/word_graph.h"
+#include "core/tile_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,8 +79,8 @@ void SetReason(char* reason, size_t size, const char* text) {
 // The letter code of a text character: 1-26 for a letter of either case, 0 for anything else,
 // which matches no node.
 int TextLetterCode(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-        return c & 0x1F;
+    if (IsBoardTile(c)) {
+        return LetterCode(c);
     }
     return 0;
 }

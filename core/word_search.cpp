@@ -8,10 +8,11 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/player.h"
+#include "core/score_rules.h"
 #include "core/search_graph.h"
+#include "core/tile_codes.h"
 #include "shell/message_box.h"
-
-const char kUnknownBoardWordText[] = "Un mot inconnu se trouve sur le plateau";
+#include "shell/window_helpers.h"
 
 // The board (rows of the search board) on which unknown words were last shown, so that one
 // position shows its message once however often it is set up.
@@ -20,16 +21,6 @@ static bool s_bReportedBoardKnown = false;
 
 // The candidate last added by any engine.
 MoveRecord* g_pLastAddedCandidate = nullptr;
-
-static inline char LowerLetter(int code) {
-    return static_cast<char>('a' + code - 1);
-}
-static inline char UpperLetter(int code) {
-    return static_cast<char>('A' + code - 1);
-}
-static inline bool IsUpper(char letter) {
-    return letter >= 'A' && letter <= 'Z';
-}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up of the search board
@@ -77,7 +68,7 @@ void CBotEngine::TransposeSearchBoard() {
 // Small operations
 
 bool CBotEngine::TakeFromRack(int letter, int& code) {
-    int wanted = letter & 0x1F;
+    int wanted = LetterCode(letter);
     if (m_SearchRack[wanted] > 0) {
         code = wanted;
         return true;
@@ -87,12 +78,6 @@ bool CBotEngine::TakeFromRack(int letter, int& code) {
         return true;
     }
     return false;
-}
-
-// The letters the search rack can still give, as bits by letter code: every letter while a
-// blank is left.
-uint32_t CBotEngine::RackLetters() const {
-    return m_SearchRack[0] > 0 ? 0x7FFFFFEu : m_nRackMask;
 }
 
 void CBotEngine::ComputeRackMask() {
@@ -123,7 +108,7 @@ bool CBotEngine::SearchStopped() const {
 
 void CBotEngine::ComputeCrossChecks() {
     int size = m_nBoardSize;
-    const int32_t* values = m_pRules->m_LetterValues;
+    const auto& values = m_pRules->m_LetterValues;
     for (int i = 0; i < kAnalyserSide; ++i) {
         m_CrossCount[i] = 0;
         m_CrossMask[i] = 0;
@@ -144,13 +129,13 @@ void CBotEngine::ComputeCrossChecks() {
         while (top > 0 && m_SearchBoard[top - 1][i]) --top;
         for (int r = top; r < line && nAbove < kMaxWordLetters; ++r) {
             uint8_t letter = m_SearchBoard[r][i];
-            if (!IsUpper(static_cast<char>(letter))) m_CrossScore[i] += values[letter & 0x1F];
-            above[nAbove++] = static_cast<char>(letter | 0x20);
+            m_CrossScore[i] += TileValue(values, letter);
+            above[nAbove++] = LetterOf(letter);
         }
         for (int r = line + 1; r < size && m_SearchBoard[r][i] && nBelow < kMaxWordLetters; ++r) {
             uint8_t letter = m_SearchBoard[r][i];
-            if (!IsUpper(static_cast<char>(letter))) m_CrossScore[i] += values[letter & 0x1F];
-            below[nBelow++] = static_cast<char>(letter | 0x20);
+            m_CrossScore[i] += TileValue(values, letter);
+            below[nBelow++] = LetterOf(letter);
         }
         if (nAbove == 0 && nBelow == 0) {
             m_CrossCount[i] = kCrossAny;
@@ -185,9 +170,9 @@ struct GameForGeneration {
 // The anchor search, built for any processor and, on x86, once more for those that count bits
 // in one instruction (chosen when the program runs).
 namespace search_portable {
-#define LEXADORE_COUNT_BITS CountBits
+#define LEXADORE_COUNT_INSTRUCTION false
 #include "core/anchor_search.inc"
-#undef LEXADORE_COUNT_BITS
+#undef LEXADORE_COUNT_INSTRUCTION
 } // namespace search_portable
 
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
@@ -195,9 +180,9 @@ namespace search_portable {
 #pragma GCC push_options
 #pragma GCC target("popcnt")
 namespace search_popcount {
-#define LEXADORE_COUNT_BITS __builtin_popcount
+#define LEXADORE_COUNT_INSTRUCTION true
 #include "core/anchor_search.inc"
-#undef LEXADORE_COUNT_BITS
+#undef LEXADORE_COUNT_INSTRUCTION
 } // namespace search_popcount
 #pragma GCC pop_options
 
@@ -207,17 +192,20 @@ static bool ProcessorCountsBits() {
 }
 #endif
 
-// Whether the candidate list alone takes the found words: no human move is being looked for and
-// no sub-mode filters or stops the search.
+// Whether the search looks for the human's pending move: found words are then matched against it
+// and none goes to the candidate list.
+static bool SeeksHumanMove(const CGame* game) {
+    return game && !game->m_bPendingMoveFound && game->m_pPendingMove && game->IsHumanToMove();
+}
+
+// Whether the candidate list alone takes the found words: no human move is being looked for (or
+// was found) and no sub-mode filters or stops the search.
 static bool CandidatesAlone(const CGame* game) {
     if (!game) return true;
     int subMode = game->m_nSubMode;
     if (subMode == kSubModeAnagram || subMode == kSubModeConundrum || subMode == kSubModeSevenOfEight)
         return false;
-    if (game->m_bPendingMoveFound) return false;
-    return !(game->m_pPendingMove && game->m_nPlayerToMove >= 1 && game->m_nPlayerToMove <= kMaxPlayerSlots &&
-             game->m_pPlayers[game->m_nPlayerToMove] &&
-             game->m_pPlayers[game->m_nPlayerToMove]->m_nKind == kPlayerHuman);
+    return !game->m_bPendingMoveFound && !SeeksHumanMove(game);
 }
 
 // Searches the analyser's current line: cross-checks, then every anchor from the first to the
@@ -294,8 +282,8 @@ void CBotEngine::RecordWord(const char* word, int line, int column) {
     int length = static_cast<int>(strnlen(word, kMaxWordLetters));
     int variants = 0;
     for (int i = 0; i < length; ++i) {
-        if (!IsUpper(word[i]) || !WasEmpty(line, column + i)) continue;
-        char lower = static_cast<char>(word[i] | 0x20);
+        if (!IsBlankTile(word[i]) || !WasEmpty(line, column + i)) continue;
+        char lower = LetterOf(word[i]);
         for (int j = 0; j < length; ++j) {
             if (j == i || word[j] != lower || !WasEmpty(line, column + j)) continue;
             if (variants >= kMaxBlankVariants) return;
@@ -303,7 +291,7 @@ void CBotEngine::RecordWord(const char* word, int line, int column) {
             std::memcpy(variant, word, length);
             variant[length] = 0;
             variant[i] = lower;
-            variant[j] = static_cast<char>(lower & ~0x20);
+            variant[j] = BlankFor(lower);
             ++variants;
             OnWordFound(variant, line, column);
             if (SearchStopped()) return;
@@ -320,10 +308,8 @@ void CBotEngine::TakeLinePremiums(int line) {
         bool inside = square < m_nBoardSize;
         uint8_t premium = inside ? m_pRules->Premium(row, col) : 0;
         m_LineWasEmpty[square] = inside && WasEmpty(line, square);
-        m_LineLetterFactor[square] = static_cast<uint8_t>((premium & kPremiumDoubleLetter ? 2 : 1) *
-                                                          (premium & kPremiumTripleLetter ? 3 : 1));
-        m_LineWordFactor[square] = static_cast<uint8_t>((premium & kPremiumDoubleWord ? 2 : 1) *
-                                                        (premium & kPremiumTripleWord ? 3 : 1));
+        m_LineLetterFactor[square] = static_cast<uint8_t>(LetterFactorOf(premium));
+        m_LineWordFactor[square] = static_cast<uint8_t>(WordFactorOf(premium));
     }
     m_nPremiumLine = line;
     m_nPremiumDirection = m_nDirection;
@@ -342,10 +328,10 @@ void CBotEngine::FillMoveRecord(const char* word, int length, int line, int colu
     for (int i = 0; i < length; ++i) {
         if (!m_LineWasEmpty[column + i]) continue;
         char letter = word[i];
-        int code = IsUpper(letter) ? 0 : letter & 0x1F;
+        int code = IsBlankTile(letter) ? 0 : LetterCode(letter);
         --move.m_Leave[code];
         ++move.m_Used[code];
-        move.m_Placed[i] = code ? letter : '`';
+        move.m_Placed[i] = RackTileFor(letter);
     }
     move.m_fDrawProbability = 0.0f;
     move.m_nDirection = static_cast<uint8_t>(m_nDirection);
@@ -355,7 +341,7 @@ void CBotEngine::FillMoveRecord(const char* word, int length, int line, int colu
 }
 
 void CBotEngine::ScoreWord(const char* word, int line, int column) {
-    const int32_t* values = m_pRules->m_LetterValues;
+    const auto& values = m_pRules->m_LetterValues;
     int length = static_cast<int>(strnlen(word, kMaxWordLetters));
     FillMoveRecord(word, length, line, column);
     // Tiles placed by this move: a count of its own, apart from the search's stop counter.
@@ -366,31 +352,33 @@ void CBotEngine::ScoreWord(const char* word, int line, int column) {
     for (int i = 0; i < length; ++i) {
         int square = column + i;
         char letter = word[i];
-        int value = IsUpper(letter) ? 0 : values[letter & 0x1F];
+        int value = TileValue(values, letter);
         if (!m_LineWasEmpty[square]) {
             wordSum += value;
             continue;
         }
         ++placed;
-        int letterScore = value * m_LineLetterFactor[square];
+        int letterScore = PlacedTileScore(value, m_LineLetterFactor[square]);
         int squareMultiplier = m_LineWordFactor[square];
         wordSum += letterScore;
         wordMultiplier *= squareMultiplier;
         if (square < kAnalyserSide && m_CrossWord[square])
-            crossWords += (m_CrossScore[square] + letterScore) * squareMultiplier;
+            crossWords += CrossWordScore(m_CrossScore[square], letterScore, squareMultiplier);
     }
-    int score = wordSum * wordMultiplier + crossWords;
+    // In "7 sur 8" seven tiles of the eight earn the bonus and all eight score nothing.
     bool sevenOfEight = m_pGame && m_pGame->m_nSubMode == kSubModeSevenOfEight;
-    if (placed == m_nRackSize || (sevenOfEight && placed == 7)) score += 50;
-    if (sevenOfEight && placed == 8) score = 0;
+    int bonus = WholeRackBonus(placed, m_nRackSize);
+    if (sevenOfEight && placed == kSevenOfEightTiles) bonus = kBingoBonus;
+    int score = MoveScore(wordSum, wordMultiplier, crossWords, bonus);
+    if (sevenOfEight && placed == kSevenOfEightTiles + 1) score = 0;
     m_Move.m_nScore = score;
 }
 
 // Whether a word matches the pending move: the same letters without regard to case.
 static bool SameWordIgnoringCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        char x = static_cast<char>(*a | 0x20);
-        char y = static_cast<char>(*b | 0x20);
+        char x = LetterOf(*a);
+        char y = LetterOf(*b);
         if (*a == 0 || *b == 0) return *a == *b;
         if (x != y) return false;
     }
@@ -406,9 +394,7 @@ void CBotEngine::OnWordFound(const char* word, int line, int column) {
     if (anagram && game->m_bAnagramFound) return;
     ScoreWord(word, line, column);
     if (anagram && m_Move.m_nLength == game->m_nAnagramLength) game->m_bAnagramFound = 1;
-    if (game && !game->m_bPendingMoveFound && game->m_pPendingMove && game->m_nPlayerToMove >= 1 &&
-        game->m_nPlayerToMove <= kMaxPlayerSlots && game->m_pPlayers[game->m_nPlayerToMove] &&
-        game->m_pPlayers[game->m_nPlayerToMove]->m_nKind == kPlayerHuman) {
+    if (SeeksHumanMove(game)) {
         MoveRecord* pending = game->m_pPendingMove;
         if (SameWordIgnoringCase(word, pending->m_szWord) && pending->m_nColumn == m_Move.m_nColumn &&
             pending->m_nRow == m_Move.m_nRow && pending->m_nDirection == m_Move.m_nDirection) {
@@ -427,7 +413,7 @@ void CBotEngine::OnWordFound(const char* word, int line, int column) {
         for (int code = 0; code < kLetterCodes; ++code) {
             used += m_Move.m_Used[code];
         }
-        if (used == 8) return;
+        if (used > kSevenOfEightTiles) return;
     }
     AddCandidate(m_Move);
 }
@@ -482,8 +468,9 @@ bool CBotEngine::BoardRunWords(int mode) {
                 if (length > 1 && !WordGraph::IsWord(run)) {
                     known = false;
                     if (show) {
-                        char text[sizeof kUnknownBoardWordText + kWordBufferSize + 2];
-                        std::snprintf(text, sizeof text, "%s %s", kUnknownBoardWordText, run);
+                        char text[kLoadedTextSize + kWordBufferSize + 2];
+                        std::snprintf(text, sizeof text, "%s %s", CLoadedText(kTextUnknownBoardWord).Get(),
+                                      run);
                         ShowMessageBox(text, MB_OK);
                         reported = true;
                     }
@@ -517,8 +504,7 @@ int CBotEngine::CollectBoardWords(MoveRecord* list, int capacity) {
                 for (; c < size; ++c) {
                     int square = direction == kAcross ? line * kAnalyserSide + c : c * kAnalyserSide + line;
                     if (!m_Analyser.m_Board[square]) break;
-                    if (length < kMaxWordLetters)
-                        run[length++] = static_cast<char>(m_Analyser.m_Board[square] | 0x20);
+                    if (length < kMaxWordLetters) run[length++] = LetterOf(m_Analyser.m_Board[square]);
                 }
                 if (length > 1) {
                     if (count >= capacity) return count;
@@ -549,11 +535,11 @@ void CBotEngine::FindWords(const char* text, int mode) {
         int letters = 0;
         for (const char* p = text; *p && letters < kMaxWordLetters; ++p) {
             char ch = *p;
-            if (ch == '`') {
+            if (ch == kBlankTile) {
                 ++m_SearchRack[0];
                 ++letters;
-            } else if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
-                ++m_SearchRack[ch & 0x1F];
+            } else if (IsBoardTile(ch)) {
+                ++m_SearchRack[LetterCode(ch)];
                 ++letters;
             }
         }
@@ -618,7 +604,7 @@ void CBotEngine::PatternSearch(int length, const char* pattern, int node, int ch
         if (next == '?') {
             m_Word[length] = UpperLetter(letter);
             PatternSearch(length + 1, pattern + 1, n, child.firstChild, budget, false);
-        } else if (letter == (next & 0x1F)) {
+        } else if (letter == LetterCode(next)) {
             m_Word[length] = LowerLetter(letter);
             PatternSearch(length + 1, pattern + 1, n, child.firstChild, budget, false);
             return;

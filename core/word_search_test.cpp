@@ -72,27 +72,156 @@ std::string Key(const char* word, int column, int row, int direction, int score)
     return text;
 }
 
-// Every move of the position as "word column,row direction score".
-std::multiset<std::string> BruteForce(int language, const Position& p) {
-    const OracleWords& o = Oracle(language);
-    const GameRules& rules = g_GameRules;
-    std::multiset<std::string> moves;
-    bool empty = true;
+// One line of the position in one direction: square i of the line, and of the lines beside it.
+struct Line {
+    const Position& p;
+    int direction; // 0 across (a row), 1 down (a column)
+    int line;
+    // Square i of the line `offset` lines away; 0 off the board.
+    uint8_t At(int i, int offset = 0) const {
+        int l = line + offset;
+        if (l < 0 || l >= 15 || i < 0 || i >= 15) return 0;
+        return direction == 0 ? p.board[l][i] : p.board[i][l];
+    }
+    int Row(int i) const { return direction == 0 ? line : i; }
+    int Column(int i) const { return direction == 0 ? i : line; }
+};
+
+bool BoardIsEmpty(const Position& p) {
     for (auto& row : p.board)
         for (uint8_t sq : row)
-            if (sq) empty = false;
+            if (sq) return false;
+    return true;
+}
+
+// Whether the word can lie from start: free squares at both ends, its letters over the line's
+// tiles, at least one tile placed and no more than the rack holds, one of them beside a tile (or
+// on the centre of an empty board). placed receives the tiles it places.
+bool Fits(const Line& l, const std::string& word, int start, bool emptyBoard, int* placed) {
+    int length = static_cast<int>(word.size());
+    if (l.At(start - 1) || l.At(start + length)) return false;
+    bool anchored = false;
+    *placed = 0;
+    for (int i = 0; i < length; ++i) {
+        uint8_t s = l.At(start + i);
+        if (s) {
+            if ((s | 0x20) != word[i]) return false;
+            continue;
+        }
+        ++*placed;
+        int r = l.Row(start + i), c = l.Column(start + i);
+        const auto& b = l.p.board;
+        bool touches = (r > 0 && b[r - 1][c]) || (r < 14 && b[r + 1][c]) || (c > 0 && b[r][c - 1]) ||
+                       (c < 14 && b[r][c + 1]);
+        if (touches || (emptyBoard && r == 7 && c == 7)) anchored = true;
+    }
+    return anchored && *placed > 0 && *placed <= l.p.rackSize;
+}
+
+// Whether the rack supplies the tiles the word places, left to right: a real tile while one is
+// left, else a blank. cased receives the word as it lies, a blank's letter in upper case.
+bool Supplies(const Line& l, const std::string& word, int start, std::string* cased) {
+    int rack[27];
+    std::copy(l.p.rack, l.p.rack + 27, rack);
+    *cased = word;
+    for (int i = 0; i < static_cast<int>(word.size()); ++i) {
+        uint8_t s = l.At(start + i);
+        if (s) {
+            (*cased)[i] = static_cast<char>(s);
+            continue;
+        }
+        int code = word[i] & 0x1F;
+        if (rack[code] > 0) {
+            --rack[code];
+        } else if (rack[0] > 0) {
+            --rack[0];
+            (*cased)[i] = static_cast<char>(word[i] & ~0x20);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every perpendicular word through a placed tile is a word of the level.
+bool CrossWordsAllowed(const Line& l, const WordList& list, const std::string& word, int start) {
+    for (int i = 0; i < static_cast<int>(word.size()); ++i) {
+        int at = start + i;
+        if (l.At(at) || (!l.At(at, -1) && !l.At(at, 1))) continue;
+        int top = 0;
+        while (l.At(at, top - 1)) --top;
+        std::string cross;
+        for (int k = top; k == 0 || l.At(at, k); ++k)
+            cross += k == 0 ? word[i] : static_cast<char>(l.At(at, k) | 0x20);
+        if (!Allowed(list, cross, l.p.level)) return false;
+    }
+    return true;
+}
+
+// The word as supplied, then each of it with a placed blank moved to a placed twin of its letter.
+std::vector<std::string> BlankVariants(const Line& l, const std::string& cased, int start) {
+    std::vector<std::string> variants{cased};
+    int length = static_cast<int>(cased.size());
+    for (int i = 0; i < length; ++i) {
+        if (l.At(start + i) || !(cased[i] >= 'A' && cased[i] <= 'Z')) continue;
+        for (int j = 0; j < length; ++j) {
+            if (j == i || l.At(start + j) || cased[j] != (cased[i] | 0x20)) continue;
+            std::string v = cased;
+            v[i] = static_cast<char>(v[i] | 0x20);
+            v[j] = static_cast<char>(v[j] & ~0x20);
+            variants.push_back(v);
+        }
+    }
+    return variants;
+}
+
+// A tile's value: 0 for a blank (upper case).
+int TileValue(const GameRules& rules, uint8_t tile) {
+    return (tile >= 'A' && tile <= 'Z') ? 0 : rules.m_LetterValues[tile & 0x1F];
+}
+
+// The score by the rules: letter premiums and word premiums of the squares it covers first, the
+// word's letters summed and multiplied, each perpendicular word likewise, 50 for the whole rack.
+int Score(const Line& l, const GameRules& rules, const std::string& word, int start, int placed) {
+    int sum = 0, multiplier = 1, crossTotal = 0;
+    for (int i = 0; i < static_cast<int>(word.size()); ++i) {
+        int at = start + i;
+        int value = TileValue(rules, static_cast<uint8_t>(word[i]));
+        if (l.At(at)) {
+            sum += value;
+            continue;
+        }
+        int premium = rules.m_Premiums[l.Row(at) * 16 + l.Column(at)];
+        int letter = value * (premium == 1 ? 2 : premium == 2 ? 3 : 1);
+        int wm = premium == 4 ? 2 : premium == 8 ? 3 : 1;
+        sum += letter;
+        multiplier *= wm;
+        if (l.At(at, -1) || l.At(at, 1)) {
+            int crossSum = letter;
+            for (int k = -1; l.At(at, k); --k) crossSum += TileValue(rules, l.At(at, k));
+            for (int k = 1; l.At(at, k); ++k) crossSum += TileValue(rules, l.At(at, k));
+            crossTotal += crossSum * wm;
+        }
+    }
+    return sum * multiplier + crossTotal + (placed == l.p.rackSize ? 50 : 0);
+}
+
+// Every move of the position as "word column,row direction score": every dictionary word at
+// every start of every line, kept when it fits, the rack supplies it and its cross words are
+// words, then scored with each of its blank variants.
+std::multiset<std::string> BruteForce(int language, const Position& p) {
+    const OracleWords& o = Oracle(language);
+    std::multiset<std::string> moves;
+    bool empty = BoardIsEmpty(p);
     for (int direction = 0; direction < 2; ++direction) {
-        // sq(line, i): the square i of the line in this direction.
-        auto sq = [&](int line, int i) -> uint8_t {
-            if (line < 0 || line >= 15 || i < 0 || i >= 15) return 0;
-            return direction == 0 ? p.board[line][i] : p.board[i][line];
-        };
         for (int line = 0; line < 15; ++line) {
+            Line l{p, direction, line};
+            // A word needs no more blanks than the letters it lacks among the rack and the line.
             int available[27];
             uint32_t availableMask = 0;
             for (int c = 0; c < 27; ++c) available[c] = p.rack[c];
             for (int i = 0; i < 15; ++i)
-                if (sq(line, i)) ++available[sq(line, i) & 0x1F];
+                if (l.At(i)) ++available[l.At(i) & 0x1F];
             for (int c = 1; c < 27; ++c)
                 if (available[c]) availableMask |= 1u << c;
             int blanks = p.rack[0];
@@ -106,104 +235,14 @@ std::multiset<std::string> BruteForce(int language, const Position& p) {
                 if (p.level >= 0 && o.list->levels[w] > p.level) continue;
                 int length = static_cast<int>(word.size());
                 for (int start = 0; start + length <= 15; ++start) {
-                    if (sq(line, start - 1) || sq(line, start + length)) continue;
-                    bool fits = true;
-                    bool anchored = false;
                     int placed = 0;
-                    for (int i = 0; i < length && fits; ++i) {
-                        uint8_t s = sq(line, start + i);
-                        if (s) {
-                            fits = (s | 0x20) == word[i];
-                            continue;
-                        }
-                        ++placed;
-                        int r = direction == 0 ? line : start + i;
-                        int c = direction == 0 ? start + i : line;
-                        bool touches = (r > 0 && p.board[r - 1][c]) || (r < 14 && p.board[r + 1][c]) ||
-                                       (c > 0 && p.board[r][c - 1]) || (c < 14 && p.board[r][c + 1]);
-                        if (touches || (empty && r == 7 && c == 7)) anchored = true;
-                    }
-                    if (!fits || !anchored || placed == 0 || placed > p.rackSize) continue;
-                    // The rack's tiles, left to right: a real tile while one is left, else a blank.
-                    int rack[27];
-                    std::copy(p.rack, p.rack + 27, rack);
-                    std::string cased = word;
-                    bool supplied = true;
-                    for (int i = 0; i < length && supplied; ++i) {
-                        uint8_t s = sq(line, start + i);
-                        if (s) {
-                            cased[i] = static_cast<char>(s);
-                            continue;
-                        }
-                        int code = word[i] & 0x1F;
-                        if (rack[code] > 0) {
-                            --rack[code];
-                        } else if (rack[0] > 0) {
-                            --rack[0];
-                            cased[i] = static_cast<char>(word[i] & ~0x20);
-                        } else {
-                            supplied = false;
-                        }
-                    }
-                    if (!supplied) continue;
-                    // Perpendicular words through each placed tile.
-                    bool crossOk = true;
-                    for (int i = 0; i < length && crossOk; ++i) {
-                        if (sq(line, start + i)) continue;
-                        if (!sq(line - 1, start + i) && !sq(line + 1, start + i)) continue;
-                        int top = line;
-                        while (sq(top - 1, start + i)) --top;
-                        std::string cross;
-                        for (int l = top; l == line || sq(l, start + i); ++l)
-                            cross += l == line ? word[i] : static_cast<char>(sq(l, start + i) | 0x20);
-                        crossOk = Allowed(*o.list, cross, p.level);
-                    }
-                    if (!crossOk) continue;
-                    // The word and its blank variants, each scored.
-                    std::vector<std::string> variants{cased};
-                    for (int i = 0; i < length; ++i) {
-                        if (sq(line, start + i) || !(cased[i] >= 'A' && cased[i] <= 'Z')) continue;
-                        for (int j = 0; j < length; ++j) {
-                            if (j == i || sq(line, start + j) || cased[j] != (cased[i] | 0x20)) continue;
-                            std::string v = cased;
-                            v[i] = static_cast<char>(v[i] | 0x20);
-                            v[j] = static_cast<char>(v[j] & ~0x20);
-                            variants.push_back(v);
-                        }
-                    }
-                    for (const std::string& v : variants) {
-                        int sum = 0, multiplier = 1, crossTotal = 0;
-                        for (int i = 0; i < length; ++i) {
-                            int r = direction == 0 ? line : start + i;
-                            int c = direction == 0 ? start + i : line;
-                            int value = (v[i] >= 'A' && v[i] <= 'Z') ? 0 : rules.m_LetterValues[v[i] & 0x1F];
-                            if (sq(line, start + i)) {
-                                sum += value;
-                                continue;
-                            }
-                            int premium = rules.m_Premiums[r * 16 + c];
-                            int letter = value * (premium == 1 ? 2 : premium == 2 ? 3 : 1);
-                            int wm = premium == 4 ? 2 : premium == 8 ? 3 : 1;
-                            sum += letter;
-                            multiplier *= wm;
-                            if (sq(line - 1, start + i) || sq(line + 1, start + i)) {
-                                int crossSum = letter;
-                                for (int l = line - 1; sq(l, start + i); --l) {
-                                    uint8_t t = sq(l, start + i);
-                                    crossSum += (t >= 'A' && t <= 'Z') ? 0 : rules.m_LetterValues[t & 0x1F];
-                                }
-                                for (int l = line + 1; sq(l, start + i); ++l) {
-                                    uint8_t t = sq(l, start + i);
-                                    crossSum += (t >= 'A' && t <= 'Z') ? 0 : rules.m_LetterValues[t & 0x1F];
-                                }
-                                crossTotal += crossSum * wm;
-                            }
-                        }
-                        int score = sum * multiplier + crossTotal + (placed == p.rackSize ? 50 : 0);
-                        int column = direction == 0 ? start : line;
-                        int row = direction == 0 ? line : start;
-                        moves.insert(Key(v.c_str(), column, row, direction, score));
-                    }
+                    std::string cased;
+                    if (!Fits(l, word, start, empty, &placed) || !Supplies(l, word, start, &cased) ||
+                        !CrossWordsAllowed(l, *o.list, word, start))
+                        continue;
+                    for (const std::string& v : BlankVariants(l, cased, start))
+                        moves.insert(Key(v.c_str(), l.Column(start), l.Row(start), direction,
+                                         Score(l, g_GameRules, v, start, placed)));
                 }
             }
         }
@@ -344,10 +383,14 @@ int ScoreOf(const std::vector<MoveRecord>& moves, const char* word, int column, 
 class WordSearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        keptRules = g_GameRules;
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
         services::g_Shown.clear();
     }
+    // The board layouts the game's sub-modes choose are the standard one again.
+    void TearDown() override { g_GameRules = keptRules; }
+    GameRules keptRules;
 };
 
 struct ScoringCase {
@@ -507,7 +550,6 @@ TEST_F(WordSearchTest, TheAnagramGameStopsAtTheFirstWordOfItsLength) {
     current.game->m_Board[5 * kBoardSide + 5] = 'q';
     engine.SetUpPosition16(board.cells, "retains", false, false);
     EXPECT_EQ(current.game->m_Board[5 * kBoardSide + 5], 0); // the game's board is emptied too
-    g_GameRules.SetBoardLayoutFor(7, true, kSubModeStandard);
 }
 
 TEST_F(WordSearchTest, SevenOfEightGivesTheBonusForSevenTilesAndDropsEight) {
@@ -529,7 +571,6 @@ TEST_F(WordSearchTest, SevenOfEightGivesTheBonusForSevenTilesAndDropsEight) {
     }
     // "entail" plus one: seven tiles of the eight, 50 more. e n t a i l + o is "toenail".
     EXPECT_EQ(ScoreOf(moves, "toenail", 1, 7, kAcross), 16 + 50);
-    g_GameRules.SetBoardLayoutFor(7, true, kSubModeStandard);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "launcher/main_module.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/registry.h"
+#include "testing/test_support.h"
 
 // Records what the launcher shows and starts; answers Yes/No questions from a script.
 class CScriptedHost : public CLauncherHost {
@@ -79,9 +80,6 @@ public:
 class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/launcher_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
         std::filesystem::create_directories(m_root + "/disc");
         std::filesystem::create_directories(m_root + "/config");
         setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
@@ -96,7 +94,6 @@ protected:
     void TearDown() override {
         ResetLauncherState();
         SetLauncherHost(nullptr);
-        std::filesystem::remove_all(m_root);
     }
 
     // Writes a file under the launcher folder (relative host path), making its folders.
@@ -138,5 +135,6 @@ protected:
     std::string folder; // the launcher folder, Windows form
 
 private:
-    std::string m_root;
+    test_support::CTempFolder m_Temp{"launcher_test"};
+    std::string m_root = m_Temp.String();
 };

@@ -1,6 +1,7 @@
 #include "online_sdk/crypto_context.h"
 
 #include "online_sdk/rsa_oracle_test.h"
+#include "testing/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,10 @@
 
 namespace {
 
+using test_support::Hex;
+
 int64_t FixedSecond() {
     return 1700000000;
-}
-
-std::string Hex(const uint8_t* bytes, size_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < length; i++) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
 }
 
 class CryptoContextTest : public testing::Test {

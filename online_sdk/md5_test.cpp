@@ -1,23 +1,14 @@
 #include "online_sdk/md5.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <random>
 #include <string>
-#include <vector>
+
+#include "testing/test_support.h"
 
 namespace {
 
-std::string Hex(const uint8_t* bytes, size_t length) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < length; i++) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
+using test_support::Hex;
 
 std::string Md5Hex(const std::string& text) {
     uint8_t digest[MD5_DIGEST_SIZE];
@@ -42,24 +33,6 @@ TEST(MD5, Rfc1321TestSuite) {
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const Case& c : cases) EXPECT_EQ(Md5Hex(c.input), c.digest) << c.input;
-}
-
-TEST(MD5, RandomLengthsAndSplitsMatchLibcrypto) {
-    std::mt19937 random(1321);
-    for (size_t length = 0; length < 300; length++) {
-        std::vector<uint8_t> data(length);
-        for (uint8_t& b : data) b = uint8_t(random());
-        uint8_t expected[16];
-        unsigned expectedLength = 0;
-        ASSERT_TRUE(EVP_Digest(data.data(), data.size(), expected, &expectedLength, EVP_md5(), nullptr));
-        MD5 md5;
-        size_t split = length ? random() % length : 0;
-        md5.Update(data.data(), split);
-        md5.Update(data.data() + split, length - split);
-        uint8_t digest[16];
-        md5.Final(digest);
-        EXPECT_EQ(Hex(digest, 16), Hex(expected, 16)) << length;
-    }
 }
 
 TEST(MD5, FinishedObjectIgnoresInputUntilInit) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "shell/program_resources.h"
 #include "testing/doubles_players.h"
 #include "testing/service_doubles.h"
+#include "testing/test_support.h"
 
 namespace players_test {
 
@@ -70,9 +72,8 @@ inline std::vector<uint8_t> PersonalityImage(const PersonalityFixture& f) {
 class PlayersFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_players_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
+        m_folder = std::make_unique<test_support::CTempFolder>("lexadore_players");
+        top = m_folder->Path();
         program = top / "game";
         fs::create_directories(program / "Data" / "Users");
         setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
@@ -90,7 +91,7 @@ protected:
         player_services::Reset();
         TempiqSetFixedResult(0);
         unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(top);
+        m_folder.reset();
     }
 
     fs::path Users() const { return program / "Data" / "Users"; }
@@ -111,6 +112,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::unique_ptr<test_support::CTempFolder> m_folder;
     fs::path top, program;
 };
 

@@ -262,7 +262,7 @@ bool CreateUserProfile(char* name, const char* displayName, const char* about, i
         FormatPath(to, "%s\\%s.ini", folder, name)) {
         if (!CopyTemplate(from, to)) ReportFile(kTextCannotCreateFile, to, parent);
         for (int room : kPlayerNameRooms) {
-            char section[ROOM_SECTION_NAME_SIZE];
+            char section[kRoomSectionNameSize];
             if (GetRoomSectionName(section, room))
                 WritePrivateProfileString(section, "white_player_name", name, to);
         }
@@ -391,7 +391,7 @@ bool DeleteUserProfile(const char* name) {
 
     LPCSTR global = GetGlobalIniPath();
     if (global) {
-        char last[LAST_USER_SIZE];
+        char last[kLastUserSize];
         GetPrivateProfileString("settings", "LastUser", "", last, sizeof last, global);
         if (std::strcmp(last, name) == 0) WritePrivateProfileString("settings", "LastUser", "", global);
     }

@@ -14,14 +14,14 @@
 #include "view/rooms.h"
 
 // The one record, from CreateApplicationState to DestroyApplicationState.
-static ApplicationState* g_app = nullptr;
+static ApplicationState* s_app = nullptr;
 
 // The shared result buffer of the formatted folders, and the one of GetGlobalIniPath without
 // a record. Each is valid until the next call that fills it.
-static char g_folderBuffer[MAX_PATH];
-static char g_globalIniBuffer[MAX_PATH];
+static char s_folderBuffer[MAX_PATH];
+static char s_globalIniBuffer[MAX_PATH];
 
-static const char GLOBAL_INI_NAME[] = "lexadore.ini";
+static const char kGlobalIniName[] = "lexadore.ini";
 
 // ---- Paths
 
@@ -77,8 +77,8 @@ BOOL BuildAppFolders(ApplicationState* state, LPCSTR moduleFileName) {
     if (!state || !ProgramFolderOf(moduleFileName, programFolder, sizeof programFolder)) return FALSE;
     state->m_programFolder = memStrdup_rel(programFolder, PROGRAM_HEAP_TAG);
     if (!state->m_programFolder) return FALSE;
-    state->m_globalIniPath = JoinPathCopy(programFolder, GLOBAL_INI_NAME);
-    state->m_currentIniPath = JoinPathCopy(programFolder, GLOBAL_INI_NAME);
+    state->m_globalIniPath = JoinPathCopy(programFolder, kGlobalIniName);
+    state->m_currentIniPath = JoinPathCopy(programFolder, kGlobalIniName);
     state->m_egdbFolder = JoinPathCopy(programFolder, "EGDB");
     state->m_dataFolder = JoinPathCopy(programFolder, "Data");
     if (!state->m_globalIniPath || !state->m_currentIniPath || !state->m_egdbFolder || !state->m_dataFolder)
@@ -135,16 +135,16 @@ static void FreeState(ApplicationState* state) {
 }
 
 BOOL CreateApplicationStateAt(LPCSTR moduleFileName) {
-    if (g_app) return FALSE; // one record per run
+    if (s_app) return FALSE; // one record per run
     ApplicationState* state =
         static_cast<ApplicationState*>(memAlloc_rel(sizeof(ApplicationState), PROGRAM_HEAP_TAG));
     if (!state) return FALSE;
     memset(state, 0, sizeof *state);
     state->m_cpuBenchmark = CPUBenchmark(50, 0);
-    g_app = state;
+    s_app = state;
     // Each step is checked: start-up reads LastUser through the settings record right after.
     if (!BuildAppFolders(state, moduleFileName) || !CreateSettingsRecord(state) || !InitGameRegistry()) {
-        g_app = nullptr;
+        s_app = nullptr;
         FreeState(state);
         return FALSE;
     }
@@ -158,84 +158,84 @@ BOOL CreateApplicationState() {
 }
 
 BOOL DestroyApplicationState() {
-    if (!g_app || !g_app->m_settings) return FALSE;
-    ApplicationState* state = g_app;
+    if (!s_app || !s_app->m_settings) return FALSE;
+    ApplicationState* state = s_app;
     FreeState(state);
-    g_app = nullptr;
+    s_app = nullptr;
     return TRUE;
 }
 
 ApplicationState* GetApp() {
-    return g_app;
+    return s_app;
 }
 
 // ---- Folders and ini paths
 
 LPCSTR GetProgramFolder() {
-    return g_app ? g_app->m_programFolder : nullptr;
+    return s_app ? s_app->m_programFolder : nullptr;
 }
 LPCSTR GetDataFolder() {
-    return g_app ? g_app->m_dataFolder : nullptr;
+    return s_app ? s_app->m_dataFolder : nullptr;
 }
 LPCSTR GetSkinFolder() {
-    return g_app ? g_app->m_skinFolder : nullptr;
+    return s_app ? s_app->m_skinFolder : nullptr;
 }
 LPCSTR GetSoundFolder() {
-    return g_app ? g_app->m_soundFolder : nullptr;
+    return s_app ? s_app->m_soundFolder : nullptr;
 }
 LPCSTR GetExercisesFolder() {
-    return g_app ? g_app->m_exercisesFolder : nullptr;
+    return s_app ? s_app->m_exercisesFolder : nullptr;
 }
 LPCSTR GetQuizzesFolder() {
-    return g_app ? g_app->m_quizzesFolder : nullptr;
+    return s_app ? s_app->m_quizzesFolder : nullptr;
 }
 LPCSTR GetTipsFolder() {
-    return g_app ? g_app->m_tipsFolder : nullptr;
+    return s_app ? s_app->m_tipsFolder : nullptr;
 }
 LPCSTR GetCGamesFolder() {
-    return g_app ? g_app->m_cgamesFolder : nullptr;
+    return s_app ? s_app->m_cgamesFolder : nullptr;
 }
 LPCSTR GetLibraryFolder() {
-    return g_app ? g_app->m_libraryFolder : nullptr;
+    return s_app ? s_app->m_libraryFolder : nullptr;
 }
 LPCSTR GetEGDBFolder() {
-    return g_app ? g_app->m_egdbFolder : nullptr;
+    return s_app ? s_app->m_egdbFolder : nullptr;
 }
 
 BOOL SetProgramFolder(LPCSTR path) {
-    if (!g_app || !path) return FALSE;
+    if (!s_app || !path) return FALSE;
     char* copy = memStrdup_rel(path, PROGRAM_HEAP_TAG);
     if (!copy) return FALSE;
-    memFree_rel(g_app->m_programFolder);
-    g_app->m_programFolder = copy;
+    memFree_rel(s_app->m_programFolder);
+    s_app->m_programFolder = copy;
     return TRUE;
 }
 
 LPCSTR GetGlobalIniPath() {
-    if (g_app) return g_app->m_globalIniPath;
+    if (s_app) return s_app->m_globalIniPath;
     char moduleFileName[MAX_PATH];
     char folder[MAX_PATH];
     if (GetModuleFileName(nullptr, moduleFileName, sizeof moduleFileName) == 0 ||
         !ProgramFolderOf(moduleFileName, folder, sizeof folder) ||
-        !FormatPath(g_globalIniBuffer, sizeof g_globalIniBuffer, "%s\\%s", folder, GLOBAL_INI_NAME))
+        !FormatPath(s_globalIniBuffer, sizeof s_globalIniBuffer, "%s\\%s", folder, kGlobalIniName))
         return nullptr;
-    return g_globalIniBuffer;
+    return s_globalIniBuffer;
 }
 
 LPCSTR GetCurrentIniPath() {
-    return g_app ? g_app->m_currentIniPath : GetGlobalIniPath();
+    return s_app ? s_app->m_currentIniPath : GetGlobalIniPath();
 }
 
 BOOL SetCurrentIniFile(LPCSTR name, BOOL inUserFolder) {
-    if (!g_app) return FALSE;
+    if (!s_app) return FALSE;
     LPCSTR folder = inUserFolder ? GetUserFolder() : GetDataFolder();
     if (!folder) return FALSE;
     char path[MAX_PATH];
-    if (!FormatPath(path, sizeof path, "%s\\%s", folder, name ? name : GLOBAL_INI_NAME)) return FALSE;
+    if (!FormatPath(path, sizeof path, "%s\\%s", folder, name ? name : kGlobalIniName)) return FALSE;
     char* copy = memStrdup_rel(path, PROGRAM_HEAP_TAG);
     if (!copy) return FALSE;
-    memFree_rel(g_app->m_currentIniPath);
-    g_app->m_currentIniPath = copy;
+    memFree_rel(s_app->m_currentIniPath);
+    s_app->m_currentIniPath = copy;
     return TRUE;
 }
 
@@ -243,9 +243,9 @@ BOOL SetCurrentIniFile(LPCSTR name, BOOL inUserFolder) {
 
 // The data folder under a format with one "%s" into the shared buffer.
 static LPCSTR DataSubFolder(const char* name) {
-    if (!g_app) return nullptr;
-    return FormatPath(g_folderBuffer, sizeof g_folderBuffer, "%s\\%s", g_app->m_dataFolder, name)
-               ? g_folderBuffer
+    if (!s_app) return nullptr;
+    return FormatPath(s_folderBuffer, sizeof s_folderBuffer, "%s\\%s", s_app->m_dataFolder, name)
+               ? s_folderBuffer
                : nullptr;
 }
 
@@ -287,67 +287,67 @@ LPCSTR GetZVSetsFolder() {
 }
 
 LPCSTR GetUserFolder() {
-    if (!g_app) return nullptr;
-    return FormatPath(g_folderBuffer, sizeof g_folderBuffer, "%s\\Users\\%s", g_app->m_dataFolder,
+    if (!s_app) return nullptr;
+    return FormatPath(s_folderBuffer, sizeof s_folderBuffer, "%s\\Users\\%s", s_app->m_dataFolder,
                       GetCurrentUserName())
-               ? g_folderBuffer
+               ? s_folderBuffer
                : nullptr;
 }
 
 LPCSTR GetAdjournedGamesFolder() {
-    if (!g_app) return nullptr;
-    return FormatPath(g_folderBuffer, sizeof g_folderBuffer,
+    if (!s_app) return nullptr;
+    return FormatPath(s_folderBuffer, sizeof s_folderBuffer,
                       "%s\\Users\\%s\\Parties Ajourn\xe9"
                       "es",
-                      g_app->m_dataFolder, GetCurrentUserName())
-               ? g_folderBuffer
+                      s_app->m_dataFolder, GetCurrentUserName())
+               ? s_folderBuffer
                : nullptr;
 }
 
 // ---- Current user and room
 
 UserRecord* GetCurrentUserRecord() {
-    return g_app ? g_app->m_currentUser : nullptr;
+    return s_app ? s_app->m_currentUser : nullptr;
 }
 
 LPCSTR GetCurrentUserName() {
     UserRecord* user = GetCurrentUserRecord();
     if (!user) return "";
-    // The name is the record's first field, a text of at most LAST_USER_SIZE - 1 characters.
+    // The name is the record's first field, a text of at most kLastUserSize - 1 characters.
     const char* name = reinterpret_cast<const char*>(user);
-    if (memchr(name, '\0', LAST_USER_SIZE) == nullptr) return "";
+    if (memchr(name, '\0', kLastUserSize) == nullptr) return "";
     return name;
 }
 
 RoomContext* GetCurrentRoomContext() {
-    return g_app ? g_app->m_currentRoom : nullptr;
+    return s_app ? s_app->m_currentRoom : nullptr;
 }
 
 void NotifyRoomsOfCurrent() {
-    if (!g_app) return;
-    for (int room = 1; room < ROOM_CONTEXT_COUNT; ++room) {
-        RoomContext* context = g_app->m_rooms[room];
+    if (!s_app) return;
+    for (int room = 1; room < kRoomContextCount; ++room) {
+        RoomContext* context = s_app->m_rooms[room];
         if (context && context->initialised && context->activationRoutine)
-            context->activationRoutine(context, context == g_app->m_currentRoom);
+            context->activationRoutine(context, context == s_app->m_currentRoom);
     }
 }
 
 // ---- Flags and benchmark
 
 void SetAppActive(BOOL active) {
-    if (g_app) g_app->m_appActive = active;
+    if (s_app) s_app->m_appActive = active;
 }
 BOOL IsAppActive() {
-    return g_app ? g_app->m_appActive : FALSE;
+    return s_app ? s_app->m_appActive : FALSE;
 }
 DWORD GetCpuBenchmark() {
-    return g_app ? g_app->m_cpuBenchmark : 0;
+    return s_app ? s_app->m_cpuBenchmark : 0;
 }
 void SetSettingsFlag(BOOL flag) {
-    if (g_app) g_app->m_settingsFlag = flag;
+    if (s_app) s_app->m_settingsFlag = flag;
 }
 BOOL GetSettingsFlag() {
-    return g_app ? g_app->m_settingsFlag : FALSE;
+    return s_app ? s_app->m_settingsFlag : FALSE;
 }
 void ClearSettingsFlag() {
     SetSettingsFlag(FALSE);
@@ -363,7 +363,7 @@ struct SettingKey {
     int SettingsRecord::*field;
     bool written; // written back by SaveUserSettings
 };
-static const SettingKey SETTING_KEYS[] = {
+static const SettingKey kSettingKeys[] = {
     {"settings", "notation_style", 3, &SettingsRecord::m_notationStyle, true},
     {"settings", "match_boards_pieces", 1, &SettingsRecord::m_matchBoardsPieces, true},
     {"debug", "champ_cheat", 0, &SettingsRecord::m_championshipCheat, false},
@@ -383,14 +383,14 @@ static const SettingKey SETTING_KEYS[] = {
 };
 
 static SettingsRecord* Settings() {
-    return g_app ? g_app->m_settings : nullptr;
+    return s_app ? s_app->m_settings : nullptr;
 }
 
 BOOL LoadUserSettings() {
     SettingsRecord* settings = Settings();
     if (!settings) return FALSE;
     LPCSTR ini = GetCurrentIniPath();
-    for (const SettingKey& k : SETTING_KEYS)
+    for (const SettingKey& k : kSettingKeys)
         settings->*k.field = static_cast<int>(GetPrivateProfileInt(k.section, k.key, k.defaultValue, ini));
     GetPrivateProfileString("settings", "theme", "standard_theme.ini", settings->m_theme,
                             sizeof settings->m_theme, ini);
@@ -403,7 +403,7 @@ BOOL SaveUserSettings() {
     if (!settings) return FALSE;
     LPCSTR ini = GetCurrentIniPath();
     BOOL ok = TRUE;
-    for (const SettingKey& k : SETTING_KEYS) {
+    for (const SettingKey& k : kSettingKeys) {
         if (!k.written) continue;
         char value[16];
         snprintf(value, sizeof value, "%d", settings->*k.field);
@@ -491,51 +491,50 @@ int ReadNoAudioSetting() {
 
 // ---- Rooms, users' skins and the install folder
 
-static const char* const ROOM_SECTION_NAMES[] = {"lobbyroom",  "lexadoreroom", "tournamentroom", "classroom",
-                                                 "onlineroom", "libraryroom",  "databaseroom",   "kidsroom"};
+static const char* const kRoomSectionNames[] = {"lobbyroom",  "lexadoreroom", "tournamentroom", "classroom",
+                                                "onlineroom", "libraryroom",  "databaseroom",   "kidsroom"};
 
 // The index of the current room context among the five rooms, -1 when none is current.
 static int CurrentRoomIndex() {
-    if (!g_app || !g_app->m_currentRoom) return -1;
-    for (int i = 0; i < ROOM_CONTEXT_COUNT; ++i)
-        if (g_app->m_rooms[i] == g_app->m_currentRoom) return i;
+    if (!s_app || !s_app->m_currentRoom) return -1;
+    for (int i = 0; i < kRoomContextCount; ++i)
+        if (s_app->m_rooms[i] == s_app->m_currentRoom) return i;
     return -1;
 }
 
 BOOL GetRoomSectionName(char* buffer, int room, size_t size) {
     if (room == -1) room = CurrentRoomIndex();
-    if (!buffer || room < 0 ||
-        room >= static_cast<int>(sizeof ROOM_SECTION_NAMES / sizeof *ROOM_SECTION_NAMES))
+    if (!buffer || room < 0 || room >= static_cast<int>(sizeof kRoomSectionNames / sizeof *kRoomSectionNames))
         return FALSE;
-    const char* name = ROOM_SECTION_NAMES[room];
+    const char* name = kRoomSectionNames[room];
     if (strlen(name) >= size) return FALSE;
     strcpy(buffer, name);
     return TRUE;
 }
 
 DWORD ReadThemeSkinOfUser(LPCSTR name, LPSTR buffer, DWORD size) {
-    static const char DEFAULT_SKIN[] = "standard_skin.ini";
+    static const char kDefaultSkin[] = "standard_skin.ini";
     char ini[MAX_PATH];
     LPCSTR users = GetUsersFolder();
     if (!name || !users || !FormatPath(ini, sizeof ini, "%s\\%s\\%s.ini", users, name, name)) {
         // No file to read: the default, as for a missing file.
         if (!buffer || size == 0) return 0;
-        snprintf(buffer, size, "%s", DEFAULT_SKIN);
+        snprintf(buffer, size, "%s", kDefaultSkin);
         return static_cast<DWORD>(strlen(buffer));
     }
-    return GetPrivateProfileString("settings", "skin", DEFAULT_SKIN, buffer, size, ini);
+    return GetPrivateProfileString("settings", "skin", kDefaultSkin, buffer, size, ini);
 }
 
 DWORD ReadRoomDataDir(int room, LPSTR buffer, DWORD size) {
-    static const char DEFAULT_DIR[] = "Data\\AnimRooms";
-    char section[ROOM_SECTION_NAME_SIZE];
+    static const char kDefaultDir[] = "Data\\AnimRooms";
+    char section[kRoomSectionNameSize];
     LPCSTR ini = GetCurrentIniPath();
     if (!buffer || size == 0) return 0;
     if (!ini || !GetRoomSectionName(section, room)) {
-        snprintf(buffer, size, "%s", DEFAULT_DIR);
+        snprintf(buffer, size, "%s", kDefaultDir);
         return static_cast<DWORD>(strlen(buffer));
     }
-    return GetPrivateProfileString(section, "datadir", DEFAULT_DIR, buffer, size, ini);
+    return GetPrivateProfileString(section, "datadir", kDefaultDir, buffer, size, ini);
 }
 
 BOOL ReadInstallDirectory(LPSTR buffer, DWORD size) {
@@ -550,7 +549,7 @@ struct BoardKey {
     int BoardSettings::*field;
     bool ownSection; // in the caller's named section rather than [board_settings]
 };
-static const BoardKey BOARD_KEYS[] = {
+static const BoardKey kBoardKeys[] = {
     {"turn_lights", 1, &BoardSettings::m_turnLights, false},
     {"quick_entry", 0, &BoardSettings::m_quickEntry, false},
     {"two_click_moves", 0, &BoardSettings::m_twoClickMoves, false},
@@ -569,19 +568,19 @@ static const BoardKey BOARD_KEYS[] = {
 };
 
 BOOL LoadBoardSettings(BoardSettings* settings, LPCSTR section) {
-    if (!g_app || !settings || !section) return FALSE;
+    if (!s_app || !settings || !section) return FALSE;
     LPCSTR ini = GetCurrentIniPath();
-    for (const BoardKey& k : BOARD_KEYS)
+    for (const BoardKey& k : kBoardKeys)
         settings->*k.field = static_cast<int>(
             GetPrivateProfileInt(k.ownSection ? section : "board_settings", k.key, k.defaultValue, ini));
     return TRUE;
 }
 
 BOOL SaveBoardSettings(const BoardSettings* settings, LPCSTR section) {
-    if (!g_app || !settings || !section) return FALSE;
+    if (!s_app || !settings || !section) return FALSE;
     LPCSTR ini = GetCurrentIniPath();
     BOOL ok = TRUE;
-    for (const BoardKey& k : BOARD_KEYS) {
+    for (const BoardKey& k : kBoardKeys) {
         char value[16];
         snprintf(value, sizeof value, "%d", settings->*k.field);
         ok = WritePrivateProfileString(k.ownSection ? section : "board_settings", k.key, value, ini) && ok;

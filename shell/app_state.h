@@ -11,11 +11,11 @@ struct RoomContext;
 struct UserRecord;
 
 // The limits of the settings texts.
-#define LAST_USER_SIZE 32 // a user name: at most 31 characters
-#define SETTINGS_PATH_SIZE MAX_PATH
+constexpr int kLastUserSize = 32; // a user name: at most 31 characters
+constexpr int kSettingsPathSize = MAX_PATH;
 // Every room section name fits in this many bytes with its terminator.
-#define ROOM_SECTION_NAME_SIZE 16
-#define ROOM_CONTEXT_COUNT 5
+constexpr int kRoomSectionNameSize = 16;
+constexpr int kRoomContextCount = 5;
 
 // The settings of the current ini (LastUser comes from the global ini).
 struct SettingsRecord {
@@ -35,9 +35,9 @@ struct SettingsRecord {
     int m_buddyAlert;
     int m_chatTellAlert;
     int m_challengeAlert;
-    char m_lastUser[LAST_USER_SIZE];
-    char m_layoutFilePath[SETTINGS_PATH_SIZE];
-    char m_theme[SETTINGS_PATH_SIZE];
+    char m_lastUser[kLastUserSize];
+    char m_layoutFilePath[kSettingsPathSize];
+    char m_theme[kSettingsPathSize];
 };
 
 // The one global record. Folder strings are Heapwell copies owned by the record.
@@ -54,12 +54,12 @@ struct ApplicationState {
     char* m_tipsFolder;
     char* m_cgamesFolder;
     char* m_libraryFolder;
-    SettingsRecord* m_settings;               // owned
-    UserRecord* m_currentUser;                // owned; hung here by the players' AllocUserRecord
-    RoomContext* m_currentRoom;               // set by the rooms when they switch
-    RoomContext* m_rooms[ROOM_CONTEXT_COUNT]; // rooms 0 to 4, made by the rooms
-    CursorList* m_gameRegistry;               // owned: the list whose caller area is the registry
-    BOOL m_settingsFlag;                      // cleared by LoadUserSettings; nothing reads it
+    SettingsRecord* m_settings;              // owned
+    UserRecord* m_currentUser;               // owned; hung here by the players' AllocUserRecord
+    RoomContext* m_currentRoom;              // set by the rooms when they switch
+    RoomContext* m_rooms[kRoomContextCount]; // rooms 0 to 4, made by the rooms
+    CursorList* m_gameRegistry;              // owned: the list whose caller area is the registry
+    BOOL m_settingsFlag;                     // cleared by LoadUserSettings; nothing reads it
     BOOL m_appActive;
     DWORD m_cpuBenchmark;
 };
@@ -160,7 +160,7 @@ BOOL SaveUserSettings();
 int GetWindowCloseSound();
 LPCSTR GetCurrentLayoutFile();
 // Copies path into the settings record; FALSE (the old path kept) without a record or when it
-// does not fit SETTINGS_PATH_SIZE.
+// does not fit kSettingsPathSize.
 BOOL SetLayoutFilePath(LPCSTR path);
 int GetFixedSettingTrue();
 int GetFixedSettingTwo();
@@ -188,7 +188,7 @@ int ReadNoAudioSetting();
 // room) into buffer of size bytes; any other room leaves the buffer as it is, and so do a
 // buffer too small and -1 while no room is current.
 // Returns whether it was written.
-BOOL GetRoomSectionName(char* buffer, int room, size_t size = ROOM_SECTION_NAME_SIZE);
+BOOL GetRoomSectionName(char* buffer, int room, size_t size = kRoomSectionNameSize);
 // [settings] skin of the user's own ini ("<users>\<name>\<name>.ini"), default
 // "standard_skin.ini", cut to the buffer as the profile functions cut. Returns the length.
 DWORD ReadThemeSkinOfUser(LPCSTR name, LPSTR buffer, DWORD size);

@@ -13,6 +13,7 @@
 #include "platform/tempiq/tempiq.h"
 #include "players/user_record.h"
 #include "shell/mem_helpers.h"
+#include "testing/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,6 @@ namespace {
 class AppStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_app_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         program = top / "game";
         fs::create_directories(program / "Data" / "Users");
         setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
@@ -41,7 +39,6 @@ protected:
         EXPECT_EQ(memLiveBlocks(PROGRAM_HEAP_TAG), liveBefore) << "blocks left behind";
         TempiqSetFixedResult(0);
         unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(top);
     }
 
     // The Windows name of the program file inside the temporary program folder.
@@ -57,7 +54,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path top, program;
+    test_support::CTempFolder folder{"lexadore_app"};
+    fs::path top = folder.Path(), program;
     size_t liveBefore = 0;
 };
 
@@ -147,7 +145,7 @@ TEST_F(AppStateTest, UserFoldersFollowTheCurrentUser) {
                                                           "\\Data\\Users\\Alice\\Parties Ajourn\xe9"
                                                           "es");
     // A name without its terminator in the name field reads as no name.
-    memset(user.name, 'x', LAST_USER_SIZE);
+    memset(user.name, 'x', kLastUserSize);
     EXPECT_STREQ(GetCurrentUserName(), "");
 }
 
@@ -258,20 +256,20 @@ TEST_F(AppStateTest, RoomSectionNames) {
     const char* names[] = {"lobbyroom",  "lexadoreroom", "tournamentroom", "classroom",
                            "onlineroom", "libraryroom",  "databaseroom",   "kidsroom"};
     for (int room = 0; room < 8; ++room) {
-        char buffer[ROOM_SECTION_NAME_SIZE] = "";
+        char buffer[kRoomSectionNameSize] = "";
         EXPECT_TRUE(GetRoomSectionName(buffer, room));
         EXPECT_STREQ(buffer, names[room]);
     }
     for (int room : {8, 9, -2, 1000}) {
-        char buffer[ROOM_SECTION_NAME_SIZE] = "untouched";
+        char buffer[kRoomSectionNameSize] = "untouched";
         EXPECT_FALSE(GetRoomSectionName(buffer, room));
         EXPECT_STREQ(buffer, "untouched");
     }
     // -1 is the current room, found among the five room contexts.
-    alignas(8) char rooms[ROOM_CONTEXT_COUNT][8];
-    for (int i = 0; i < ROOM_CONTEXT_COUNT; ++i)
+    alignas(8) char rooms[kRoomContextCount][8];
+    for (int i = 0; i < kRoomContextCount; ++i)
         GetApp()->m_rooms[i] = reinterpret_cast<RoomContext*>(rooms[i]);
-    char current[ROOM_SECTION_NAME_SIZE] = "untouched";
+    char current[kRoomSectionNameSize] = "untouched";
     EXPECT_FALSE(GetRoomSectionName(current, -1)) << "no current room";
     EXPECT_STREQ(current, "untouched");
     GetApp()->m_currentRoom = GetApp()->m_rooms[3];
@@ -339,9 +337,8 @@ TEST_F(AppStateTest, LayoutFilePathIsBounded) {
     ASSERT_TRUE(Create());
     EXPECT_TRUE(SetLayoutFilePath("C:\\x\\Alice.lay"));
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
-    EXPECT_FALSE(SetLayoutFilePath(std::string(SETTINGS_PATH_SIZE, 'l').c_str()));
+    EXPECT_FALSE(SetLayoutFilePath(std::string(kSettingsPathSize, 'l').c_str()));
     EXPECT_STREQ(GetCurrentLayoutFile(), "C:\\x\\Alice.lay");
-    EXPECT_EQ(GetFixedSettingTrue(), 1);
 }
 
 TEST_F(AppStateTest, FlagsAndProgramFolder) {

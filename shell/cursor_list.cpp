@@ -10,14 +10,14 @@
 static constexpr size_t AlignUp(size_t n) {
     return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
 }
-static constexpr size_t LIST_HEADER_SPACE = AlignUp(sizeof(CursorList));
-static constexpr size_t NODE_HEADER_SPACE = AlignUp(sizeof(CursorListNode));
+static constexpr size_t kListHeaderSpace = AlignUp(sizeof(CursorList));
+static constexpr size_t kNodeHeaderSpace = AlignUp(sizeof(CursorListNode));
 
 // ---- The list head
 
 CursorList* CursorListCreate(int areaSize) {
     if (areaSize < 0) return nullptr;
-    void* block = memAlloc_rel(LIST_HEADER_SPACE + static_cast<size_t>(areaSize), PROGRAM_HEAP_TAG);
+    void* block = memAlloc_rel(kListHeaderSpace + static_cast<size_t>(areaSize), PROGRAM_HEAP_TAG);
     if (!block) return nullptr;
     CursorList* list = static_cast<CursorList*>(block);
     CursorListInitWithArea(list, areaSize);
@@ -28,7 +28,7 @@ void CursorListInit(CursorList* list) {
     if (!list) return;
     list->count = 0;
     list->head = list->tail = list->cursor = nullptr;
-    list->userArea = list->userSize > 0 ? reinterpret_cast<char*>(list) + LIST_HEADER_SPACE : nullptr;
+    list->userArea = list->userSize > 0 ? reinterpret_cast<char*>(list) + kListHeaderSpace : nullptr;
 }
 
 void CursorListInitWithArea(CursorList* list, int areaSize) {
@@ -82,11 +82,11 @@ CursorListNode* CursorListNewNode(CursorList* list, int size, int place) {
 
 CursorListNode* CursorListNewNodeAt(CursorList* list, int size, CursorListNode* reference, int place) {
     if (!list || size < 0) return nullptr;
-    void* block = memAlloc_rel(NODE_HEADER_SPACE + static_cast<size_t>(size), PROGRAM_HEAP_TAG);
+    void* block = memAlloc_rel(kNodeHeaderSpace + static_cast<size_t>(size), PROGRAM_HEAP_TAG);
     if (!block) return nullptr;
     CursorListNode* node = static_cast<CursorListNode*>(block);
     node->prev = node->next = nullptr;
-    node->payload = static_cast<char*>(block) + NODE_HEADER_SPACE;
+    node->payload = static_cast<char*>(block) + kNodeHeaderSpace;
     if (!CursorListLink(list, node, reference, place)) {
         memFree_rel(block);
         return nullptr;

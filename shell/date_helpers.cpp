@@ -5,24 +5,24 @@
 #include <cstring>
 
 // The shared result buffers of the two text getters (user-interface thread only).
-static char g_dateTimeText[DATE_TIME_TEXT_SIZE];
-static char g_utcDateTimeText[DATE_TIME_TEXT_SIZE];
+static char s_dateTimeText[kDateTimeTextSize];
+static char s_utcDateTimeText[kDateTimeTextSize];
 
 // ---- Texts of the current time
 
 const char* GetDateTimeText() {
     char date[9];
     char time[9];
-    snprintf(g_dateTimeText, sizeof g_dateTimeText, "%s %s", _strdate(date), _strtime(time));
-    return g_dateTimeText;
+    snprintf(s_dateTimeText, sizeof s_dateTimeText, "%s %s", _strdate(date), _strtime(time));
+    return s_dateTimeText;
 }
 
 const char* GetUtcDateTimeText() {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    snprintf(g_utcDateTimeText, sizeof g_utcDateTimeText, "%02d/%02d/%02d %02d:%02d:%02d", now.wMonth % 100,
+    snprintf(s_utcDateTimeText, sizeof s_utcDateTimeText, "%02d/%02d/%02d %02d:%02d:%02d", now.wMonth % 100,
              now.wDay % 100, now.wYear % 100, now.wHour % 100, now.wMinute % 100, now.wSecond % 100);
-    return g_utcDateTimeText;
+    return s_utcDateTimeText;
 }
 
 // ---- Reading texts
@@ -91,7 +91,7 @@ static void CivilFromDays(long long z, long long* y, int* m, int* d) {
 
 int AddToDateTimeText(char* text, size_t size, int minutes, int hours, int days) {
     struct tm t;
-    if (ParseDateTimeText(text, &t) != 0 || size < DATE_TIME_TEXT_SIZE) return -1;
+    if (ParseDateTimeText(text, &t) != 0 || size < kDateTimeTextSize) return -1;
     long long total = DaysFromCivil(1900LL + t.tm_year, t.tm_mon + 1, t.tm_mday) * 1440 + t.tm_hour * 60LL +
                       t.tm_min + minutes + hours * 60LL + days * 1440LL;
     long long dayNumber = total >= 0 ? total / 1440 : -((-total + 1439) / 1440);

@@ -7,7 +7,7 @@
 #include "platform/win32/windows.h"
 
 // "MM/DD/YY HH:MM:SS": 17 characters and the terminator.
-#define DATE_TIME_TEXT_SIZE 18
+constexpr int kDateTimeTextSize = 18;
 
 // The local date and time as "MM/DD/YY HH:MM:SS" (the run-time's date text, a blank and its
 // time text) in a shared buffer that the next call overwrites.

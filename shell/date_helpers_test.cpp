@@ -130,7 +130,7 @@ TEST_F(DateHelpersTest, AddToDateTimeTextAgainstTheCLibrary) {
         time_t moment = timegm(&start) + (c.minutes + c.hours * 60LL + c.days * 1440LL) * 60;
         struct tm expected;
         gmtime_r(&moment, &expected);
-        char text[DATE_TIME_TEXT_SIZE];
+        char text[kDateTimeTextSize];
         strcpy(text, c.text);
         ASSERT_EQ(AddToDateTimeText(text, sizeof text, c.minutes, c.hours, c.days), 0) << c.text;
         EXPECT_EQ(std::string(text), Strftime(expected)) << c.text;
@@ -138,13 +138,13 @@ TEST_F(DateHelpersTest, AddToDateTimeTextAgainstTheCLibrary) {
 }
 
 TEST_F(DateHelpersTest, AddToDateTimeTextRefusals) {
-    char small[DATE_TIME_TEXT_SIZE] = "3/5/5 1:2:3"; // a short form
+    char small[kDateTimeTextSize] = "3/5/5 1:2:3"; // a short form
     EXPECT_EQ(AddToDateTimeText(small, 12, 1, 0, 0), -1) << "the written form needs 18 bytes";
     EXPECT_STREQ(small, "3/5/5 1:2:3");
     EXPECT_EQ(AddToDateTimeText(small, sizeof small, 1, 0, 0), 0);
     EXPECT_STREQ(small, "03/05/05 01:03:03");
     EXPECT_EQ(AddToDateTimeText(nullptr, 18, 1, 0, 0), -1);
-    char junk[DATE_TIME_TEXT_SIZE] = "not a date";
+    char junk[kDateTimeTextSize] = "not a date";
     EXPECT_EQ(AddToDateTimeText(junk, sizeof junk, 1, 0, 0), -1);
     EXPECT_STREQ(junk, "not a date");
 }

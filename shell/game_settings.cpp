@@ -71,14 +71,14 @@ BOOL SaveGameTimingSettings() {
 
 // ---- The two-player set-up
 
-static const char* const CPU_LEVEL_NAMES[] = {"novice", "amateur", "expert"};
+static const char* const kCpuLevelNames[] = {"novice", "amateur", "expert"};
 
 // The computer-profile flags kept per player, by key.
 struct ProfileFlagKey {
     const char* key;
     int32_t AIProfile::*field;
 };
-static const ProfileFlagKey PROFILE_FLAG_KEYS[] = {
+static const ProfileFlagKey kProfileFlagKeys[] = {
     {"rackleave", &AIProfile::m_bRackLeave},
     {"rackbalance", &AIProfile::m_bRackBalance},
     {"blocking", &AIProfile::m_bBlocking},
@@ -98,7 +98,7 @@ BOOL SaveGameSetup() {
     BOOL ok = WriteNumber("Game", "timed game", game->m_bTimed, ini);
     ok = WriteNumber("Game", "turn time", game->m_bTimed ? game->m_nTurnTime / 1000 : 0, ini) && ok;
     int level = game->m_nCpuLevel >= 0 && game->m_nCpuLevel <= 2 ? game->m_nCpuLevel : 0;
-    ok = WritePrivateProfileString("Game", "CPU Level", CPU_LEVEL_NAMES[level], ini) && ok;
+    ok = WritePrivateProfileString("Game", "CPU Level", kCpuLevelNames[level], ini) && ok;
     ok = WritePrivateProfileString("Game", "Opponent rack visible", game->m_bOpponentRackVisible ? "1" : "0",
                                    ini) &&
          ok;
@@ -108,7 +108,7 @@ BOOL SaveGameSetup() {
         char section[16];
         snprintf(section, sizeof section, "player %d", slot);
         ok = WritePrivateProfileString(section, "name", player->m_szName, ini) && ok;
-        for (const ProfileFlagKey& k : PROFILE_FLAG_KEYS)
+        for (const ProfileFlagKey& k : kProfileFlagKeys)
             ok = WriteNumber(section, k.key, player->m_pProfile->*k.field, ini) && ok;
         ok = WriteNumber(section, "human", player->m_pProfile->m_bHuman, ini) && ok;
     }
@@ -125,7 +125,7 @@ BOOL LoadGameSetup() {
     GetPrivateProfileString("Game", "CPU Level", "novice", value, sizeof value, ini);
     game->m_nCpuLevel = 0;
     for (int level = 0; level < 3; ++level)
-        if (CompareNoCase1252(value, CPU_LEVEL_NAMES[level]) == 0) game->m_nCpuLevel = level;
+        if (CompareNoCase1252(value, kCpuLevelNames[level]) == 0) game->m_nCpuLevel = level;
     game->m_bOpponentRackVisible = ReadNumber("Game", "Opponent rack visible", "0", ini) != 0;
     for (int slot = 1; slot <= 2; ++slot) {
         CPlayer* player = game->m_pPlayers[slot];
@@ -134,7 +134,7 @@ BOOL LoadGameSetup() {
         snprintf(section, sizeof section, "player %d", slot);
         snprintf(defaultName, sizeof defaultName, "Player %d", slot);
         GetPrivateProfileString(section, "name", defaultName, player->m_szName, sizeof player->m_szName, ini);
-        for (const ProfileFlagKey& k : PROFILE_FLAG_KEYS)
+        for (const ProfileFlagKey& k : kProfileFlagKeys)
             player->m_pProfile->*k.field = static_cast<int32_t>(ReadNumber(section, k.key, "none", ini));
         player->m_pProfile->m_bHuman = ReadNumber(section, "human", "none", ini) != 0;
     }

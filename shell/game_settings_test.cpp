@@ -15,6 +15,7 @@
 #include "players/user_record.h"
 
 #include "shell/message_box.h"
+#include "testing/test_support.h"
 
 // Services the game record's code calls, standing in until their own modules are built: the
 // connected user's language and the program's message box.
@@ -32,9 +33,6 @@ namespace {
 class GameSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_gameset_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        top = pattern;
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str()));
         game = std::make_unique<CGame>();
         memset(&game->m_Guid, 0, sizeof game->m_Guid);
@@ -45,11 +43,11 @@ protected:
     void TearDown() override {
         UnregisterGame(&game->m_Guid);
         DestroyApplicationState();
-        fs::remove_all(top);
     }
     void WriteIni(const std::string& text) { std::ofstream(top / "lexadore.ini", std::ios::binary) << text; }
 
-    fs::path top;
+    test_support::CTempFolder folder{"lexadore_gameset"};
+    fs::path top = folder.Path();
     std::unique_ptr<CGame> game;
 };
 

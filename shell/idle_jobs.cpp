@@ -19,10 +19,10 @@
 
 namespace {
 
-CursorList* g_queues[IDLE_QUEUE_COUNT];
+CursorList* s_queues[kIdleQueueCount];
 
 CursorList* QueueOf(int slot) {
-    return slot >= 0 && slot < IDLE_QUEUE_COUNT ? g_queues[slot] : nullptr;
+    return slot >= 0 && slot < kIdleQueueCount ? s_queues[slot] : nullptr;
 }
 
 struct CJobKey {
@@ -45,15 +45,15 @@ BOOL MatchJob(const void* key, void* payload) {
 } // namespace
 
 BOOL CreateIdleQueue(int slot, int areaSize) {
-    if (slot < 0 || slot >= IDLE_QUEUE_COUNT || g_queues[slot] != nullptr) return FALSE;
-    g_queues[slot] = CursorListCreate(areaSize);
-    return g_queues[slot] != nullptr;
+    if (slot < 0 || slot >= kIdleQueueCount || s_queues[slot] != nullptr) return FALSE;
+    s_queues[slot] = CursorListCreate(areaSize);
+    return s_queues[slot] != nullptr;
 }
 
 BOOL DestroyIdleQueue(int slot) {
     CursorList* list = QueueOf(slot);
     if (list == nullptr) return FALSE;
-    g_queues[slot] = nullptr;
+    s_queues[slot] = nullptr;
     CursorListDestroy(list);
     return TRUE;
 }
@@ -181,7 +181,7 @@ unsigned WINAPI ThreadApiProc(void* argument) {
 
 HANDLE ThreadApiEvent(LPCSTR name, HANDLE handle, int operation) {
     switch (operation) {
-    case THREADAPI_EVENT_CREATE: {
+    case kThreadApiEventCreate: {
         if (name == nullptr) return nullptr;
         HANDLE h = CreateEventA(nullptr, TRUE, FALSE, name);
         if (h != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -190,14 +190,14 @@ HANDLE ThreadApiEvent(LPCSTR name, HANDLE handle, int operation) {
         }
         return h;
     }
-    case THREADAPI_EVENT_EXISTS: {
+    case kThreadApiEventExists: {
         if (name == nullptr) return nullptr;
         HANDLE h = OpenEventA(SYNCHRONIZE, FALSE, name);
         if (h == nullptr) return nullptr;
         CloseHandle(h);
         return INVALID_HANDLE_VALUE; // exists: a marker, not a handle
     }
-    case THREADAPI_EVENT_CLOSE:
+    case kThreadApiEventClose:
         if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
         return nullptr;
     default: return nullptr;
@@ -207,7 +207,7 @@ HANDLE ThreadApiEvent(LPCSTR name, HANDLE handle, int operation) {
 ThreadApiRecord* ThreadApiStart(LPCSTR name, void* userValue, ThreadApiRoutine loop,
                                 ThreadApiDoneRoutine done, ThreadApiRoutine cleanup) {
     if (name == nullptr || strlen(name) > MAX_PATH) return nullptr;
-    HANDLE event = ThreadApiEvent(name, nullptr, THREADAPI_EVENT_CREATE);
+    HANDLE event = ThreadApiEvent(name, nullptr, kThreadApiEventCreate);
     if (event == nullptr) return nullptr;
     void* block = memAlloc_rel(sizeof(ThreadApiRecord), PROGRAM_HEAP_TAG);
     if (block == nullptr) {
@@ -269,5 +269,5 @@ BOOL ThreadApiSignal(ThreadApiRecord* record) {
 }
 
 BOOL ThreadApiExists(LPCSTR name) {
-    return ThreadApiEvent(name, nullptr, THREADAPI_EVENT_EXISTS) != nullptr;
+    return ThreadApiEvent(name, nullptr, kThreadApiEventExists) != nullptr;
 }

@@ -20,7 +20,7 @@ struct IdleJob {
     void* userValue;
 };
 
-#define IDLE_QUEUE_COUNT 2
+constexpr int kIdleQueueCount = 2;
 
 // FALSE when the slot is taken (or not 0 or 1); else whether the queue could be made.
 BOOL CreateIdleQueue(int slot, int areaSize);
@@ -63,7 +63,7 @@ BOOL ThreadApiSignal(ThreadApiRecord* record);
 BOOL ThreadApiExists(LPCSTR name);
 // Operation 0 creates the named manual-reset event (none when it existed already); 1 answers a
 // non-null value when an event of that name exists; 2 closes handle.
-#define THREADAPI_EVENT_CREATE 0
-#define THREADAPI_EVENT_EXISTS 1
-#define THREADAPI_EVENT_CLOSE 2
+constexpr int kThreadApiEventCreate = 0;
+constexpr int kThreadApiEventExists = 1;
+constexpr int kThreadApiEventClose = 2;
 HANDLE ThreadApiEvent(LPCSTR name, HANDLE handle, int operation);

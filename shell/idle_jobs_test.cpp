@@ -20,11 +20,11 @@ struct CJob {
     int polls = 0;
     int done = 0;
 };
-std::vector<std::string> g_order;
+std::vector<std::string> s_order;
 
 BOOL PollJob(void* user) {
     auto* j = static_cast<CJob*>(user);
-    g_order.push_back(j->name);
+    s_order.push_back(j->name);
     ++j->polls;
     return j->finishAtPoll != 0 && j->polls >= j->finishAtPoll;
 }
@@ -41,7 +41,7 @@ class IdleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CreateIdleQueue(0, 0));
-        g_order.clear();
+        s_order.clear();
     }
     void TearDown() override {
         DestroyIdleQueue(0);
@@ -89,17 +89,17 @@ TEST_F(IdleTest, AFinishedJobSendsThePassBackToTheFront) {
     }
     // C finishes: the cursor goes back to A, so the pass goes on with B again, then D.
     EXPECT_EQ(PollIdleQueue(0), 5);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"A", "B", "C", "B", "D"}));
+    EXPECT_EQ(s_order, (std::vector<std::string>{"A", "B", "C", "B", "D"}));
     EXPECT_EQ(c.done, 1);
     FindIdleJob(nullptr, 0, 0, 0, 0); // rewinds
     IdleJob* bJob = FindIdleJob(nullptr, 0, 2, 10, 3);
     ASSERT_NE(bJob, nullptr);
     EXPECT_EQ(bJob->pollCount, 2);
     // When the first job finishes, the next pass goes on after the new first job.
-    g_order.clear();
+    s_order.clear();
     a.finishAtPoll = a.polls + 1;
     EXPECT_EQ(PollIdleQueue(0), 2);
-    EXPECT_EQ(g_order, (std::vector<std::string>{"A", "D"}));
+    EXPECT_EQ(s_order, (std::vector<std::string>{"A", "D"}));
 }
 
 TEST_F(IdleTest, FindModesSearchFromTheCursor) {
@@ -288,12 +288,12 @@ TEST_F(ThreadApiTest, NoMemoryForTheRecordStartsNothingAndFreesTheName) {
 }
 
 TEST_F(ThreadApiTest, EventsByName) {
-    HANDLE e = ThreadApiEvent("lx-event", nullptr, THREADAPI_EVENT_CREATE);
+    HANDLE e = ThreadApiEvent("lx-event", nullptr, kThreadApiEventCreate);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(ThreadApiEvent("lx-event", nullptr, THREADAPI_EVENT_CREATE), nullptr); // exists already
-    EXPECT_NE(ThreadApiEvent("lx-event", nullptr, THREADAPI_EVENT_EXISTS), nullptr);
-    ThreadApiEvent(nullptr, e, THREADAPI_EVENT_CLOSE);
-    EXPECT_EQ(ThreadApiEvent("lx-event", nullptr, THREADAPI_EVENT_EXISTS), nullptr);
+    EXPECT_EQ(ThreadApiEvent("lx-event", nullptr, kThreadApiEventCreate), nullptr); // exists already
+    EXPECT_NE(ThreadApiEvent("lx-event", nullptr, kThreadApiEventExists), nullptr);
+    ThreadApiEvent(nullptr, e, kThreadApiEventClose);
+    EXPECT_EQ(ThreadApiEvent("lx-event", nullptr, kThreadApiEventExists), nullptr);
     EXPECT_EQ(ThreadApiStart(std::string(300, 'x').c_str(), nullptr, WorkerLoop, nullptr, nullptr), nullptr);
 }
 

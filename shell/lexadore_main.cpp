@@ -8,8 +8,8 @@
 #include "shell/program_resources.h"
 
 // The fatal start-up error of the string table.
-static const UINT IDS_FATAL_STARTUP = 2132;
-static const int FATAL_TEXT_SIZE = 512;
+static const UINT kTextFatalStartup = 2132;
+static const int kFatalTextSize = 512;
 
 static void PrintFolder(const char* label, LPCSTR folder) {
     printf("%s: %s\n", label, folder ? Cp1252ToUtf8(folder).c_str() : "(none)");
@@ -21,8 +21,8 @@ int main() {
         return 1;
     }
     if (!CreateApplicationState()) {
-        char text[FATAL_TEXT_SIZE] = "";
-        LoadString(GetModuleHandle(NULL), IDS_FATAL_STARTUP, text, FATAL_TEXT_SIZE);
+        char text[kFatalTextSize] = "";
+        LoadString(GetModuleHandle(NULL), kTextFatalStartup, text, kFatalTextSize);
         fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
         return 1;
     }

@@ -3,15 +3,15 @@
 
 #include "platform/win32/windows.h"
 
-static bool g_randomSeeded = false;
+static bool s_randomSeeded = false;
 
 void SeedRandom() {
     LxSrand(static_cast<unsigned int>(LxTime(nullptr)));
-    g_randomSeeded = true;
+    s_randomSeeded = true;
 }
 
 int RandomBelow(int n) {
-    if (!g_randomSeeded) SeedRandom();
+    if (!s_randomSeeded) SeedRandom();
     if (n <= 0) return 0; // the modulus would divide by zero
     return LxRand() % n;
 }

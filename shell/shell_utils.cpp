@@ -71,9 +71,9 @@ BOOL CreateGuid(GUID* guid) {
 void GuidToText(const GUID* guid, char* text) {
     if (text == nullptr) return;
     const GUID& g = guid != nullptr ? *guid : kNilGuid;
-    snprintf(text, GUID_TEXT_SIZE, "%08x-%04x-%04x-%02x-%02x-%02x-%02x-%02x-%02x-%02x-%02x",
-             (unsigned)g.Data1, (unsigned)g.Data2, (unsigned)g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],
-             g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+    snprintf(text, kGuidTextSize, "%08x-%04x-%04x-%02x-%02x-%02x-%02x-%02x-%02x-%02x-%02x", (unsigned)g.Data1,
+             (unsigned)g.Data2, (unsigned)g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+             g.Data4[5], g.Data4[6], g.Data4[7]);
 }
 
 void GuidFromText(const char* text, GUID* guid) {

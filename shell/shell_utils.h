@@ -12,7 +12,7 @@ BOOL IsNilGuid(const GUID* guid);
 BOOL CreateGuid(GUID* guid);
 // The GUID as "xxxxxxxx-xxxx-xxxx-xx-xx-xx-xx-xx-xx-xx-xx" (lower case; 43 bytes with the
 // terminator), and read back from that layout (any character that is no 0-9 or a-f reads as 0).
-#define GUID_TEXT_SIZE 43
+constexpr int kGuidTextSize = 43;
 void GuidToText(const GUID* guid, char* text);
 void GuidFromText(const char* text, GUID* guid);
 

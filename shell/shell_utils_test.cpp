@@ -12,6 +12,7 @@
 
 #include "platform/display/screen.h"
 #include "platform/win32/process.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(GuidTest, CreatedGuidsAreRandomVersionFour) {
 
 TEST(GuidTest, TextLayoutAndReadingBack) {
     GUID g = {0x0a1b2c3d, 0x4e5f, 0x6071, {0x82, 0x93, 0xa4, 0xb5, 0xc6, 0xd7, 0xe8, 0xf9}};
-    char text[GUID_TEXT_SIZE];
+    char text[kGuidTextSize];
     GuidToText(&g, text);
     EXPECT_STREQ(text, "0a1b2c3d-4e5f-6071-82-93-a4-b5-c6-d7-e8-f9");
     GUID back;
@@ -63,9 +64,6 @@ TEST(GuidTest, TextLayoutAndReadingBack) {
 class OpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/lx-open-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
         m_record = m_folder + "/record";
         // The opener writes each argument it gets on a line of its own.
         std::string opener = m_folder + "/opener";
@@ -75,11 +73,7 @@ protected:
         chmod(opener.c_str(), 0755);
         SetDocumentOpener(opener.c_str());
     }
-    void TearDown() override {
-        SetDocumentOpener(nullptr);
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)!system(command.c_str());
-    }
+    void TearDown() override { SetDocumentOpener(nullptr); }
     std::vector<std::string> Recorded() {
         for (int i = 0; i < 2000 && access(m_record.c_str(), F_OK) != 0; i++) usleep(5000);
         std::ifstream in(m_record);
@@ -87,7 +81,8 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::string m_folder, m_record;
+    test_support::CTempFolder m_Temp{"lx-open"};
+    std::string m_folder = m_Temp.String(), m_record;
 };
 
 TEST_F(OpenTest, TheDocumentReachesTheOpenerAsOneArgument) {

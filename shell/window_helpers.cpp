@@ -2,6 +2,7 @@
 #include "shell/window_helpers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-char g_text[1024];
-char g_text2[512];
+char s_text[1024];
+char s_text2[512];
 
 struct CRedrawSearch {
     HINSTANCE instance;
@@ -56,13 +57,17 @@ HWND OtherOrParent(HWND window, HWND other) {
 } // namespace
 
 const char* LoadText(HINSTANCE instance, UINT id) {
-    if (LoadStringA(instance, id, g_text, sizeof g_text) <= 0) g_text[0] = 0;
-    return g_text;
+    if (LoadStringA(instance, id, s_text, sizeof s_text) <= 0) s_text[0] = 0;
+    return s_text;
 }
 
 const char* LoadText2(UINT id) {
-    if (LoadStringA(GetModuleHandleA(nullptr), id, g_text2, sizeof g_text2) <= 0) g_text2[0] = 0;
-    return g_text2;
+    if (LoadStringA(GetModuleHandleA(nullptr), id, s_text2, sizeof s_text2) <= 0) s_text2[0] = 0;
+    return s_text2;
+}
+
+CLoadedText::CLoadedText(UINT id) {
+    std::snprintf(m_szText, sizeof m_szText, "%s", LoadText2(id));
 }
 
 BITMAPINFOHEADER* LoadBitmapResource(HINSTANCE instance, LPCSTR name) {

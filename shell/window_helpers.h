@@ -10,6 +10,18 @@
 const char* LoadText(HINSTANCE instance, UINT id);
 // Likewise for the program instance, in a second buffer of 512 bytes.
 const char* LoadText2(UINT id);
+// A text of the program's string table copied out of the shared buffer, so that it stays valid
+// while the calls it is handed to load texts of their own. "" for a missing id.
+constexpr int kLoadedTextSize = 512;
+class CLoadedText {
+public:
+    explicit CLoadedText(UINT id);
+    operator const char*() const { return m_szText; }
+    const char* Get() const { return m_szText; }
+
+private:
+    char m_szText[kLoadedTextSize];
+};
 
 // The bitmap resource's packed bitmap (header, colour table, pixels), writable in place; none
 // when it is missing or too small to hold its header.

@@ -9,6 +9,7 @@
 
 #include "platform/display/screen.h"
 #include "platform/win32/resource_format.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -80,6 +81,15 @@ TEST_F(HelpersTest, LoadTextSharesOneBuffer) {
     EXPECT_STREQ(LoadText(nullptr, 64999), "");
 }
 
+TEST_F(HelpersTest, ALoadedTextOutlivesTheSharedBuffers) {
+    CLoadedText kept(64001);
+    LoadText2(64002);
+    LoadText(nullptr, 64002);
+    EXPECT_STREQ(kept, "Partie termin\xE9"
+                       "e");
+    EXPECT_STREQ(CLoadedText(64999).Get(), "");
+}
+
 TEST_F(HelpersTest, ResourcesComeBackWritable) {
     BITMAPINFOHEADER* h = LoadBitmapResource(nullptr, "TESTBMP");
     ASSERT_NE(h, nullptr);
@@ -133,17 +143,14 @@ TEST_F(HelpersTest, NamedRecordsSortByName) {
 }
 
 TEST_F(HelpersTest, FilesOpenForThisProgramAlone) {
-    char folder[] = "/tmp/lx-helpers-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/partie.gam";
+    test_support::CTempFolder folder("lx-helpers");
+    std::string path = (folder / "partie.gam").string();
     HANDLE h = OpenFileHandle(path.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(IsFileReadable(path.c_str())); // held open without sharing
     CloseHandle(h);
     EXPECT_TRUE(IsFileReadable(path.c_str()));
-    EXPECT_FALSE(IsFileReadable((std::string(folder) + "/missing.gam").c_str()));
-    unlink(path.c_str());
-    rmdir(folder);
+    EXPECT_FALSE(IsFileReadable((folder / "missing.gam").c_str()));
 }
 
 TEST_F(HelpersTest, CenterWindowOverItsParent) {

@@ -20,6 +20,7 @@
 #include "platform/win32/user.h"
 #include "platform/win32/windows.h"
 #include "shell/program_resources.h"
+#include "testing/test_support.h"
 
 extern char** environ;
 
@@ -253,19 +254,9 @@ TEST(ProgramResources, GivenMenusAndAccelerators) {
 
 class ResourceTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/make_resources_test.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override {
-        for (const std::string& f : m_files) unlink(f.c_str());
-        rmdir(m_folder.c_str());
-    }
     std::string Write(const std::string& name, const std::string& bytes) {
         std::string path = m_folder + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
-        m_files.push_back(path);
         return path;
     }
     // Runs the tool on a script; the exit status, with its error text in *error.
@@ -273,9 +264,6 @@ protected:
                 const std::vector<std::string>& more = {}) {
         std::string rc = Write("test.rc", script);
         std::string blob = m_folder + "/test.bin", errors = m_folder + "/errors.txt";
-        m_files.push_back(blob);
-        m_files.push_back(errors);
-        m_files.push_back(blob + ".tmp");
         std::string tool = std::string(LEXADORE_BINARY_DIR) + "/tools/make_resources";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -310,8 +298,8 @@ protected:
         ASSERT_TRUE(ResourceRegisterData(m_tables.back().data(), m_tables.back().size()));
     }
 
-    std::string m_folder;
-    std::vector<std::string> m_files;
+    test_support::CTempFolder m_Temp{"make_resources_test"};
+    std::string m_folder = m_Temp.String();
     std::vector<std::vector<BYTE>> m_tables;
 };
 

@@ -27,8 +27,8 @@
 // ---- fonts and pictures
 
 // The two weights the pictures use.
-enum { FONT_REGULAR, FONT_BOLD };
-#define TEXT_FACE "DejaVu Sans"
+enum { kFontRegular, kFontBold };
+constexpr char kTextFace[] = "DejaVu Sans";
 
 static uint32_t Rgb(uint32_t rgb) {
     return 0xFF000000u | rgb;
@@ -68,8 +68,8 @@ static void DrawText(sImage* img, int weight, int pixels, const std::string& tex
     std::u16string wide;
     for (uint32_t cp : DecodeUtf8(text)) wide += (char16_t)(cp < 0x10000 ? cp : '?');
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontA(-pixels, 0, 0, 0, weight == FONT_BOLD ? FW_BOLD : FW_NORMAL, 0, 0, 0,
-                             DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, TEXT_FACE);
+    HFONT font = CreateFontA(-pixels, 0, 0, 0, weight == kFontBold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, kTextFace);
     HGDIOBJ oldFont = SelectObject(dc, font);
     RECT measure = {0, 0, 4096, 4096};
     DrawTextW(dc, (LPCWSTR)wide.c_str(), -1, &measure, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
@@ -203,8 +203,8 @@ struct SceneBuilder {
 
 // ---- what the scenes show
 
-enum { LANG_UK, LANG_FR, LANG_NONE };
-enum { STYLE_STANDARD, STYLE_WHITE, STYLE_DELUXE, STYLE_PUZZLE };
+enum { kLangUk, kLangFr, kLangNone };
+enum { kStyleStandard, kStyleWhite, kStyleDeluxe, kStylePuzzle };
 
 struct Style {
     uint32_t frame, frameSide, square, line, tw, dw, tl, dl, bonus, label, rack, button, buttonText, work;
@@ -244,7 +244,7 @@ static const char* PremiumLabel(char code, int lang) {
     static const char* const fr[] = {"LETTRE\nCOMPTE\nDOUBLE", "LETTRE\nCOMPTE\nTRIPLE",
                                      "MOT\nCOMPTE\nDOUBLE", "MOT\nCOMPTE\nTRIPLE", "PRIME\n50"};
     int i = code == '1' ? 0 : code == '2' ? 1 : code == '4' ? 2 : code == '8' ? 3 : 4;
-    return lang == LANG_UK ? uk[i] : fr[i];
+    return lang == kLangUk ? uk[i] : fr[i];
 }
 
 static uint32_t PremiumColour(char code, const Style& s) {
@@ -258,25 +258,25 @@ static uint32_t PremiumColour(char code, const Style& s) {
     }
 }
 
-#define SQUARE_PIXELS 64
+constexpr int kSquarePixels = 64;
 
 // A board picture of rows x columns squares from their premium codes.
 static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s, int lang, int centreRow,
                            int centreCol) {
     int rows = (int)codes.size(), cols = (int)codes[0].size();
-    sImage img = NewImage(cols * SQUARE_PIXELS, rows * SQUARE_PIXELS, Rgb(s.line));
+    sImage img = NewImage(cols * kSquarePixels, rows * kSquarePixels, Rgb(s.line));
     for (int r = 0; r < rows; r++) {
         for (int c = 0; c < cols; c++) {
             char code = codes[r][c];
-            int x0 = c * SQUARE_PIXELS, y0 = r * SQUARE_PIXELS;
-            FillRect(&img, x0 + 2, y0 + 2, x0 + SQUARE_PIXELS - 2, y0 + SQUARE_PIXELS - 2,
+            int x0 = c * kSquarePixels, y0 = r * kSquarePixels;
+            FillRect(&img, x0 + 2, y0 + 2, x0 + kSquarePixels - 2, y0 + kSquarePixels - 2,
                      Rgb(PremiumColour(code, s)));
             if (r == centreRow && c == centreCol) {
-                DrawText(&img, FONT_REGULAR, 44, "\u2605", x0 + SQUARE_PIXELS / 2, y0 + SQUARE_PIXELS / 2,
+                DrawText(&img, kFontRegular, 44, "\u2605", x0 + kSquarePixels / 2, y0 + kSquarePixels / 2,
                          s.label);
-            } else if (code != '.' && lang != LANG_NONE) {
-                DrawText(&img, FONT_BOLD, 11, PremiumLabel(code, lang), x0 + SQUARE_PIXELS / 2,
-                         y0 + SQUARE_PIXELS / 2,
+            } else if (code != '.' && lang != kLangNone) {
+                DrawText(&img, kFontBold, 11, PremiumLabel(code, lang), x0 + kSquarePixels / 2,
+                         y0 + kSquarePixels / 2,
                          code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label);
             }
         }
@@ -284,26 +284,26 @@ static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s
     return img;
 }
 
-#define TILE_CELL 64
-#define ATLAS_COLUMNS 8
-#define ATLAS_ROWS 7
+constexpr int kTileCell = 64;
+constexpr int kAtlasColumns = 8;
+constexpr int kAtlasRows = 7;
 
 // The tile faces: cells 0-25 the letters with their values, 26-51 the letters of blanks, 52 a blank.
 static sImage TileAtlas(int lang) {
-    sImage img = NewImage(ATLAS_COLUMNS * TILE_CELL, ATLAS_ROWS * TILE_CELL, Rgb(0xF3E7C9));
+    sImage img = NewImage(kAtlasColumns * kTileCell, kAtlasRows * kTileCell, Rgb(0xF3E7C9));
     for (int i = 0; i < 53; i++) {
-        int x0 = (i % ATLAS_COLUMNS) * TILE_CELL, y0 = (i / ATLAS_COLUMNS) * TILE_CELL;
+        int x0 = (i % kAtlasColumns) * kTileCell, y0 = (i / kAtlasColumns) * kTileCell;
         if (i == 52) continue;
         char letter[2] = {(char)('A' + i % 26), 0};
         if (i < 26) {
-            DrawText(&img, FONT_BOLD, 38, letter, x0 + 30, y0 + 30, 0x202020);
-            if (lang != LANG_NONE) {
+            DrawText(&img, kFontBold, 38, letter, x0 + 30, y0 + 30, 0x202020);
+            if (lang != kLangNone) {
                 char value[4];
-                std::snprintf(value, sizeof value, "%d", kValues[lang == LANG_FR][i]);
-                DrawText(&img, FONT_BOLD, 14, value, x0 + 52, y0 + 52, 0x202020);
+                std::snprintf(value, sizeof value, "%d", kValues[lang == kLangFr][i]);
+                DrawText(&img, kFontBold, 14, value, x0 + 52, y0 + 52, 0x202020);
             }
         } else {
-            DrawText(&img, FONT_BOLD, 38, letter, x0 + 32, y0 + 32, 0xB02020);
+            DrawText(&img, kFontBold, 38, letter, x0 + 32, y0 + 32, 0xB02020);
         }
     }
     return img;
@@ -311,9 +311,9 @@ static sImage TileAtlas(int lang) {
 
 static void AtlasCell(int i, float* u0, float* v0, float* u1, float* v1) {
     const float inset = 1.0f;
-    float x0 = (float)((i % ATLAS_COLUMNS) * TILE_CELL) + inset,
-          y0 = (float)((i / ATLAS_COLUMNS) * TILE_CELL) + inset;
-    float w = ATLAS_COLUMNS * TILE_CELL, h = ATLAS_ROWS * TILE_CELL, side = TILE_CELL - 2 * inset;
+    float x0 = (float)((i % kAtlasColumns) * kTileCell) + inset,
+          y0 = (float)((i / kAtlasColumns) * kTileCell) + inset;
+    float w = kAtlasColumns * kTileCell, h = kAtlasRows * kTileCell, side = kTileCell - 2 * inset;
     *u0 = x0 / w;
     *u1 = (x0 + side) / w;
     *v1 = 1.0f - y0 / h; // v runs up from the picture's bottom
@@ -324,22 +324,22 @@ static void AtlasCell(int i, float* u0, float* v0, float* u1, float* v1) {
 static const char* ButtonLabel(int n, int lang) {
     static const char* const uk[] = {"SHUFFLE", "EXCHANGE", "PASS", "CANCEL", "CHECK", "PLAY"};
     static const char* const fr[] = {"MÉLANGER", "ÉCHANGER", "PASSER", "ANNULER", "ÉVALUER", "JOUER"};
-    return lang == LANG_UK ? uk[n] : fr[n];
+    return lang == kLangUk ? uk[n] : fr[n];
 }
 
-#define BUTTON_CELL_W 176
-#define BUTTON_CELL_H 160
+constexpr int kButtonCellWidth = 176;
+constexpr int kButtonCellHeight = 160;
 
 static sImage ButtonAtlas(int lang, const Style& s) {
-    sImage img = NewImage(4 * BUTTON_CELL_W, 3 * BUTTON_CELL_H, Rgb(s.button));
+    sImage img = NewImage(4 * kButtonCellWidth, 3 * kButtonCellHeight, Rgb(s.button));
     for (int i = 0; i < 12; i++) {
-        int x0 = (i % 4) * BUTTON_CELL_W, y0 = (i / 4) * BUTTON_CELL_H;
+        int x0 = (i % 4) * kButtonCellWidth, y0 = (i / 4) * kButtonCellHeight;
         bool pressed = i >= 6;
         uint32_t face = pressed ? 0xF4C430 : s.button;
-        FillRect(&img, x0, y0, x0 + BUTTON_CELL_W, y0 + BUTTON_CELL_H, Rgb(s.buttonText));
-        FillRect(&img, x0 + 6, y0 + 6, x0 + BUTTON_CELL_W - 6, y0 + BUTTON_CELL_H - 6, Rgb(face));
-        DrawText(&img, FONT_BOLD, 22, ButtonLabel(i % 6, lang == LANG_NONE ? LANG_FR : lang),
-                 x0 + BUTTON_CELL_W / 2, y0 + BUTTON_CELL_H / 2, s.buttonText);
+        FillRect(&img, x0, y0, x0 + kButtonCellWidth, y0 + kButtonCellHeight, Rgb(s.buttonText));
+        FillRect(&img, x0 + 6, y0 + 6, x0 + kButtonCellWidth - 6, y0 + kButtonCellHeight - 6, Rgb(face));
+        DrawText(&img, kFontBold, 22, ButtonLabel(i % 6, lang == kLangNone ? kLangFr : lang),
+                 x0 + kButtonCellWidth / 2, y0 + kButtonCellHeight / 2, s.buttonText);
     }
     return img;
 }
@@ -366,11 +366,11 @@ struct SceneSpec {
     int rackPlaces;
 };
 
-#define TILE_HALF 0.7f
+constexpr float kTileHalf = 0.7f;
 // The grids put a tile's origin 0.17 past the surface, on the far side from the eye; a model's
 // geometry therefore starts 0.17 towards the eye from its origin, resting on the surface.
-#define TILE_BOTTOM 0.17f
-#define TILE_TOP 0.51f
+constexpr float kTileBottom = 0.17f;
+constexpr float kTileTop = 0.51f;
 
 static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     const Style& s = kStyles[spec.style];
@@ -463,7 +463,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
 
     static const char* const kButtons[6] = {"Shuffle", "Exchange", "pass", "Cancel", "evaluate", "play"};
     for (int n = 0; n < 12; n++) {
-        float u0 = (float)((n % 4) * BUTTON_CELL_W) / (4 * BUTTON_CELL_W), u1 = u0 + 0.25f;
+        float u0 = (float)((n % 4) * kButtonCellWidth) / (4 * kButtonCellWidth), u1 = u0 + 0.25f;
         float v1 = 1.0f - (float)(n / 4) / 3, v0 = v1 - 1.0f / 3;
         Mesh button;
         bool pressed = n >= 6;
@@ -482,7 +482,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
         float u0, v0, u1, v1;
         AtlasCell(cell, &u0, &v0, &u1, &v1);
         Mesh m;
-        m.Tile(TILE_HALF, TILE_BOTTOM, TILE_TOP, 0.07f, face, sides, u0, v0, u1, v1);
+        m.Tile(kTileHalf, kTileBottom, kTileTop, 0.07f, face, sides, u0, v0, u1, v1);
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };
@@ -511,7 +511,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
         m.g.vertices.push_back({at(0.62f, 0.0f, z1), n, 0, 0});
         m.g.vertices.push_back({at(0.1f, 0.45f, z1), n, 0, 0});
         m.g.triangles.push_back({{base, base + 1, base + 2}, mArrow});
-        m.Move({0, 0, TILE_BOTTOM + 0.02f});
+        m.Move({0, 0, kTileBottom + 0.02f});
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };
@@ -522,7 +522,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     auto square = [&](const std::string& name, uint32_t material) {
         Mesh m;
         m.Box({-0.73f, -0.73f, 0}, {0.73f, 0.73f, 0.1f}, material, material);
-        m.Move({0, 0, TILE_BOTTOM + 0.005f});
+        m.Move({0, 0, kTileBottom + 0.005f});
         m.TurnAboutY();
         b.Object(name, -1, b.Geometry(m), {0, 0, 0});
     };
@@ -556,21 +556,21 @@ static std::vector<SceneSpec> AllScenes() {
     for (int style = 0; style < 3; style++)
         for (int lang = 0; lang < 2; lang++)
             specs.push_back(
-                {std::string("lexadore_") + kStyleNames[style] + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
+                {std::string("lexadore_") + kStyleNames[style] + (lang == kLangUk ? "_uk.dat" : "_fr.dat"),
                  style, lang, full, false, 8});
-    specs.push_back({"Crossagrams.dat", STYLE_PUZZLE, LANG_NONE,
+    specs.push_back({"Crossagrams.dat", kStylePuzzle, kLangNone,
                      std::vector<std::string>(15, std::string(15, '.')), true, 8});
     for (int side = 7; side <= 12; side++) {
         specs.push_back({"anagramboard_" + std::to_string(side) + ".dat",
-                         STYLE_PUZZLE,
-                         LANG_NONE,
+                         kStylePuzzle,
+                         kLangNone,
                          {std::string(side, '.')},
                          false,
                          side});
         for (int lang = 0; lang < 2; lang++)
             specs.push_back(
-                {"conundrumboard_" + std::to_string(side) + (lang == LANG_UK ? "_uk.dat" : "_fr.dat"),
-                 STYLE_PUZZLE,
+                {"conundrumboard_" + std::to_string(side) + (lang == kLangUk ? "_uk.dat" : "_fr.dat"),
+                 kStylePuzzle,
                  lang,
                  {kConundrumRows[side - 7]},
                  false,

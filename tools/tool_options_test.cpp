@@ -1,6 +1,7 @@
 // The tools' command lines: the shared option reader, and every tool program the build made
 // answering --help and refusing what it does not know without touching a file.
 #include "tools/tool_options.h"
+#include "testing/test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -111,9 +112,6 @@ int RunIn(const fs::path& folder, const std::vector<std::string>& args, std::str
 class EveryTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "toolsXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_work = m_root / "work";
         fs::create_directory(m_work);
         for (const fs::directory_entry& e : fs::directory_iterator(fs::path(LEXADORE_BINARY_DIR) / "tools")) {
@@ -121,9 +119,8 @@ protected:
         }
         std::sort(m_tools.begin(), m_tools.end());
     }
-    void TearDown() override { fs::remove_all(m_root); }
-
-    fs::path m_root, m_work;
+    test_support::CTempFolder m_Temp{"tools"};
+    fs::path m_root = m_Temp.Path(), m_work;
     std::vector<fs::path> m_tools;
 };
 

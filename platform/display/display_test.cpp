@@ -13,6 +13,7 @@
 #include "platform/display/keys.h"
 #include "platform/display/screen.h"
 #include "platform/display/test_programs.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x)
             px[y * 64 + x] = DWORD((x * 4) << 16 | (y * 6) << 8 | ((x + y) * 3 & 0xFF));
-    fs::path dir = fs::temp_directory_path() / ("display_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test_support::CTempFolder folder("display");
+    fs::path dir = folder.Path();
     struct Case {
         const char* name;
         RECT area;
@@ -136,7 +137,6 @@ TEST_F(HeadlessDisplay, PngScreenshotsReadBackEqualToTheFramebuffer) {
     RECT off = {100, 100, 120, 120};
     EXPECT_FALSE(DisplaySavePng((dir / "off.png").c_str(), &off));
     EXPECT_FALSE(DisplaySavePng((dir / "no_such_folder" / "x.png").c_str(), nullptr));
-    fs::remove_all(dir);
 }
 
 // ---- the backend choice

@@ -20,6 +20,7 @@
 #include "platform/display/sdl_backend.h"
 #include "platform/display/test_programs.h"
 #include "platform/win32/gdi.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ class SdlUnderXvfb : public ::testing::Test {
 protected:
     pid_t server = -1;
     std::string display;
-    fs::path dir;
+    test_support::CTempFolder folder{"sdl"};
+    fs::path dir = folder.Path();
 
     void SetUp() override {
         if (!ProgramOnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
@@ -84,8 +86,6 @@ protected:
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
-        dir = fs::temp_directory_path() / ("sdl_" + std::to_string(getpid()));
-        fs::create_directories(dir);
     }
     void TearDown() override {
         DisplayStop();
@@ -94,7 +94,6 @@ protected:
             waitpid(server, nullptr, 0);
         }
         unsetenv("DISPLAY");
-        if (!dir.empty()) fs::remove_all(dir);
     }
 };
 

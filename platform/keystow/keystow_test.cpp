@@ -11,6 +11,7 @@
 
 #include "platform/win32/last_error.h"
 #include "platform/win32/registry.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ const char* const PRODUCT = "Lexadore\xAE 2005"; // Windows-1252, as the program
 class KeystowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "keystowXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         const char* old = getenv("XDG_CONFIG_HOME");
         m_hadOld = old != nullptr;
         if (old) m_old = old;
@@ -32,7 +30,6 @@ protected:
             setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_root);
     }
     // Writes a value under the product key directly through the registry.
     static void Store(const char* name, DWORD type, const void* data, DWORD size) {
@@ -42,7 +39,8 @@ protected:
         ASSERT_EQ(RegSetValueExA(key, name, 0, type, (const BYTE*)data, size), ERROR_SUCCESS);
         RegCloseKey(key);
     }
-    std::string m_root, m_old;
+    test_support::CTempFolder m_Temp{"keystow"};
+    std::string m_root = m_Temp.String(), m_old;
     bool m_hadOld = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/gdi_test_canvas.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ COLORREF SourceAt(int x, int y) {
 
 class PixandorFiles : public ::testing::Test {
 protected:
-    fs::path dir;
+    test_support::CTempFolder folder{"pixandor"};
+    fs::path dir = folder.Path();
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("pixandor_" + std::to_string(getpid()));
-        fs::create_directories(dir);
         std::string ppm = "P6\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
@@ -49,10 +49,7 @@ protected:
             }
         WriteAll(dir / "source.ppm", ppm);
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        EXPECT_EQ(memLiveBlocks(PIXANDOR_BLOCK_TAG), 0u);
-    }
+    void TearDown() override { EXPECT_EQ(memLiveBlocks(PIXANDOR_BLOCK_TAG), 0u); }
     // ImageMagick's own reading of a picture file: 8-bit RGB rows.
     std::string Oracle(const fs::path& picture) {
         fs::path raw = dir / "oracle.rgb";

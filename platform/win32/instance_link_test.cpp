@@ -3,7 +3,6 @@
 // copy does at start-up.
 #include "platform/win32/instance_link.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,6 +24,7 @@
 #include "platform/win32/resource_format.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/windows.h"
+#include "testing/test_support.h"
 
 extern char** environ;
 
@@ -96,9 +96,6 @@ public:
 class InstanceLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/instance_link_test.XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_runtime = folder;
         const char* old = getenv("XDG_RUNTIME_DIR");
         m_hadRuntime = old != nullptr;
         if (old) m_oldRuntime = old;
@@ -115,16 +112,6 @@ protected:
         } else {
             unsetenv("XDG_RUNTIME_DIR");
         }
-        // The folder holds only what the test and the child made.
-        std::string lexadore = m_runtime + "/lexadore";
-        if (DIR* d = opendir(lexadore.c_str())) {
-            while (dirent* e = readdir(d))
-                if (e->d_name[0] != '.' || strlen(e->d_name) > 2)
-                    unlink((lexadore + "/" + e->d_name).c_str());
-            closedir(d);
-        }
-        rmdir(lexadore.c_str());
-        rmdir(m_runtime.c_str());
     }
 
     // Starts the first copy and waits until it answers; false when it does not start.
@@ -215,7 +202,8 @@ protected:
         return w.Data();
     }
 
-    std::string m_runtime, m_oldRuntime;
+    test_support::CTempFolder m_Temp{"instance_link_test"};
+    std::string m_runtime = m_Temp.String(), m_oldRuntime;
     bool m_hadRuntime = false;
     pid_t m_child = 0;
     int m_done = -1;

@@ -14,26 +14,21 @@
 #include <vector>
 
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 namespace {
 
 class KernelFileTest : public ::testing::Test {
 protected:
-    std::string m_root;
+    test_support::CTempFolder m_Temp{"kfile"};
+    std::string m_root = m_Temp.String();
     std::string m_oldCwd;
 
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "kfileXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_oldCwd = std::filesystem::current_path();
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(m_root);
-    }
+    void TearDown() override { ASSERT_EQ(chdir(m_oldCwd.c_str()), 0); }
     void Put(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(m_root + "/" + relative).parent_path());
         std::ofstream(m_root + "/" + relative, std::ios::binary) << text;

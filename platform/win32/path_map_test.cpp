@@ -13,19 +13,18 @@
 
 #include "platform/win32/clock.h"
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 namespace {
 
 // A fresh folder with a small tree; the current directory is that folder during each test.
 class PathMapTest : public ::testing::Test {
 protected:
-    std::string m_root;
+    test_support::CTempFolder m_Temp{"pathmap"};
+    std::string m_root = m_Temp.String();
     std::string m_oldCwd;
 
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "pathmapXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         m_oldCwd = std::filesystem::current_path();
         std::filesystem::create_directories(m_root + "/Data/Sound");
         std::filesystem::create_directories(m_root + "/Users/\xC3\x89mile"); // "Émile" in UTF-8
@@ -35,10 +34,7 @@ protected:
         Touch("TWICE");
         ASSERT_EQ(chdir(m_root.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(m_oldCwd.c_str()), 0);
-        std::filesystem::remove_all(m_root);
-    }
+    void TearDown() override { ASSERT_EQ(chdir(m_oldCwd.c_str()), 0); }
     void Touch(const std::string& relative) { std::ofstream(m_root + "/" + relative) << "x"; }
     std::string Map(const std::string& windowsPath) {
         std::string host;
@@ -151,8 +147,8 @@ TEST(CaseFold, AccentedLettersOfTheCodePage) {
 TEST(ConfigFolder, FollowsXdgConfigHomeElseHome) {
     const char* oldXdg = getenv("XDG_CONFIG_HOME");
     std::string saved = oldXdg ? oldXdg : "";
-    std::string root = testing::TempDir() + "cfgXXXXXX";
-    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    test_support::CTempFolder folder("cfg");
+    std::string root = folder.String();
     setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     EXPECT_EQ(GetUserConfigFolder(true), root + "/lexadore");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/lexadore"));
@@ -162,7 +158,6 @@ TEST(ConfigFolder, FollowsXdgConfigHomeElseHome) {
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(PathMapTest, WholeFileWriteReplacesAtomicallyAndKeepsPermissions) {

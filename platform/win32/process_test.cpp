@@ -15,6 +15,7 @@
 
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -92,9 +93,6 @@ TEST(SplitCommandLineTest, WindowsRules) {
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ksys-process-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         m_record = m_folder + "/record.txt";
         setenv("LEXADORE_PROCESS_CHILD", m_record.c_str(), 1);
         m_self = SelfPath();
@@ -102,8 +100,6 @@ protected:
     void TearDown() override {
         unsetenv("LEXADORE_PROCESS_CHILD");
         SetDocumentOpener(nullptr);
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)!system(command.c_str());
     }
     // The lines the child wrote: its folder, its inherited descriptors, then its arguments.
     std::vector<std::string> Recorded() {
@@ -139,7 +135,8 @@ protected:
         CloseHandle(info.hProcess);
         return code;
     }
-    std::string m_folder, m_record, m_self;
+    test_support::CTempFolder m_Temp{"ksys-process"};
+    std::string m_folder = m_Temp.String(), m_record, m_self;
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramWithoutAShell) {

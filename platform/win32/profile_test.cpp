@@ -14,6 +14,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/path_map.h"
+#include "testing/test_support.h"
 
 using namespace std::literals;
 
@@ -129,13 +130,8 @@ const IniCase kCases[] = {
 
 class ProfileTest : public ::testing::Test {
 protected:
-    std::string m_root;
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "profileXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    test_support::CTempFolder m_Temp{"profile"};
+    std::string m_root = m_Temp.String();
     std::string Read(const std::string& host) {
         std::string text;
         ReadWholeFile(host, &text);

@@ -13,6 +13,7 @@
 
 #include "platform/win32/last_error.h"
 #include "platform/win32/path_map.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -21,14 +22,12 @@ const char* const kNetKey = "Software\\Orvanti\\Lexadore 2005";
 // Points the configuration folder at a fresh temporary folder for each test.
 class RegistryTest : public ::testing::Test {
 protected:
-    std::string m_root;
+    test_support::CTempFolder m_Temp{"registry"};
+    std::string m_root = m_Temp.String();
     std::string m_savedXdg;
     bool m_hadXdg = false;
 
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "registryXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         const char* old = getenv("XDG_CONFIG_HOME");
         m_hadXdg = old != nullptr;
         if (old) m_savedXdg = old;
@@ -39,7 +38,6 @@ protected:
             setenv("XDG_CONFIG_HOME", m_savedXdg.c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(m_root);
     }
     static HKEY Create(HKEY root, const char* path, DWORD* disposition = nullptr) {
         HKEY key = nullptr;

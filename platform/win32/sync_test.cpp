@@ -16,6 +16,7 @@
 
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
+#include "testing/test_support.h"
 
 extern char** environ;
 
@@ -105,9 +106,6 @@ struct Child {
 class NamedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ksys-sync-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         const char* old = getenv("XDG_RUNTIME_DIR");
         m_hadOld = old != nullptr;
         if (old) m_old = old;
@@ -118,10 +116,9 @@ protected:
             setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
-        std::string command = "rm -rf '" + m_folder + "'";
-        (void)!system(command.c_str());
     }
-    std::string m_folder, m_old;
+    test_support::CTempFolder m_Temp{"ksys-sync"};
+    std::string m_folder = m_Temp.String(), m_old;
     bool m_hadOld = false;
 };
 
