@@ -1,0 +1,269 @@
+// Printing: jobs laid out into PDF pages read back by poppler's pdftotext, pdfinfo and pdftoppm,
+// kept as a file without a printer, and sent to the queue of a CUPS server the test starts on
+// loopback with a file device.
+#include "shell/printing.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/display/test_programs.h"
+#include "platform/win32/clock.h"
+#include "platform/zvprn/zvprn.h"
+#include "shell/program_resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program's standard output (no shell): "" when it fails.
+std::string Output(const std::vector<std::string>& args) {
+    fs::path out = fs::temp_directory_path() / ("lexadore_print_out_" + std::to_string(getpid()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(out);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// The lines of a PDF's text, blank ones left out.
+std::vector<std::string> PdfLines(const fs::path& pdf) {
+    std::vector<std::string> lines;
+    std::istringstream in(Output({"pdftotext", "-layout", pdf.string(), "-"}));
+    for (std::string l; std::getline(in, l);) {
+        size_t a = l.find_first_not_of(" \f"), b = l.find_last_not_of(' ');
+        if (a != std::string::npos) lines.push_back(l.substr(a, b - a + 1));
+    }
+    return lines;
+}
+
+// A grey PGM rendering of the first page at 50 dpi: width, height and pixels.
+struct Grey {
+    int w = 0, h = 0;
+    std::vector<uint8_t> p;
+    uint8_t At(int x, int y) const { return p[(size_t)y * w + x]; }
+};
+Grey Render(const fs::path& pdf) {
+    fs::path base = fs::temp_directory_path() / ("lexadore_print_page_" + std::to_string(getpid()));
+    Grey g;
+    if (RunProgram({"pdftoppm", "-r", "50", "-gray", "-singlefile", "-f", "1", pdf.string(), base.string()}) != 0)
+        return g;
+    std::ifstream in(base.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int max;
+    in >> magic >> g.w >> g.h >> max;
+    in.get();
+    g.p.resize((size_t)g.w * g.h);
+    in.read((char*)g.p.data(), (std::streamsize)g.p.size());
+    fs::remove(base.string() + ".pgm");
+    return g;
+}
+
+// The rows of the page that hold ink, as runs (first, last).
+std::vector<std::pair<int, int>> InkBands(const Grey& g) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < g.h; ++y) {
+        bool ink = false;
+        for (int x = 0; x < g.w && !ink; ++x) ink = g.At(x, y) < 128;
+        if (ink && (bands.empty() || bands.back().second != y - 1))
+            bands.push_back({y, y});
+        else if (ink)
+            bands.back().second = y;
+    }
+    return bands;
+}
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lexadore_print_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        fs::create_directories(m_dir / "out");
+        // No CUPS server unless a test starts one; no user's default either.
+        setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+        setenv("HOME", m_dir.c_str(), 1);
+        ASSERT_TRUE(RegisterProgramResources());
+        ZvprnSetProgramFolder((fs::path(LEXADORE_BINARY_DIR) / "dist").string());
+        ZvprnSetFallbackFolder((m_dir / "out").string());
+        LoadPrintingLibrary();
+    }
+    void TearDown() override {
+        FreePrintingLibrary();
+        StopCups();
+        unsetenv("CUPS_SERVER");
+        ClockSetManual(FALSE);
+        fs::remove_all(m_dir);
+    }
+    // The one PDF the fallback folder holds.
+    fs::path Kept() {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(m_dir / "out")) files.push_back(e.path());
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files[0];
+    }
+
+    // A CUPS server of the test's own on a free loopback port, with one raw queue writing to a file.
+    bool StartCups(const fs::path& device) {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (bind(s, (sockaddr*)&a, sizeof a) != 0 || getsockname(s, (sockaddr*)&a, &length) != 0) return false;
+        int port = ntohs(a.sin_port);
+        close(s);
+        fs::path root = m_dir / "cups";
+        for (const char* d : {"conf", "spool", "cache", "state", "tmp", "log"}) fs::create_directories(root / d);
+        fs::permissions(root / "spool", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec);
+        std::ofstream(root / "conf/cupsd.conf") << "Listen 127.0.0.1:" << port << "\nLogLevel warn\nPreserveJobFiles Yes\n"
+                                                << "DefaultAuthType None\nWebInterface No\nBrowsing No\n"
+                                                << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
+        std::ofstream(root / "conf/cups-files.conf")
+            << "FileDevice Yes\nServerRoot " << (root / "conf").string() << "\nRequestRoot " << (root / "spool").string()
+            << "\nCacheDir " << (root / "cache").string() << "\nStateDir " << (root / "state").string() << "\nTempDir "
+            << (root / "tmp").string() << "\nErrorLog " << (root / "log/error_log").string() << "\nAccessLog "
+            << (root / "log/access_log").string() << "\nPageLog " << (root / "log/page_log").string()
+            << "\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n";
+        std::ofstream(root / "conf/printers.conf") << "<DefaultPrinter lexadore_test>\nInfo Test queue\nDeviceURI file://"
+                                                   << device.string() << "\nState Idle\nAccepting Yes\nShared No\n"
+                                                   << "</DefaultPrinter>\n";
+        m_cupsd = SpawnProgram({"cupsd", "-f", "-c", (root / "conf/cupsd.conf").string(), "-s",
+                                (root / "conf/cups-files.conf").string()});
+        if (m_cupsd < 0) return false;
+        setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+        // Wait (a bounded while) for the server to answer.
+        for (int i = 0; i < 200; ++i) {
+            int c = socket(AF_INET, SOCK_STREAM, 0);
+            a.sin_port = htons((uint16_t)port);
+            bool up = connect(c, (sockaddr*)&a, sizeof a) == 0;
+            close(c);
+            if (up) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+    void StopCups() {
+        if (m_cupsd <= 0) return;
+        kill(m_cupsd, SIGTERM);
+        waitpid(m_cupsd, nullptr, 0);
+        m_cupsd = -1;
+    }
+
+    fs::path m_dir;
+    pid_t m_cupsd = -1;
+};
+
+TEST_F(PrintingTest, APlainTextIsKeptAsAPdfWithoutAPrinter) {
+    EXPECT_EQ(IsPrinterAvailable(), 0);
+    PrintPlainText(nullptr, "Partie du 5 mars\r\nAnne 312 - Bruno 287\nFin de la partie");
+    fs::path pdf = Kept();
+    EXPECT_EQ(pdf.filename().string().rfind("Impression LEXADORE ", 0), 0u) << pdf;
+    EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"Partie du 5 mars", "Anne 312 - Bruno 287", "Fin de la partie", "1"}));
+    std::string info = Output({"pdfinfo", pdf.string()});
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("595.28 x 841.89"), std::string::npos) << info;
+    // The page as pdftoppm draws it: three lines of text and the page number, inside the margins.
+    Grey page = Render(pdf);
+    ASSERT_GT(page.w, 0);
+    std::vector<std::pair<int, int>> bands = InkBands(page);
+    ASSERT_EQ(bands.size(), 4u);
+    EXPECT_GE(bands[0].first, 56 * 50 / 72 - 1) << "below the top margin";
+    for (int i = 0; i < 2; ++i) EXPECT_LT(bands[i].second, bands[i + 1].first) << "lines in order";
+    EXPECT_GT(bands[3].first, page.h * 9 / 10) << "the page number at the foot";
+}
+
+TEST_F(PrintingTest, AMoveListIsCutAndCleanedLineByLine) {
+    EXPECT_EQ(PrintMoveListLine(nullptr, "START"), 1);
+    std::string longLine(200, 'x');
+    PrintMoveListLine(nullptr, "\n.j C\n");
+    PrintMoveListLine(nullptr, "Tournoi\x01 suisse");
+    PrintMoveListLine(nullptr, "\n.n L 2\n.j L\n");
+    PrintMoveListLine(nullptr, longLine.c_str());
+    EXPECT_EQ(PrintMoveListLine(nullptr, "DONE"), 1);
+    std::vector<std::string> lines = PdfLines(Kept());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Tournoi suisse");
+    std::string joined;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) joined += lines[i];
+    EXPECT_EQ(joined, std::string(127, 'x'));
+}
+
+TEST_F(PrintingTest, ACertificateCarriesTheDateMonthFirstOnItsBackground) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ClockSetWallTime(1109980800 + 12 * 3600); // 5 March 2005, noon
+    char user[64] = "Anne Lexadore";
+    EXPECT_EQ(PrintCertificate(nullptr, user, 0, 1842), 1);
+    fs::path pdf = Kept();
+    std::vector<std::string> lines = PdfLines(pdf);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("Anne Lexadore"), std::string::npos) << all;
+    EXPECT_NE(all.find("3/5/2005"), std::string::npos) << all;
+    EXPECT_NE(all.find("1842"), std::string::npos) << all;
+    std::string info = Output({"pdfinfo", pdf.string()});
+    EXPECT_NE(info.find("841.89 x 595.28"), std::string::npos) << "landscape";
+    // The background's frame (30 to 36 of its 1169 pixels) lies 15 to 18 pixels in at 50 dpi.
+    Grey page = Render(pdf);
+    ASSERT_GT(page.w, 0);
+    EXPECT_LT(page.At(page.w / 2, 16), 200);
+    EXPECT_GT(page.At(page.w / 2, 5), 240);
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(PrintingTest, WithoutTheLibraryNothingIsPrinted) {
+    FreePrintingLibrary();
+    UnregisterBuiltinModule(ZVPRN_MODULE);
+    PrintPlainText(nullptr, "rien");
+    PrintMoveListLine(nullptr, "START");
+    PrintMoveListLine(nullptr, "DONE");
+    PrintCertificate(nullptr, "nobody", 1, 0);
+    EXPECT_TRUE(fs::is_empty(m_dir / "out"));
+}
+
+TEST_F(PrintingTest, AJobReachesTheDefaultQueue) {
+    fs::path device = m_dir / "queue" / "printed.pdf";
+    fs::create_directories(device.parent_path());
+    ASSERT_TRUE(StartCups(device));
+    EXPECT_EQ(IsPrinterAvailable(), 1);
+    PrintPlainText(nullptr, "Feuille de score\nAnne 312");
+    EXPECT_GT(ZvprnLastJob(), 0) << ZvprnLastError();
+    EXPECT_TRUE(fs::is_empty(m_dir / "out")) << "nothing kept when a queue takes the job";
+    // The queue keeps the job's document in its spool; wait for it (a bounded while).
+    char name[32];
+    snprintf(name, sizeof name, "d%05d-001", ZvprnLastJob());
+    fs::path spooled = m_dir / "cups" / "spool" / name;
+    for (int i = 0; i < 400 && PdfLines(spooled).size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(spooled));
+    std::ifstream in(spooled, std::ios::binary);
+    char magic[5] = {};
+    in.read(magic, 4);
+    EXPECT_STREQ(magic, "%PDF");
+    EXPECT_EQ(PdfLines(spooled), (std::vector<std::string>{"Feuille de score", "Anne 312", "1"}));
+}
+
+} // namespace
