@@ -1,13 +1,20 @@
-// Stand-ins for the frame positions of the user's layout file, and the board view as the game's
-// tests watch it: started on a window of its own, its presented frames counted.
+// Stand-ins for the frame positions of the user's layout file, the board view as the game's
+// tests watch it (started on a window of its own, its presented frames counted), and the
+// pictures the tests give the archive and the skin.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/gravik/engine.h"
 #include "platform/pixandor/pixandor.h"
+#include "platform/skinlor/skin_resources.h"
+#include "platform/win32/kernel_file.h"
+#include "platform/win32/path_map.h"
 #include "platform/skinlor/skinlor.h"
-#include "shell/archives.h"
+#include "shell/app_state.h"
 #include "shell/layout_cameras.h"
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
@@ -15,33 +22,58 @@
 
 namespace services {
 
-// The pictures the archive and the skin give, by name; each answer is a copy the caller frees.
-static std::map<std::string, BITMAPINFO*> s_ArchivePictures, s_SkinPictures;
+static std::map<std::string, std::vector<uint8_t>> s_SkinPictures;
+static std::vector<std::string> s_ArchiveFiles;
+static bool s_bSkinSetUp = false;
 
-static void Put(std::map<std::string, BITMAPINFO*>& into, const char* name, const BITMAPINFO* dib) {
-    auto it = into.find(name);
-    if (it != into.end()) dibFree(it->second);
-    into[name] = dibDuplicate(dib);
+static std::string HostPath(const std::string& windowsPath) {
+    std::string host;
+    MapPathToHost(windowsPath.c_str(), &host);
+    return host;
+}
+
+static std::vector<uint8_t> BmpBytes(const BITMAPINFO* dib) {
+    std::string path = std::string(GetProgramFolder()) + "\\picture_double.bmp";
+    std::vector<uint8_t> bytes;
+    if (!dibWriteFile(path.c_str(), dib)) return bytes;
+    std::ifstream in(HostPath(path), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    DeleteFileA(path.c_str());
+    return bytes;
+}
+
+static void WriteText(const std::string& windowsPath, const std::string& text) {
+    std::filesystem::path host = HostPath(windowsPath);
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary) << text;
 }
 
 void AddArchivePicture(const char* name, const BITMAPINFO* dib) {
-    Put(s_ArchivePictures, name, dib);
+    std::string path = std::string(GetProgramFolder()) + "\\" + name;
+    if (dibWriteFile(path.c_str(), dib)) s_ArchiveFiles.push_back(path);
 }
 
 void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
-    Put(s_SkinPictures, name, dib);
+    s_SkinPictures[name] = BmpBytes(dib);
+    std::string data = GetDataFolder();
+    WriteText(data + "\\Themes\\standard_theme.ini", "[settings]\nskin=standard_skin.ini\nambiance=none\n");
+    WriteText(data + "\\Skin\\standard_skin.ini",
+              "[properties]\nname=Test\n[configuration files]\nGUIResources=test\\GUIResources\n");
+    std::vector<SkinResourceEntry> entries;
+    for (const auto& [picture, bytes] : s_SkinPictures) entries.push_back({picture, bytes});
+    std::string container = data + "\\Skin\\test\\GUIResources";
+    WriteText(container, "");
+    WriteSkinResourceContainer(container.c_str(), entries);
+    if (s_bSkinSetUp) ReleaseSkin(GetModuleHandleA(nullptr));
+    s_bSkinSetUp = SetUpSkin() != 0;
 }
 
 void ClearPictures() {
-    for (auto* map : {&s_ArchivePictures, &s_SkinPictures}) {
-        for (auto& [name, dib] : *map) dibFree(dib);
-        map->clear();
-    }
-}
-
-static BITMAPINFO* CopyOf(const std::map<std::string, BITMAPINFO*>& from, const char* name) {
-    auto it = name ? from.find(name) : from.end();
-    return it == from.end() ? nullptr : dibDuplicate(it->second);
+    for (const std::string& path : s_ArchiveFiles) DeleteFileA(path.c_str());
+    s_ArchiveFiles.clear();
+    s_SkinPictures.clear();
+    if (s_bSkinSetUp) ReleaseSkin(GetModuleHandleA(nullptr));
+    s_bSkinSetUp = false;
 }
 
 float g_LayoutBoardPosition[3] = {0.0809f, 3.0549f, 0.7303f};
@@ -105,16 +137,3 @@ void SaveRackCamera(const float* position) {
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
 }
 
-void* LoadMainArchiveItem(LPCSTR name) {
-    return services::CopyOf(services::s_ArchivePictures, name);
-}
-void FreeArchiveItem(void* item) {
-    dibFree(static_cast<BITMAPINFO*>(item));
-}
-HMODULE GetGUIResourcesManager() {
-    static int s_Manager;
-    return reinterpret_cast<HMODULE>(&s_Manager);
-}
-BITMAPINFO* guiLoadDibResStr(HMODULE manager, LPCSTR name) {
-    return manager ? services::CopyOf(services::s_SkinPictures, name) : nullptr;
-}
