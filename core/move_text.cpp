@@ -1,4 +1,4 @@
-// The move text and the square of a move.
+// The move text.
 #include "core/move_text.h"
 
 #include <cstdio>
@@ -6,27 +6,25 @@
 
 #include "core/game.h"
 
-void FormatMoveSquare(const MoveRecord* move, int language, bool capitals, char* square, int size) {
-    if (!square || size <= 0) return;
-    square[0] = 0;
-    if (!move) return;
+void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size, bool capitals) {
+    if (!text || size <= 0) return;
     char first = capitals ? 'A' : 'a';
-    char column = static_cast<char>(first + move->m_nColumn), row = static_cast<char>(first + move->m_nRow);
+    char columnLetter = static_cast<char>(first + column), rowLetter = static_cast<char>(first + row);
     if (language == 1) {
-        if (move->m_nDirection == kDown)
-            std::snprintf(square, static_cast<size_t>(size), "%d%c", move->m_nColumn + 1, row);
+        if (direction == kDown)
+            std::snprintf(text, static_cast<size_t>(size), "%d%c", column + 1, rowLetter);
         else
-            std::snprintf(square, static_cast<size_t>(size), "%c%d", row, move->m_nColumn + 1);
+            std::snprintf(text, static_cast<size_t>(size), "%c%d", rowLetter, column + 1);
     } else {
-        std::snprintf(square, static_cast<size_t>(size), "%c%d%c", column, move->m_nRow + 1,
-                      move->m_nDirection == kDown ? 'd' : 'a');
+        std::snprintf(text, static_cast<size_t>(size), "%c%d%c", columnLetter, row + 1,
+                      direction == kDown ? 'd' : 'a');
     }
 }
 
 void FormatMoveText(const MoveRecord* move, char* text, int size, int language, const CGame* game) {
     if (!move || !text || size <= 0) return;
-    char square[kMoveSquareSize];
-    FormatMoveSquare(move, language, false, square, sizeof square);
+    char square[8];
+    FormatMoveSquare(move->m_nColumn, move->m_nRow, move->m_nDirection, language, square, sizeof square);
     size_t used = strnlen(text, static_cast<size_t>(size));
     if (used >= static_cast<size_t>(size)) return;
     char word[kMoveWordSize] = {};

@@ -62,7 +62,7 @@ std::string MoveLine(const CGame* game, const HistoryRecord& r, int player, int 
     line += "\t";
     if (word[0]) {
         char square[kMoveSquareSize];
-        FormatMoveSquare(&r.m_Move, game->m_nLanguage, false, square, sizeof square);
+        FormatMoveSquare(r.m_Move.m_nColumn, r.m_Move.m_nRow, r.m_Move.m_nDirection, game->m_nLanguage, square, sizeof square);
         line += square;
     }
     line += "\t" + std::to_string(r.m_Move.m_nScore);

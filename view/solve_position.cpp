@@ -146,7 +146,7 @@ std::string FormatPositionReport(const PositionFaults& faults, int language) {
         for (size_t i = 0; i < list.words->size(); ++i) {
             const MoveRecord& w = (*list.words)[i];
             char square[kMoveSquareSize];
-            FormatMoveSquare(&w, language, true, square, sizeof square);
+            FormatMoveSquare(w.m_nColumn, w.m_nRow, w.m_nDirection, language, square, sizeof square, true);
             report += " [";
             report += square;
             report += "] ";
