@@ -19,6 +19,7 @@
 #include "platform/win32/clock.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -89,8 +90,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
     EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel"})
-        EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_EQ(GetBagCounts().unseen, g_GameRules.m_nTileTotal - 3) << "the bag counted the three tiles played";
     ASSERT_EQ(services::g_Broadcasts.size(), 1u);
     EXPECT_EQ(services::g_Broadcasts[0].message, kGameChangedMessage);
     EXPECT_EQ(services::g_Broadcasts[0].wParam, static_cast<WPARAM>(kGameChangedRecordAdded));

@@ -16,6 +16,7 @@
 #include "core/move_packet.h"
 #include "core/move_tree.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/gravik/scene.h"
@@ -216,6 +217,8 @@ protected:
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
+    SetUserComment("Le premier coup");
+    windows->Validate();
     g_pfnPendingCommand = PlayCab;
     StepClassicGame(game);
 
@@ -234,10 +237,13 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
-    EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
-                             "EnableMainWindowInput(1)"})
-        EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_TRUE(windows->Redrawn(kFirstPlayerPaneSlot) && windows->Redrawn(kFirstPlayerPaneSlot + 1))
+        << "the two player panels";
+    for (int slot : {kTurnPanelSlot, kClockPaneSlot, kBagPanelSlot}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
+    EXPECT_EQ(GetHistoryRecordAt(game, GetHistoryCount(game))->m_pComment, std::string("Le premier coup"))
+        << "the comment goes with the move";
+    EXPECT_EQ(windows->Comment(), "") << "and is cleared for the next one";
+    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1);
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
     ASSERT_FALSE(services::PlayedSounds().empty());
     EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
@@ -680,7 +686,7 @@ TEST_F(NetworkClassicTest, ThePeersWordIsCommittedFromItsPacket) {
     EXPECT_EQ(std::string(peer->m_RackAtTurnStart, 7), "oterina");
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, bagBefore - 1) << "one tile drawn for the one played";
     EXPECT_EQ(RowOf(Room()->boardGrid, 7, 16).substr(7, 4), "cabs");
-    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1);
+    EXPECT_EQ(GetBagCounts().board[LetterCode('s')], 1) << "the bag counts the peer's tile";
     EXPECT_TRUE(services::g_Sent.size() == 1u) << "a peer's move is not sent again";
     EXPECT_EQ(game->CurrentPlayer(), peer) << "the turn passes 1000 ms after the turn began";
     ClockAdvance(kTurnPassDelay);

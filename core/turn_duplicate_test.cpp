@@ -24,6 +24,7 @@
 #include "players/user_record.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -522,10 +523,12 @@ protected:
 TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     CPlayer* human = game->m_pPlayers[1];
     EnableWindow(windows->panes[6], FALSE);
+    SetUserComment("Un ancien commentaire");
+    windows->Validate();
     StepDuplicateGame(game);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
     EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
-    EXPECT_EQ(services::CallCount("ClearUserComment"), 1);
+    EXPECT_EQ(windows->Comment(), "") << "a new round starts without a comment";
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
     g_pfnPendingCommand = PassNow;
@@ -535,7 +538,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_GE(services::CallCount("RedrawClockPanel"), 2);
+    EXPECT_TRUE(windows->Redrawn(kClockPaneSlot)) << "the clock shows the next player";
 
     ClockAdvance(kDuplicateMoveDelay + 1);
     StepDuplicateGame(game);
@@ -545,13 +548,14 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     StepDuplicateGame(game);
     ASSERT_EQ(game->m_nDuplicatePhase, 2);
     services::g_Shown.clear();
+    windows->Validate();
     StepDuplicateGame(game);
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_NE(services::g_Shown[0].find("Anne:     Pas de placement"), std::string::npos)
         << services::g_Shown[0];
     EXPECT_GT(game->CountBoardTiles(), 0);
     ExpectBoardGridShowsTheBoard();
-    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1) << "the next rack is drawn";
+    EXPECT_TRUE(windows->Redrawn(kBagPanelSlot)) << "the next rack is drawn";
 }
 
 TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {

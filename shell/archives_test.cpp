@@ -26,7 +26,7 @@ DatWriteItem Item(const std::string& name, const std::string& text, const char* 
 std::vector<uint8_t> SmallBmp(BYTE mark) {
     BITMAPINFO* dib = dibCreate(2, 2, 24, nullptr, 0);
     dibBits(dib)[0] = mark;
-    std::string path = "/tmp/lexadore_archives_test.bmp";
+    std::string path = "/tmp/lexadore_archives_test_" + std::to_string(getpid()) + ".bmp";
     dibWriteFile(HostPathToWindows(path).c_str(), dib);
     dibFree(dib);
     std::ifstream in(path, std::ios::binary);

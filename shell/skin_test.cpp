@@ -61,7 +61,7 @@ TEST(SkinColourTest, FontStylesAndTheThemeOfASkin) {
 // A 3 x 1 picture file.
 std::vector<uint8_t> Bmp(int w, int h) {
     BITMAPINFO* dib = dibCreate(w, h, 24, nullptr, 0);
-    std::string path = "/tmp/lexadore_skin_test.bmp";
+    std::string path = "/tmp/lexadore_skin_test_" + std::to_string(getpid()) + ".bmp";
     dibWriteFile(HostPathToWindows(path).c_str(), dib);
     dibFree(dib);
     std::ifstream in(path, std::ios::binary);

@@ -57,8 +57,10 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
+    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kBagPanelSlot, kClockPaneSlot, 20, 21, 22, 23,
+                     kTurnPanelSlot, 31, kCommentPanelSlot})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
+    MakeControl(panes[kCommentPanelSlot], "EDIT", ES_MULTILINE, kCommentEditControl);
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
         MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
@@ -104,6 +106,21 @@ int FirstGridDifference(CTileGrid3D* grid, const uint8_t* board) {
         for (int c = 0; c < 15; ++c)
             if (grid->CellAt(PackCellPosition(r, c))->letter != board[r * 16 + c]) return r * 16 + c;
     return -1;
+}
+
+bool PaneWindows::Redrawn(int slot) const {
+    return panes[slot] && GetUpdateRect(panes[slot], nullptr, FALSE);
+}
+
+void PaneWindows::Validate() {
+    for (HWND window : panes)
+        if (window) ValidateRect(window, nullptr);
+}
+
+std::string PaneWindows::Comment() const {
+    char text[256] = "";
+    GetDlgItemTextA(panes[kCommentPanelSlot], kCommentEditControl, text, sizeof text);
+    return text;
 }
 
 std::string PaneWindows::Caption(int slot) const {

@@ -20,8 +20,9 @@ void Reset();
 
 // Real windows for the panes the turn steps reach, put into services::g_PaneWindows: the main
 // window (0), the mentor panel (8) with its "Toujours Afficher" box, the solve-position panel
-// (10) with its three buttons, the clock (19) and player panels (20 to 23), the players list (31);
-// and the board window and the exchange dialog of the board window's state.
+// (10) with its three buttons, the bag (11), the clock (19), player panels (20 to 23), the turn
+// counter (24), the players list (31) and the comment panel (33) with its edit; and the board
+// window and the exchange dialog of the board window's state.
 struct PaneWindows {
     PaneWindows();
     ~PaneWindows();
@@ -30,6 +31,10 @@ struct PaneWindows {
     void CheckAlwaysShow(bool checked);
     bool Enabled(int slot, int control) const;
     std::string Caption(int slot) const;
+    // Whether the pane's window was invalidated since the last Validate.
+    bool Redrawn(int slot) const;
+    void Validate();
+    std::string Comment() const;
 
     HWND panes[36] = {};
     HWND board = nullptr;
