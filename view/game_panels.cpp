@@ -269,16 +269,8 @@ void PaintTurnCounter(HDC dc) {
     CGame* game = GetCurrentGame();
     if (!game) return;
     RealizeProgramPalette(dc);
-    std::string turn = "Tour ", mode = "Tour ";
-    const struct {
-        int subMode, turns, text;
-    } kModes[] = {{kSubModeAnagram, kAnagramTurns, kTextAnagramMode}, {kSubModeConundrum, kConundrumTurns, kTextConundrumMode}};
-    for (const auto& m : kModes) {
-        if (game->m_nSubMode != m.subMode) continue;
-        int n = game->m_nRound < m.turns ? game->m_nRound : m.turns;
-        turn += std::to_string(n) + "/" + std::to_string(m.turns);
-        mode = LoadText2(m.text);
-    }
+    std::string turn, mode;
+    FormatTurnCounter(game, &turn, &mode);
     DrawTextAt(dc, kTurnLine.x, kTurnLine.y, turn.c_str(), SkinFont4, kGreen, TA_CENTER | TA_TOP);
     DrawTextAt(dc, kModeLine.x, kModeLine.y, mode.c_str(), SkinFont4, kNearBlack, TA_CENTER | TA_BOTTOM);
 }
@@ -299,6 +291,20 @@ INT_PTR CALLBACK TurnPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM l
 }
 
 } // namespace
+
+void FormatTurnCounter(const CGame* game, std::string* turn, std::string* mode) {
+    *turn = "Tour ";
+    *mode = "Tour ";
+    const struct {
+        int subMode, turns, text;
+    } kModes[] = {{kSubModeAnagram, kAnagramTurns, kTextAnagramMode}, {kSubModeConundrum, kConundrumTurns, kTextConundrumMode}};
+    for (const auto& m : kModes) {
+        if (!game || game->m_nSubMode != m.subMode) continue;
+        int n = game->m_nRound < m.turns ? game->m_nRound : m.turns;
+        *turn += std::to_string(n) + "/" + std::to_string(m.turns);
+        *mode = LoadText2(m.text);
+    }
+}
 
 void CreateTurnPanel(HWND parent, HINSTANCE instance) {
     CreatePanel(parent, instance, kTurnPanelDialog, TurnPanelProc, 0);
@@ -387,27 +393,14 @@ void PaintPlayer(HWND panel, HDC dc, int slot) {
     HFONT nameFont = commented || TextWidth(dc, name, SkinFont4) > width - kNamePadding ? SkinFont0 : SkinFont4;
     DrawTextAt(dc, centre, kNameY, name, nameFont, kNearBlack, TA_CENTER | TA_BOTTOM);
     if (!commented && game->IsComputer(p))
-        DrawTextAt(dc, centre, kLevelY, LoadText2(LevelText(ComputerRating(p))), SkinFont0, kNearBlack,
-                   TA_CENTER | TA_BOTTOM);
-    const MoveRecord& last = *p->CurrentMove();
-    std::string line;
-    if (game->IsAnagramOrConundrum()) {
-        line = LoadText2(kTextLastWord);
-    } else {
-        char text[128];
-        std::snprintf(text, sizeof text, LoadText2(kTextLastMove), LastMoveSquare(game, last).c_str());
-        line = text;
-    }
+        DrawTextAt(dc, centre, kLevelY, PlayerLevelLine(p).c_str(), SkinFont0, kNearBlack, TA_CENTER | TA_BOTTOM);
+    std::string line = PlayerLastMoveLine(game, p), word = PlayerWordLine(p);
     DrawTextAt(dc, kLastMoveLine.x, kLastMoveLine.y, line.c_str(), SkinFont0, kBlack, TA_LEFT | TA_TOP);
-    if (last.m_nScore != 0) {
-        std::string word = MoveWord(last);
-        for (char& c : word) c = static_cast<char>(BlankFor(c));
-        char text[64];
-        std::snprintf(text, sizeof text, "%s-%d pts", word.c_str(), last.m_nScore);
+    if (!word.empty()) {
         HFONT font = SkinFont0;
-        if (TextWidth(dc, text, font) > width - kNamePadding) font = SkinFont7;
-        if (TextWidth(dc, text, font) > width - kNamePadding) font = SkinFont6;
-        DrawTextAt(dc, centre, kWordY, text, font, kViolet, TA_CENTER | TA_TOP);
+        if (TextWidth(dc, word.c_str(), font) > width - kNamePadding) font = SkinFont7;
+        if (TextWidth(dc, word.c_str(), font) > width - kNamePadding) font = SkinFont6;
+        DrawTextAt(dc, centre, kWordY, word.c_str(), font, kViolet, TA_CENTER | TA_TOP);
     }
     if (FramesPlayer(game, n)) {
         const PlayerPanelTools& tools = s_PlayerTools[slot - kFirstPlayerPaneSlot];
@@ -452,6 +445,25 @@ INT_PTR CALLBACK PlayerPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
 }
 
 } // namespace
+
+std::string PlayerLastMoveLine(const CGame* game, CPlayer* player) {
+    if (game->IsAnagramOrConundrum()) return LoadText2(kTextLastWord);
+    char text[128];
+    std::snprintf(text, sizeof text, LoadText2(kTextLastMove), LastMoveSquare(game, *player->CurrentMove()).c_str());
+    return text;
+}
+
+std::string PlayerLevelLine(CPlayer* player) {
+    return LoadText2(LevelText(ComputerRating(player)));
+}
+
+std::string PlayerWordLine(CPlayer* player) {
+    const MoveRecord& last = *player->CurrentMove();
+    if (last.m_nScore == 0) return "";
+    std::string word = MoveWord(last);
+    for (char& c : word) c = static_cast<char>(BlankFor(c));
+    return word + "-" + std::to_string(last.m_nScore) + " pts";
+}
 
 void CreatePlayerPanel(HWND parent, HINSTANCE instance, int slot) {
     if (slot < kFirstPlayerPaneSlot || slot >= kFirstPlayerPaneSlot + kPlayerPanes) return;

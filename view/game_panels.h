@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/windows.h"
 
 class CGame;
+class CPlayer;
 
 void UpdateBagPanel();
 void RedrawClockPanel();
@@ -87,6 +89,16 @@ const BagCounts& GetBagCounts();
 // bag, and in a panel whose blank picture is control blankControl and 'a'-'z' follow it.
 void SetBagPanelBitmaps();
 void SetLetterPicturesOfLanguage(HWND panel, int blankControl);
+
+// Texts the panels draw: the turn counter's two lines ("Tour 12/12" under "Anagramme"), a player
+// panel's last move ("Dernier coup : H8a") and its word ("MAISON-24 pts", "" without a score).
+void FormatTurnCounter(const CGame* game, std::string* turn, std::string* mode);
+std::string PlayerLastMoveLine(const CGame* game, CPlayer* player);
+std::string PlayerWordLine(CPlayer* player);
+// A computer player's level ("[Adepte]"), by the rating of its personality: the one whose name
+// the player has in the personality list (its file name is then kept with the player), else the
+// one the player last had.
+std::string PlayerLevelLine(CPlayer* player);
 
 // Hooks of the per-frame button update, the solve-position set-up and the mode stop; the panels
 // take no action on them.
