@@ -32,6 +32,7 @@
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/solve_panel.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -498,6 +499,7 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         turn_services::g_nOpponentRackTiles = c.opponentTiles;
         EXPECT_EQ(StepSolvePosition(game), 1);
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
+        EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewBoardControl), c.newBoard) << c.what;
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewRacksControl), c.newRacks) << c.what;
     }

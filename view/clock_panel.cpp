@@ -154,6 +154,10 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
         EndPaint(panel, &ps);
         return 0;
     }
+    case WM_CTLCOLORSTATIC:
+        // The labels stand on the panel's own background.
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     case WM_DESTROY:
         KillTimer(panel, kTotalTimeTimer);
         KillTimer(panel, kMoveClockTimer);

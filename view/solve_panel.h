@@ -33,8 +33,12 @@ constexpr int kNewWordsLimit = 250;
 constexpr int kPositionMapSide = 17;
 typedef uint8_t PositionMap[kPositionMapSide][kPositionMapSide];
 
-// Creates the modeless panel over the main window; -1 without a window or an instance.
-int CreateBestMovePanel(HWND parent, HINSTANCE instance);
+// The position is accepted: the panel's "Valider" and the game's solve step write it, the board
+// window reads it.
+extern uint8_t g_bSolvePositionValid;
+
+// Creates the modeless panel over the main window; nothing without a window or an instance.
+void CreateBestMovePanel(HWND parent, HINSTANCE instance);
 INT_PTR CALLBACK SolvePanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The six letters whose pictures follow the game's language (K, M, Q, W, X, Y).
 void SetSolvePanelBitmaps();
