@@ -161,6 +161,3 @@ int NetMessageBoxF(const char* format, ...) {
     return 1;
 }
 
-INT_PTR CALLBACK EndOfGameDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}

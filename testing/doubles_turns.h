@@ -1,6 +1,5 @@
 // Stand-ins for the turn steps' services that testing/service_doubles.h does not hold: the 2D
-// grids' tile images, the solve-position mode's opponent rack, the network's formatted box and
-// the end-of-game dialog's procedure.
+// grids' tile images, the solve-position mode's opponent rack, and the network's formatted box.
 #pragma once
 
 #include <cstdint>
