@@ -70,6 +70,9 @@ void BM_ReadSavedGameImage(benchmark::State& state) {
     CGame* target = new CGame();
     for (auto _ : state) benchmark::DoNotOptimize(ReadSavedGame(target, image.data(), image.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+    FreeMoveTree(target->m_pMoveTree);
+    target->m_pMoveTree = nullptr;
+    delete target;
 }
 BENCHMARK(BM_ReadSavedGameImage);
 

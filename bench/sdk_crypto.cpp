@@ -40,7 +40,7 @@ static void BM_RsaKeyPair512(benchmark::State& state) {
     for (auto _ : state) {
         RandomPool pool;
         rsa.RandomInit(&pool);
-        std::vector<uint8_t> seed(RSA_RANDOM_SEED_BYTES, uint8_t(round++));
+        std::vector<uint8_t> seed(kRsaRandomSeedBytes, uint8_t(round++));
         rsa.RandomUpdate(&pool, seed.data(), uint32_t(seed.size()));
         RSAKeySpec spec{512, 0};
         RSAPublicKey publicKey;

@@ -40,6 +40,7 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::g_nCurrentRoom = kRoomPlay;
+        windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
     }
     RoomContext* Room() { return GetRoomContext(kRoomPlay); }
@@ -49,6 +50,7 @@ protected:
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void TearDown() override {
         view.reset();
+        windows.reset();
         services::g_nCurrentRoom = kNoRoom;
         services::FreeRoomGrids();
         services::Reset();
@@ -56,6 +58,7 @@ protected:
         ReleaseDictionary();
         GameFixture::TearDown();
     }
+    std::unique_ptr<turn_services::PaneWindows> windows;
     std::unique_ptr<services::BoardViewWatch> view;
 };
 
@@ -89,7 +92,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 2) << "a human move passes the turn in the same tick";
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while the computer moves";
     EXPECT_EQ(GetBagCounts().unseen, g_GameRules.m_nTileTotal - 3) << "the bag counted the three tiles played";
     ASSERT_EQ(services::g_Broadcasts.size(), 1u);
     EXPECT_EQ(services::g_Broadcasts[0].message, kGameChangedMessage);
@@ -109,13 +112,14 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     EXPECT_EQ(game->m_nPlayerToMove, 1);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the human's rack on the rack grid";
     EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SgpTour1.wav"});
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
 
     // The human passes from here on; the game ends when both have passed twice or the computer
     // goes out, and the racks are settled once.
     int guard = 0, humanPasses = 0;
     services::ClearSounds();
     services::g_Shown.clear();
+    turn_services::EndNextDialog("Fin de partie");
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) {
             g_pfnPendingCommand = Pass;
@@ -138,7 +142,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ASSERT_FALSE(services::g_Shown.empty());
     EXPECT_EQ(services::g_Shown.back(), finalText);
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
+    EXPECT_EQ(turn_services::g_nDialogsEnded, 1) << "the end-of-game dialog";
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
     EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];

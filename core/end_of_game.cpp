@@ -1,6 +1,8 @@
 // The end-of-game dialog, the timed message dialog and the turn steps' trace.
 #include "core/end_of_game.h"
 
+#include <string>
+
 #include "core/score_sheet.h"
 #include "core/turn_classic.h"
 #include "shell/message_box.h"
@@ -17,7 +19,7 @@ namespace {
 // "Imprimer": without a printer the user is asked to set one up; Yes prints (to the printer now
 // set up, or else to a PDF file kept in the user's folder), No leaves the dialog as it was.
 void PrintOnRequest(HWND dialog) {
-    if (!IsPrinterAvailable() && ShowMessageBoxOver(LoadText2(kTextNoPrinter), MB_YESNO, dialog) != IDYES) {
+    if (!IsPrinterAvailable() && ShowMessageBoxOver(std::string(LoadText2(kTextNoPrinter)).c_str(), MB_YESNO, dialog) != IDYES) {
         // The box gave the main window its input back: the dialog still holds it.
         EnableMainWindowInput(false);
         return;

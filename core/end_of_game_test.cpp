@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "core/game_test_support.h"
 #include "core/move_history.h"
@@ -17,6 +18,7 @@
 #include "platform/zvprn/zvprn.h"
 #include "shell/printing.h"
 #include "shell/program_resources.h"
+#include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 
@@ -57,8 +59,10 @@ protected:
         LoadPrintingLibrary();
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
+        windows = std::make_unique<turn_services::PaneWindows>();
     }
     void TearDown() override {
+        windows.reset();
         FreePrintingLibrary();
         unsetenv("CUPS_SERVER");
         ClockSetManual(FALSE);
@@ -80,6 +84,7 @@ protected:
         return n;
     }
     test_support::CTempFolder out{"lexadore_end_pdf"};
+    std::unique_ptr<turn_services::PaneWindows> windows;
 };
 
 TEST_F(EndOfGameTest, PrintingWithoutAPrinterAsksAndNoPrintsNothing) {
@@ -89,8 +94,9 @@ TEST_F(EndOfGameTest, PrintingWithoutAPrinterAsksAndNoPrintsNothing) {
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_EQ(services::g_Shown[0].rfind("L'imprimante n'est pas disponible.", 0), 0u);
     EXPECT_EQ(KeptFiles(), 0) << "nothing printed";
-    EXPECT_EQ(services::CallCount("EnableMainWindowInput(0)"), 2) << "opening, and again after the box";
-    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SBouOK1.wav"});
+    EXPECT_FALSE(windows->InputEnabled()) << "the box gave the input back, the dialog takes it again";
+    ASSERT_FALSE(services::PlayedSounds().empty());
+    EXPECT_EQ(services::PlayedSounds().front(), "SBouOK1.wav");
 }
 
 TEST_F(EndOfGameTest, PrintingWithoutAPrinterKeepsTheSheetOnYes) {

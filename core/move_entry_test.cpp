@@ -15,9 +15,11 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
 #include "play/exercises.h"
+#include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
@@ -733,14 +735,32 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
         g_bRackButtonArmed = true;
         g_nArmedRackButton = 2;
+        // A modeless in-game menu over a network game is open.
+        ASSERT_TRUE(RegisterProgramResources());
+        ASSERT_TRUE(SklrStartup());
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        int state = game->m_nState;
+        game->m_nState = kGamePlaying;
+        g_bTileDragged = false;
+        ShowInGameMenu();
+        g_bTileDragged = true;
+        HWND menu = FindWindowA(nullptr, "R\xE9seau Local");
+        ASSERT_NE(menu, nullptr) << c.what;
+        game->m_nState = state;
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kRoomPlay;
         services::g_nPresentedFrames = 0;
         CancelTileDrag();
+        EXPECT_FALSE(IsWindow(menu)) << c.what << ": the menu is closed";
+        SklrShutdown();
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
         EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
-        EXPECT_EQ(services::CallCount("CloseInGameMenu"), 1) << c.what;
-        EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
-            << c.what << ": the armed button's release and the cancel each redraw the view at once";
+        EXPECT_EQ(services::g_nPresentedFrames, 4 * services::kImmediateRedrawPresents)
+            << c.what
+            << ": the armed button's release and the cancel each redraw the view at once, and "
+               "so do the menu's end and its window's leaving";
         EXPECT_FALSE(g_bTileDragged);
         EXPECT_FALSE(g_bRackButtonArmed);
         EXPECT_TRUE(BoardGridIsCommitted());
@@ -992,11 +1012,19 @@ TEST_F(GridEntryTest, AnUnassignedBlankIsAskedAgainUntilALetterComes) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
-        services::g_DialogResults.assign(c.answers.begin(), c.answers.end());
+        // Each dialog takes one typed character: a letter ends the question, a digit does not.
+        std::vector<int> typed;
+        for (int answer : c.answers)
+            if (answer >= 0) typed.push_back(answer != 0 ? answer : '1');
+        std::unique_ptr<services::CBrokenTemplate> broken;
+        if (c.answers.back() < 0) broken = std::make_unique<services::CBrokenTemplate>(kBlankDialogTemplate);
+        services::TypeAhead(typed);
         TileCell cell = {};
         cell.letter = c.cell;
         int letter = AskBlankLetter(&cell, nullptr);
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.asked) << c.what;
+        broken.reset();
+        EXPECT_TRUE(services::InputConsumed()) << c.what << ": one dialog for each character";
+        EXPECT_EQ((int)typed.size(), c.answers.back() < 0 ? 0 : c.asked) << c.what;
         EXPECT_EQ(cell.letter, c.after) << c.what;
         EXPECT_EQ(letter, c.after >= 'A' && c.after <= 'Z' && c.answers.back() > 0 ? c.after : 0) << c.what;
         EXPECT_FALSE(g_bBlankDialogOpen) << c.what;

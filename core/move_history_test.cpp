@@ -17,6 +17,8 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
+#include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
@@ -35,7 +37,7 @@ class MoveHistoryTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        services::g_Broadcasts.clear();
+        services::Reset();
         services::ClearSounds();
     }
 };
@@ -621,8 +623,10 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
-    services::g_Calls.clear();
     turn_services::PaneWindows windows;
+    HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
+    SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
+    services::g_Calls.clear();
     windows.Validate();
     View(5);
     RoomContext* room = GetRoomContext(kRoomPlay);
@@ -634,7 +638,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     }
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
-    EXPECT_EQ(services::CallCount("ResetMentorLists"), 1);
+    EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
     EXPECT_TRUE(windows.Redrawn(kClockPaneSlot));
     EXPECT_TRUE(windows.Redrawn(kFirstPlayerPaneSlot) && windows.Redrawn(kFirstPlayerPaneSlot + 1))
         << "the two player panels";

@@ -250,6 +250,43 @@ int ReadRackText(TextCursor* c, char* rack) {
     return 0;
 }
 
+// ---- Error texts
+
+namespace {
+
+struct ErrorText {
+    int code;
+    const char* text;
+};
+
+const ErrorText kMoveParserErrorTexts[] = {
+    {kTextIncomplete, "Text not complete or too big for 1 kbytes."},
+    {kTextWordNotEnded,
+     "an error happend. Make sure racks and words do not extend the allowed number of letters."},
+    {kTextBadSquareLetter, "error in a vertical position indication"},
+    {kTextBadSquareNumber, "error in a horizontal position indication"},
+    {kTextNoFullStop, "a dot is missing or is not next to a move number"},
+    {kTextEndsInLine, "missing end of section caracter (])"},
+    // The readers here give the direction by the square's notation; -92 is their move limit.
+    {kTextTooManyMoves, "there are more moves than a game may hold."},
+    {kTextEndsInSeparator, "the score of an exchange is missing."},
+    {kTextBadScore, "The score of a move is missing."},
+    {kTextEndsInNumber, "end of file before description of a move."},
+    {kTextBadWord, "a played word was not found."},
+    {kTextBadSquare, "The location indication of a move was not found."},
+    {kTextBadRack, "a rack was not found."},
+    {kTextBadLine, "missing a move number."},
+    {kTextMoveRepeated, "a move number is repeated or out of order."},
+};
+
+} // namespace
+
+const char* MoveParserErrorText(int code) {
+    for (const ErrorText& e : kMoveParserErrorTexts)
+        if (e.code == code) return e.text;
+    return "unknown error in the move list.";
+}
+
 // ---- Move lists
 
 namespace {

@@ -26,6 +26,12 @@ constexpr int kTextBadSquare = -97;
 constexpr int kTextBadRack = -98;
 constexpr int kTextBadLine = -99;
 constexpr int kTextMoveRepeated = -100;
+// The exercise and lesson readers' code for a text that is incomplete or over their 1 kbyte.
+constexpr int kTextIncomplete = -86;
+
+// The text the readers of commented games, exercises and lessons show for an error code of the
+// move readers, looked up by its code; a code the table does not list gives a text saying so.
+const char* MoveParserErrorText(int code);
 
 constexpr int kTextWordLetters = 15;
 // A rack read from a text fits a player's rack (20 letters and the NUL).

@@ -26,6 +26,7 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
@@ -189,6 +190,8 @@ protected:
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
+        // Input starts disabled, so that a step that gives it back shows.
+        EnableMainWindowInput(FALSE);
         std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
         std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
         g_bWakeUpWanted = false;
@@ -237,14 +240,14 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     };
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + second + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
     EXPECT_TRUE(windows->Redrawn(kFirstPlayerPaneSlot) && windows->Redrawn(kFirstPlayerPaneSlot + 1))
         << "the two player panels";
     for (int slot : {kTurnPanelSlot, kClockPaneSlot, kBagPanelSlot}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
     EXPECT_EQ(GetHistoryRecordAt(game, GetHistoryCount(game))->m_pComment, std::string("Le premier coup"))
         << "the comment goes with the move";
     EXPECT_EQ(windows->Comment(), "") << "and is cleared for the next one";
-    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1);
+    EXPECT_TRUE(windows->InputEnabled()) << "the next human gets the input back";
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
     ASSERT_FALSE(services::PlayedSounds().empty());
     EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
@@ -267,6 +270,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
+        ResetMentorLists();
         windows->CheckAlwaysShow(c.alwaysShow);
         g_bWakeUpWanted = c.wakeUp;
         CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
@@ -274,7 +278,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
         g_pfnPendingCommand = PassNow;
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), next);
-        EXPECT_EQ(services::CallCount("FillMentorMoveList"), c.mentorFills) << c.alwaysShow << c.timeOver;
+        EXPECT_EQ(windows->MentorTops() > 0, c.mentorFills == 1) << c.alwaysShow << c.timeOver;
         int posted = 0;
         while (windows->TakePosted(windows->board, WM_LBUTTONUP)) ++posted;
         EXPECT_EQ(posted, c.wakeUps) << c.wakeUp;
@@ -289,8 +293,8 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     g_pfnPendingCommand = PassNow;
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack()"), 1);
-    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
+    EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
+    EXPECT_FALSE(windows->InputEnabled()) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
     game->m_Bag.Clear();
@@ -352,7 +356,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     for (const Case& c : cases) {
         services::Reset();
         services::g_nCurrentRoom = c.room;
-        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        windows->Register();
         game->m_nSubMode = c.subMode;
         game->StartGame();
         ResetHistory(game);
@@ -368,6 +372,8 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         sObject* dragged = new sObject(nullptr, nullptr);
         sAutoList::Remove(dragged);
         SetDragListEntry(dragged, 0);
+        int ended = turn_services::g_nDialogsEnded;
+        if (c.dialog) turn_services::EndNextDialog("Fin de partie");
         for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
             g_pfnPendingCommand = PassNow;
             StepClassicGame(game);
@@ -383,7 +389,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(services::g_Shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
         EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";

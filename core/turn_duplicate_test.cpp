@@ -22,6 +22,7 @@
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
+#include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
@@ -527,7 +528,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     windows->Validate();
     StepDuplicateGame(game);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
-    EXPECT_EQ(services::CallCount("SetDictionaryRack(" + std::string(human->m_Rack, 7) + ")"), 1);
+    EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
     EXPECT_EQ(windows->Comment(), "") << "a new round starts without a comment";
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
@@ -572,7 +573,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
     };
     for (const Case& c : cases) {
         services::Reset();
-        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        windows->Register();
+        EnableMainWindowInput(FALSE);
         services::g_nCurrentRoom = c.room;
         game->m_nSubMode = c.subMode;
         game->m_nState = kGamePlaying;
@@ -588,6 +590,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         services::g_Answers.push_back(IDNO);
         services::g_Shown.clear();
         services::g_Calls.clear();
+        int ended = turn_services::g_nDialogsEnded;
+        if (c.dialog) turn_services::EndNextDialog("Fin de partie");
         StepDuplicateGame(game);
         ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
         std::vector<std::string> shown = services::g_Shown;
@@ -601,10 +605,10 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back(scores);
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
         EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
-        EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
+        EXPECT_TRUE(windows->InputEnabled()) << c.what << ": the end of the game gives the input back";
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
     }
 }

@@ -29,7 +29,7 @@ uint32_t CBlowFish::F(uint32_t x) const {
 
 void CBlowFish::EncryptHalves(uint32_t& left, uint32_t& right) const {
     uint32_t l = left, r = right;
-    for (int i = 0; i < BLOWFISH_ROUNDS; i++) {
+    for (int i = 0; i < kBlowfishRounds; i++) {
         l ^= m_p[i];
         r ^= F(l);
         uint32_t t = l;
@@ -40,15 +40,15 @@ void CBlowFish::EncryptHalves(uint32_t& left, uint32_t& right) const {
     uint32_t t = l;
     l = r;
     r = t;
-    r ^= m_p[BLOWFISH_ROUNDS];
-    l ^= m_p[BLOWFISH_ROUNDS + 1];
+    r ^= m_p[kBlowfishRounds];
+    l ^= m_p[kBlowfishRounds + 1];
     left = l;
     right = r;
 }
 
 void CBlowFish::DecryptHalves(uint32_t& left, uint32_t& right) const {
     uint32_t l = left, r = right;
-    for (int i = BLOWFISH_ROUNDS + 1; i > 1; i--) {
+    for (int i = kBlowfishRounds + 1; i > 1; i--) {
         l ^= m_p[i];
         r ^= F(l);
         uint32_t t = l;
@@ -64,14 +64,14 @@ void CBlowFish::DecryptHalves(uint32_t& left, uint32_t& right) const {
     right = r;
 }
 
-void CBlowFish::EncryptBlock(uint8_t block[BLOWFISH_BLOCK_SIZE]) const {
+void CBlowFish::EncryptBlock(uint8_t block[kBlowfishBlockSize]) const {
     uint32_t left = GetLittleEndian32(block), right = GetLittleEndian32(block + 4);
     EncryptHalves(left, right);
     PutLittleEndian32(block, left);
     PutLittleEndian32(block + 4, right);
 }
 
-void CBlowFish::DecryptBlock(uint8_t block[BLOWFISH_BLOCK_SIZE]) const {
+void CBlowFish::DecryptBlock(uint8_t block[kBlowfishBlockSize]) const {
     uint32_t left = GetLittleEndian32(block), right = GetLittleEndian32(block + 4);
     DecryptHalves(left, right);
     PutLittleEndian32(block, left);
@@ -82,7 +82,7 @@ bool CBlowFish::SetKey(const uint8_t* key, size_t length) {
     if (!key || length == 0) return false;
     std::memcpy(m_s, s_initialS, sizeof m_s);
     size_t k = 0;
-    for (int j = 0; j < BLOWFISH_ROUNDS + 2; j++) {
+    for (int j = 0; j < kBlowfishRounds + 2; j++) {
         uint32_t w = 0;
         for (int b = 0; b < 4; b++) {
             w = (w << 8) | key[k];
@@ -91,7 +91,7 @@ bool CBlowFish::SetKey(const uint8_t* key, size_t length) {
         m_p[j] = s_initialP[j] ^ w;
     }
     uint32_t left = 0, right = 0;
-    for (int j = 0; j < BLOWFISH_ROUNDS + 2; j += 2) {
+    for (int j = 0; j < kBlowfishRounds + 2; j += 2) {
         EncryptHalves(left, right);
         m_p[j] = left;
         m_p[j + 1] = right;
@@ -111,12 +111,12 @@ void CBlowFish::ClearKey() {
 }
 
 bool CBlowFish::Encrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t& outLength) const {
-    if (inLength > BLOWFISH_MAX_PLAINTEXT) {
+    if (inLength > kBlowfishMaxPlaintext) {
         outLength = 0;
         return false;
     }
     uint32_t padded = (inLength + 7) / 8 * 8;
-    uint32_t needed = padded + BLOWFISH_TRAILER_SIZE;
+    uint32_t needed = padded + kBlowfishTrailerSize;
     if (!out || outLength < needed) {
         outLength = needed;
         return false;
@@ -125,7 +125,7 @@ bool CBlowFish::Encrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
     if (!work) return false;
     std::memset(work, 0, padded);
     if (inLength) std::memcpy(work, in, inLength);
-    for (uint32_t i = 0; i < padded; i += BLOWFISH_BLOCK_SIZE) EncryptBlock(work + i);
+    for (uint32_t i = 0; i < padded; i += kBlowfishBlockSize) EncryptBlock(work + i);
     if (padded) std::memcpy(out, work, padded);
     out[padded] = uint8_t(inLength);
     out[padded + 1] = uint8_t(inLength >> 8);
@@ -135,13 +135,13 @@ bool CBlowFish::Encrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
 }
 
 bool CBlowFish::Decrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t& outLength) const {
-    if (!in || inLength < BLOWFISH_TRAILER_SIZE) {
+    if (!in || inLength < kBlowfishTrailerSize) {
         outLength = 0;
         return false;
     }
-    uint32_t blockPart = inLength - BLOWFISH_TRAILER_SIZE;
+    uint32_t blockPart = inLength - kBlowfishTrailerSize;
     uint32_t plain = uint32_t(in[blockPart]) | (uint32_t(in[blockPart + 1]) << 8);
-    if (blockPart % BLOWFISH_BLOCK_SIZE != 0 || plain > blockPart) {
+    if (blockPart % kBlowfishBlockSize != 0 || plain > blockPart) {
         outLength = 0;
         return false;
     }
@@ -152,7 +152,7 @@ bool CBlowFish::Decrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
     uint8_t* work = AllocBytes(blockPart ? blockPart : 1);
     if (!work) return false;
     if (blockPart) std::memcpy(work, in, blockPart);
-    for (uint32_t i = 0; i < blockPart; i += BLOWFISH_BLOCK_SIZE) DecryptBlock(work + i);
+    for (uint32_t i = 0; i < blockPart; i += kBlowfishBlockSize) DecryptBlock(work + i);
     if (plain) std::memcpy(out, work, plain);
     std::memset(work, 0, blockPart);
     ExtAlloc::Free(work);

@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-enum {
-    BLOWFISH_ROUNDS = 16,
-    BLOWFISH_BLOCK_SIZE = 8,
-    BLOWFISH_TRAILER_SIZE = 2,
-    BLOWFISH_MAX_PLAINTEXT = 65535,
-    BLOWFISH_MAX_KEY_USED = 72, // key bytes beyond these have no effect
-};
+constexpr int kBlowfishRounds = 16;
+constexpr int kBlowfishBlockSize = 8;
+constexpr int kBlowfishTrailerSize = 2;
+constexpr int kBlowfishMaxPlaintext = 65535;
+constexpr int kBlowfishMaxKeyUsed = 72; // key bytes beyond these have no effect
 
 class CBlowFish : public clExtalloc_Override_Baseclass {
 public:
@@ -31,12 +29,12 @@ public:
     bool Decrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t& outLength) const;
 
     // One 8-byte block in place, halves read and written little-endian.
-    void EncryptBlock(uint8_t block[BLOWFISH_BLOCK_SIZE]) const;
-    void DecryptBlock(uint8_t block[BLOWFISH_BLOCK_SIZE]) const;
+    void EncryptBlock(uint8_t block[kBlowfishBlockSize]) const;
+    void DecryptBlock(uint8_t block[kBlowfishBlockSize]) const;
 
     static uint32_t EncryptedSize(uint32_t plainLength) { return (plainLength + 7) / 8 * 8 + 2; }
 
-    static const uint32_t s_initialP[BLOWFISH_ROUNDS + 2];
+    static const uint32_t s_initialP[kBlowfishRounds + 2];
     static const uint32_t s_initialS[4][256];
 
 private:
@@ -44,6 +42,6 @@ private:
     void EncryptHalves(uint32_t& left, uint32_t& right) const;
     void DecryptHalves(uint32_t& left, uint32_t& right) const;
 
-    uint32_t m_p[BLOWFISH_ROUNDS + 2];
+    uint32_t m_p[kBlowfishRounds + 2];
     uint32_t m_s[4][256];
 };

@@ -105,7 +105,7 @@ TEST(Blowfish, RandomKeysAndBlocksMatchLibcrypto) {
         for (uint8_t& b : key) b = uint8_t(random());
         for (uint8_t& b : block) b = uint8_t(random());
         BF_KEY reference;
-        BF_set_key(&reference, int(std::min<size_t>(key.size(), BLOWFISH_MAX_KEY_USED)), key.data());
+        BF_set_key(&reference, int(std::min<size_t>(key.size(), kBlowfishMaxKeyUsed)), key.data());
         std::vector<uint8_t> expected = block;
         SwapGroups(expected.data());
         BF_ecb_encrypt(expected.data(), expected.data(), &reference, BF_ENCRYPT);

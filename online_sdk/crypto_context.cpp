@@ -66,15 +66,14 @@ static bool ReadOsRandom(uint8_t* buffer, size_t length) {
 
 static PWCRYPTOHANDLE CreateProcessGenerator() {
     if (s_seedClock) {
-        char seed[CRYPTO_TIME_SEED_MAX + 1];
+        char seed[kCryptoTimeSeedMax + 1];
         int length = std::snprintf(seed, sizeof seed, "%lld", static_cast<long long>(s_seedClock() + 1));
         if (length < 0) return 0;
-        return pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, reinterpret_cast<const uint8_t*>(seed),
-                            uint32_t(length));
+        return pwPrngCreate(kPrngMgf1, kHashSha1, reinterpret_cast<const uint8_t*>(seed), uint32_t(length));
     }
-    uint8_t seed[CRYPTO_OS_SEED_SIZE];
+    uint8_t seed[kCryptoOsSeedSize];
     if (!ReadOsRandom(seed, sizeof seed)) return 0;
-    PWCRYPTOHANDLE generator = pwPrngCreate(PWPRNG_MGF1, PWHASH_SHA1, seed, sizeof seed);
+    PWCRYPTOHANDLE generator = pwPrngCreate(kPrngMgf1, kHashSha1, seed, sizeof seed);
     std::memset(seed, 0, sizeof seed);
     return generator;
 }
@@ -94,8 +93,8 @@ static void ReleaseProcessState() {
 
 static bool BuildProcessState() {
     s_process.generator = CreateProcessGenerator();
-    s_process.publicKeyObject = pwPkcCreate(PWPKC_RSA);
-    s_process.defaultCipher = pwCipherCreate(PWCIPHER_XOR, nullptr, 0);
+    s_process.publicKeyObject = pwPkcCreate(kPkcRsa);
+    s_process.defaultCipher = pwCipherCreate(kCipherXor, nullptr, 0);
     s_process.publicKey = static_cast<RSAPublicKey*>(ExtAlloc::Allocate(sizeof(RSAPublicKey)));
     s_process.privateKey = static_cast<RSAPrivateKey*>(ExtAlloc::Allocate(sizeof(RSAPrivateKey)));
     s_process.pool = static_cast<RandomPool*>(ExtAlloc::Allocate(sizeof(RandomPool)));
@@ -128,7 +127,7 @@ static void SeedProcessPool() {
 
 static bool GenerateProcessKeyPair() {
     SeedProcessPool();
-    s_process.keySpec->bits = PROCESS_RSA_BITS;
+    s_process.keySpec->bits = kProcessRsaBits;
     s_process.keySpec->useF4 = 0;
     bool ok = pwPkcGenerateKeyPair(s_process.publicKeyObject, s_process.publicKey, s_process.privateKey,
                                    s_process.keySpec, s_process.pool);
@@ -145,13 +144,13 @@ clCryptoContext::clCryptoContext() : m_sessionCipher(0), m_sessionKey(nullptr), 
     s_process.living++;
     if (!s_process.generator) return;
 
-    uint8_t key[SESSION_KEY_SIZE];
+    uint8_t key[kSessionKeySize];
     pwPrngGenerate(s_process.generator, key, sizeof key);
     m_sessionKey = AllocBytes(sizeof key);
     if (m_sessionKey) {
         std::memcpy(m_sessionKey, key, sizeof key);
         m_sessionKeyLength = sizeof key;
-        m_sessionCipher = pwCipherCreate(PWCIPHER_BLOWFISH, key, sizeof key);
+        m_sessionCipher = pwCipherCreate(kCipherBlowfish, key, sizeof key);
     }
     std::memset(key, 0, sizeof key);
     if (first) s_process.keysReady = GenerateProcessKeyPair();
@@ -173,12 +172,12 @@ clCryptoContext::~clCryptoContext() {
 
 // ---- operations
 
-void clCryptoContext::GetPublicKey(uint8_t destination[RSA_PUBLIC_KEY_SIZE]) const {
+void clCryptoContext::GetPublicKey(uint8_t destination[kRsaPublicKeySize]) const {
     std::lock_guard<std::mutex> hold(s_processLock);
     if (s_process.publicKey && s_process.keysReady)
         WriteRSAPublicKey(*s_process.publicKey, destination);
     else
-        std::memset(destination, 0, RSA_PUBLIC_KEY_SIZE);
+        std::memset(destination, 0, kRsaPublicKeySize);
 }
 
 bool clCryptoContext::EncryptWithPublicKey(const RSAPublicKey* peerKey, const uint8_t* in, uint32_t inLength,
@@ -201,7 +200,7 @@ bool clCryptoContext::SetSessionKey(const uint8_t* bytes, uint32_t length) {
     uint8_t* copy = AllocBytes(length);
     if (!copy) return false;
     std::memcpy(copy, bytes, length);
-    PWCRYPTOHANDLE cipher = pwCipherCreate(PWCIPHER_BLOWFISH, copy, length);
+    PWCRYPTOHANDLE cipher = pwCipherCreate(kCipherBlowfish, copy, length);
     if (!cipher) {
         ExtAlloc::Free(copy);
         return false;
@@ -218,8 +217,8 @@ bool clCryptoContext::SetSessionKey(const uint8_t* bytes, uint32_t length) {
 }
 
 static PWCRYPTOHANDLE BodyCipher(PWCRYPTOHANDLE session, int classCode) {
-    if (classCode == BODYCIPHER_SESSION) return session;
-    if (classCode == BODYCIPHER_DEFAULT) {
+    if (classCode == kBodyCipherSession) return session;
+    if (classCode == kBodyCipherDefault) {
         std::lock_guard<std::mutex> hold(s_processLock);
         return s_process.defaultCipher;
     }

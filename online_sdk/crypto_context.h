@@ -8,14 +8,12 @@
 
 #include <cstdint>
 
-enum {
-    SESSION_KEY_SIZE = 16,
-    PROCESS_RSA_BITS = 512,
-    CRYPTO_OS_SEED_SIZE = 32, // bytes of operating-system randomness behind the process generator
-    CRYPTO_TIME_SEED_MAX = 31,
-    BODYCIPHER_DEFAULT = 1, // class code of the default (XOR) cipher
-    BODYCIPHER_SESSION = 2, // class code of the session (Blowfish) cipher
-};
+constexpr int kSessionKeySize = 16;
+constexpr int kProcessRsaBits = 512;
+constexpr int kCryptoOsSeedSize = 32; // bytes of operating-system randomness behind the process generator
+constexpr int kCryptoTimeSeedMax = 31;
+constexpr int kBodyCipherDefault = 1; // class code of the default (XOR) cipher
+constexpr int kBodyCipherSession = 2; // class code of the session (Blowfish) cipher
 
 // Test seam: with a clock set, the process generator is seeded with the decimal text of the clock's
 // seconds plus one, so keys are reproducible; with none (the default) it is seeded from the
@@ -34,7 +32,7 @@ public:
     bool IsReady() const { return m_sessionCipher != 0; }
 
     // The process public key in its 260-byte byte form.
-    void GetPublicKey(uint8_t destination[RSA_PUBLIC_KEY_SIZE]) const;
+    void GetPublicKey(uint8_t destination[kRsaPublicKeySize]) const;
     bool EncryptWithPublicKey(const RSAPublicKey* peerKey, const uint8_t* in, uint32_t inLength, uint8_t* out,
                               uint32_t* outLength);
     bool DecryptWithPrivateKey(const uint8_t* in, uint32_t inLength, uint8_t* out, uint32_t* outLength);

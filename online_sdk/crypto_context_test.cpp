@@ -37,18 +37,18 @@ TEST_F(CryptoContextTest, TimeSeamGivesTheReproducibleFirstSessionKey) {
 TEST_F(CryptoContextTest, ContextsShareTheKeyPairButNotTheSessionKey) {
     clCryptoContext first, second;
     EXPECT_EQ(clCryptoContext::LivingContexts(), 2u);
-    uint8_t a[RSA_PUBLIC_KEY_SIZE], b[RSA_PUBLIC_KEY_SIZE];
+    uint8_t a[kRsaPublicKeySize], b[kRsaPublicKeySize];
     first.GetPublicKey(a);
     second.GetPublicKey(b);
     EXPECT_EQ(0, std::memcmp(a, b, sizeof a));
     EXPECT_EQ(a[0], 0x00);
     EXPECT_EQ(a[1], 0x02); // 512 bits, little-endian
-    EXPECT_EQ(a[RSA_PUBLIC_KEY_SIZE - 1], 0x03);
+    EXPECT_EQ(a[kRsaPublicKeySize - 1], 0x03);
     EXPECT_NE(Hex(first.GetSessionKey(), 16), Hex(second.GetSessionKey(), 16));
 }
 
 TEST_F(CryptoContextTest, EachProcessLifeDrawsNewKeysFromTheOperatingSystem) {
-    uint8_t before[RSA_PUBLIC_KEY_SIZE], after[RSA_PUBLIC_KEY_SIZE];
+    uint8_t before[kRsaPublicKeySize], after[kRsaPublicKeySize];
     {
         clCryptoContext context;
         context.GetPublicKey(before);
@@ -74,7 +74,7 @@ TEST_F(CryptoContextTest, EachProcessLifeDrawsNewKeysFromTheOperatingSystem) {
 
 TEST_F(CryptoContextTest, HandshakeKeyExchangeBothWays) {
     clCryptoContext context;
-    uint8_t record[RSA_PUBLIC_KEY_SIZE];
+    uint8_t record[kRsaPublicKeySize];
     context.GetPublicKey(record);
     RSAPublicKey ours;
     ASSERT_TRUE(ReadRSAPublicKey(record, sizeof record, ours));
@@ -95,8 +95,8 @@ TEST_F(CryptoContextTest, HandshakeKeyExchangeBothWays) {
     RSAPublicKey peerKey;
     std::memset(&peerKey, 0, sizeof peerKey);
     peerKey.bits = 1024;
-    std::memcpy(peerKey.modulus + RSA_MAX_LEN - parts.n.size(), parts.n.data(), parts.n.size());
-    std::memcpy(peerKey.exponent + RSA_MAX_LEN - parts.e.size(), parts.e.data(), parts.e.size());
+    std::memcpy(peerKey.modulus + kRsaMaxLen - parts.n.size(), parts.n.data(), parts.n.size());
+    std::memcpy(peerKey.exponent + kRsaMaxLen - parts.e.size(), parts.e.data(), parts.e.size());
     uint8_t out[128];
     length = 128;
     ASSERT_TRUE(context.EncryptWithPublicKey(&peerKey, context.GetSessionKey(), 16, out, &length));
@@ -111,19 +111,19 @@ TEST_F(CryptoContextTest, SessionKeyDrivesTheSessionCipher) {
     const uint8_t body[5] = {'h', 'e', 'l', 'l', 'o'};
     uint8_t fromA[10], fromB[10];
     uint32_t lengthA = 10, lengthB = 10;
-    ASSERT_TRUE(a.EncryptBody(body, 5, fromA, &lengthA, BODYCIPHER_SESSION));
-    ASSERT_TRUE(b.EncryptBody(body, 5, fromB, &lengthB, BODYCIPHER_SESSION));
+    ASSERT_TRUE(a.EncryptBody(body, 5, fromA, &lengthA, kBodyCipherSession));
+    ASSERT_TRUE(b.EncryptBody(body, 5, fromB, &lengthB, kBodyCipherSession));
     EXPECT_NE(0, std::memcmp(fromA, fromB, 10));
     ASSERT_TRUE(a.SetSessionKey(b.GetSessionKey(), b.GetSessionKeyLength()));
     lengthA = 10;
-    ASSERT_TRUE(a.EncryptBody(body, 5, fromA, &lengthA, BODYCIPHER_SESSION));
+    ASSERT_TRUE(a.EncryptBody(body, 5, fromA, &lengthA, kBodyCipherSession));
     EXPECT_EQ(0, std::memcmp(fromA, fromB, 10));
     EXPECT_FALSE(a.SetSessionKey(nullptr, 0));
     // the default cipher is one for the whole process
     uint8_t xa[5], xb[5];
     lengthA = lengthB = 5;
-    ASSERT_TRUE(a.EncryptBody(body, 5, xa, &lengthA, BODYCIPHER_DEFAULT));
-    ASSERT_TRUE(b.EncryptBody(body, 5, xb, &lengthB, BODYCIPHER_DEFAULT));
+    ASSERT_TRUE(a.EncryptBody(body, 5, xa, &lengthA, kBodyCipherDefault));
+    ASSERT_TRUE(b.EncryptBody(body, 5, xb, &lengthB, kBodyCipherDefault));
     EXPECT_EQ(0, std::memcmp(xa, xb, 5));
     EXPECT_FALSE(a.EncryptBody(body, 5, xa, &lengthA, 3));
 }

@@ -25,6 +25,7 @@ public:
         delete m_impl;
         std::memset(m_digest, 0, sizeof m_digest);
     }
+    // Reports false although the module is reset: callers read its result as "nothing to report".
     bool Reset() override {
         m_impl->Init();
         m_finished = 0;
@@ -70,12 +71,12 @@ private:
 
 } // namespace
 
-class HashModule_MD5 : public HashModule<MD5, PWHASH_MD5, MD5_DIGEST_SIZE> {};
-class HashModule_SHA1 : public HashModule<SecureHashAlgorithm1, PWHASH_SHA1, SHA1_DIGEST_SIZE> {};
+class HashModule_MD5 : public HashModule<MD5, kHashMd5, kMd5DigestSize> {};
+class HashModule_SHA1 : public HashModule<SecureHashAlgorithm1, kHashSha1, kSha1DigestSize> {};
 
 HashAlgorithm* CreateHashModule(uint32_t type) {
-    if (type == PWHASH_MD5) return new HashModule_MD5;
-    if (type == PWHASH_SHA1) return new HashModule_SHA1;
+    if (type == kHashMd5) return new HashModule_MD5;
+    if (type == kHashSha1) return new HashModule_SHA1;
     return nullptr;
 }
 
@@ -84,20 +85,24 @@ HashAlgorithm* CreateHashModule(uint32_t type) {
 class PRNGModule_MGF1 : public PRNGAlgorithm {
 public:
     PRNGModule_MGF1(HashAlgorithm* hash, const uint8_t* seed, uint32_t seedLength)
-        : m_typeId(PWPRNG_MGF1), m_hash(hash), m_counter(0), m_seedLength(seedLength), m_readPosition(0),
-          m_available(0) {
+        : m_typeId(kPrngMgf1), m_hash(hash), m_counter(0), m_seed(nullptr), m_seedLength(0),
+          m_buffer(nullptr), m_bufferSize(0), m_readPosition(0), m_available(0) {
         m_seed = AllocBytes(seedLength ? seedLength : 1);
+        m_buffer = AllocBytes(kMgf1BufferBlocks * m_hash->GetDigestSize());
+        if (!m_seed || !m_buffer) return;
         if (seedLength) std::memcpy(m_seed, seed, seedLength);
-        m_bufferSize = MGF1_BUFFER_BLOCKS * m_hash->GetDigestSize();
-        m_buffer = AllocBytes(m_bufferSize);
+        m_seedLength = seedLength;
+        m_bufferSize = kMgf1BufferBlocks * m_hash->GetDigestSize();
     }
     ~PRNGModule_MGF1() override {
-        std::memset(m_seed, 0, m_seedLength);
-        std::memset(m_buffer, 0, m_bufferSize);
+        if (m_seed) std::memset(m_seed, 0, m_seedLength);
+        if (m_buffer) std::memset(m_buffer, 0, m_bufferSize);
         ExtAlloc::Free(m_seed);
         ExtAlloc::Free(m_buffer);
         delete m_hash;
     }
+    // False when the constructor could not get its seed copy or its output buffer.
+    bool IsReady() const { return m_seed && m_buffer; }
     uint8_t NextBit() override {
         uint8_t b = NextByte();
         b ^= b >> 4;
@@ -128,20 +133,20 @@ public:
     }
 
 private:
+    // Each block is the hash of the seed followed by the big-endian counter, fed in two parts so
+    // that a refill needs no memory of its own.
     void Refill() {
         uint32_t digestSize = m_hash->GetDigestSize();
-        uint8_t* input = AllocBytes(m_seedLength + 4);
-        for (uint32_t slot = 0; slot < MGF1_BUFFER_BLOCKS; slot++) {
-            if (m_seedLength) std::memcpy(input, m_seed, m_seedLength);
-            for (int i = 0; i < 4; i++) input[m_seedLength + i] = uint8_t(m_counter >> (24 - 8 * i));
-            m_hash->Update(input, m_seedLength + 4);
+        for (uint32_t slot = 0; slot < kMgf1BufferBlocks; slot++) {
+            uint8_t counter[4];
+            for (int i = 0; i < 4; i++) counter[i] = uint8_t(m_counter >> (24 - 8 * i));
+            m_hash->Update(m_seed, m_seedLength);
+            m_hash->Update(counter, sizeof counter);
             m_hash->Finish();
             m_hash->GetDigest(m_buffer + slot * digestSize);
             m_hash->Reset();
             m_counter++;
         }
-        std::memset(input, 0, m_seedLength + 4);
-        ExtAlloc::Free(input);
         m_readPosition = 0;
         m_available = m_bufferSize;
     }
@@ -160,7 +165,18 @@ private:
 PRNGAlgorithm* CreateMGF1Module(uint32_t hashSelector, const uint8_t* seed, uint32_t seedLength) {
     HashAlgorithm* hash = CreateHashModule(hashSelector);
     if (!hash) return nullptr;
-    return new PRNGModule_MGF1(hash, seed, seedLength);
+    PRNGModule_MGF1* generator = nullptr;
+    try {
+        generator = new PRNGModule_MGF1(hash, seed, seedLength);
+    } catch (const std::bad_alloc&) {
+        delete hash;
+        throw;
+    }
+    if (!generator->IsReady()) {
+        delete generator;
+        return nullptr;
+    }
+    return generator;
 }
 
 // ---- cipher and public-key modules
@@ -184,12 +200,12 @@ private:
     Impl* m_impl;
 };
 
-class CipherModule_Blowfish : public CipherModule<CBlowFish, PWCIPHER_BLOWFISH> {};
-class CipherModule_PWXor : public CipherModule<CPWXor, PWCIPHER_XOR> {};
+class CipherModule_Blowfish : public CipherModule<CBlowFish, kCipherBlowfish> {};
+class CipherModule_PWXor : public CipherModule<CPWXor, kCipherXor> {};
 
 class PKCModule_RSA : public PKCAlgorithm {
 public:
-    PKCModule_RSA() : m_typeId(PWPKC_RSA), m_impl(new RSA) {}
+    PKCModule_RSA() : m_typeId(kPkcRsa), m_impl(new RSA) {}
     ~PKCModule_RSA() override { delete m_impl; }
     bool GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, const RSAKeySpec* spec,
                          RandomPool* pool) override {
@@ -227,13 +243,27 @@ private:
 
 // ---- registries: handle -> object, one per family, alive while the family has an object.
 // Handles are small numbers, never 0; a lock keeps the registries whole when callers on
-// different threads create or destroy objects.
+// different threads create or destroy objects. An entry point holds its object through a CInUse
+// for the length of the call, so a Destroy on another thread takes the handle away at once but
+// leaves the object to the last user to delete.
 
 namespace {
 
 template <class Family>
+struct RegistryEntry : public virtual ExtAlloc::OverrideAllocOperators {
+    explicit RegistryEntry(Family* item) : object(item), users(0), orphaned(false) {}
+    ~RegistryEntry() { delete object; }
+    RegistryEntry(const RegistryEntry&) = delete;
+    RegistryEntry& operator=(const RegistryEntry&) = delete;
+
+    Family* object;
+    unsigned users;
+    bool orphaned; // taken off its registry while in use: the last user deletes it
+};
+
+template <class Family>
 struct Registry {
-    clPointerMap<PWCRYPTOHANDLE, Family>* objects = nullptr;
+    ExtAlloc::map<PWCRYPTOHANDLE, RegistryEntry<Family>*>* objects = nullptr;
     PWCRYPTOHANDLE next = 1;
 };
 
@@ -242,41 +272,117 @@ Registry<HashAlgorithm> s_hashes;
 Registry<PRNGAlgorithm> s_generators;
 Registry<CryptoAlgorithm> s_ciphers;
 Registry<PKCAlgorithm> s_publicKeys;
+CryptoLookupHook s_lookupHook = nullptr;
+
+// The object of one handle for the length of one call.
+template <class Family>
+class CInUse {
+public:
+    explicit CInUse(RegistryEntry<Family>* entry) : m_entry(entry) {}
+    ~CInUse() {
+        if (!m_entry) return;
+        std::lock_guard<std::mutex> hold(s_registryLock);
+        if (--m_entry->users == 0 && m_entry->orphaned) delete m_entry;
+    }
+    CInUse(const CInUse&) = delete;
+    CInUse& operator=(const CInUse&) = delete;
+
+    explicit operator bool() const { return m_entry != nullptr; }
+    Family* operator->() const { return m_entry->object; }
+
+private:
+    RegistryEntry<Family>* m_entry;
+};
+
+// Takes an entry off its registry: deleted now when nobody uses it, else by its last user.
+template <class Family>
+void RetireLocked(RegistryEntry<Family>* entry) {
+    if (entry->users == 0)
+        delete entry;
+    else
+        entry->orphaned = true;
+}
 
 template <class Family>
 PWCRYPTOHANDLE Register(Registry<Family>& registry, Family* object) {
     if (!object) return 0;
     std::lock_guard<std::mutex> hold(s_registryLock);
-    if (!registry.objects) registry.objects = new clPointerMap<PWCRYPTOHANDLE, Family>;
-    PWCRYPTOHANDLE handle = registry.next;
-    while (handle == 0 || registry.objects->count(handle)) handle++;
-    registry.next = handle + 1;
-    registry.objects->insert(std::make_pair(handle, object));
-    return handle;
+    RegistryEntry<Family>* entry = nullptr;
+    try {
+        entry = new RegistryEntry<Family>(object);
+        if (!registry.objects) registry.objects = new ExtAlloc::map<PWCRYPTOHANDLE, RegistryEntry<Family>*>;
+        PWCRYPTOHANDLE handle = registry.next;
+        while (handle == 0 || registry.objects->count(handle)) handle++;
+        registry.objects->insert(std::make_pair(handle, entry));
+        registry.next = handle + 1;
+        return handle;
+    } catch (const std::bad_alloc&) {
+        if (entry)
+            delete entry;
+        else
+            delete object;
+        if (registry.objects && registry.objects->empty()) {
+            delete registry.objects;
+            registry.objects = nullptr;
+        }
+        return 0;
+    }
 }
 
 template <class Family>
-Family* Lookup(Registry<Family>& registry, PWCRYPTOHANDLE handle) {
-    if (handle == 0) return nullptr;
-    std::lock_guard<std::mutex> hold(s_registryLock);
-    if (!registry.objects) return nullptr;
-    auto it = registry.objects->find(handle);
-    return it == registry.objects->end() ? nullptr : it->second;
+CInUse<Family> Lookup(Registry<Family>& registry, PWCRYPTOHANDLE handle) {
+    RegistryEntry<Family>* entry = nullptr;
+    CryptoLookupHook hook = nullptr;
+    if (handle != 0) {
+        std::lock_guard<std::mutex> hold(s_registryLock);
+        if (registry.objects) {
+            auto it = registry.objects->find(handle);
+            if (it != registry.objects->end()) {
+                entry = it->second;
+                entry->users++;
+                hook = s_lookupHook;
+            }
+        }
+    }
+    if (hook) hook(handle);
+    return CInUse<Family>(entry);
 }
 
 template <class Family>
 void Destroy(Registry<Family>& registry, PWCRYPTOHANDLE handle) {
     std::lock_guard<std::mutex> hold(s_registryLock);
     if (!registry.objects) return;
-    if (handle != 0) registry.objects->EraseKey(handle);
+    if (handle != 0) {
+        auto it = registry.objects->find(handle);
+        if (it != registry.objects->end()) {
+            RetireLocked(it->second);
+            registry.objects->erase(it);
+        }
+    }
     if (handle == 0 || registry.objects->empty()) {
+        for (auto& item : *registry.objects) RetireLocked(item.second);
         delete registry.objects;
         registry.objects = nullptr;
         registry.next = 1;
     }
 }
 
+// Builds a module; a failed allocation gives null, never an exception out of an entry point.
+template <class Make>
+auto CreateOrNull(Make make) -> decltype(make()) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
+
+void SetCryptoLookupHookForTests(CryptoLookupHook hook) {
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    s_lookupHook = hook;
+}
 
 bool pwHashRegistryExists() {
     std::lock_guard<std::mutex> hold(s_registryLock);
@@ -286,11 +392,11 @@ bool pwHashRegistryExists() {
 // ---- hash entry points
 
 PWCRYPTOHANDLE pwHashCreate(uint32_t type) {
-    return Register(s_hashes, CreateHashModule(type));
+    return Register(s_hashes, CreateOrNull([&] { return CreateHashModule(type); }));
 }
 
 bool pwHashUpdate(PWCRYPTOHANDLE handle, const uint8_t* data, uint32_t length, uint32_t repeat) {
-    HashAlgorithm* hash = Lookup(s_hashes, handle);
+    CInUse<HashAlgorithm> hash = Lookup(s_hashes, handle);
     if (!hash) return false;
     for (uint32_t i = 0; i < repeat; i++)
         if (!hash->Update(data, length)) return false;
@@ -298,13 +404,13 @@ bool pwHashUpdate(PWCRYPTOHANDLE handle, const uint8_t* data, uint32_t length, u
 }
 
 bool pwHashFinal(PWCRYPTOHANDLE handle, uint8_t* digest) {
-    HashAlgorithm* hash = Lookup(s_hashes, handle);
+    CInUse<HashAlgorithm> hash = Lookup(s_hashes, handle);
     if (!hash || !hash->Finish()) return false;
     return hash->GetDigest(digest);
 }
 
 bool pwHashReset(PWCRYPTOHANDLE handle) {
-    HashAlgorithm* hash = Lookup(s_hashes, handle);
+    CInUse<HashAlgorithm> hash = Lookup(s_hashes, handle);
     if (!hash) return false;
     hash->Reset();
     return true;
@@ -317,8 +423,9 @@ void pwHashDestroy(PWCRYPTOHANDLE handle) {
 // ---- generator entry points
 
 PWCRYPTOHANDLE pwPrngCreate(uint32_t type, uint32_t hashSelector, const uint8_t* seed, uint32_t seedLength) {
-    if (type != PWPRNG_MGF1) return 0;
-    return Register(s_generators, CreateMGF1Module(hashSelector, seed, seedLength));
+    if (type != kPrngMgf1) return 0;
+    return Register(s_generators,
+                    CreateOrNull([&] { return CreateMGF1Module(hashSelector, seed, seedLength); }));
 }
 
 void pwPrngDestroy(PWCRYPTOHANDLE handle) {
@@ -328,23 +435,23 @@ void pwPrngDestroy(PWCRYPTOHANDLE handle) {
 void pwPrngGenerate(PWCRYPTOHANDLE handle, uint8_t* buffer, uint32_t length) {
     if (!buffer) return;
     std::memset(buffer, 0, length);
-    PRNGAlgorithm* generator = Lookup(s_generators, handle);
+    CInUse<PRNGAlgorithm> generator = Lookup(s_generators, handle);
     if (generator) generator->Generate(buffer, length);
 }
 
 // ---- cipher entry points
 
 PWCRYPTOHANDLE pwCipherCreate(uint32_t type, const uint8_t* key, uint32_t keyLength) {
-    CryptoAlgorithm* cipher = nullptr;
-    if (type == PWCIPHER_BLOWFISH) {
-        cipher = new CipherModule_Blowfish;
-        if (!cipher->SetKey(key, keyLength)) {
-            delete cipher;
-            return 0;
+    CryptoAlgorithm* cipher = CreateOrNull([&]() -> CryptoAlgorithm* {
+        if (type == kCipherBlowfish) {
+            CryptoAlgorithm* blowfish = new CipherModule_Blowfish;
+            if (blowfish->SetKey(key, keyLength)) return blowfish;
+            delete blowfish;
+        } else if (type == kCipherXor) {
+            return new CipherModule_PWXor;
         }
-    } else if (type == PWCIPHER_XOR) {
-        cipher = new CipherModule_PWXor;
-    }
+        return nullptr;
+    });
     return Register(s_ciphers, cipher);
 }
 
@@ -354,21 +461,21 @@ void pwCipherDestroy(PWCRYPTOHANDLE handle) {
 
 bool pwCipherEncrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength, uint8_t* out,
                      uint32_t* outLength) {
-    CryptoAlgorithm* cipher = Lookup(s_ciphers, handle);
+    CInUse<CryptoAlgorithm> cipher = Lookup(s_ciphers, handle);
     return cipher && cipher->Encrypt(in, inLength, out, outLength);
 }
 
 bool pwCipherDecrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength, uint8_t* out,
                      uint32_t* outLength) {
-    CryptoAlgorithm* cipher = Lookup(s_ciphers, handle);
+    CInUse<CryptoAlgorithm> cipher = Lookup(s_ciphers, handle);
     return cipher && cipher->Decrypt(in, inLength, out, outLength);
 }
 
 // ---- public-key entry points
 
 PWCRYPTOHANDLE pwPkcCreate(uint32_t type) {
-    if (type != PWPKC_RSA) return 0;
-    return Register(s_publicKeys, static_cast<PKCAlgorithm*>(new PKCModule_RSA));
+    if (type != kPkcRsa) return 0;
+    return Register(s_publicKeys, CreateOrNull([] { return static_cast<PKCAlgorithm*>(new PKCModule_RSA); }));
 }
 
 void pwPkcDestroy(PWCRYPTOHANDLE handle) {
@@ -377,39 +484,40 @@ void pwPkcDestroy(PWCRYPTOHANDLE handle) {
 
 bool pwPkcGenerateKeyPair(PWCRYPTOHANDLE handle, RSAPublicKey* publicKey, RSAPrivateKey* privateKey,
                           const RSAKeySpec* spec, RandomPool* pool) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     return pkc && pkc->GenerateKeyPair(publicKey, privateKey, spec, pool);
 }
 
 bool pwPkcEncrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength, uint8_t* out,
                   uint32_t* outLength, const RSAPublicKey* key, RandomPool* pool) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     return pkc && pkc->PublicEncrypt(in, inLength, out, outLength, key, pool);
 }
 
 bool pwPkcDecrypt(PWCRYPTOHANDLE handle, const uint8_t* in, uint32_t inLength, uint8_t* out,
                   uint32_t* outLength, const RSAPrivateKey* key) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     return pkc && pkc->PrivateDecrypt(in, inLength, out, outLength, key);
 }
 
 void pwPkcRandomInit(PWCRYPTOHANDLE handle, RandomPool* pool) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     if (pkc && pool) pkc->RandomInit(pool);
 }
 
 void pwPkcRandomSeed(PWCRYPTOHANDLE handle, RandomPool* pool, const uint8_t* data, uint32_t length) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     if (pkc && pool) pkc->RandomUpdate(pool, data, length);
 }
 
 bool pwPkcRandomClear(PWCRYPTOHANDLE handle, RandomPool* pool) {
-    PKCAlgorithm* pkc = Lookup(s_publicKeys, handle);
+    CInUse<PKCAlgorithm> pkc = Lookup(s_publicKeys, handle);
     if (!pkc || !pool) return false;
     pkc->RandomFinal(pool);
     return true;
 }
 
+// The three record forms report false after writing the value: callers read the value, never the result.
 bool pwPkcGetKeyBits(PWCRYPTOHANDLE, uint32_t* out, const RandomPool* record) {
     if (out && record) *out = record->bytesNeeded;
     return false;

@@ -10,15 +10,14 @@
 
 typedef uint32_t PWCRYPTOHANDLE;
 
-enum {
-    PWHASH_MD5 = 0,
-    PWHASH_SHA1 = 1,
-    PWPRNG_MGF1 = 0,
-    PWCIPHER_BLOWFISH = 0,
-    PWCIPHER_XOR = 1,
-    PWPKC_RSA = 0,
-    MGF1_BUFFER_BLOCKS = 500, // hash outputs made per refill
-};
+constexpr int kHashMd5 = 0;
+constexpr int kHashSha1 = 1;
+constexpr int kPrngMgf1 = 0;
+constexpr int kCipherBlowfish = 0;
+constexpr int kCipherXor = 1;
+constexpr int kPkcRsa = 0;
+
+constexpr uint32_t kMgf1BufferBlocks = 500; // hash outputs made per refill
 
 // ---- the four families
 
@@ -112,3 +111,7 @@ bool pwPkcGetKeyBits(PWCRYPTOHANDLE handle, uint32_t* out, const RSAPrivateKey* 
 
 // Whether a family's registry exists (for tests of the registry life).
 bool pwHashRegistryExists();
+// Test seam: called on the caller's thread each time an entry point has taken its object, before
+// it uses it (null, the default, calls nothing).
+typedef void (*CryptoLookupHook)(PWCRYPTOHANDLE handle);
+void SetCryptoLookupHookForTests(CryptoLookupHook hook);

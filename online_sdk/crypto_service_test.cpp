@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,7 +19,7 @@ const uint8_t* Text(const char* text) {
 }
 
 TEST(CryptoService, HashFinishResetAndRepeat) {
-    PWCRYPTOHANDLE hash = pwHashCreate(PWHASH_MD5);
+    PWCRYPTOHANDLE hash = pwHashCreate(kHashMd5);
     ASSERT_NE(hash, 0u);
     uint8_t digest[16], again[16], expected[16];
     ASSERT_TRUE(pwHashUpdate(hash, Text("abc"), 3, 3));
@@ -39,7 +41,7 @@ TEST(CryptoService, RegistryLivesWhileItsFamilyHasObjects) {
     pwHashDestroy(0);
     EXPECT_FALSE(pwHashRegistryExists());
     pwHashDestroy(0); // nothing to delete
-    PWCRYPTOHANDLE a = pwHashCreate(PWHASH_MD5), b = pwHashCreate(PWHASH_SHA1);
+    PWCRYPTOHANDLE a = pwHashCreate(kHashMd5), b = pwHashCreate(kHashSha1);
     EXPECT_NE(a, b);
     EXPECT_TRUE(pwHashRegistryExists());
     pwHashDestroy(a);
@@ -49,7 +51,7 @@ TEST(CryptoService, RegistryLivesWhileItsFamilyHasObjects) {
     EXPECT_FALSE(pwHashFinal(a, digest));
     pwHashDestroy(b);
     EXPECT_FALSE(pwHashRegistryExists());
-    PWCRYPTOHANDLE c = pwHashCreate(PWHASH_SHA1);
+    PWCRYPTOHANDLE c = pwHashCreate(kHashSha1);
     EXPECT_TRUE(pwHashRegistryExists());
     pwHashDestroy(0);
     EXPECT_FALSE(pwHashRegistryExists());
@@ -62,7 +64,7 @@ TEST(CryptoService, UnknownTypesAndHandleZero) {
     EXPECT_EQ(pwPkcCreate(1), 0u);
     EXPECT_EQ(pwPrngCreate(1, 1, Text("s"), 1), 0u);
     EXPECT_EQ(pwPrngCreate(0, 2, Text("s"), 1), 0u);
-    EXPECT_EQ(pwCipherCreate(PWCIPHER_BLOWFISH, Text(""), 0), 0u);
+    EXPECT_EQ(pwCipherCreate(kCipherBlowfish, Text(""), 0), 0u);
     uint8_t buffer[8];
     std::memset(buffer, 0x55, sizeof buffer);
     pwPrngGenerate(0, buffer, 8);
@@ -78,8 +80,8 @@ TEST(CryptoService, UnknownTypesAndHandleZero) {
 }
 
 TEST(CryptoService, CipherSizeProtocol) {
-    PWCRYPTOHANDLE blowfish = pwCipherCreate(PWCIPHER_BLOWFISH, Text("0123456789abcdef"), 16);
-    PWCRYPTOHANDLE scramble = pwCipherCreate(PWCIPHER_XOR, nullptr, 0);
+    PWCRYPTOHANDLE blowfish = pwCipherCreate(kCipherBlowfish, Text("0123456789abcdef"), 16);
+    PWCRYPTOHANDLE scramble = pwCipherCreate(kCipherXor, nullptr, 0);
     ASSERT_NE(blowfish, 0u);
     ASSERT_NE(scramble, 0u);
     uint32_t length = 0;
@@ -98,7 +100,7 @@ TEST(CryptoService, CipherSizeProtocol) {
 }
 
 TEST(CryptoService, HashModuleDigestTextAndFileInput) {
-    HashAlgorithm* md5 = CreateHashModule(PWHASH_MD5);
+    HashAlgorithm* md5 = CreateHashModule(kHashMd5);
     char text[33];
     EXPECT_FALSE(md5->GetDigestText(text));
     md5->Finish();
@@ -113,8 +115,8 @@ TEST(CryptoService, HashModuleDigestTextAndFileInput) {
     ASSERT_NE(file, nullptr);
     std::fwrite(data.data(), 1, data.size(), file);
     std::rewind(file);
-    HashAlgorithm* fromFile = CreateHashModule(PWHASH_SHA1);
-    HashAlgorithm* direct = CreateHashModule(PWHASH_SHA1);
+    HashAlgorithm* fromFile = CreateHashModule(kHashSha1);
+    HashAlgorithm* direct = CreateHashModule(kHashSha1);
     EXPECT_TRUE(fromFile->UpdateFromFile(file));
     direct->Update(data.data(), uint32_t(data.size()));
     fromFile->Finish();
@@ -135,7 +137,7 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
     for (bool sha1 : {true, false}) {
         const size_t length = sha1 ? 20010 : 16010; // beyond the first refill
         PWCRYPTOHANDLE generator =
-            pwPrngCreate(PWPRNG_MGF1, sha1 ? PWHASH_SHA1 : PWHASH_MD5, seed.data(), uint32_t(seed.size()));
+            pwPrngCreate(kPrngMgf1, sha1 ? kHashSha1 : kHashMd5, seed.data(), uint32_t(seed.size()));
         ASSERT_NE(generator, 0u);
         Bytes ours(length);
         pwPrngGenerate(generator, ours.data(), 7);
@@ -143,7 +145,7 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
         EXPECT_EQ(ours, OracleMgf1(seed, length, sha1)) << sha1;
         pwPrngDestroy(generator);
     }
-    PRNGAlgorithm* same = CreateMGF1Module(PWHASH_MD5, seed.data(), uint32_t(seed.size()));
+    PRNGAlgorithm* same = CreateMGF1Module(kHashMd5, seed.data(), uint32_t(seed.size()));
     Bytes skipped(8000);
     same->Generate(skipped.data(), 8000);
     Bytes input = seed;
@@ -158,6 +160,113 @@ TEST(CryptoService, Mgf1GeneratorIsTheMgf1StreamAcrossRefills) {
     uint8_t bit = same->NextBit();
     EXPECT_LE(bit, 1);
     delete same;
+}
+
+// Allocation failures at every step of making each kind of object give a 0 handle and leak
+// nothing; the first count that lets every allocation through gives a working object.
+TEST(CryptoService, FailedAllocationsGiveNoHandleAndLeakNothing) {
+    const Bytes seed = {'s', 'e', 'e', 'd'};
+    struct Case {
+        const char* name;
+        PWCRYPTOHANDLE (*create)(const Bytes& seed);
+        bool (*works)(PWCRYPTOHANDLE handle, const Bytes& seed);
+        void (*destroy)(PWCRYPTOHANDLE handle);
+    };
+    const Case cases[] = {
+        {"generator", [](const Bytes& s) { return pwPrngCreate(kPrngMgf1, kHashSha1, s.data(), 4); },
+         [](PWCRYPTOHANDLE h, const Bytes& s) {
+             Bytes out(25000);
+             pwPrngGenerate(h, out.data(), uint32_t(out.size()));
+             return out == OracleMgf1(s, out.size(), true);
+         },
+         pwPrngDestroy},
+        {"hash", [](const Bytes&) { return pwHashCreate(kHashMd5); },
+         [](PWCRYPTOHANDLE h, const Bytes& s) {
+             uint8_t digest[16];
+             return pwHashUpdate(h, s.data(), 4, 1) && pwHashFinal(h, digest) &&
+                    Bytes(digest, digest + 16) == OracleMd5(s.data(), 4);
+         },
+         pwHashDestroy},
+        {"cipher", [](const Bytes& s) { return pwCipherCreate(kCipherBlowfish, s.data(), 4); },
+         [](PWCRYPTOHANDLE h, const Bytes&) {
+             uint8_t out[10], back[2];
+             uint32_t length = sizeof out, backLength = sizeof back;
+             return pwCipherEncrypt(h, Text("hi"), 2, out, &length) &&
+                    pwCipherDecrypt(h, out, length, back, &backLength) && std::memcmp(back, "hi", 2) == 0;
+         },
+         pwCipherDestroy},
+    };
+    for (const Case& c : cases) {
+        bool created = false;
+        for (int allowed = 0; allowed < 50 && !created; allowed++) {
+            ExtAlloc::AllocStats before = ExtAlloc::GetAllocStats();
+            ExtAlloc::SetFailAfter(allowed);
+            PWCRYPTOHANDLE handle = c.create(seed);
+            ExtAlloc::SetFailAfter(-1);
+            if (handle == 0) {
+                ExtAlloc::AllocStats after = ExtAlloc::GetAllocStats();
+                EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees)
+                    << c.name << " after " << allowed;
+                continue;
+            }
+            created = true;
+            EXPECT_GT(allowed, 0) << c.name;
+            EXPECT_TRUE(c.works(handle, seed)) << c.name;
+            c.destroy(handle);
+        }
+        EXPECT_TRUE(created) << c.name;
+    }
+}
+
+// A Destroy on another thread while an entry point uses the object takes the handle away at
+// once; the object lives until that call is done, and the call's output is whole.
+namespace lifetime {
+PWCRYPTOHANDLE s_target = 0;
+std::promise<void>* s_destroyed = nullptr;
+std::thread* s_destroyer = nullptr;
+
+void DestroyFromAnotherThread(PWCRYPTOHANDLE handle) {
+    if (handle != s_target || s_destroyer) return;
+    s_destroyer = new std::thread([] {
+        pwPrngDestroy(s_target);
+        s_destroyed->set_value();
+    });
+    s_destroyed->get_future().wait();
+}
+} // namespace lifetime
+
+class CryptoServiceLifetime : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetCryptoLookupHookForTests(nullptr);
+        if (lifetime::s_destroyer) {
+            lifetime::s_destroyer->join();
+            delete lifetime::s_destroyer;
+        }
+        lifetime::s_destroyer = nullptr;
+        delete lifetime::s_destroyed;
+        lifetime::s_destroyed = nullptr;
+    }
+};
+
+TEST_F(CryptoServiceLifetime, DestroyDuringUseWaitsForTheUser) {
+    const Bytes seed = {'l', 'i', 'f', 'e'};
+    PWCRYPTOHANDLE generator = pwPrngCreate(kPrngMgf1, kHashSha1, seed.data(), uint32_t(seed.size()));
+    ASSERT_NE(generator, 0u);
+    lifetime::s_target = generator;
+    lifetime::s_destroyed = new std::promise<void>;
+    SetCryptoLookupHookForTests(lifetime::DestroyFromAnotherThread);
+
+    Bytes out(30000);
+    pwPrngGenerate(generator, out.data(), uint32_t(out.size()));
+    ASSERT_NE(lifetime::s_destroyer, nullptr);
+    EXPECT_EQ(out, OracleMgf1(seed, out.size(), true));
+
+    // the handle is gone: a later call finds nothing and leaves zeros
+    SetCryptoLookupHookForTests(nullptr);
+    Bytes after(16, 0x55);
+    pwPrngGenerate(generator, after.data(), uint32_t(after.size()));
+    EXPECT_EQ(after, Bytes(16, 0));
 }
 
 } // namespace

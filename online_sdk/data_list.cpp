@@ -55,7 +55,7 @@ unsigned clDataStrRef::Size() const {
     return m_text ? static_cast<unsigned>(std::strlen(m_text)) : 0;
 }
 
-clDataLong::clDataLong(const uint8_t raw[4]) : clData(DATA_LONG) {
+clDataLong::clDataLong(const uint8_t raw[4]) : clData(kDataLong) {
     std::memcpy(m_raw, raw, 4);
     uint32_t value = (uint32_t(raw[0]) << 24) | (uint32_t(raw[1]) << 16) | (uint32_t(raw[2]) << 8) | raw[3];
     m_value = static_cast<int32_t>(value);
@@ -134,7 +134,7 @@ void clDataList::Dump(ExtAlloc::string& out, int indent) const {
     AppendIndent(out, indent);
     out += "[\n";
     for (const clData* item : *this)
-        if (item && item->Kind() != DATA_LIST) item->Dump(out, indent + 2);
+        if (item && item->Kind() != kDataList) item->Dump(out, indent + 2);
     AppendIndent(out, indent);
     out += "]\n";
 }
@@ -171,12 +171,12 @@ unsigned clDataList::Count() const {
 clData* CopyDataItem(const clData* item) {
     if (!item) return nullptr;
     switch (item->Kind()) {
-    case DATA_STR: return new clDataStr(*static_cast<const clDataStr*>(item));
-    case DATA_BIN: return new clDataBin(*static_cast<const clDataBin*>(item));
-    case DATA_LIST: return new clDataList(*static_cast<const clDataList*>(item));
-    case DATA_LONG: return new clDataLong(*static_cast<const clDataLong*>(item));
-    case DATA_STRREF: return new clDataStrRef(*static_cast<const clDataStrRef*>(item));
-    case DATA_REF: return new clDataRef(*static_cast<const clDataRef*>(item));
+    case kDataStr: return new clDataStr(*static_cast<const clDataStr*>(item));
+    case kDataBin: return new clDataBin(*static_cast<const clDataBin*>(item));
+    case kDataList: return new clDataList(*static_cast<const clDataList*>(item));
+    case kDataLong: return new clDataLong(*static_cast<const clDataLong*>(item));
+    case kDataStrRef: return new clDataStrRef(*static_cast<const clDataStrRef*>(item));
+    case kDataRef: return new clDataRef(*static_cast<const clDataRef*>(item));
     default: return nullptr;
     }
 }
@@ -188,7 +188,7 @@ void clDataList::CopyItemsFrom(const clDataList& other) {
     }
 }
 
-clDataList::clDataList(const clDataList& other) : clData(DATA_LIST) {
+clDataList::clDataList(const clDataList& other) : clData(kDataList) {
     CopyItemsFrom(other);
 }
 
@@ -257,14 +257,14 @@ static const clData* ItemOfKind(const clDataList& list, unsigned n, int32_t kind
 }
 
 bool clDataList::GetString(unsigned n, clDataStr& out) const {
-    const clData* item = ItemOfKind(*this, n, DATA_STR);
+    const clData* item = ItemOfKind(*this, n, kDataStr);
     if (!item) return false;
     out = *static_cast<const clDataStr*>(item);
     return true;
 }
 
 bool clDataList::GetString(unsigned n, char* buffer, size_t size) const {
-    const clData* item = ItemOfKind(*this, n, DATA_STR);
+    const clData* item = ItemOfKind(*this, n, kDataStr);
     if (!item || !buffer || size == 0) return false;
     const ExtAlloc::string& text = static_cast<const clDataStr*>(item)->Text();
     size_t copied = text.size() < size ? text.size() : size;
@@ -278,7 +278,7 @@ bool clDataList::GetString(unsigned n, char* buffer, size_t size) const {
 }
 
 bool clDataList::GetStringItem(unsigned n, const char*& out) const {
-    const clData* item = ItemOfKind(*this, n, DATA_STR);
+    const clData* item = ItemOfKind(*this, n, kDataStr);
     if (!item) return false;
     out = static_cast<const clDataStr*>(item)->c_str();
     return true;
@@ -288,7 +288,7 @@ bool clDataList::GetStringItem(unsigned n, const char*& out) const {
 // first other character, 0 without a digit. The value saturates at the 64-bit range; each getter
 // then keeps the low bits of its own width.
 bool clDataList::GetNumberText(unsigned n, int64_t& value) const {
-    const clData* item = ItemOfKind(*this, n, DATA_STR);
+    const clData* item = ItemOfKind(*this, n, kDataStr);
     if (!item) return false;
     const char* p = static_cast<const clDataStr*>(item)->c_str();
     while (std::isspace(static_cast<unsigned char>(*p))) p++;
@@ -343,7 +343,7 @@ bool clDataList::GetChar(unsigned n, uint8_t& out) const {
 }
 
 bool clDataList::GetBinary(unsigned n, clDataBin& out) const {
-    const clData* item = ItemOfKind(*this, n, DATA_BIN);
+    const clData* item = ItemOfKind(*this, n, kDataBin);
     if (!item) return false;
     out = *static_cast<const clDataBin*>(item);
     return true;
@@ -351,14 +351,14 @@ bool clDataList::GetBinary(unsigned n, clDataBin& out) const {
 
 bool clDataList::GetBinaryItem(unsigned n, const clDataBin*& out) const {
     const clData* item = GetItem(n);
-    if (item && item->Kind() == DATA_REF) item = static_cast<const clDataRef*>(item)->Target();
-    if (!item || item->Kind() != DATA_BIN) return false;
+    if (item && item->Kind() == kDataRef) item = static_cast<const clDataRef*>(item)->Target();
+    if (!item || item->Kind() != kDataBin) return false;
     out = static_cast<const clDataBin*>(item);
     return true;
 }
 
 bool clDataList::GetBytes(unsigned n, uint8_t* destination, size_t length) const {
-    const clData* item = ItemOfKind(*this, n, DATA_BIN);
+    const clData* item = ItemOfKind(*this, n, kDataBin);
     if (!item) return false;
     const clDataBin* bytes = static_cast<const clDataBin*>(item);
     if (bytes->size() != length) return false;
@@ -367,7 +367,7 @@ bool clDataList::GetBytes(unsigned n, uint8_t* destination, size_t length) const
 }
 
 bool clDataList::GetList(unsigned n, clDataList& out) const {
-    const clData* item = ItemOfKind(*this, n, DATA_LIST);
+    const clData* item = ItemOfKind(*this, n, kDataList);
     if (!item) return false;
     out = *static_cast<const clDataList*>(item);
     return true;
@@ -375,15 +375,15 @@ bool clDataList::GetList(unsigned n, clDataList& out) const {
 
 bool clDataList::GetListItem(unsigned n, clDataList*& out) const {
     clData* item = GetItem(n);
-    if (item && item->Kind() == DATA_REF) item = static_cast<clDataRef*>(item)->Target();
-    if (!item || item->Kind() != DATA_LIST) return false;
+    if (item && item->Kind() == kDataRef) item = static_cast<clDataRef*>(item)->Target();
+    if (!item || item->Kind() != kDataList) return false;
     out = static_cast<clDataList*>(item);
     return true;
 }
 
 bool clDataList::TakeList(unsigned n, clDataList*& holder) {
     iterator it = Element(n);
-    if (it == end() || !*it || (*it)->Kind() != DATA_LIST) return false;
+    if (it == end() || !*it || (*it)->Kind() != kDataList) return false;
     delete holder;
     holder = static_cast<clDataList*>(*it);
     *it = nullptr;

@@ -5,14 +5,12 @@
 
 #include <cstdint>
 
-enum {
-    DATA_STR = 1,
-    DATA_BIN = 2,
-    DATA_LIST = 3,
-    DATA_LONG = 4,
-    DATA_STRREF = 5,
-    DATA_REF = 6,
-};
+constexpr int kDataStr = 1;
+constexpr int kDataBin = 2;
+constexpr int kDataList = 3;
+constexpr int kDataLong = 4;
+constexpr int kDataStrRef = 5;
+constexpr int kDataRef = 6;
 
 class clData : public virtual ExtAlloc::OverrideAllocOperators {
 public:
@@ -33,9 +31,9 @@ protected:
 
 class clDataStr : public clData {
 public:
-    clDataStr() : clData(DATA_STR) {}
-    explicit clDataStr(const char* text) : clData(DATA_STR), m_text(text ? text : "") {}
-    clDataStr(const char* text, size_t length) : clData(DATA_STR), m_text(text, length) {}
+    clDataStr() : clData(kDataStr) {}
+    explicit clDataStr(const char* text) : clData(kDataStr), m_text(text ? text : "") {}
+    clDataStr(const char* text, size_t length) : clData(kDataStr), m_text(text, length) {}
     clDataStr(const clDataStr&) = default;
     clDataStr& operator=(const clDataStr&) = default;
     void Dump(ExtAlloc::string& out, int indent) const override;
@@ -52,8 +50,8 @@ private:
 
 class clDataBin : public clData, public ExtAlloc::vector<uint8_t> {
 public:
-    clDataBin() : clData(DATA_BIN) {}
-    clDataBin(const uint8_t* bytes, size_t length) : clData(DATA_BIN) { SetBytes(bytes, length); }
+    clDataBin() : clData(kDataBin) {}
+    clDataBin(const uint8_t* bytes, size_t length) : clData(kDataBin) { SetBytes(bytes, length); }
     clDataBin(const clDataBin& other) : clData(other), ExtAlloc::vector<uint8_t>(other) {}
     clDataBin& operator=(const clDataBin& other) {
         ExtAlloc::vector<uint8_t>::operator=(other);
@@ -87,7 +85,7 @@ private:
 // A text the item does not own.
 class clDataStrRef : public clData {
 public:
-    explicit clDataStrRef(const char* text) : clData(DATA_STRREF), m_text(text) {}
+    explicit clDataStrRef(const char* text) : clData(kDataStrRef), m_text(text) {}
     clDataStrRef(const clDataStrRef&) = default;
     void Dump(ExtAlloc::string& out, int indent) const override;
     void PrintToText(ExtAlloc::string& out) const override;
@@ -102,7 +100,7 @@ private:
 // An item the reference does not own; slots 2 to 6 act on it.
 class clDataRef : public clData {
 public:
-    explicit clDataRef(clData* target) : clData(DATA_REF), m_target(target) {}
+    explicit clDataRef(clData* target) : clData(kDataRef), m_target(target) {}
     clDataRef(const clDataRef&) = default;
     void Dump(ExtAlloc::string& out, int indent) const override;
     void DumpDeep(ExtAlloc::string& out, int indent) const override;
@@ -118,7 +116,7 @@ private:
 
 class clDataList : public clData, public clPointerList<clData> {
 public:
-    clDataList() : clData(DATA_LIST) {}
+    clDataList() : clData(kDataList) {}
     clDataList(const clDataList& other);
     clDataList& operator=(const clDataList& other);
 

@@ -192,7 +192,7 @@ TEST(DataList, ReferencesForwardToTheirTarget) {
     ExtAlloc::string text;
     list.PrintToText(text);
     EXPECT_EQ(Text(text), "[\"hello\" ]");
-    EXPECT_EQ(list.GetItem(0)->Kind(), DATA_REF);
+    EXPECT_EQ(list.GetItem(0)->Kind(), kDataRef);
 }
 
 TEST(DataList, PositionalAccessFromBothEnds) {

@@ -23,41 +23,41 @@ static void PutBigEndian32(clDataBin& out, uint32_t value) {
 static bool WriteItem(const clData* item, clDataBin& out) {
     if (!item) return true;
     switch (item->Kind()) {
-    case DATA_STR: {
+    case kDataStr: {
         const ExtAlloc::string& text = static_cast<const clDataStr*>(item)->Text();
         out.push_back(TAG_STRING);
         out.insert(out.end(), text.begin(), text.end());
         out.push_back(0);
         return true;
     }
-    case DATA_STRREF: {
+    case kDataStrRef: {
         const char* text = static_cast<const clDataStrRef*>(item)->Text();
         out.push_back(TAG_STRING);
         if (text) out.insert(out.end(), text, text + std::strlen(text));
         out.push_back(0);
         return true;
     }
-    case DATA_BIN: {
+    case kDataBin: {
         const clDataBin* bytes = static_cast<const clDataBin*>(item);
         out.push_back(TAG_BINARY);
         PutBigEndian32(out, bytes->Size());
         out.insert(out.end(), bytes->begin(), bytes->end());
         return true;
     }
-    case DATA_LONG: {
+    case kDataLong: {
         const uint8_t* raw = static_cast<const clDataLong*>(item)->Raw();
         out.push_back(TAG_LONG);
         out.insert(out.end(), raw, raw + 4);
         return true;
     }
-    case DATA_LIST: {
+    case kDataList: {
         out.push_back(TAG_LIST_OPEN);
         for (const clData* inner : *static_cast<const clDataList*>(item))
             if (!WriteItem(inner, out)) return false;
         out.push_back(TAG_LIST_CLOSE);
         return true;
     }
-    case DATA_REF: return WriteItem(static_cast<const clDataRef*>(item)->Target(), out);
+    case kDataRef: return WriteItem(static_cast<const clDataRef*>(item)->Target(), out);
     default: return false;
     }
 }
@@ -112,7 +112,7 @@ static bool ReadItem(Reader& in, uint8_t tag, clDataList& list, int depth) {
         return true;
     }
     case TAG_LIST_OPEN: {
-        if (depth + 1 > DATASERIALIZE_MAX_DEPTH) return false;
+        if (depth + 1 > kDataSerializeMaxDepth) return false;
         clDataList* nested = new clDataList;
         list.Append(nested);
         while (in.Left()) {

@@ -4,7 +4,7 @@
 #include "online_sdk/data_list.h"
 
 // Deepest nesting of lists the reader accepts; a deeper body is refused as malformed.
-enum { DATASERIALIZE_MAX_DEPTH = 32 };
+constexpr int kDataSerializeMaxDepth = 32;
 
 class clDataSerialize : public virtual ExtAlloc::OverrideAllocOperators {
 public:

@@ -52,7 +52,7 @@ TEST(DataSerialize, SmallForms) {
     const std::vector<uint8_t> number = {0x4C, 0xFF, 0xFF, 0xFF, 0xFE};
     clDataList n;
     ASSERT_TRUE(ReadBytes(number, n));
-    ASSERT_EQ(n.GetItem(0)->Kind(), DATA_LONG);
+    ASSERT_EQ(n.GetItem(0)->Kind(), kDataLong);
     EXPECT_EQ(static_cast<clDataLong*>(n.GetItem(0))->Value(), -2);
     EXPECT_EQ(WriteBytes(n), number);
 
@@ -71,8 +71,8 @@ TEST(DataSerialize, MalformedBytes) {
         bool result;
         unsigned items; // items left in the list
     };
-    std::vector<uint8_t> deep(DATASERIALIZE_MAX_DEPTH + 1, 0x5B);
-    std::vector<uint8_t> deepest(DATASERIALIZE_MAX_DEPTH, 0x5B);
+    std::vector<uint8_t> deep(kDataSerializeMaxDepth + 1, 0x5B);
+    std::vector<uint8_t> deepest(kDataSerializeMaxDepth, 0x5B);
     const Case cases[] = {
         {"open list closed by the end", {0x5B, 0x73, 0x61, 0x00}, true, 1},
         {"close at top level", {0x5D}, false, 0},

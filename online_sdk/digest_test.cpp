@@ -17,14 +17,14 @@ using test_support::Hex;
 
 struct Md5Digest {
     using Hash = MD5;
-    static constexpr size_t kSize = MD5_DIGEST_SIZE;
+    static constexpr size_t kSize = kMd5DigestSize;
     static constexpr unsigned kSeed = 1321;
     static const EVP_MD* Oracle() { return EVP_md5(); }
 };
 
 struct Sha1Digest {
     using Hash = SecureHashAlgorithm1;
-    static constexpr size_t kSize = SHA1_DIGEST_SIZE;
+    static constexpr size_t kSize = kSha1DigestSize;
     static constexpr unsigned kSeed = 1801;
     static const EVP_MD* Oracle() { return EVP_sha1(); }
 };

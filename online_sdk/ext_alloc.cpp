@@ -6,10 +6,26 @@
 
 static std::atomic<uint64_t> s_allocations{0};
 static std::atomic<uint64_t> s_frees{0};
+static std::atomic<int> s_allowedBeforeFailure{-1}; // -1: injection off
+
+// True when injection says this allocation fails.
+static bool InjectedFailure() {
+    int allowed = s_allowedBeforeFailure.load();
+    while (allowed >= 0) {
+        if (allowed == 0) return true;
+        if (s_allowedBeforeFailure.compare_exchange_weak(allowed, allowed - 1)) return false;
+    }
+    return false;
+}
 
 namespace ExtAlloc {
 
+void SetFailAfter(int count) {
+    s_allowedBeforeFailure = count < 0 ? -1 : count;
+}
+
 void* Allocate(size_t size) {
+    if (InjectedFailure()) return nullptr;
     void* block = std::malloc(size ? size : 1);
     if (block) s_allocations++;
     return block;
@@ -17,6 +33,7 @@ void* Allocate(size_t size) {
 
 void* Reallocate(void* block, size_t size) {
     if (!block) return Allocate(size);
+    if (InjectedFailure()) return nullptr;
     return std::realloc(block, size ? size : 1);
 }
 

@@ -23,6 +23,10 @@ struct AllocStats {
 };
 AllocStats GetAllocStats();
 
+// Failure injection for tests: after count more successful allocations (or reallocations) every
+// further one fails, on every thread, until SetFailAfter(-1) turns injection off again.
+void SetFailAfter(int count);
+
 // The allocation base of every SDK class, always derived from virtually. A null block from the hook
 // becomes std::bad_alloc, as a standard allocation would report it.
 class OverrideAllocOperators {

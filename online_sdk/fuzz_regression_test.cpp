@@ -53,7 +53,7 @@ TEST(FuzzRegression, MessageDecodeInputs) {
         std::vector<uint8_t> encrypted{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         clMessage* message = DecodeReceivedMessage(&context, encrypted.data(), uint32_t(encrypted.size()));
         ASSERT_NE(message, nullptr);
-        EXPECT_EQ(message->Class(), MSGCLASS_ENCRYPTED);
+        EXPECT_EQ(message->Class(), kClassEncrypted);
         const char* user = nullptr;
         EXPECT_TRUE(static_cast<clPWMessage*>(message)->Body()->GetStringItem(0, user));
         EXPECT_STREQ(user, "user");

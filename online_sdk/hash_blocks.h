@@ -9,7 +9,8 @@ namespace hash_blocks {
 
 // Adds length bytes to the bit count and the block buffer, running transform on every full block.
 template <class Transform>
-void Feed(uint8_t (&buffer)[64], uint64_t& bitCount, const uint8_t* data, size_t length, Transform transform) {
+void Feed(uint8_t (&buffer)[64], uint64_t& bitCount, const uint8_t* data, size_t length,
+          Transform transform) {
     size_t used = size_t((bitCount >> 3) & 63);
     bitCount += uint64_t(length) << 3;
     size_t room = 64 - used;

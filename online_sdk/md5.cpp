@@ -10,12 +10,12 @@ static inline uint32_t RotateLeft(uint32_t x, int n) {
 }
 
 // Per-step shift amounts and the sine table constants of the four rounds.
-static const int s_shifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+static const int kShifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-static const uint32_t s_sines[64] = {
+static const uint32_t kSines[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
     0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
     0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
@@ -63,7 +63,7 @@ void MD5::Transform(const uint8_t block[64]) {
             f = c ^ (b | ~d);
             g = (7 * i) % 16;
         }
-        uint32_t next = b + RotateLeft(a + f + s_sines[i] + x[g], s_shifts[i]);
+        uint32_t next = b + RotateLeft(a + f + kSines[i] + x[g], kShifts[i]);
         a = d;
         d = c;
         c = b;
@@ -80,7 +80,7 @@ void MD5::Update(const uint8_t* data, size_t length) {
     hash_blocks::Feed(m_buffer, m_bitCount, data, length, [this](const uint8_t* block) { Transform(block); });
 }
 
-void MD5::Final(uint8_t digest[MD5_DIGEST_SIZE]) {
+void MD5::Final(uint8_t digest[kMd5DigestSize]) {
     if (!m_finished) {
         uint8_t count[8];
         for (int i = 0; i < 8; i++) count[i] = uint8_t(m_bitCount >> (8 * i));
@@ -93,10 +93,10 @@ void MD5::Final(uint8_t digest[MD5_DIGEST_SIZE]) {
         m_finished = 1;
         std::memset(m_buffer, 0, sizeof m_buffer);
     }
-    std::memcpy(digest, m_digest, MD5_DIGEST_SIZE);
+    std::memcpy(digest, m_digest, kMd5DigestSize);
 }
 
-void MD5::Digest(const uint8_t* data, size_t length, uint8_t digest[MD5_DIGEST_SIZE]) {
+void MD5::Digest(const uint8_t* data, size_t length, uint8_t digest[kMd5DigestSize]) {
     MD5 md5;
     md5.Update(data, length);
     md5.Final(digest);

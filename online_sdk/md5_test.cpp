@@ -11,7 +11,7 @@ namespace {
 using test_support::Hex;
 
 std::string Md5Hex(const std::string& text) {
-    uint8_t digest[MD5_DIGEST_SIZE];
+    uint8_t digest[kMd5DigestSize];
     MD5::Digest(reinterpret_cast<const uint8_t*>(text.data()), text.size(), digest);
     return Hex(digest, sizeof digest);
 }

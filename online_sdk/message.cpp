@@ -31,7 +31,7 @@ uint8_t HeaderClass(const uint8_t* header) {
     return header[3] >> 6;
 }
 uint8_t HeaderFlags(const uint8_t* header) {
-    return header[3] & MSGFLAG_ALL;
+    return header[3] & kFlagAll;
 }
 uint8_t HeaderType(const uint8_t* header) {
     return header[4];
@@ -52,10 +52,10 @@ void SetHeaderSize(uint8_t* header, uint32_t size) {
     header[2] = uint8_t(size);
 }
 void SetHeaderClass(uint8_t* header, uint8_t messageClass) {
-    header[3] = uint8_t((header[3] & MSGFLAG_ALL) | ((messageClass & 3) << 6));
+    header[3] = uint8_t((header[3] & kFlagAll) | ((messageClass & 3) << 6));
 }
 void SetHeaderFlags(uint8_t* header, uint8_t flags) {
-    header[3] |= flags & MSGFLAG_REPLACEABLE;
+    header[3] |= flags & kFlagReplaceable;
 }
 void SetHeaderType(uint8_t* header, uint8_t type) {
     header[4] = type;
@@ -78,10 +78,10 @@ void clMessage::Print() const {
 
 clPWMessage::clPWMessage(clCryptoContext* context, uint8_t type, uint8_t flags, uint8_t routing1,
                          uint8_t routing2, const clDataList* list)
-    : clMessage(context, MSGCLASS_SERVICE, type, flags), m_routing1(routing1), m_routing2(routing2),
+    : clMessage(context, kClassService, type, flags), m_routing1(routing1), m_routing2(routing2),
       m_body(list ? new clDataList(*list) : new clDataList) {}
 
-clPWMessage::clPWMessage(clCryptoContext* context) : clPWMessage(context, MSGCLASS_SERVICE) {}
+clPWMessage::clPWMessage(clCryptoContext* context) : clPWMessage(context, kClassService) {}
 
 clPWMessage::clPWMessage(clCryptoContext* context, uint8_t messageClass)
     : clMessage(context, messageClass, 0, 0), m_routing1(0), m_routing2(0), m_body(nullptr) {}
@@ -99,7 +99,7 @@ uint8_t* clPWMessage::Encode(uint32_t& outLength) {
     uint8_t* body = nullptr;
     uint32_t bodyLength = 0;
     if (!written.empty()) {
-        if (written.size() > PWSIZEFIELDMAX) return nullptr;
+        if (written.size() > kSizeFieldMax) return nullptr;
         uint32_t plainLength = uint32_t(written.size());
         uint32_t needed = 0;
         EncryptBody(written.data(), plainLength, nullptr, &needed);
@@ -108,7 +108,7 @@ uint8_t* clPWMessage::Encode(uint32_t& outLength) {
         if (!body) return nullptr;
         bodyLength = needed;
         if (!EncryptBody(written.data(), plainLength, body, &bodyLength) ||
-            bodyLength > PWSIZEFIELDMAX - PWHEADERSIZE) {
+            bodyLength > kSizeFieldMax - PWHEADERSIZE) {
             ExtAlloc::Free(body);
             return nullptr;
         }
@@ -170,10 +170,10 @@ bool clPWMessage::DecryptBody(const uint8_t* in, uint32_t inLength, uint8_t* out
 clPWEncryptMessage::clPWEncryptMessage(clCryptoContext* context, uint8_t type, uint8_t flags,
                                        uint8_t routing1, uint8_t routing2, const clDataList* list)
     : clPWMessage(context, type, flags, routing1, routing2, list) {
-    m_class = MSGCLASS_ENCRYPTED;
+    m_class = kClassEncrypted;
 }
 
-clPWEncryptMessage::clPWEncryptMessage(clCryptoContext* context) : clPWMessage(context, MSGCLASS_ENCRYPTED) {}
+clPWEncryptMessage::clPWEncryptMessage(clCryptoContext* context) : clPWMessage(context, kClassEncrypted) {}
 
 // ---- trace renderings
 
@@ -251,8 +251,7 @@ void clPWMessage::PrintToText(ExtAlloc::string& out) const {
 
 clGameMessage::clGameMessage(clCryptoContext* context, uint16_t playerId, uint8_t sendMode, uint8_t flags,
                              const uint8_t* bytes, uint32_t length)
-    : clMessage(context, MSGCLASS_GAME, sendMode, flags), m_bytes(nullptr), m_length(0),
-      m_playerId(playerId) {
+    : clMessage(context, kClassGame, sendMode, flags), m_bytes(nullptr), m_length(0), m_playerId(playerId) {
     if (bytes && length) {
         m_bytes = AllocBytes(length);
         if (m_bytes) {
@@ -267,7 +266,7 @@ clGameMessage::clGameMessage(const clGameMessage& other)
                     other.m_length) {}
 
 clGameMessage::clGameMessage(clCryptoContext* context)
-    : clMessage(context, MSGCLASS_GAME, 0, 0), m_bytes(nullptr), m_length(0), m_playerId(0) {}
+    : clMessage(context, kClassGame, 0, 0), m_bytes(nullptr), m_length(0), m_playerId(0) {}
 
 clGameMessage::~clGameMessage() {
     ExtAlloc::Free(m_bytes);
@@ -290,18 +289,18 @@ bool clGameMessage::DecryptBody(const uint8_t* in, uint32_t inLength, uint8_t* o
 
 uint8_t* clGameMessage::Encode(uint32_t& outLength) {
     outLength = 0;
-    if (m_length > PWSIZEFIELDMAX - PWGAMEHEADERSIZE) return nullptr;
-    uint32_t size = m_length + PWGAMEHEADERSIZE;
+    if (m_length > kSizeFieldMax - kGameMessageHeaderSize) return nullptr;
+    uint32_t size = m_length + kGameMessageHeaderSize;
     uint8_t* buffer = AllocBytes(size);
     if (!buffer) return nullptr;
-    std::memset(buffer, 0, PWGAMEHEADERSIZE);
+    std::memset(buffer, 0, kGameMessageHeaderSize);
     uint32_t bodyLength = m_length;
-    if (m_length && !EncryptBody(m_bytes, m_length, buffer + PWGAMEHEADERSIZE, &bodyLength)) {
+    if (m_length && !EncryptBody(m_bytes, m_length, buffer + kGameMessageHeaderSize, &bodyLength)) {
         ExtAlloc::Free(buffer);
         return nullptr;
     }
     SetHeaderSize(buffer, size);
-    SetHeaderClass(buffer, MSGCLASS_GAME);
+    SetHeaderClass(buffer, kClassGame);
     SetHeaderFlags(buffer, m_flags);
     SetHeaderType(buffer, m_type);
     SetHeaderPlayerId(buffer, m_playerId);
@@ -310,18 +309,18 @@ uint8_t* clGameMessage::Encode(uint32_t& outLength) {
 }
 
 bool clGameMessage::Decode(const uint8_t* bytes, uint32_t length) {
-    if (!bytes || length < PWGAMEHEADERSIZE || length != HeaderSize(bytes)) return false;
+    if (!bytes || length < kGameMessageHeaderSize || length != HeaderSize(bytes)) return false;
     m_flags = HeaderFlags(bytes);
     m_type = HeaderType(bytes);
     m_playerId = HeaderPlayerId(bytes);
     ExtAlloc::Free(m_bytes);
     m_bytes = nullptr;
     m_length = 0;
-    uint32_t bodyLength = length - PWGAMEHEADERSIZE;
+    uint32_t bodyLength = length - kGameMessageHeaderSize;
     if (bodyLength) {
         m_bytes = AllocBytes(bodyLength);
         if (!m_bytes) return false;
-        std::memcpy(m_bytes, bytes + PWGAMEHEADERSIZE, bodyLength);
+        std::memcpy(m_bytes, bytes + kGameMessageHeaderSize, bodyLength);
         m_length = bodyLength;
     }
     return true;
@@ -376,9 +375,9 @@ clMessage* DecodeReceivedMessage(clCryptoContext* context, const uint8_t* bytes,
     if (!CheckHeader(bytes, length)) return nullptr;
     clMessage* message = nullptr;
     switch (HeaderClass(bytes)) {
-    case MSGCLASS_SERVICE: message = new clPWMessage(context); break;
-    case MSGCLASS_ENCRYPTED: message = new clPWEncryptMessage(context); break;
-    case MSGCLASS_GAME: message = new clGameMessage(context); break;
+    case kClassService: message = new clPWMessage(context); break;
+    case kClassEncrypted: message = new clPWEncryptMessage(context); break;
+    case kClassGame: message = new clGameMessage(context); break;
     default: return nullptr;
     }
     if (!message->Decode(bytes, length)) {

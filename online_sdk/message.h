@@ -9,22 +9,18 @@
 
 enum {
     PWHEADERSIZE = 6,
-    PWGAMEHEADERSIZE = 7,
     MAXMESSAGESIZE = 3000000,
-    PWSIZEFIELDMAX = 0xFFFFFF, // largest size the 24-bit field holds
 };
+constexpr int kGameMessageHeaderSize = 7;
+constexpr int kSizeFieldMax = 0xFFFFFF; // largest size the 24-bit field holds
 
-enum {
-    MSGCLASS_SERVICE = 0,
-    MSGCLASS_GAME = 1,
-    MSGCLASS_ENCRYPTED = 2,
-};
+constexpr int kClassService = 0;
+constexpr int kClassGame = 1;
+constexpr int kClassEncrypted = 2;
 
-enum {
-    MSGFLAG_REPLACEABLE = 0x20,
-    MSGFLAG_PRIORITY = 0x1F,
-    MSGFLAG_ALL = 0x3F,
-};
+constexpr int kFlagReplaceable = 0x20;
+constexpr int kFlagPriority = 0x1F;
+constexpr int kFlagAll = 0x3F;
 
 enum {
     SENDTOOTHERPLAYERS = 1,
@@ -103,7 +99,7 @@ public:
 
 protected:
     clPWMessage(clCryptoContext* context, uint8_t messageClass);
-    virtual int BodyCipherCode() const { return BODYCIPHER_DEFAULT; }
+    virtual int BodyCipherCode() const { return kBodyCipherDefault; }
 
     uint8_t m_routing1;
     uint8_t m_routing2;
@@ -117,7 +113,7 @@ public:
     explicit clPWEncryptMessage(clCryptoContext* context);
 
 protected:
-    int BodyCipherCode() const override { return BODYCIPHER_SESSION; }
+    int BodyCipherCode() const override { return kBodyCipherSession; }
 };
 
 class clGameMessage : public clMessage {

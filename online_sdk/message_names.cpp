@@ -10,7 +10,7 @@ struct NumberName {
 };
 } // namespace
 
-static const NumberName s_messageTypeNames[] = {
+static const NumberName kMessageTypeNames[] = {
     {1, "NEWUSERREQUEST"},
     {2, "CONNECTIONREQUEST"},
     {3, "PLAYERNEW"},
@@ -143,7 +143,7 @@ static const NumberName s_messageTypeNames[] = {
     {220, "ROUTERGLOBALSTATS"},
 };
 
-static const NumberName s_lobbyCodeNames[] = {
+static const NumberName kLobbyCodeNames[] = {
     {2, "LB_LOBBYSERVERADMLOGIN"},
     {3, "LB_LOBBYSERVERJOIN"},
     {5, "LB_SLEEP"},
@@ -217,9 +217,9 @@ static const char* FindName(const NumberName (&table)[N], unsigned number) {
 }
 
 const char* PWMessageTypeName(unsigned type) {
-    return FindName(s_messageTypeNames, type);
+    return FindName(kMessageTypeNames, type);
 }
 
 const char* LobbyMessageName(unsigned code) {
-    return FindName(s_lobbyCodeNames, code & 0xFFFF);
+    return FindName(kLobbyCodeNames, code & 0xFFFF);
 }

@@ -7,10 +7,10 @@
 // ---- the insertion rules shared by both queues
 
 static int Priority(uint8_t flags) {
-    return flags & MSGFLAG_PRIORITY;
+    return flags & kFlagPriority;
 }
 static bool Replaceable(uint8_t flags) {
-    return (flags & MSGFLAG_REPLACEABLE) != 0;
+    return (flags & kFlagReplaceable) != 0;
 }
 
 template <class Element>
@@ -119,4 +119,17 @@ clMessage* clRcvMsgQueue::Pop() {
     Erase(begin());
     m_count--;
     return message;
+}
+
+clMessage* clRcvMsgQueue::TakeFirst(bool (*picks)(const clMessage& message)) {
+    for (auto it = begin(); it != end(); ++it) {
+        clRcvElement* element = *it;
+        if (!element->m_message || !picks(*element->m_message)) continue;
+        clMessage* message = element->m_message;
+        element->m_message = nullptr;
+        Erase(it);
+        m_count--;
+        return message;
+    }
+    return nullptr;
 }

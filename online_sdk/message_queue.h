@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum { SENDQUEUE_PACK_LIMIT = 1000 };
+constexpr int kSendQueuePackLimit = 1000;
 
 class clSendElement : public virtual ExtAlloc::OverrideAllocOperators {
 public:
@@ -62,6 +62,8 @@ public:
     bool Push(int16_t id, clMessage* message);
     // The first message, now the caller's; null when the queue is empty.
     clMessage* Pop();
+    // The first message the test picks, now the caller's; null when none does.
+    clMessage* TakeFirst(bool (*picks)(const clMessage& message));
     uint16_t ElementCount() const { return m_count; }
 
 private:

@@ -10,7 +10,7 @@ class MessageQueueTest : public testing::Test {
 protected:
     // A game message whose encoded size is total bytes; its first body byte tags it.
     clGameMessage* Game(uint8_t tag, uint32_t total, uint8_t flags = 0, uint16_t id = 0) {
-        std::vector<uint8_t> body(total - PWGAMEHEADERSIZE, 0);
+        std::vector<uint8_t> body(total - kGameMessageHeaderSize, 0);
         if (!body.empty()) body[0] = tag;
         return new clGameMessage(&m_context, id, SENDTOSERVER, flags, body.data(), uint32_t(body.size()));
     }
@@ -18,7 +18,7 @@ protected:
     std::vector<int> Tags(const clSendMsgQueue& queue) {
         std::vector<int> tags;
         for (const clSendElement* e : queue)
-            tags.push_back(e->m_length > PWGAMEHEADERSIZE ? e->m_bytes[PWGAMEHEADERSIZE] : -1);
+            tags.push_back(e->m_length > kGameMessageHeaderSize ? e->m_bytes[kGameMessageHeaderSize] : -1);
         return tags;
     }
     void Push(clSendMsgQueue& queue, uint8_t tag, uint32_t total, uint8_t flags = 0, int16_t id = 0) {
@@ -42,11 +42,11 @@ TEST_F(MessageQueueTest, PackTakesWholeMessagesBelowTheLimit) {
         clSendMsgQueue queue;
         for (size_t i = 0; i < c.sizes.size(); i++) Push(queue, uint8_t(i + 1), c.sizes[i]);
         uint32_t length = 77;
-        uint8_t* block = queue.Pack(SENDQUEUE_PACK_LIMIT, length);
+        uint8_t* block = queue.Pack(kSendQueuePackLimit, length);
         EXPECT_EQ(length, c.packed);
         EXPECT_EQ(block == nullptr, c.packed == 0);
         if (block) {
-            EXPECT_EQ(block[PWGAMEHEADERSIZE], 1); // whole messages, in order
+            EXPECT_EQ(block[kGameMessageHeaderSize], 1); // whole messages, in order
             ExtAlloc::Free(block);
         }
         EXPECT_EQ(queue.ElementCount(), c.sizes.size());
@@ -59,7 +59,7 @@ TEST_F(MessageQueueTest, ConsumeRemovesTheMessagesSent) {
     Push(queue, 2, 500);
     Push(queue, 3, 200);
     uint32_t length = 0;
-    uint8_t* block = queue.Pack(SENDQUEUE_PACK_LIMIT, length);
+    uint8_t* block = queue.Pack(kSendQueuePackLimit, length);
     ExtAlloc::Free(block);
     queue.Consume(length);
     EXPECT_EQ(Tags(queue), (std::vector<int>{3}));
@@ -74,7 +74,7 @@ TEST_F(MessageQueueTest, ConsumeRemovesTheMessagesSent) {
 
 TEST_F(MessageQueueTest, ReplaceableMessageGivesWayToOneOfTheSameKind) {
     clSendMsgQueue queue;
-    Push(queue, 1, 20, MSGFLAG_REPLACEABLE, 7);
+    Push(queue, 1, 20, kFlagReplaceable, 7);
     Push(queue, 2, 20, 0, 8); // another id leaves it
     EXPECT_EQ(Tags(queue), (std::vector<int>{1, 2}));
     Push(queue, 3, 20, 0, 7);
@@ -127,7 +127,7 @@ TEST_F(MessageQueueTest, ServiceMessagesAreFirstInFirstOut) {
         received.Push(0, new clPWMessage(&m_context, uint8_t(type), 0, 4, 1, nullptr));
     }
     uint32_t length = 0;
-    uint8_t* block = sent.Pack(SENDQUEUE_PACK_LIMIT, length);
+    uint8_t* block = sent.Pack(kSendQueuePackLimit, length);
     ASSERT_EQ(length, 30u);
     for (int i = 0; i < 5; i++) EXPECT_EQ(block[6 * i + 4], i + 1);
     ExtAlloc::Free(block);

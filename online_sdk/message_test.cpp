@@ -66,7 +66,7 @@ TEST_F(MessageTest, HeaderExamples) {
     clDataList inner, body;
     inner.AddNumber(1);
     inner.AddNumber(260);
-    uint8_t key[RSA_PUBLIC_KEY_SIZE];
+    uint8_t key[kRsaPublicKeySize];
     m_context.GetPublicKey(key);
     inner.AddBinary(key, sizeof key);
     body.AddNumber(1);
@@ -81,12 +81,12 @@ TEST_F(MessageTest, ServiceMessagesRoundTripAndKeepAllReceivedFlags) {
     clDataList body;
     body.AddString("user");
     body.AddNumber(-17);
-    clPWMessage sent(&m_context, PLAYERINFO, MSGFLAG_REPLACEABLE, 4, 2, &body);
+    clPWMessage sent(&m_context, PLAYERINFO, kFlagReplaceable, 4, 2, &body);
     Bytes bytes = Encoded(sent);
     bytes[3] = 0x25; // a peer may set priority bits too
     clPWMessage received(&m_context);
     ASSERT_TRUE(received.Decode(bytes.data(), uint32_t(bytes.size())));
-    EXPECT_EQ(received.Class(), MSGCLASS_SERVICE);
+    EXPECT_EQ(received.Class(), kClassService);
     EXPECT_EQ(received.Flags(), 0x25);
     EXPECT_EQ(received.Type(), PLAYERINFO);
     EXPECT_EQ(received.Routing1(), 4);
@@ -150,7 +150,7 @@ TEST_F(MessageTest, EncryptedMessagesUseTheSessionKey) {
 
     clMessage* received = DecodeReceivedMessage(&server, bytes.data(), uint32_t(bytes.size()));
     ASSERT_NE(received, nullptr);
-    ASSERT_EQ(received->Class(), MSGCLASS_ENCRYPTED);
+    ASSERT_EQ(received->Class(), kClassEncrypted);
     const char* password = nullptr;
     ASSERT_TRUE(static_cast<clPWMessage*>(received)->Body()->GetStringItem(1, password));
     EXPECT_STREQ(password, "secret password");
@@ -221,7 +221,7 @@ TEST_F(MessageTest, HostileMessagesAreRefused) {
 
 TEST_F(MessageTest, GameMessages) {
     const uint8_t body[10] = {239, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    clGameMessage sent(&m_context, 0x0102, SENDTOPLAYER, MSGFLAG_REPLACEABLE | 3, body, 10);
+    clGameMessage sent(&m_context, 0x0102, SENDTOPLAYER, kFlagReplaceable | 3, body, 10);
     Bytes bytes = Encoded(sent);
     ASSERT_EQ(bytes.size(), 17u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 7), (Bytes{0x00, 0x00, 0x11, 0x60, 0x03, 0x02, 0x01}));

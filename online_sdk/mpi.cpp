@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-enum { WORK_DIGITS = 2 * MPI_MAX_DIGITS + 1 };
+constexpr int kWorkDigits = 2 * kMpiMaxDigits + 1;
 
 // ---- conversion and assignment
 
@@ -68,7 +68,7 @@ MpDigit MpSub(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
 }
 
 void MpMult(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
-    MpDigit t[WORK_DIGITS];
+    MpDigit t[kWorkDigits];
     MpAssignZero(t, 2 * digits);
     unsigned bDigits = MpDigits(b, digits), cDigits = MpDigits(c, digits);
     for (unsigned i = 0; i < bDigits; i++) {
@@ -163,7 +163,7 @@ static void SubtractMultiple(MpDigit* a, MpDigit q, const MpDigit* d, unsigned d
 }
 
 void MpDiv(MpDigit* a, MpDigit* b, const MpDigit* c, unsigned cDigits, const MpDigit* d, unsigned dDigits) {
-    MpDigit cc[WORK_DIGITS + 1], dd[WORK_DIGITS], q[WORK_DIGITS];
+    MpDigit cc[kWorkDigits + 1], dd[kWorkDigits], q[kWorkDigits];
     unsigned dd_digits = MpDigits(d, dDigits);
     if (a) MpAssignZero(a, cDigits);
     if (b) MpAssignZero(b, dDigits);
@@ -205,7 +205,7 @@ void MpMod(MpDigit* a, const MpDigit* b, unsigned bDigits, const MpDigit* d, uns
 }
 
 void MpModMult(MpDigit* a, const MpDigit* b, const MpDigit* c, const MpDigit* d, unsigned digits) {
-    MpDigit t[WORK_DIGITS];
+    MpDigit t[kWorkDigits];
     MpMult(t, b, c, digits);
     MpMod(a, t, 2 * digits, d, digits);
     std::memset(t, 0, sizeof t);
@@ -213,7 +213,7 @@ void MpModMult(MpDigit* a, const MpDigit* b, const MpDigit* c, const MpDigit* d,
 
 void MpModExp(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned cDigits, const MpDigit* d,
               unsigned dDigits) {
-    MpDigit power[3][MPI_MAX_DIGITS], t[MPI_MAX_DIGITS];
+    MpDigit power[3][kMpiMaxDigits], t[kMpiMaxDigits];
     // power[k] = b^(k+1) mod d
     MpMod(power[0], b, dDigits, d, dDigits);
     MpModMult(power[1], power[0], power[0], d, dDigits);
@@ -245,8 +245,8 @@ void MpModExp(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned cDigits, 
 // ---- inverse and greatest common divisor
 
 void MpModInv(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
-    MpDigit q[MPI_MAX_DIGITS], t1[MPI_MAX_DIGITS], t3[MPI_MAX_DIGITS], u1[MPI_MAX_DIGITS], u3[MPI_MAX_DIGITS],
-        v1[MPI_MAX_DIGITS], v3[MPI_MAX_DIGITS], w[2 * MPI_MAX_DIGITS];
+    MpDigit q[kMpiMaxDigits], t1[kMpiMaxDigits], t3[kMpiMaxDigits], u1[kMpiMaxDigits], u3[kMpiMaxDigits],
+        v1[kMpiMaxDigits], v3[kMpiMaxDigits], w[2 * kMpiMaxDigits];
     // the cofactor u1 is kept as a magnitude; its sign alternates with each step
     MpAssignDigit(u1, 1, digits);
     MpAssignZero(v1, digits);
@@ -270,7 +270,7 @@ void MpModInv(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
 }
 
 void MpGcd(MpDigit* a, const MpDigit* b, const MpDigit* c, unsigned digits) {
-    MpDigit t[MPI_MAX_DIGITS], u[MPI_MAX_DIGITS], v[MPI_MAX_DIGITS];
+    MpDigit t[kMpiMaxDigits], u[kMpiMaxDigits], v[kMpiMaxDigits];
     MpAssign(u, b, digits);
     MpAssign(v, c, digits);
     while (!MpIsZero(v, digits)) {

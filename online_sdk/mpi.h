@@ -1,5 +1,5 @@
 // Multi-precision arithmetic for RSA: unsigned numbers as arrays of 32-bit digits, least significant
-// digit first, at most MPI_MAX_DIGITS digits; every operation takes its digit count explicitly.
+// digit first, at most kMpiMaxDigits digits; every operation takes its digit count explicitly.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +7,8 @@
 
 typedef uint32_t MpDigit;
 
-enum {
-    MPI_MAX_DIGITS = 33, // 1024 bits and one spare digit
-    MPI_MAX_BITS = 1024,
-};
+constexpr int kMpiMaxDigits = 33; // 1024 bits and one spare digit
+constexpr int kMpiMaxBits = 1024;
 
 // Big-endian bytes of any length into digits (missing high digits zero).
 void MpDecode(MpDigit* a, unsigned digits, const uint8_t* bytes, size_t length);
@@ -33,7 +31,7 @@ MpDigit MpLShift(MpDigit* a, const MpDigit* b, unsigned bits, unsigned digits);
 MpDigit MpRShift(MpDigit* a, const MpDigit* b, unsigned bits, unsigned digits);
 
 // Quotient a (cDigits) and remainder b (dDigits) of c / d; d must not be zero.
-// cDigits and dDigits are at most 2 * MPI_MAX_DIGITS.
+// cDigits and dDigits are at most 2 * kMpiMaxDigits.
 void MpDiv(MpDigit* a, MpDigit* b, const MpDigit* c, unsigned cDigits, const MpDigit* d, unsigned dDigits);
 // a (dDigits) = b mod d.
 void MpMod(MpDigit* a, const MpDigit* b, unsigned bDigits, const MpDigit* d, unsigned dDigits);

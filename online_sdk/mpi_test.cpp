@@ -80,7 +80,7 @@ TEST(Mpi, RandomOperandsAgreeWithPythonIntegers) {
         ours.push_back(ToHex(result));
     };
     for (int round = 0; round < 120; round++) {
-        unsigned digits = 1 + random() % MPI_MAX_DIGITS;
+        unsigned digits = 1 + random() % kMpiMaxDigits;
         Number b = Random(random, digits, 1 + random() % digits),
                c = Random(random, digits, 1 + random() % digits);
         Number d = Random(random, digits, 1 + random() % digits);

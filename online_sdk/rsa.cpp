@@ -12,19 +12,19 @@ static uint32_t ModulusBytes(uint32_t bits) {
 }
 
 static bool BitsInRange(uint32_t bits) {
-    return bits >= RSA_MIN_BITS && bits <= RSA_MAX_BITS;
+    return bits >= kRsaMinBits && bits <= kRsaMaxBits;
 }
 
 // ---- random pool
 
 bool RSA::RandomInit(RandomPool* pool) {
     std::memset(pool, 0, sizeof *pool);
-    pool->bytesNeeded = RSA_RANDOM_SEED_BYTES;
+    pool->bytesNeeded = kRsaRandomSeedBytes;
     return true;
 }
 
 bool RSA::RandomUpdate(RandomPool* pool, const uint8_t* data, uint32_t length) {
-    uint8_t digest[MD5_DIGEST_SIZE];
+    uint8_t digest[kMd5DigestSize];
     MD5::Digest(data, length, digest);
     // state = (state + digest) mod 2^128, both big-endian
     unsigned carry = 0;
@@ -75,31 +75,31 @@ bool RandomPoolDraw(RandomPool* pool, uint8_t* out, uint32_t length) {
 
 // ---- key records
 
-void WriteRSAPublicKey(const RSAPublicKey& key, uint8_t out[RSA_PUBLIC_KEY_SIZE]) {
+void WriteRSAPublicKey(const RSAPublicKey& key, uint8_t out[kRsaPublicKeySize]) {
     for (int i = 0; i < 4; i++) out[i] = uint8_t(key.bits >> (8 * i));
-    std::memcpy(out + 4, key.modulus, RSA_MAX_LEN);
-    std::memcpy(out + 4 + RSA_MAX_LEN, key.exponent, RSA_MAX_LEN);
+    std::memcpy(out + 4, key.modulus, kRsaMaxLen);
+    std::memcpy(out + 4 + kRsaMaxLen, key.exponent, kRsaMaxLen);
 }
 
 // A public key that the arithmetic can use safely and that gives k-byte blocks.
 static bool PublicKeyUsable(const RSAPublicKey& key) {
     if (!BitsInRange(key.bits)) return false;
-    MpDigit n[MPI_MAX_DIGITS], e[MPI_MAX_DIGITS];
-    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
-    MpDecode(e, MPI_MAX_DIGITS, key.exponent, RSA_MAX_LEN);
-    if (!(n[0] & 1) || ModulusBytes(MpBits(n, MPI_MAX_DIGITS)) != ModulusBytes(key.bits)) return false;
-    MpDigit one[MPI_MAX_DIGITS];
-    MpAssignDigit(one, 1, MPI_MAX_DIGITS);
-    return MpCmp(e, one, MPI_MAX_DIGITS) > 0 && MpCmp(e, n, MPI_MAX_DIGITS) < 0;
+    MpDigit n[kMpiMaxDigits], e[kMpiMaxDigits];
+    MpDecode(n, kMpiMaxDigits, key.modulus, kRsaMaxLen);
+    MpDecode(e, kMpiMaxDigits, key.exponent, kRsaMaxLen);
+    if (!(n[0] & 1) || ModulusBytes(MpBits(n, kMpiMaxDigits)) != ModulusBytes(key.bits)) return false;
+    MpDigit one[kMpiMaxDigits];
+    MpAssignDigit(one, 1, kMpiMaxDigits);
+    return MpCmp(e, one, kMpiMaxDigits) > 0 && MpCmp(e, n, kMpiMaxDigits) < 0;
 }
 
 bool ReadRSAPublicKey(const uint8_t* bytes, size_t length, RSAPublicKey& key) {
-    if (!bytes || length != RSA_PUBLIC_KEY_SIZE) return false;
+    if (!bytes || length != kRsaPublicKeySize) return false;
     RSAPublicKey read;
     read.bits = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
                 (uint32_t(bytes[3]) << 24);
-    std::memcpy(read.modulus, bytes + 4, RSA_MAX_LEN);
-    std::memcpy(read.exponent, bytes + 4 + RSA_MAX_LEN, RSA_MAX_LEN);
+    std::memcpy(read.modulus, bytes + 4, kRsaMaxLen);
+    std::memcpy(read.exponent, bytes + 4 + kRsaMaxLen, kRsaMaxLen);
     if (!PublicKeyUsable(read)) return false;
     key = read;
     return true;
@@ -107,12 +107,12 @@ bool ReadRSAPublicKey(const uint8_t* bytes, size_t length, RSAPublicKey& key) {
 
 static bool PrivateKeyUsable(const RSAPrivateKey& key) {
     if (!BitsInRange(key.bits)) return false;
-    MpDigit n[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS];
-    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
-    MpDecode(p, MPI_MAX_DIGITS, key.prime[0], RSA_PRIME_LEN);
-    MpDecode(q, MPI_MAX_DIGITS, key.prime[1], RSA_PRIME_LEN);
-    return (n[0] & 1) && ModulusBytes(MpBits(n, MPI_MAX_DIGITS)) == ModulusBytes(key.bits) &&
-           !MpIsZero(p, MPI_MAX_DIGITS) && !MpIsZero(q, MPI_MAX_DIGITS);
+    MpDigit n[kMpiMaxDigits], p[kMpiMaxDigits], q[kMpiMaxDigits];
+    MpDecode(n, kMpiMaxDigits, key.modulus, kRsaMaxLen);
+    MpDecode(p, kMpiMaxDigits, key.prime[0], kRsaPrimeLen);
+    MpDecode(q, kMpiMaxDigits, key.prime[1], kRsaPrimeLen);
+    return (n[0] & 1) && ModulusBytes(MpBits(n, kMpiMaxDigits)) == ModulusBytes(key.bits) &&
+           !MpIsZero(p, kMpiMaxDigits) && !MpIsZero(q, kMpiMaxDigits);
 }
 
 // ---- the raw operations on a k-byte block
@@ -120,12 +120,12 @@ static bool PrivateKeyUsable(const RSAPrivateKey& key) {
 // out gets k bytes; in is read as a big-endian number of inLength bytes.
 static bool PublicBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength,
                         const RSAPublicKey& key) {
-    MpDigit x[MPI_MAX_DIGITS], n[MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], m[MPI_MAX_DIGITS];
-    MpDecode(x, MPI_MAX_DIGITS, in, inLength);
-    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
-    MpDecode(e, MPI_MAX_DIGITS, key.exponent, RSA_MAX_LEN);
-    unsigned nDigits = MpDigits(n, MPI_MAX_DIGITS), eDigits = MpDigits(e, MPI_MAX_DIGITS);
-    if (MpCmp(x, n, MPI_MAX_DIGITS) >= 0) return false;
+    MpDigit x[kMpiMaxDigits], n[kMpiMaxDigits], e[kMpiMaxDigits], m[kMpiMaxDigits];
+    MpDecode(x, kMpiMaxDigits, in, inLength);
+    MpDecode(n, kMpiMaxDigits, key.modulus, kRsaMaxLen);
+    MpDecode(e, kMpiMaxDigits, key.exponent, kRsaMaxLen);
+    unsigned nDigits = MpDigits(n, kMpiMaxDigits), eDigits = MpDigits(e, kMpiMaxDigits);
+    if (MpCmp(x, n, kMpiMaxDigits) >= 0) return false;
     MpModExp(m, x, e, eDigits, n, nDigits);
     MpEncode(out, k, m, nDigits);
     std::memset(x, 0, sizeof x);
@@ -135,20 +135,20 @@ static bool PublicBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t in
 
 static bool PrivateBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t inLength,
                          const RSAPrivateKey& key) {
-    MpDigit x[MPI_MAX_DIGITS], n[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS],
-        dQ[MPI_MAX_DIGITS], qInv[MPI_MAX_DIGITS], xP[MPI_MAX_DIGITS], xQ[MPI_MAX_DIGITS], mP[MPI_MAX_DIGITS],
-        mQ[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS], m[2 * MPI_MAX_DIGITS];
-    MpDecode(x, MPI_MAX_DIGITS, in, inLength);
-    MpDecode(n, MPI_MAX_DIGITS, key.modulus, RSA_MAX_LEN);
-    MpDecode(p, MPI_MAX_DIGITS, key.prime[0], RSA_PRIME_LEN);
-    MpDecode(q, MPI_MAX_DIGITS, key.prime[1], RSA_PRIME_LEN);
-    MpDecode(dP, MPI_MAX_DIGITS, key.primeExponent[0], RSA_PRIME_LEN);
-    MpDecode(dQ, MPI_MAX_DIGITS, key.primeExponent[1], RSA_PRIME_LEN);
-    MpDecode(qInv, MPI_MAX_DIGITS, key.coefficient, RSA_PRIME_LEN);
-    unsigned nDigits = MpDigits(n, MPI_MAX_DIGITS);
-    unsigned pDigits = MpDigits(p, MPI_MAX_DIGITS), qDigits = MpDigits(q, MPI_MAX_DIGITS);
+    MpDigit x[kMpiMaxDigits], n[kMpiMaxDigits], p[kMpiMaxDigits], q[kMpiMaxDigits], dP[kMpiMaxDigits],
+        dQ[kMpiMaxDigits], qInv[kMpiMaxDigits], xP[kMpiMaxDigits], xQ[kMpiMaxDigits], mP[kMpiMaxDigits],
+        mQ[kMpiMaxDigits], t[kMpiMaxDigits], m[2 * kMpiMaxDigits];
+    MpDecode(x, kMpiMaxDigits, in, inLength);
+    MpDecode(n, kMpiMaxDigits, key.modulus, kRsaMaxLen);
+    MpDecode(p, kMpiMaxDigits, key.prime[0], kRsaPrimeLen);
+    MpDecode(q, kMpiMaxDigits, key.prime[1], kRsaPrimeLen);
+    MpDecode(dP, kMpiMaxDigits, key.primeExponent[0], kRsaPrimeLen);
+    MpDecode(dQ, kMpiMaxDigits, key.primeExponent[1], kRsaPrimeLen);
+    MpDecode(qInv, kMpiMaxDigits, key.coefficient, kRsaPrimeLen);
+    unsigned nDigits = MpDigits(n, kMpiMaxDigits);
+    unsigned pDigits = MpDigits(p, kMpiMaxDigits), qDigits = MpDigits(q, kMpiMaxDigits);
     unsigned cDigits = pDigits > qDigits ? pDigits : qDigits;
-    if (MpCmp(x, n, MPI_MAX_DIGITS) >= 0) return false;
+    if (MpCmp(x, n, kMpiMaxDigits) >= 0) return false;
 
     MpMod(xP, x, nDigits, p, cDigits);
     MpMod(xQ, x, nDigits, q, cDigits);
@@ -162,15 +162,15 @@ static bool PrivateBlock(uint8_t* out, uint32_t k, const uint8_t* in, uint32_t i
         MpSub(t, p, t, cDigits);
     }
     MpModMult(t, t, qInv, p, cDigits);
-    MpAssignZero(m, 2 * MPI_MAX_DIGITS);
+    MpAssignZero(m, 2 * kMpiMaxDigits);
     MpMult(m, t, q, cDigits);
-    MpAssignZero(t, MPI_MAX_DIGITS);
+    MpAssignZero(t, kMpiMaxDigits);
     MpAssign(t, mQ, cDigits);
     MpAdd(m, m, t, nDigits);
     MpEncode(out, k, m, nDigits);
 
     MpDigit* secrets[] = {x, dP, dQ, qInv, xP, xQ, mP, mQ, t};
-    for (MpDigit* s : secrets) std::memset(s, 0, MPI_MAX_DIGITS * sizeof(MpDigit));
+    for (MpDigit* s : secrets) std::memset(s, 0, kMpiMaxDigits * sizeof(MpDigit));
     std::memset(m, 0, sizeof m);
     return true;
 }
@@ -186,7 +186,7 @@ bool RSA::PublicEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
         return false;
     }
     if (uint64_t(inLength) + 11 > k || !pool || pool->bytesNeeded > 0) return false;
-    uint8_t block[RSA_MAX_LEN];
+    uint8_t block[kRsaMaxLen];
     block[0] = 0x00;
     block[1] = 0x02;
     for (uint32_t i = 2; i < k - inLength - 1; i++) {
@@ -211,7 +211,7 @@ bool RSA::PrivateEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uin
         return false;
     }
     if (uint64_t(inLength) + 11 > k) return false;
-    uint8_t block[RSA_MAX_LEN];
+    uint8_t block[kRsaMaxLen];
     block[0] = 0x00;
     block[1] = 0x01;
     std::memset(block + 2, 0xFF, k - inLength - 3);
@@ -226,13 +226,14 @@ bool RSA::PrivateEncrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uin
 // Takes the message out of a decrypted block of type blockType; false when the block is malformed.
 static bool Unpad(const uint8_t* block, uint32_t k, uint8_t blockType, uint8_t* out, uint32_t* outLength) {
     if (block[0] != 0x00 || block[1] != blockType) return false;
+    // The separator may be the block's last byte: that block holds the empty message.
     uint32_t i = 2;
     if (blockType == 0x02) {
-        while (i <= k - 2 && block[i] != 0) i++;
+        while (i < k && block[i] != 0) i++;
     } else {
-        while (i <= k - 2 && block[i] == 0xFF) i++;
+        while (i < k && block[i] == 0xFF) i++;
     }
-    if (i > k - 2 || block[i] != 0) return false;
+    if (i >= k || block[i] != 0) return false;
     uint32_t length = k - i - 1;
     if (length + 11 > k) return false;
     std::memcpy(out, block + i + 1, length);
@@ -249,7 +250,7 @@ bool RSA::PrivateDecrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uin
         return false;
     }
     if (inLength > k || !in) return false;
-    uint8_t block[RSA_MAX_LEN];
+    uint8_t block[kRsaMaxLen];
     bool ok = PrivateBlock(block, k, in, inLength, *key);
     if (ok) ok = Unpad(block, k, 0x02, out, outLength);
     std::memset(block, 0, sizeof block);
@@ -265,7 +266,7 @@ bool RSA::PublicDecrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
         return false;
     }
     if (inLength > k || !in) return false;
-    uint8_t block[RSA_MAX_LEN];
+    uint8_t block[kRsaMaxLen];
     bool ok = PublicBlock(block, k, in, inLength, *key);
     if (ok) ok = Unpad(block, k, 0x01, out, outLength);
     std::memset(block, 0, sizeof block);
@@ -274,13 +275,13 @@ bool RSA::PublicDecrypt(const uint8_t* in, uint32_t inLength, uint8_t* out, uint
 
 // ---- key generation
 
-static const MpDigit s_smallPrimes[] = {3, 5, 7, 11};
+static const MpDigit kSmallPrimes[] = {3, 5, 7, 11};
 
 // A probable prime (no small divisor, and 2^a mod a = 2) with gcd(a - 1, e) = 1.
 static bool PrimeCandidatePasses(const MpDigit* a, const MpDigit* e, unsigned digits) {
-    for (MpDigit prime : s_smallPrimes)
+    for (MpDigit prime : kSmallPrimes)
         if (MpModDigit(a, prime, digits) == 0) return false;
-    MpDigit two[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS], one[MPI_MAX_DIGITS];
+    MpDigit two[kMpiMaxDigits], t[kMpiMaxDigits], one[kMpiMaxDigits];
     MpAssignDigit(two, 2, digits);
     MpModExp(t, two, a, digits, a, digits);
     if (MpCmp(t, two, digits) != 0) return false;
@@ -293,8 +294,8 @@ static bool PrimeCandidatePasses(const MpDigit* a, const MpDigit* e, unsigned di
 // The prime search: from a start value into [3 * 2^(B-2), 2^B - 1], odd, stepping by 2 and
 // wrapping back by the span at the top.
 static void FindPrime(MpDigit* a, unsigned bits, const MpDigit* start, const MpDigit* e, unsigned digits) {
-    MpDigit low[MPI_MAX_DIGITS], span[MPI_MAX_DIGITS], limit[MPI_MAX_DIGITS], t[MPI_MAX_DIGITS],
-        two[MPI_MAX_DIGITS];
+    MpDigit low[kMpiMaxDigits], span[kMpiMaxDigits], limit[kMpiMaxDigits], t[kMpiMaxDigits],
+        two[kMpiMaxDigits];
     MpAssign2Exp(span, bits - 2, digits);
     MpAssign2Exp(t, bits - 1, digits);
     MpAdd(low, t, span, digits);
@@ -316,11 +317,11 @@ bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, co
     const uint32_t bits = spec->bits;
     const unsigned nDigits = (bits + 31) / 32, pDigits = (nDigits + 1) / 2;
 
-    uint8_t startBytes[2][4 * MPI_MAX_DIGITS];
+    uint8_t startBytes[2][4 * kMpiMaxDigits];
     if (!RandomPoolDraw(pool, startBytes[0], 4 * pDigits) ||
         !RandomPoolDraw(pool, startBytes[1], 4 * pDigits))
         return false;
-    MpDigit start[2][MPI_MAX_DIGITS], e[MPI_MAX_DIGITS], p[MPI_MAX_DIGITS], q[MPI_MAX_DIGITS];
+    MpDigit start[2][kMpiMaxDigits], e[kMpiMaxDigits], p[kMpiMaxDigits], q[kMpiMaxDigits];
     MpDecode(start[0], nDigits, startBytes[0], 4 * pDigits);
     MpDecode(start[1], nDigits, startBytes[1], 4 * pDigits);
     MpAssignDigit(e, spec->useF4 ? 65537 : 3, nDigits);
@@ -328,15 +329,14 @@ bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, co
     FindPrime(p, (bits + 1) / 2, start[0], e, nDigits);
     FindPrime(q, bits / 2, start[1], e, nDigits);
     if (MpCmp(p, q, nDigits) < 0) {
-        MpDigit t[MPI_MAX_DIGITS];
+        MpDigit t[kMpiMaxDigits];
         MpAssign(t, p, nDigits);
         MpAssign(p, q, nDigits);
         MpAssign(q, t, nDigits);
     }
 
-    MpDigit n[2 * MPI_MAX_DIGITS], qInv[MPI_MAX_DIGITS], pMinus1[MPI_MAX_DIGITS], qMinus1[MPI_MAX_DIGITS],
-        phi[2 * MPI_MAX_DIGITS], d[MPI_MAX_DIGITS], dP[MPI_MAX_DIGITS], dQ[MPI_MAX_DIGITS],
-        one[MPI_MAX_DIGITS];
+    MpDigit n[2 * kMpiMaxDigits], qInv[kMpiMaxDigits], pMinus1[kMpiMaxDigits], qMinus1[kMpiMaxDigits],
+        phi[2 * kMpiMaxDigits], d[kMpiMaxDigits], dP[kMpiMaxDigits], dQ[kMpiMaxDigits], one[kMpiMaxDigits];
     MpMult(n, p, q, nDigits);
     MpModInv(qInv, q, p, nDigits);
     MpAssignDigit(one, 1, nDigits);
@@ -348,19 +348,19 @@ bool RSA::GenerateKeyPair(RSAPublicKey* publicKey, RSAPrivateKey* privateKey, co
     MpMod(dQ, d, nDigits, qMinus1, nDigits);
 
     publicKey->bits = privateKey->bits = bits;
-    MpEncode(publicKey->modulus, RSA_MAX_LEN, n, nDigits);
-    MpEncode(publicKey->exponent, RSA_MAX_LEN, e, nDigits);
-    std::memcpy(privateKey->modulus, publicKey->modulus, RSA_MAX_LEN);
-    std::memcpy(privateKey->publicExponent, publicKey->exponent, RSA_MAX_LEN);
-    MpEncode(privateKey->exponent, RSA_MAX_LEN, d, nDigits);
-    MpEncode(privateKey->prime[0], RSA_PRIME_LEN, p, nDigits);
-    MpEncode(privateKey->prime[1], RSA_PRIME_LEN, q, nDigits);
-    MpEncode(privateKey->primeExponent[0], RSA_PRIME_LEN, dP, nDigits);
-    MpEncode(privateKey->primeExponent[1], RSA_PRIME_LEN, dQ, nDigits);
-    MpEncode(privateKey->coefficient, RSA_PRIME_LEN, qInv, nDigits);
+    MpEncode(publicKey->modulus, kRsaMaxLen, n, nDigits);
+    MpEncode(publicKey->exponent, kRsaMaxLen, e, nDigits);
+    std::memcpy(privateKey->modulus, publicKey->modulus, kRsaMaxLen);
+    std::memcpy(privateKey->publicExponent, publicKey->exponent, kRsaMaxLen);
+    MpEncode(privateKey->exponent, kRsaMaxLen, d, nDigits);
+    MpEncode(privateKey->prime[0], kRsaPrimeLen, p, nDigits);
+    MpEncode(privateKey->prime[1], kRsaPrimeLen, q, nDigits);
+    MpEncode(privateKey->primeExponent[0], kRsaPrimeLen, dP, nDigits);
+    MpEncode(privateKey->primeExponent[1], kRsaPrimeLen, dQ, nDigits);
+    MpEncode(privateKey->coefficient, kRsaPrimeLen, qInv, nDigits);
 
     MpDigit* secrets[] = {p, q, qInv, pMinus1, qMinus1, d, dP, dQ, start[0], start[1]};
-    for (MpDigit* s : secrets) std::memset(s, 0, MPI_MAX_DIGITS * sizeof(MpDigit));
+    for (MpDigit* s : secrets) std::memset(s, 0, kMpiMaxDigits * sizeof(MpDigit));
     std::memset(phi, 0, sizeof phi);
     std::memset(startBytes, 0, sizeof startBytes);
     return true;

@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-enum {
-    RSA_MIN_BITS = 508,
-    RSA_MAX_BITS = 1024,
-    RSA_MAX_LEN = 128, // bytes of a modulus field
-    RSA_PRIME_LEN = 64,
-    RSA_PUBLIC_KEY_SIZE = 260,
-    RSA_PRIVATE_KEY_SIZE = 708,
-    RSA_RANDOM_SEED_BYTES = 256,
-};
+constexpr int kRsaMinBits = 508;
+constexpr int kRsaMaxBits = 1024;
+constexpr int kRsaMaxLen = 128; // bytes of a modulus field
+constexpr int kRsaPrimeLen = 64;
+constexpr int kRsaPublicKeySize = 260;
+constexpr int kRsaPrivateKeySize = 708;
+constexpr int kRsaRandomSeedBytes = 256;
 
 // Numbers in the records are unsigned, big-endian and right-aligned in their fields.
 struct RSAKeySpec {
@@ -25,18 +23,18 @@ struct RSAKeySpec {
 
 struct RSAPublicKey {
     uint32_t bits;
-    uint8_t modulus[RSA_MAX_LEN];
-    uint8_t exponent[RSA_MAX_LEN];
+    uint8_t modulus[kRsaMaxLen];
+    uint8_t exponent[kRsaMaxLen];
 };
 
 struct RSAPrivateKey {
     uint32_t bits;
-    uint8_t modulus[RSA_MAX_LEN];
-    uint8_t publicExponent[RSA_MAX_LEN];
-    uint8_t exponent[RSA_MAX_LEN];
-    uint8_t prime[2][RSA_PRIME_LEN];         // p (the larger), q
-    uint8_t primeExponent[2][RSA_PRIME_LEN]; // d mod (p - 1), d mod (q - 1)
-    uint8_t coefficient[RSA_PRIME_LEN];      // q^-1 mod p
+    uint8_t modulus[kRsaMaxLen];
+    uint8_t publicExponent[kRsaMaxLen];
+    uint8_t exponent[kRsaMaxLen];
+    uint8_t prime[2][kRsaPrimeLen];         // p (the larger), q
+    uint8_t primeExponent[2][kRsaPrimeLen]; // d mod (p - 1), d mod (q - 1)
+    uint8_t coefficient[kRsaPrimeLen];      // q^-1 mod p
 };
 
 struct RandomPool {
@@ -47,12 +45,12 @@ struct RandomPool {
 };
 
 static_assert(sizeof(RSAKeySpec) == 8);
-static_assert(sizeof(RSAPublicKey) == RSA_PUBLIC_KEY_SIZE);
-static_assert(sizeof(RSAPrivateKey) == RSA_PRIVATE_KEY_SIZE);
+static_assert(sizeof(RSAPublicKey) == kRsaPublicKeySize);
+static_assert(sizeof(RSAPrivateKey) == kRsaPrivateKeySize);
 static_assert(sizeof(RandomPool) == 40);
 
 // The public key's byte form as it travels: the bit count little-endian, then n and e.
-void WriteRSAPublicKey(const RSAPublicKey& key, uint8_t out[RSA_PUBLIC_KEY_SIZE]);
+void WriteRSAPublicKey(const RSAPublicKey& key, uint8_t out[kRsaPublicKeySize]);
 // Reads a peer's key and checks it before any use: exactly 260 bytes, 508 to 1024 bits, an odd
 // modulus that fills the stated length, 1 < e < n. False leaves key untouched.
 bool ReadRSAPublicKey(const uint8_t* bytes, size_t length, RSAPublicKey& key);

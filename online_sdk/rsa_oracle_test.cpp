@@ -91,6 +91,14 @@ int OraclePublicEncrypt(void* key, const Bytes& in, Bytes& out, OraclePadding pa
     return n;
 }
 
+int OraclePrivateEncrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding) {
+    RSA* rsa = static_cast<RSA*>(key);
+    out.assign(size_t(RSA_size(rsa)), 0);
+    int n = RSA_private_encrypt(int(in.size()), in.data(), out.data(), rsa, Padding(padding));
+    out.resize(n > 0 ? size_t(n) : 0);
+    return n;
+}
+
 int OraclePublicDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding) {
     RSA* rsa = static_cast<RSA*>(key);
     out.assign(size_t(RSA_size(rsa)), 0);

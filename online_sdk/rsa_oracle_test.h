@@ -23,6 +23,7 @@ int OracleBits(const Bytes& number);
 // Results as the library gives them: the output length, or -1.
 int OraclePrivateDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
 int OraclePublicEncrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
+int OraclePrivateEncrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
 int OraclePublicDecrypt(void* key, const Bytes& in, Bytes& out, OraclePadding padding);
 Bytes OracleMd5(const uint8_t* data, size_t length);
 // MGF1 (RFC 8017 B.2.1) over SHA-1 or MD5.

@@ -14,7 +14,7 @@ namespace {
 RandomPool SeededPool(RSA& rsa, uint32_t tag) {
     RandomPool pool;
     rsa.RandomInit(&pool);
-    std::vector<uint8_t> seed(RSA_RANDOM_SEED_BYTES);
+    std::vector<uint8_t> seed(kRsaRandomSeedBytes);
     std::mt19937 random(tag);
     for (uint8_t& b : seed) b = uint8_t(random());
     rsa.RandomUpdate(&pool, seed.data(), uint32_t(seed.size()));
@@ -28,10 +28,10 @@ Bytes Field(const uint8_t* bytes, size_t length) {
 // The oracle key holding the same numbers as our private record.
 void* OracleKey(const RSAPrivateKey& key) {
     return OracleKeyFromParts(
-        OracleKeyParts{Field(key.modulus, RSA_MAX_LEN), Field(key.publicExponent, RSA_MAX_LEN),
-                       Field(key.exponent, RSA_MAX_LEN), Field(key.prime[0], RSA_PRIME_LEN),
-                       Field(key.prime[1], RSA_PRIME_LEN), Field(key.primeExponent[0], RSA_PRIME_LEN),
-                       Field(key.primeExponent[1], RSA_PRIME_LEN), Field(key.coefficient, RSA_PRIME_LEN)});
+        OracleKeyParts{Field(key.modulus, kRsaMaxLen), Field(key.publicExponent, kRsaMaxLen),
+                       Field(key.exponent, kRsaMaxLen), Field(key.prime[0], kRsaPrimeLen),
+                       Field(key.prime[1], kRsaPrimeLen), Field(key.primeExponent[0], kRsaPrimeLen),
+                       Field(key.primeExponent[1], kRsaPrimeLen), Field(key.coefficient, kRsaPrimeLen)});
 }
 
 // A big-endian number right-aligned into a field.
@@ -44,16 +44,16 @@ void Place(const Bytes& number, uint8_t* field, size_t length) {
 void RecordsFrom(void* oracle, RSAPublicKey& publicKey, RSAPrivateKey& privateKey) {
     OracleKeyParts parts = OracleGetParts(oracle);
     publicKey.bits = privateKey.bits = uint32_t(OracleBits(parts.n));
-    Place(parts.n, publicKey.modulus, RSA_MAX_LEN);
-    Place(parts.e, publicKey.exponent, RSA_MAX_LEN);
-    std::memcpy(privateKey.modulus, publicKey.modulus, RSA_MAX_LEN);
-    std::memcpy(privateKey.publicExponent, publicKey.exponent, RSA_MAX_LEN);
-    Place(parts.d, privateKey.exponent, RSA_MAX_LEN);
-    Place(parts.p, privateKey.prime[0], RSA_PRIME_LEN);
-    Place(parts.q, privateKey.prime[1], RSA_PRIME_LEN);
-    Place(parts.dp, privateKey.primeExponent[0], RSA_PRIME_LEN);
-    Place(parts.dq, privateKey.primeExponent[1], RSA_PRIME_LEN);
-    Place(parts.qinv, privateKey.coefficient, RSA_PRIME_LEN);
+    Place(parts.n, publicKey.modulus, kRsaMaxLen);
+    Place(parts.e, publicKey.exponent, kRsaMaxLen);
+    std::memcpy(privateKey.modulus, publicKey.modulus, kRsaMaxLen);
+    std::memcpy(privateKey.publicExponent, publicKey.exponent, kRsaMaxLen);
+    Place(parts.d, privateKey.exponent, kRsaMaxLen);
+    Place(parts.p, privateKey.prime[0], kRsaPrimeLen);
+    Place(parts.q, privateKey.prime[1], kRsaPrimeLen);
+    Place(parts.dp, privateKey.primeExponent[0], kRsaPrimeLen);
+    Place(parts.dq, privateKey.primeExponent[1], kRsaPrimeLen);
+    Place(parts.qinv, privateKey.coefficient, kRsaPrimeLen);
 }
 
 struct KeyPair {
@@ -188,7 +188,6 @@ TEST(RSA, OurCiphertextsDecryptWithLibcryptoAndTheirsWithOurs) {
                 << bits << " " << length;
             EXPECT_EQ(plain, message);
 
-            if (length == 0) continue; // an empty message has no separator in the searched range
             ASSERT_EQ(OraclePublicEncrypt(reference, message, cipher, ORACLE_PKCS1), int(k));
             plain.assign(k, 0);
             outLength = k;
@@ -198,6 +197,46 @@ TEST(RSA, OurCiphertextsDecryptWithLibcryptoAndTheirsWithOurs) {
         }
         OracleFreeKey(reference);
     }
+}
+
+// Type 1 signatures both ways, from the empty message (its separator is the block's last byte)
+// to the longest that keeps eight bytes of padding.
+TEST(RSA, SignaturesOfEveryLengthReadBackBothWays) {
+    KeyPair pair = Generate(512, 0, 13);
+    void* reference = OracleKey(pair.privateKey);
+    RSA rsa;
+    const uint32_t k = 64;
+    for (uint32_t length : {0u, 1u, 2u, 31u, 52u, 53u}) {
+        Bytes message(length), signature(k), block(k), recovered;
+        for (uint32_t i = 0; i < length; i++) message[i] = uint8_t(7 * i + 1);
+        uint32_t outLength = k;
+        ASSERT_TRUE(
+            rsa.PrivateEncrypt(message.data(), length, signature.data(), &outLength, &pair.privateKey));
+        EXPECT_EQ(OraclePublicDecrypt(reference, signature, recovered, ORACLE_PKCS1), int(length)) << length;
+        EXPECT_EQ(recovered, message) << length;
+
+        ASSERT_EQ(OraclePrivateEncrypt(reference, message, signature, ORACLE_PKCS1), int(k)) << length;
+        outLength = k;
+        ASSERT_TRUE(rsa.PublicDecrypt(signature.data(), k, block.data(), &outLength, &pair.publicKey))
+            << length;
+        EXPECT_EQ(Bytes(block.begin(), block.begin() + outLength), message) << length;
+    }
+    // a block whose padding is shorter than eight bytes is still refused, the empty message too
+    Bytes shortPad(k, 0x5A);
+    shortPad[0] = 0;
+    shortPad[1] = 2;
+    shortPad[9] = 0; // seven padding bytes
+    Bytes cipher, plain(k);
+    ASSERT_EQ(OraclePublicEncrypt(reference, shortPad, cipher, ORACLE_NO_PADDING), int(k));
+    uint32_t outLength = k;
+    EXPECT_FALSE(rsa.PrivateDecrypt(cipher.data(), k, plain.data(), &outLength, &pair.privateKey));
+    Bytes noSeparator(k, 0x5A);
+    noSeparator[0] = 0;
+    noSeparator[1] = 2;
+    ASSERT_EQ(OraclePublicEncrypt(reference, noSeparator, cipher, ORACLE_NO_PADDING), int(k));
+    outLength = k;
+    EXPECT_FALSE(rsa.PrivateDecrypt(cipher.data(), k, plain.data(), &outLength, &pair.privateKey));
+    OracleFreeKey(reference);
 }
 
 TEST(RSA, SizeRulesAndPadding) {
@@ -260,7 +299,7 @@ TEST(RSA, SizeRulesAndPadding) {
 
 TEST(RSA, PeerKeyRecordsAreCheckedBeforeUse) {
     KeyPair pair = Generate(512, 0, 21);
-    uint8_t good[RSA_PUBLIC_KEY_SIZE];
+    uint8_t good[kRsaPublicKeySize];
     WriteRSAPublicKey(pair.publicKey, good);
     EXPECT_EQ(good[0], 0x00);
     EXPECT_EQ(good[1], 0x02);

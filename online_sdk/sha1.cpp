@@ -65,7 +65,7 @@ void SecureHashAlgorithm1::Update(const uint8_t* data, size_t length) {
     hash_blocks::Feed(m_buffer, m_bitCount, data, length, [this](const uint8_t* block) { Transform(block); });
 }
 
-void SecureHashAlgorithm1::Final(uint8_t digest[SHA1_DIGEST_SIZE]) {
+void SecureHashAlgorithm1::Final(uint8_t digest[kSha1DigestSize]) {
     uint8_t count[8];
     for (int i = 0; i < 8; i++) count[i] = uint8_t(m_bitCount >> (56 - 8 * i));
     size_t padLength;
@@ -79,7 +79,7 @@ void SecureHashAlgorithm1::Final(uint8_t digest[SHA1_DIGEST_SIZE]) {
     m_bitCount = 0;
 }
 
-void SecureHashAlgorithm1::Digest(const uint8_t* data, size_t length, uint8_t digest[SHA1_DIGEST_SIZE]) {
+void SecureHashAlgorithm1::Digest(const uint8_t* data, size_t length, uint8_t digest[kSha1DigestSize]) {
     SecureHashAlgorithm1 sha;
     sha.Update(data, length);
     sha.Final(digest);

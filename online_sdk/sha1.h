@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum { SHA1_DIGEST_SIZE = 20 };
+constexpr int kSha1DigestSize = 20;
 
 class SecureHashAlgorithm1 : public clExtalloc_Override_Baseclass {
 public:
@@ -15,9 +15,9 @@ public:
     void Init();
     void Update(const uint8_t* data, size_t length);
     // Writes the digest and wipes the chaining state; Init starts again.
-    void Final(uint8_t digest[SHA1_DIGEST_SIZE]);
+    void Final(uint8_t digest[kSha1DigestSize]);
 
-    static void Digest(const uint8_t* data, size_t length, uint8_t digest[SHA1_DIGEST_SIZE]);
+    static void Digest(const uint8_t* data, size_t length, uint8_t digest[kSha1DigestSize]);
 
 private:
     void Transform(const uint8_t block[64]);

@@ -23,7 +23,7 @@ TEST(SHA1, Fips180Vectors) {
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
     };
     for (const Case& c : cases) {
-        uint8_t digest[SHA1_DIGEST_SIZE];
+        uint8_t digest[kSha1DigestSize];
         SecureHashAlgorithm1::Digest(reinterpret_cast<const uint8_t*>(c.input.data()), c.input.size(),
                                      digest);
         EXPECT_EQ(Hex(digest, sizeof digest), c.digest) << c.input.size();

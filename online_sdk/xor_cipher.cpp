@@ -31,7 +31,7 @@ static void WalkCells(uint32_t n, uint32_t length, uint32_t* cells) {
 }
 
 static void ApplyMask(uint8_t* bytes, uint32_t length) {
-    for (uint32_t i = 0; i < length; i++) bytes[i] ^= uint8_t((i + PWXOR_MASK_BASE) & 0xFF);
+    for (uint32_t i = 0; i < length; i++) bytes[i] ^= uint8_t((i + kXorMaskBase) & 0xFF);
 }
 
 // The transposition in either direction: forward moves walk order to row-major order.

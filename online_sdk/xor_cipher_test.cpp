@@ -12,7 +12,7 @@ namespace {
 // Input whose bytes are 0, 1, 2, ... once the mask is applied, so the output shows the order.
 std::vector<uint8_t> MaskedIndexes(size_t length) {
     std::vector<uint8_t> in(length);
-    for (size_t i = 0; i < length; i++) in[i] = uint8_t(i ^ ((i + PWXOR_MASK_BASE) & 0xFF));
+    for (size_t i = 0; i < length; i++) in[i] = uint8_t(i ^ ((i + kXorMaskBase) & 0xFF));
     return in;
 }
 

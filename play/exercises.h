@@ -10,7 +10,7 @@ struct ExerciseRecord {
     uint8_t board[16 * 16];
     char rack[16];
     const char* question;
-    MoveRecord answer;  // word, column, row, direction and length
+    MoveRecord answer; // word, column, row, direction and length
 };
 
 // The class room's current exercise, or none.

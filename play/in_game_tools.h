@@ -22,4 +22,3 @@ constexpr int kExchangeCancelCommand = 1080;
 constexpr int kMentorPaneSlot = 8;
 constexpr int kMentorAlwaysShowControl = 1511;
 constexpr UINT kMentorRefreshMessage = 0x8118;
-

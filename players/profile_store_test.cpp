@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "platform/display/screen.h"
 #include "platform/win32/profile.h"
+#include "play/options.h"
 #include "players/players_test_support.h"
 #include "shell/date_helpers.h"
 #include "shell/window_helpers.h"
@@ -184,6 +186,7 @@ TEST_F(ProfileStoreTest, UserListRules) {
 
 TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     ASSERT_TRUE(Create("Bob", 1700));
+    std::ofstream(Users() / "Bob" / "Bob.ini", std::ios::app) << "[Options]\r\nBoard=2\r\n";
     ASSERT_TRUE(ConnectUser("Bob"));
     UserRecord* current = GetCurrentUserRecord();
     EXPECT_STREQ(current->name, "Bob");
@@ -193,7 +196,8 @@ TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     EXPECT_EQ(std::string(current->filePath), userFolder + "\\Bob.usr");
     EXPECT_EQ(player_services::g_LastLayout, userFolder + "\\Bob.lay");
     EXPECT_EQ(player_services::g_FileDialogFolder, userFolder);
-    EXPECT_EQ(services::CallCount("ReadOptions"), 1);
+    EXPECT_EQ(g_UserOptions.m_nBoard, 2) << "the user's options are read";
+    SetDefaultOptions(g_UserOptions);
     EXPECT_EQ(services::CallCount("ReleaseOpponentRackGrid"), 1);
 
     current->playRecords[kSlotRatedClassic].wins = 4;

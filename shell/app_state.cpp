@@ -1,6 +1,7 @@
 // The application state: the program's folders, its global and current ini files, the settings
 // read from them, the current user and room, the open-games registry and the benchmark.
 #include "shell/app_state.h"
+#include "view/rooms.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -330,6 +331,11 @@ void NotifyRoomsOfCurrent() {
         if (context && context->initialised && context->activationRoutine)
             context->activationRoutine(context, context == s_app->m_currentRoom);
     }
+}
+
+CTileGrid3D* GetCurrentBoardView() {
+    RoomContext* room = GetCurrentRoomContext();
+    return room ? room->boardGrid : nullptr;
 }
 
 // ---- Flags and benchmark

@@ -6,6 +6,7 @@
 
 #include "platform/win32/windows.h"
 
+class CTileGrid3D;
 struct CursorList;
 struct RoomContext;
 struct UserRecord;
@@ -134,6 +135,8 @@ UserRecord* GetCurrentUserRecord();
 // The current user's name, "" when there is none or it is empty.
 LPCSTR GetCurrentUserName();
 RoomContext* GetCurrentRoomContext();
+// The current room's board grid, or none.
+CTileGrid3D* GetCurrentBoardView();
 // Calls the activation routine of each initialised room context of rooms 1 to 4 that has one,
 // with whether it is the current room.
 void NotifyRoomsOfCurrent();

@@ -200,6 +200,22 @@ BOOL ResolveArchivePath(int slot, int) {
     return TRUE;
 }
 
+BOOL GetCatalogueArchiveName(int slot, LPSTR name) {
+    for (const DataFileEntry* e = kDataFiles; e->fileName[0]; ++e) {
+        size_t length = strlen(e->fileName);
+        if (e->slot != slot || slot > 17 || length < 5 || strcmp(e->fileName + length - 4, ".dat") != 0) continue;
+        snprintf(name, ARCHIVE_ITEM_NAME_SIZE, "%.*s", (int)(length - 4), e->fileName);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int OpenCatalogueArchive(int slot) {
+    if (IsArchiveSlotOpen(slot)) return 1;
+    char name[ARCHIVE_ITEM_NAME_SIZE];
+    return GetCatalogueArchiveName(slot, name) ? OpenArchiveSlot(name, slot, 1) : 0;
+}
+
 // ---- items
 
 int LoadLooseFile(LPCSTR name, void** item, DWORD* size) {

@@ -45,6 +45,13 @@ BOOL ResolveArchivePath(int slot, int flag);
 // (cut to size), or as a new Heapwell string when size is 0. None when not found.
 LPSTR FindDataFile(LPCSTR fileName, LPSTR buffer, DWORD size);
 
+// The archive name the catalogue gives a slot ("zvsets" for 0, "tutorial" for 4: the row's data
+// file without ".dat"), into name (ARCHIVE_ITEM_NAME_SIZE bytes); FALSE for a slot without an
+// archive row.
+BOOL GetCatalogueArchiveName(int slot, LPSTR name);
+// Opens a slot under its catalogue name unless it is open already; its open flag.
+int OpenCatalogueArchive(int slot);
+
 // ---- items (a Heapwell block each; bitmaps, names holding ".bmp", are packed DIBs)
 
 // 1 when the item was loaded (a loose file first, whatever the slot); the outputs given receive

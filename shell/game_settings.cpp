@@ -43,17 +43,41 @@ static BOOL WriteNumber(LPCSTR section, LPCSTR key, long value, LPCSTR ini) {
     return WritePrivateProfileString(section, key, text, ini);
 }
 
+// ---- The [Game] keys of the current ini
+
+const GameKeyInfo kGameKeys[kGameKeyCount] = {
+    {"mode", 0, kGameValueNumber},         {"rated game", 0, kGameValueFlag},
+    {"timed game", 0, kGameValueFlag},     {"timing mode", 1, kGameValueNumber},
+    {"Turn Time", 180, kGameValueSeconds}, {"Game Time", 1500, kGameValueSeconds},
+};
+
+int32_t ReadGameKey(GameKey key, LPCSTR ini) {
+    const GameKeyInfo& info = kGameKeys[key];
+    if (info.kind == kGameValueSeconds)
+        return ReadSecondsAsMs(kGameSection, info.name, info.defaultValue, ini);
+    char defaultText[16];
+    snprintf(defaultText, sizeof defaultText, "%d", info.defaultValue);
+    long n = ReadNumber(kGameSection, info.name, defaultText, ini);
+    if (info.kind == kGameValueFlag) return n == 1;
+    return static_cast<int32_t>(n);
+}
+
+BOOL WriteGameKey(GameKey key, int32_t value, LPCSTR ini) {
+    const GameKeyInfo& info = kGameKeys[key];
+    return WriteNumber(kGameSection, info.name, info.kind == kGameValueSeconds ? value / 1000 : value, ini);
+}
+
 // ---- Timing of the current game
 
 BOOL LoadGameTimingSettings() {
     CGame* game = GetCurrentGame();
     LPCSTR ini = GetCurrentIniPath();
     if (!game || !ini) return FALSE;
-    game->m_nGameType = static_cast<int32_t>(ReadNumber("Game", "mode", "0", ini));
-    game->m_bTimed = ReadNumber("Game", "timed game", "0", ini) == 1;
-    game->m_nTimingMode = static_cast<int32_t>(ReadNumber("Game", "timing mode", "1", ini));
-    game->m_nTurnTime = ReadSecondsAsMs("Game", "Turn Time", 180, ini);
-    game->m_nGameTime = ReadSecondsAsMs("Game", "Game Time", 1500, ini);
+    game->m_nGameType = ReadGameKey(kGameKeyMode, ini);
+    game->m_bTimed = ReadGameKey(kGameKeyTimed, ini);
+    game->m_nTimingMode = ReadGameKey(kGameKeyTimingMode, ini);
+    game->m_nTurnTime = ReadGameKey(kGameKeyTurnTime, ini);
+    game->m_nGameTime = ReadGameKey(kGameKeyGameTime, ini);
     return TRUE;
 }
 
@@ -61,11 +85,11 @@ BOOL SaveGameTimingSettings() {
     CGame* game = GetCurrentGame();
     LPCSTR ini = GetCurrentIniPath();
     if (!game || !ini) return FALSE;
-    BOOL ok = WriteNumber("Game", "mode", game->m_nGameType, ini);
-    ok = WriteNumber("Game", "timed game", game->m_bTimed, ini) && ok;
-    ok = WriteNumber("Game", "timing mode", game->m_nTimingMode, ini) && ok;
-    ok = WriteNumber("Game", "Turn Time", game->m_nTurnTime / 1000, ini) && ok;
-    ok = WriteNumber("Game", "Game Time", game->m_nGameTime / 1000, ini) && ok;
+    BOOL ok = WriteGameKey(kGameKeyMode, game->m_nGameType, ini);
+    ok = WriteGameKey(kGameKeyTimed, game->m_bTimed, ini) && ok;
+    ok = WriteGameKey(kGameKeyTimingMode, game->m_nTimingMode, ini) && ok;
+    ok = WriteGameKey(kGameKeyTurnTime, game->m_nTurnTime, ini) && ok;
+    ok = WriteGameKey(kGameKeyGameTime, game->m_nGameTime, ini) && ok;
     return ok;
 }
 

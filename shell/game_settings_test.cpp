@@ -17,14 +17,6 @@
 #include "shell/message_box.h"
 #include "testing/test_support.h"
 
-// Services the game record's code calls, standing in until their own modules are built: the
-// connected user's language and the program's message box.
-int GetCurrentUserLanguage() {
-    return 0;
-}
-int ShowMessageBox(const char*, UINT) {
-    return IDOK;
-}
 
 namespace fs = std::filesystem;
 

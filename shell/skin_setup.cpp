@@ -46,6 +46,10 @@ HMODULE GetGUIResourcesManager() {
     return s_guiResources;
 }
 
+void SetGUIResourcesManager(HMODULE manager) {
+    s_guiResources = manager;
+}
+
 // ---- fonts
 
 static bool FontFilePath(char* path, size_t size) {

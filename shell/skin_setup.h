@@ -36,6 +36,9 @@ void ReleaseSkin(HINSTANCE instance);
 void RegisterSkinFonts();
 // The "GUIResources" manager of the current skin, 0 before SetUpSkin or after ReleaseSkin.
 HMODULE GetGUIResourcesManager();
+// Makes a manager current without a skin file (the views' tests give theirs); the caller keeps
+// it and releases it.
+void SetGUIResourcesManager(HMODULE manager);
 // Appends string-table text textId as an item of a skinned menu; nothing for a null menu.
 void AppendMenuText(HMENU menu, UINT command, UINT textId);
 // Draws a two-colour border of pen width over the window's whole-window device context with the

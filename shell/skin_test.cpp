@@ -19,6 +19,7 @@
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "shell/view_stand_ins.h"
+#include "testing/service_doubles.h"
 
 namespace fs = std::filesystem;
 
@@ -179,7 +180,7 @@ protected:
         ScreenConfigure(640, 480, 0);
         UserResetForTests();
         ASSERT_TRUE(SklrStartup());
-        shell_test::g_nRoom = kRoomPlay;
+        services::g_nCurrentRoom = kRoomPlay;
         MessageBoxSetAutoAnswer(IDOK);
     }
     void TearDown() override {
@@ -190,7 +191,7 @@ protected:
         UserResetForTests();
         SklrShutdown();
         MessageBoxSetAutoAnswer(0);
-        shell_test::g_nRoom = kNoRoom;
+        services::g_nCurrentRoom = kNoRoom;
         ProgramFolderFixture::TearDown();
     }
 
@@ -309,7 +310,7 @@ TEST_F(BuildSkinsTest, AppliedSkinsPlayTheirAmbianceOutsideTheLobby) {
     // The same skin again does nothing; in the lobby a new skin starts no ambiance.
     size_t count = MixerEvents().size();
     ApplySkin("Winter_skin.ini", 1);
-    shell_test::g_nRoom = kRoomLobby;
+    services::g_nCurrentRoom = kRoomLobby;
     ApplySkin("Summer_skin.ini", 1);
     EXPECT_EQ(MixerEvents().size(), count);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "Summer_theme.ini");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/skin_elements.h" // GetSkinProperty
 
 #define THEME_NAME_SIZE MAX_PATH // a theme, skin or sound file name: at most 259 characters
 

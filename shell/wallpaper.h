@@ -1,6 +1,5 @@
 // Room backgrounds: each room's wallpaper (a tiled bitmap or a two-colour vertical gradient) read
-// from the user's layout file, the background picture built from it, the gradient painters and the
-// "Select Wallpaper" dialog.
+// from the user's layout file, the background picture built from it, and the gradient painters.
 #pragma once
 
 #include "platform/win32/windows.h"
@@ -21,8 +20,3 @@ void FillGradientHorizontal(HDC hdc, const RECT* rect, COLORREF colour1, COLORRE
 // Paints a vertical gradient over rect into an existing DIB; the DIB, or none when an argument is
 // missing or the DIB is damaged.
 BITMAPINFO* GradientIntoDib(HDC hdc, const RECT* rect, BITMAPINFO* dib, COLORREF colour1, COLORREF colour2);
-// The "Select Wallpaper" dialog for the room; OK applies the choice and rebuilds the background.
-void EditRoomWallpaper(RoomContext* room);
-// The file dialog over the Wallpaper folder; TRUE with the chosen file's path in path
-// (MAX_PATH bytes) when a picture of more than 16 colours was chosen.
-BOOL BrowseWallpaper(HWND parent, LPSTR path);

@@ -7,7 +7,6 @@
 #include "core/game_registry.h"
 #include "core/move_tree.h"
 #include "core/turn_classic.h"
-#include "play/options.h"
 #include "players/game_control.h"
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
@@ -50,11 +49,6 @@ int SaveUserLayout() {
 void SetFileDialogFolder(const char* folder) {
     services::g_Calls.push_back("SetFileDialogFolder");
     g_FileDialogFolder = folder ? folder : "";
-}
-
-// Options.
-void ReadOptions() {
-    services::g_Calls.push_back("ReadOptions");
 }
 
 // Rooms and panels.

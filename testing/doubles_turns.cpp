@@ -8,7 +8,10 @@
 #include "netplay/session.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
+#include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
+#include "play/mentor.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -24,6 +27,7 @@ std::vector<int> g_ExchangeCommands;
 void Reset() {
     g_nOpponentRackTiles = 0;
     g_ExchangeCommands.clear();
+    g_nDialogsEnded = 0;
 }
 
 static LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,26 +61,38 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot : {0, 6, kMentorPaneSlot, kSolvePaneSlot, kBagPanelSlot, kClockPaneSlot, 20, 21, 22, 23,
-                     kTurnPanelSlot, 31, kCommentPanelSlot})
+    for (int slot : {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kBagPanelSlot, kClockPaneSlot, 20,
+                     21, 22, 23, kTurnPanelSlot, 31, kCommentPanelSlot})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
     MakeControl(panes[kCommentPanelSlot], "EDIT", ES_MULTILINE, kCommentEditControl);
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    SklrStartup();
+    for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
+        MakeControl(panes[kMentorPaneSlot], SKLR_LIST_CLASS, LBS_NOTIFY, id);
+    MakeControl(panes[kDictionaryPaneSlot], "EDIT", 0, kDictSearchEdit);
+    MakeControl(panes[kDictionaryPaneSlot], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
         MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
     board = MakeWindow("TurnTestPane", "board");
     exchange = MakeWindow("TurnTestExchange", "exchange");
-    for (int slot = 0; slot < 36; ++slot) services::g_PaneWindows[slot] = panes[slot];
+    services::PrepareShell();
+    services::RegisterPaneWindows(panes);
     g_hBoardWnd = board;
     g_hExchangeDialog = exchange;
     g_ExchangeCommands.clear();
 }
 
 PaneWindows::~PaneWindows() {
-    for (HWND& window : services::g_PaneWindows) window = nullptr;
+    HWND none[36] = {};
+    services::RegisterPaneWindows(none);
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
     UserResetForTests();
+    SklrShutdown();
+}
+
+int PaneWindows::MentorTops() const {
+    return static_cast<int>(SendDlgItemMessageA(panes[kMentorPaneSlot], kMentorTopsList, LB_GETCOUNT, 0, 0));
 }
 
 bool PaneWindows::TakePosted(HWND window, UINT message) {
@@ -86,6 +102,26 @@ bool PaneWindows::TakePosted(HWND window, UINT message) {
 
 void PaneWindows::CheckAlwaysShow(bool checked) {
     CheckDlgButton(panes[kMentorPaneSlot], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void PaneWindows::Register() {
+    services::RegisterPaneWindows(panes);
+}
+
+bool PaneWindows::InputEnabled() const {
+    return IsWindowEnabled(panes[6]) != FALSE;
+}
+
+std::string PaneWindows::DictionaryText() const {
+    char text[64] = "";
+    GetDlgItemTextA(panes[kDictionaryPaneSlot], kDictSearchEdit, text, sizeof text);
+    return text;
+}
+
+std::string SearchBoxText(const char* rack, int length) {
+    std::string text;
+    for (int i = 0; i < length && rack[i] && rack[i] != '_'; ++i) text += rack[i] == '`' ? '?' : rack[i];
+    return text;
 }
 
 bool PaneWindows::Enabled(int slot, int control) const {
@@ -161,3 +197,23 @@ int NetMessageBoxF(const char* format, ...) {
     return 1;
 }
 
+namespace turn_services {
+
+// The dialogs a test ends: a thread timer looks for the window of that caption and ends it.
+static std::string s_EndCaption;
+int g_nDialogsEnded = 0;
+
+static void CALLBACK EndDialogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA(nullptr, s_EndCaption.c_str());
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    ++g_nDialogsEnded;
+    EndDialog(dialog, 0);
+}
+
+void EndNextDialog(const char* caption) {
+    s_EndCaption = caption;
+    SetTimer(nullptr, 0, 1, EndDialogTimer);
+}
+
+} // namespace turn_services

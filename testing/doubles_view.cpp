@@ -1,9 +1,10 @@
-// Stand-ins for the frame positions of the user's layout file, the board view as the game's
-// tests watch it (started on a window of its own, its presented frames counted), and the
-// pictures the tests give the archive and the skin.
+// Stand-ins for the frame positions of the user's layout file, and the board view as the game's
+// tests watch it: started on a window of its own, its presented frames counted.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,10 +12,9 @@
 #include "platform/gravik/engine.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skin_resources.h"
-#include "platform/win32/kernel_file.h"
-#include "platform/win32/path_map.h"
 #include "platform/skinlor/skinlor.h"
 #include "shell/app_state.h"
+#include "shell/archives.h"
 #include "shell/layout_cameras.h"
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
@@ -22,58 +22,37 @@
 
 namespace services {
 
-static std::map<std::string, std::vector<uint8_t>> s_SkinPictures;
-static std::vector<std::string> s_ArchiveFiles;
-static bool s_bSkinSetUp = false;
+// The pictures the archive and the skin give, by name; each answer is a copy the caller frees.
+static std::map<std::string, BITMAPINFO*> s_ArchivePictures, s_SkinPictures;
 
-static std::string HostPath(const std::string& windowsPath) {
-    std::string host;
-    MapPathToHost(windowsPath.c_str(), &host);
-    return host;
+static void Put(std::map<std::string, BITMAPINFO*>& into, const char* name, const BITMAPINFO* dib) {
+    auto it = into.find(name);
+    if (it != into.end()) dibFree(it->second);
+    into[name] = dibDuplicate(dib);
 }
 
-static std::vector<uint8_t> BmpBytes(const BITMAPINFO* dib) {
-    std::string path = std::string(GetProgramFolder()) + "\\picture_double.bmp";
-    std::vector<uint8_t> bytes;
-    if (!dibWriteFile(path.c_str(), dib)) return bytes;
-    std::ifstream in(HostPath(path), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    DeleteFileA(path.c_str());
-    return bytes;
-}
-
-static void WriteText(const std::string& windowsPath, const std::string& text) {
-    std::filesystem::path host = HostPath(windowsPath);
-    std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host, std::ios::binary) << text;
-}
-
+// An archive picture is a loose file of the program folder, which the archives serve first.
 void AddArchivePicture(const char* name, const BITMAPINFO* dib) {
-    std::string path = std::string(GetProgramFolder()) + "\\" + name;
-    if (dibWriteFile(path.c_str(), dib)) s_ArchiveFiles.push_back(path);
+    Put(s_ArchivePictures, name, dib);
+    std::string path = std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name;
+    dibWriteFile(path.c_str(), dib);
 }
 
+static void MakeSkinManager();
+
+// A skin picture joins the pictures of the current "GUIResources" manager.
 void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
-    s_SkinPictures[name] = BmpBytes(dib);
-    std::string data = GetDataFolder();
-    WriteText(data + "\\Themes\\standard_theme.ini", "[settings]\nskin=standard_skin.ini\nambiance=none\n");
-    WriteText(data + "\\Skin\\standard_skin.ini",
-              "[properties]\nname=Test\n[configuration files]\nGUIResources=test\\GUIResources\n");
-    std::vector<SkinResourceEntry> entries;
-    for (const auto& [picture, bytes] : s_SkinPictures) entries.push_back({picture, bytes});
-    std::string container = data + "\\Skin\\test\\GUIResources";
-    WriteText(container, "");
-    WriteSkinResourceContainer(container.c_str(), entries);
-    if (s_bSkinSetUp) ReleaseSkin(GetModuleHandleA(nullptr));
-    s_bSkinSetUp = SetUpSkin() != 0;
+    Put(s_SkinPictures, name, dib);
+    MakeSkinManager();
 }
 
 void ClearPictures() {
-    for (const std::string& path : s_ArchiveFiles) DeleteFileA(path.c_str());
-    s_ArchiveFiles.clear();
-    s_SkinPictures.clear();
-    if (s_bSkinSetUp) ReleaseSkin(GetModuleHandleA(nullptr));
-    s_bSkinSetUp = false;
+    for (auto& [name, dib] : s_ArchivePictures)
+        DeleteFileA((std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name).c_str());
+    for (auto* map : {&s_ArchivePictures, &s_SkinPictures}) {
+        for (auto& [name, dib] : *map) dibFree(dib);
+        map->clear();
+    }
 }
 
 float g_LayoutBoardPosition[3] = {0.0809f, 3.0549f, 0.7303f};
@@ -137,3 +116,36 @@ void SaveRackCamera(const float* position) {
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
 }
 
+// The skin's pictures as a real resource manager of the skin library, made again from the
+// pictures added since it was last made.
+namespace services {
+static void MakeSkinManager() {
+    static HMODULE s_Manager = nullptr;
+    if (s_Manager) DeleteResourceManager(s_Manager);
+    s_Manager = nullptr;
+    SetGUIResourcesManager(nullptr);
+    std::vector<SkinResourceEntry> entries;
+    for (auto& [name, dib] : s_SkinPictures) {
+        size_t size = dibSize(dib);
+        SkinResourceEntry e;
+        e.name = name;
+        e.bmp.resize(14 + size);
+        const uint32_t fileSize = static_cast<uint32_t>(14 + size);
+        const uint32_t bits = static_cast<uint32_t>(14 + size - dib->bmiHeader.biSizeImage);
+        uint8_t header[14] = {'B', 'M'};
+        for (int i = 0; i < 4; ++i) {
+            header[2 + i] = static_cast<uint8_t>(fileSize >> (8 * i));
+            header[10 + i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+        std::memcpy(e.bmp.data(), header, 14);
+        std::memcpy(e.bmp.data() + 14, dib, size);
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return;
+    std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                       "/lexadore_test_skin_" + std::to_string(getpid()) + ".lxsr";
+    if (WriteSkinResourceContainer(path.c_str(), entries)) s_Manager = CreateResourceManager(path.c_str());
+    std::remove(path.c_str());
+    SetGUIResourcesManager(s_Manager);
+}
+} // namespace services

@@ -17,15 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/tool_options.h"
+
 extern char** environ;
 
 namespace media {
 
 // ---- the command line
 
-// Options take one value each ("--out DIR"); repeated options keep every value. --help and -h
-// print the usage and end with 0; an unknown option, a missing value, or a value or operand that
-// starts with "-" ends with 2, so nothing that looks like an option is ever taken as a path.
+// The command line, read by the tools' one option reader (tools/tool_options.h): each option takes
+// one value and may be repeated; operands are any number of lists. usage is the tool's usage text
+// ("usage: name ARGUMENTS\n" and its description).
 struct CommandLine {
     std::map<std::string, std::vector<std::string>> options;
     std::vector<std::string> operands;
@@ -42,31 +44,19 @@ struct CommandLine {
     }
 };
 
-inline CommandLine ParseCommandLine(int argc, char** argv, const char* usage,
-                                    const std::vector<std::string>& known) {
+// Ends the tool on --help (0) or a wrong use (2), as every tool does.
+inline CommandLine ParseCommandLine(int argc, char** argv, const char* usage, const std::vector<std::string>& known) {
+    std::string text = usage, first = text.substr(0, text.find('\n'));
+    std::string name = std::filesystem::path(argv[0]).filename().string();
+    std::string prefix = "usage: " + name + " ";
+    std::string arguments = first.rfind(prefix, 0) == 0 ? first.substr(prefix.size()) : first;
+    std::string description = text.find('\n') == std::string::npos ? "" : text.substr(text.find('\n') + 1);
+    while (!description.empty() && description.back() == '\n') description.pop_back();
     CommandLine line;
-    auto refuse = [&](const std::string& why) {
-        std::fprintf(stderr, "%s: %s\n%s", argv[0], why.c_str(), usage);
-        std::exit(2);
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(usage, stdout);
-            std::exit(0);
-        }
-        if (a.rfind("-", 0) == 0) {
-            bool isKnown = false;
-            for (const std::string& k : known) isKnown = isKnown || k == a;
-            if (!isKnown) refuse("unknown option " + a);
-            if (i + 1 >= argc) refuse("option " + a + " needs a value");
-            std::string value = argv[++i];
-            if (value.rfind("-", 0) == 0) refuse("option " + a + " needs a value, not " + value);
-            line.options[a].push_back(value);
-        } else {
-            line.operands.push_back(a);
-        }
-    }
+    CToolOptions options(name, arguments, description);
+    for (const std::string& k : known) options.Option(k, 1, &line.options[k]);
+    options.Operands(0, (size_t)-1, &line.operands);
+    if (int end = options.Parse(argc, argv); end != kToolGoesOn) std::exit(end);
     return line;
 }
 

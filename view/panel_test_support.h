@@ -15,12 +15,30 @@
 #include "platform/skinlor/skinlor.h"
 #include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/user.h"
+#include "shell/pane_registry.h"
 #include "shell/program_resources.h"
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 
 namespace panel_test {
+
+// Answers the next message box with that button as soon as its loop waits (a thread timer finds
+// the box and presses the button).
+inline int& NextBoxAnswer() {
+    static int answer = 0;
+    return answer;
+}
+inline void CALLBACK AnswerBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowA("ZVOMSGBOX", nullptr);
+    if (!box) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(NextBoxAnswer(), BN_CLICKED), 0);
+}
+inline void AnswerNextBox(int button) {
+    NextBoxAnswer() = button;
+    SetTimer(nullptr, 0, 1, AnswerBoxTimer);
+}
 
 class PanelFixture : public game_test::GameFixture {
 protected:
@@ -49,8 +67,10 @@ protected:
         ASSERT_NE(main, nullptr);
     }
     void TearDown() override {
-        for (HWND& window : services::g_PaneWindows)
+        for (int slot = 3; slot < 36; ++slot) {
+            HWND window = GetPaneWindow(slot);
             if (window && IsWindow(window) && window != main) DestroyWindow(window);
+        }
         if (main) DestroyWindow(main);
         ReleaseSkin(GetModuleHandleA(nullptr));
         SklrShutdown();
@@ -63,7 +83,7 @@ protected:
     HINSTANCE Instance() const { return GetModuleHandleA(nullptr); }
     // The panel of a slot shown at a place of the screen.
     HWND Show(int slot, int x, int y) {
-        HWND panel = services::g_PaneWindows[slot];
+        HWND panel = GetPaneWindow(slot);
         if (!panel) return nullptr;
         SetWindowPos(panel, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
         return panel;

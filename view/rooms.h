@@ -49,3 +49,6 @@ bool SwitchRoom(int room);
 // Gives room 0 to 4 a fresh context (its release routine run first), so the room is set up
 // again on its next entry; the current room is left alone.
 void ResetRoomContext(int room);
+// Whether the championship room's tournament is playing its games by itself; false while the
+// room has no tournament record.
+bool IsChampionshipAutoPlaying();

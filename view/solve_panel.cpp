@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/game.h"
 #include "core/game_registry.h"
@@ -233,13 +234,14 @@ void Command(HWND panel, int id, int notification) {
         return;
     }
     switch (id) {
+    // The questions are copies: the panels redraw while a box is up, and their texts share the buffer.
     case kNewBoardControl:
         PlaySoundEffect("SBouOK1.wav", 0);
-        if (ShowMessageBox(LoadText2(kTextClearBoard), MB_OKCANCEL) == IDOK) ClearBoard(game);
+        if (ShowMessageBox(std::string(LoadText2(kTextClearBoard)).c_str(), MB_OKCANCEL) == IDOK) ClearBoard(game);
         break;
     case kNewRacksControl:
         PlaySoundEffect("SBouOK1.wav", 0);
-        if (ShowMessageBox(LoadText2(kTextClearRacks), MB_OKCANCEL) == IDOK) ClearRacks(game);
+        if (ShowMessageBox(std::string(LoadText2(kTextClearRacks)).c_str(), MB_OKCANCEL) == IDOK) ClearRacks(game);
         break;
     case kValidateControl:
         PlaySoundEffect("SBouOK1.wav", 0);

@@ -36,7 +36,7 @@ protected:
         for (int id : kMentorSearchButtons)
             CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mentor,
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        services::g_PaneWindows[kMentorPaneSlot] = mentor;
+        PaneCommand(PANE_REGISTER, kMentorPaneSlot, reinterpret_cast<LPARAM>(mentor));
         CreateBestMovePanel(main, Instance());
         panel = Show(kSolvePaneSlot, 30, 30);
         ASSERT_NE(panel, nullptr);
@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         GetOpponentRackGrid()->Clear();
-        services::g_PaneWindows[kMentorPaneSlot] = nullptr;
+        PaneCommand(PANE_REGISTER, kMentorPaneSlot, 0);
         DestroyWindow(mentor);
         PanelFixture::TearDown();
     }
@@ -130,17 +130,17 @@ TEST_F(SolvePanelTest, ClearingTheBoardAndTheRacksPutsTheirTilesBack) {
     Room()->rackGrid->CellAt(PackCellPosition(0, 1))->letter = 0;
     Room()->rackGrid->DecrementLetterCount(5);
     ASSERT_TRUE(Room()->workGrid->PlaceCell(&e, PackCellPosition(0, 3)));
-    services::g_Answers.push_back(IDCANCEL);
+    panel_test::AnswerNextBox(IDCANCEL);
     Press(kNewBoardControl);
     EXPECT_EQ(Row(Room()->workGrid, 4), "cate") << "cancelled";
-    services::g_Answers.push_back(IDOK);
+    panel_test::AnswerNextBox(IDOK);
     Press(kNewBoardControl);
     EXPECT_EQ(Row(Room()->workGrid, 4), "____");
     EXPECT_EQ(Row(Room()->rackGrid, 7), "ee_____");
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, tiles - 2) << "the two e's are on the rack";
     EXPECT_EQ(g_bSolvePositionValid, 1) << "an empty board is a position";
     EXPECT_FALSE(Enabled(kNewBoardControl));
-    services::g_Answers.push_back(IDOK);
+    panel_test::AnswerNextBox(IDOK);
     Press(kNewRacksControl);
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, tiles);
     EXPECT_EQ(game->m_Bag.m_Counts[5], g_GameRules.m_TileCounts[5]);

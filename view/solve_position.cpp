@@ -2,6 +2,7 @@
 // knows them and whether they are anchored to the committed tiles, and the report of the faults.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/game.h"
 #include "core/game_registry.h"
@@ -169,7 +170,8 @@ bool ValidatePosition() {
     PositionFaults faults;
     FindPositionFaults(map, game->m_Board, &faults);
     if (faults.newWords == 0) {
-        ShowMessageBox(LoadText2(kTextNoNewPosition), MB_ICONWARNING);
+        // A copy: the panels redraw while the box is up, and their texts share the buffer.
+        ShowMessageBox(std::string(LoadText2(kTextNoNewPosition)).c_str(), MB_ICONWARNING);
         return false;
     }
     if (!faults.invalid.empty() || !faults.misplaced.empty()) {

@@ -5,16 +5,21 @@
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 
-int MessageBoxA(HWND, LPCSTR, LPCSTR, UINT) {
-    return IDOK;
-}
 int ShowMessageBox(const char*, UINT) {
     return IDOK;
 }
 int GetCurrentUserLanguage() {
     return 0;
 }
-void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
+BOOL BroadcastToPanes(UINT, WPARAM, LPARAM, BOOL) {
+    return FALSE;
+}
 HRESULT PlaySoundEffect(LPCSTR, int) {
     return S_OK;
+}
+
+// The readers' own error boxes ("lexadore error") answer at once: nobody is there to press OK.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MessageBoxSetAutoAnswer(IDOK);
+    return 0;
 }

@@ -40,8 +40,30 @@ inline bool CheckMessageDecode(clCryptoContext* context, const uint8_t* data, si
         ExtAlloc::Free(encoded);
     } else {
         // only an encrypted body too long for the cipher may fail to encode again
-        ok = message->Class() == MSGCLASS_ENCRYPTED;
+        ok = message->Class() == kClassEncrypted;
     }
     delete message;
     return ok;
+}
+
+#include "online_sdk/connect_elem.h"
+
+// The connection element's receive path on any bytes: they arrive in pieces (the first byte of
+// each piece gives its length), are cut into messages, decoded and handled (the handshake and
+// pairing messages included) without reading outside them; the element keeps its queues whole.
+inline bool CheckConnectionReceive(const uint8_t* data, size_t size) {
+    clConnectElem element(kConnOptTcp, 30, 4, 1, 105, 0, 0);
+    clFifo& fifo = element.Stream()->m_receive;
+    size_t at = 0;
+    bool lost = false;
+    while (at < size && !lost) {
+        size_t piece = 1 + data[at++] % 64;
+        if (piece > size - at) piece = size - at;
+        fifo.Append(data + at, uint32_t(piece));
+        at += piece;
+        lost = !element.ReadMessages();
+        while (clMessage* message = element.NextTCPMessage()) delete message;
+    }
+    if (fifo.m_count < 0) return false;
+    return element.ReceiveQueue().ElementCount() == 0;
 }

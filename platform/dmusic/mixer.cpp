@@ -113,10 +113,11 @@ void CatchUpLocked(CMixer& m) {
     uint64_t owed = (uint64_t)elapsed * MIXER_RATE + m.nullRemainder;
     uint64_t frames = owed / 1000;
     m.nullRemainder = owed % 1000;
-    if (!m.keepOutput) {
-        AdvanceLocked(m, frames);
-        return;
-    }
+    // Only what the kept output has room for is mixed; a longer jump of the clock moves the
+    // channels on without mixing.
+    uint64_t room = m.keepOutput ? (uint64_t)MIXER_NULL_KEEP_FRAMES - m.nullOutput.size() / 2 : 0;
+    uint64_t beyond = frames > room ? frames - room : 0;
+    frames -= beyond;
     const uint64_t kBlock = 4096;
     std::vector<int16_t> block(kBlock * 2);
     while (frames > 0) {
@@ -132,6 +133,7 @@ void CatchUpLocked(CMixer& m) {
         size_t keep = (size_t)n * 2 < room ? (size_t)n * 2 : room;
         m.nullOutput.insert(m.nullOutput.end(), block.begin(), block.begin() + (long)keep);
     }
+    if (beyond) AdvanceLocked(m, beyond);
 }
 
 void SdlCallback(void*, int16_t* out, int frames) {

@@ -57,6 +57,12 @@ static int FindEntry(const DatFileIndex* index, LPCSTR name) {
 DatFileIndex* datLoadFileIndex(LPCSTR indexPath) {
     std::vector<uint8_t> file;
     if (!ReadWholeFile(indexPath, kMaxIndexFile, &file)) return nullptr;
+    return datParseFileIndex(file.data(), file.size());
+}
+
+DatFileIndex* datParseFileIndex(const uint8_t* bytes, size_t size) {
+    if (!bytes || size > (size_t)kMaxIndexFile) return nullptr;
+    const std::vector<uint8_t> file(bytes, bytes + size);
     if (file.size() < DAT_INDEX_HEADER_SIZE || memcmp(file.data(), kIndexMagic, 4) != 0) return nullptr;
     DWORD version = ReadLe32(&file[4]);
     DWORD count = ReadLe32(&file[8]);

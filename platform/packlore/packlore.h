@@ -46,6 +46,8 @@ struct DatFileIndex {
 };
 
 DatFileIndex* datLoadFileIndex(LPCSTR indexPath);
+// The same for the bytes of an index file.
+DatFileIndex* datParseFileIndex(const uint8_t* bytes, size_t size);
 void datUnloadFileIndex(DatFileIndex* index);
 // The named item's bytes in a new Heapwell block one byte longer than the item (that byte is 0),
 // its record copied into record; none when the item is missing or the data file is refused.

@@ -7,4 +7,6 @@ int ShowMessageBox(const char*, UINT) {
     return IDOK;
 }
 void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
-void PlaySoundEffect(const char*, int) {}
+HRESULT PlaySoundEffect(LPCSTR, int) {
+    return S_OK;
+}

@@ -1,0 +1,50 @@
+// The commented games and the library: the game files of the "cgames" and "library" archives,
+// their list lines, the reader that makes a file the class room's game, and the viewer's
+// windows (the list, the comment window and the total-score panel).
+#pragma once
+
+#include <cstdint>
+
+#include "core/history_record.h"
+#include "platform/win32/windows.h"
+
+// List kinds of the class room's game.
+constexpr int kListNone = -1;
+constexpr int kListCommentedGames = 1;
+constexpr int kListLibrary = 2;
+
+// Limits of a game file.
+constexpr int kMaxGameSections = 10;
+constexpr int kSectionBodyLimit = 1024;
+constexpr int kGameListLineSize = 4096;
+constexpr int kViewerRecords = 40;
+// The most players a classic game file may name (one player panel each).
+constexpr int kMaxGamePlayers = 4;
+
+// The data sets by list kind.
+constexpr int kCommentedGamesSlot = 5;
+constexpr int kLibrarySlot = 6;
+constexpr char kCommentedGamesSet[] = "cgames";
+constexpr char kLibrarySet[] = "library";
+
+// Texts.
+constexpr int kTextCommentedGamesCaption = 2994;
+constexpr int kTextLibraryCaption = 3079;
+constexpr int kTextCommentCaption = 3002;
+constexpr int kTextUnknownMode = 3003;
+constexpr int kTextOtherLanguage = 3094;
+constexpr int kTextTotalScoreCaption = 3095;
+constexpr int kTextDataMissing = 3123;
+constexpr int kTextTooManyPlayers = 3100;
+
+// Copies a section body up to its "}" or the end of the text into destination (limit + 1
+// bytes); false, after its message, when more than limit characters would be copied.
+bool CopySectionBody(const char* body, char* destination, int limit);
+// The list line of a game text (split in place): the NAME, DATE and MODE bodies in file order,
+// each followed by two blanks in place of its line end, within kGameListLineSize bytes; false
+// after the message of a body that is too long.
+bool ReadGameListLine(char* text, char* line);
+// Reads a game text (split in place) into the class room's game: language (checked against the
+// profile's), mode, players (made when the game lacks them) and the moves into records (of
+// capacity, zeroed here); count receives the number of records. False after its message.
+bool ReadCommentedGame(char* text, HistoryRecord* records, int capacity, int* count);

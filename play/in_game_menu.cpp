@@ -1,0 +1,321 @@
+// The in-game menu: its commands and title by room and game, its buttons, its two forms and
+// the clock it holds while open.
+#include "play/in_game_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
+#include "netplay/session.h"
+#include "platform/skinlor/skinlor.h"
+#include "play/in_game_tools.h"
+#include "shell/message_box.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/sound.h"
+#include "shell/window_helpers.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/rooms.h"
+
+bool g_bInGameMenuAllowed = true;
+
+static const char kMenuLabels[kLastMenuCommand - kFirstMenuCommand + 1][20] = {
+    "REPRENDRE",  "OPTIONS",  "MENU PRINCIPAL", "QUITTER",         "CHARGER", "SAUVEGARDER",    "AJOURNER",
+    "ABANDONNER", "RELANCER", "RETOUR",         "NOUVELLE PARTIE", "Retour",  "SE DECONNECTER",
+};
+
+const char* MenuCommandLabel(int id) {
+    return id >= kFirstMenuCommand && id <= kLastMenuCommand ? kMenuLabels[id - kFirstMenuCommand] : nullptr;
+}
+
+// ---- The commands and title
+
+// The class room's teaching activities, by the page marker.
+constexpr int kClassRules = 1853;
+constexpr int kClassTips = 1854;
+constexpr int kClassExercises = 1855;
+constexpr int kClassCommentedGames = 1866;
+constexpr int kClassMarkerLibrary = 2;
+constexpr int kClassMarkerSolve = 3;
+constexpr int kClassMarkerQuiz = 4;
+constexpr int kListCommented = 1;
+constexpr int kListLibrary = 2;
+
+struct MenuCase {
+    int count;
+    int commands[7];
+};
+static const MenuCase kGameMenu = {7, {61440, 61441, 61444, 61445, 61448, 61449, 61442}};
+static const MenuCase kPuzzleMenu = {5, {61440, 61441, 61448, 61449, 61442}};
+static const MenuCase kOtherPlayMenu = {3, {61441, 61449, 61442}};
+static const MenuCase kTournamentMenu = {7, {61440, 61441, 61446, 61447, 61444, 61449, 61442}};
+static const MenuCase kRatedMenu = {6, {61440, 61441, 61446, 61447, 61449, 61442}};
+static const MenuCase kNetworkGameMenu = {4, {61440, 61441, 61447, 61442}};
+static const MenuCase kNetworkIdleMenu = {3, {61440, 61452, 61442}};
+
+// The title of a classic or Duplicate game by its sub-mode.
+static const char* SubModeTitle(int gameType, int subMode) {
+    static const struct {
+        int subMode;
+        const char* classic;
+        const char* duplicate;
+    } kTitles[] = {
+        {kSubModeJoker, "Lexadore: Mode Joker", "Duplicate: Mode Joker"},
+        {kSubModeSevenOfEight, "Lexadore: Mode 7 sur 8", "Duplicate: Mode 7 sur 8"},
+        {kSubModeBlitz, "Lexadore: Mode Blitz", "Duplicate: Mode Blitz"},
+    };
+    for (const auto& t : kTitles)
+        if (t.subMode == subMode) return gameType == kGameDuplicate ? t.duplicate : t.classic;
+    return gameType == kGameDuplicate ? "Duplicate: Mode standard" : "Lexadore: Mode Standard";
+}
+
+// The class room's title, and whether it offers another commented game.
+static const char* ClassRoomTitle(const InGameMenuContext& c, bool* offerList) {
+    *offerList = false;
+    int m = c.classRoomMarker;
+    if (m == kClassRules || m == kClassTips || m == kClassExercises || m == kClassCommentedGames) {
+        if (c.gameType == kGameRules) return "R\xE8gles";
+        if (c.gameType == kGameExercises) return "Exercices";
+        if (c.gameType == kGameHints) return "Conseils";
+        if (c.listKind == kListCommented) {
+            *offerList = !c.gameListShown;
+            return "Parties Comment\xE9"
+                   "es";
+        }
+        return "Tutorial";
+    }
+    if (m == kClassMarkerQuiz) return "Quiz";
+    if (m == kClassMarkerSolve) return "La Meilleur Solution";
+    if (m == kClassMarkerLibrary && c.listKind == kListLibrary) {
+        *offerList = !c.gameListShown;
+        return "Biblioth\xE8que";
+    }
+    return "Class Room";
+}
+
+int BuildInGameMenu(const InGameMenuContext& c, int* commands, char* title, int titleSize) {
+    const MenuCase* menu = nullptr;
+    const char* text = "";
+    int n = 0;
+    switch (c.room) {
+    case kRoomPlay:
+        if (c.gameType == kGameClassic && (c.subMode == kSubModeAnagram || c.subMode == kSubModeConundrum)) {
+            menu = &kPuzzleMenu;
+            text = c.subMode == kSubModeAnagram ? "Mode Anagramme" : "Mode \xC9nigme";
+        } else if (c.gameType == kGameClassic || c.gameType == kGameDuplicate) {
+            menu = &kGameMenu;
+            text = SubModeTitle(c.gameType, c.subMode);
+        } else if (c.gameType == kGameCrossAgrams) {
+            menu = &kGameMenu;
+            text = "Mode Anacrois\xE9s";
+        } else {
+            menu = &kOtherPlayMenu;
+            text = "Play room";
+        }
+        break;
+    case kRoomChampionship:
+        menu = c.flags & kGameFlagTournament ? &kTournamentMenu : &kRatedMenu;
+        text = c.flags & kGameFlagTournament ? "Mode Tournoi"
+                                             : "Mode Partie Not\xE9"
+                                               "e";
+        break;
+    case kRoomClass: {
+        bool offer = false;
+        text = ClassRoomTitle(c, &offer);
+        commands[n++] = kMenuResume;
+        if (offer) commands[n++] = kMenuNewCommentedGame;
+        for (int id : {kMenuOptions, kMenuBack, kMenuMainMenu}) commands[n++] = id;
+        break;
+    }
+    case kRoomNetwork:
+        menu = c.networkGamePlaying ? &kNetworkGameMenu : &kNetworkIdleMenu;
+        text = c.networkMode == kNetworkLocal    ? "R\xE9seau Local"
+               : c.networkMode == kNetworkOnline ? "Online"
+                                                 : "";
+        break;
+    default: break;
+    }
+    for (int i = 0; menu && i < menu->count; ++i) commands[n++] = menu->commands[i];
+    if (title && titleSize > 0) snprintf(title, static_cast<size_t>(titleSize), "%s", n ? text : "");
+    return n;
+}
+
+POINT MenuButtonPosition(int k, int n, int clientWidth, int clientHeight) {
+    int gap = (clientHeight - 10 * n) / (n + 1);
+    POINT p = {clientWidth / 2 - kMenuButtonWidth / 2, clientHeight / 2 - 11 + (k - n / 2) * gap};
+    return p;
+}
+
+// ---- The open menu
+
+// The command list, the button of each command and the title, while the menu is open.
+static int s_Commands[kMaxMenuCommands];
+static int s_nCommands = 0;
+static char s_szTitle[kMenuTitleSize];
+static HWND s_Buttons[kLastMenuCommand - kFirstMenuCommand + 1];
+static int s_nRequests = 0;
+static HWND s_hModelessMenu = nullptr;
+static bool s_bModeless = false;
+// The game and the computer player whose clock the menu holds, released in both forms.
+static CGame* s_pHeldGame = nullptr;
+static CPlayer* s_pHeldPlayer = nullptr;
+
+static void HoldComputerClock(CGame* game) {
+    CPlayer* player = game ? game->CurrentPlayer() : nullptr;
+    if (!game || !game->IsComputer(player)) return;
+    game->m_bClockStopped = 1;
+    player->m_nElapsed += static_cast<int32_t>(GetTickCount());
+    s_pHeldGame = game;
+    s_pHeldPlayer = player;
+}
+
+static void ReleaseComputerClock() {
+    if (!s_pHeldPlayer) return;
+    s_pHeldGame->m_bClockStopped = 0;
+    s_pHeldPlayer->m_nElapsed -= static_cast<int32_t>(GetTickCount());
+    s_pHeldGame = nullptr;
+    s_pHeldPlayer = nullptr;
+}
+
+// The commands whose work this build has; the others' buttons are shown disabled.
+static bool IsCommandBuilt(int id) {
+    return id == kMenuResume || id == kMenuQuit;
+}
+
+static void CreateButtons(HWND menu) {
+    memset(s_Buttons, 0, sizeof s_Buttons);
+    RECT client;
+    GetClientRect(menu, &client);
+    for (int k = 0; k < s_nCommands; ++k) {
+        int id = s_Commands[k];
+        POINT at = MenuButtonPosition(k, s_nCommands, client.right, client.bottom);
+        s_Buttons[id - kFirstMenuCommand] =
+            CreateWindowExA(0, SKLR_BUTTON_CLASS, MenuCommandLabel(id), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                            at.x, at.y, kMenuButtonWidth, kMenuButtonHeight, menu,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        if (!IsCommandBuilt(id)) EnableWindow(s_Buttons[id - kFirstMenuCommand], FALSE);
+    }
+}
+
+void EndInGameMenu(HWND menu) {
+    if (s_nCommands == 0) return;
+    g_bInGameMenuAllowed = true;
+    for (HWND& button : s_Buttons) {
+        if (button) DestroyWindow(button);
+        button = nullptr;
+    }
+    ReleaseComputerClock();
+    if (s_bModeless)
+        DestroyWindow(menu);
+    else
+        EndDialog(menu, 0);
+    s_nCommands = 0;
+    s_nRequests = 0;
+    RenderBoardView(0);
+    PresentBoardView();
+}
+
+void CloseInGameMenu() {
+    if (s_hModelessMenu) SendMessageA(s_hModelessMenu, WM_CLOSE, 0, 0);
+}
+
+static void OnMenuCommand(HWND menu, int id) {
+    if (id < kFirstMenuCommand || id > kLastMenuCommand || !IsCommandBuilt(id)) return;
+    PlaySoundEffect("SMenCli1.wav", 0);
+    switch (id) {
+    case kMenuQuit:
+        EndInGameMenu(menu);
+        PostMessageA(GetPaneWindow(0), WM_CLOSE, 0, 0);
+        return;
+    default: EndInGameMenu(menu); return;
+    }
+}
+
+INT_PTR CALLBACK InGameMenuProc(HWND menu, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        CGame* game = reinterpret_cast<CGame*>(lParam);
+        HoldComputerClock(game);
+        SetWindowTextA(menu, s_szTitle);
+        CreateButtons(menu);
+        g_bInGameMenuAllowed = false;
+        CenterWindow(menu, GetPaneWindow(0));
+        return TRUE;
+    }
+    case WM_WINDOWPOSCHANGED: RedrawBoardViewIfVisible(); return 0;
+    case WM_COMMAND: OnMenuCommand(menu, LOWORD(wParam)); return TRUE;
+    case WM_CLOSE: EndInGameMenu(menu); return TRUE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK InGameMenuModelessProc(HWND menu, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        s_hModelessMenu = menu;
+        InGameMenuProc(menu, message, wParam, lParam);
+        ShowWindow(menu, SW_SHOW);
+        return TRUE;
+    case WM_DESTROY:
+        g_bFocusReturnRequest = true;
+        s_hModelessMenu = nullptr;
+        return FALSE;
+    default: return InGameMenuProc(menu, message, wParam, lParam);
+    }
+}
+
+// ---- Opening
+
+// Whether the room and the game let a menu open now.
+static bool MenuMayOpen(const InGameMenuContext& c, CGame* game) {
+    if (g_bTileDragged || g_bExchangeDialogOpen) return false;
+    if (IsChampionshipAutoPlaying()) return false;
+    if (c.room == kRoomNetwork) return c.networkGamePlaying || c.networkMode == kNetworkOnline;
+    if (!game) return false;
+    if (game->m_nGameType == kGameTypeNone && game->m_nSubMode == kGameTypeNone && c.classRoomMarker != 2 &&
+        game->m_nListKind != kListCommented)
+        return false;
+    if (c.room != kRoomClass && game->m_nState == kGameIdle) return false;
+    CPlayer* human = game->FirstHumanPlayer();
+    if (c.room != kRoomClass && human && !human->m_bTimeOver && game->m_nGameType != kGameCrossAgrams &&
+        game->IsComputer(game->CurrentPlayer()))
+        return false;
+    return true;
+}
+
+void ShowInGameMenu() {
+    RenderBoardView(0);
+    PresentBoardView();
+    if (!g_bInGameMenuAllowed) return;
+    CGame* game = GetCurrentGame();
+    RoomContext* room = GetRoomContext(GetCurrentRoom());
+    InGameMenuContext c = {};
+    c.room = GetCurrentRoom();
+    c.gameType = game ? game->m_nGameType : kGameTypeNone;
+    c.subMode = game ? game->m_nSubMode : kGameTypeNone;
+    c.flags = game ? game->m_nFlags : 0;
+    c.listKind = game ? game->m_nListKind : 0;
+    c.classRoomMarker = room ? room->menu : 0;
+    c.gameListShown = GetPaneWindow(29) && IsWindowVisible(GetPaneWindow(29));
+    c.networkMode = g_nNetworkMode;
+    c.networkGamePlaying = game && game->m_nState == kGamePlaying && g_nNetworkMode != kNetworkNone;
+    if (!MenuMayOpen(c, game)) {
+        s_nRequests = 0;
+        return;
+    }
+    s_nCommands = BuildInGameMenu(c, s_Commands, s_szTitle, sizeof s_szTitle);
+    if (s_nCommands == 0) return;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    s_bModeless = c.room == kRoomNetwork;
+    if (s_bModeless) {
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(0),
+                           InGameMenuModelessProc, reinterpret_cast<LPARAM>(game));
+        return;
+    }
+    RunModalDialog(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(0), InGameMenuProc,
+                   reinterpret_cast<LPARAM>(game));
+    g_bFocusReturnRequest = true;
+}

@@ -1,0 +1,188 @@
+// The in-game menu: its commands and title by room and game as one table, the layout of its
+// buttons, and the modeless form over a network game with the clock it holds.
+#include "play/in_game_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/game_registry.h"
+#include "core/game_rules.h"
+#include "netplay/session.h"
+#include "platform/win32/clock.h"
+#include "play/in_game_tools.h"
+#include "play/play_test_support.h"
+#include "shell/pane_registry.h"
+#include "testing/doubles_play.h"
+#include "view/board_window.h"
+#include "view/rooms.h"
+
+using namespace play_test;
+
+namespace {
+
+TEST(InGameMenuTable, CommandsAndTitleByRoomAndGame) {
+    const std::vector<int> game = {61440, 61441, 61444, 61445, 61448, 61449, 61442};
+    struct Case {
+        InGameMenuContext c;
+        std::vector<int> commands;
+        const char* title; // UTF-8
+    } cases[] = {
+        {{kRoomLobby, 0, -1, 0, 0, 0, false, 0, false}, {}, ""},
+        {{kRoomPlay, kGameClassic, -1, 0, 0, 0, false, 0, false}, game, "Lexadore: Mode Standard"},
+        {{kRoomPlay, kGameClassic, 5, 0, 0, 0, false, 0, false}, game, "Lexadore: Mode 7 sur 8"},
+        {{kRoomPlay, kGameClassic, 13, 0, 0, 0, false, 0, false}, game, "Lexadore: Mode Blitz"},
+        {{kRoomPlay, kGameClassic, 6, 0, 0, 0, false, 0, false},
+         {61440, 61441, 61448, 61449, 61442},
+         "Mode Anagramme"},
+        {{kRoomPlay, kGameClassic, 7, 0, 0, 0, false, 0, false},
+         {61440, 61441, 61448, 61449, 61442},
+         "Mode Énigme"},
+        {{kRoomPlay, kGameDuplicate, 4, 0, 0, 0, false, 0, false}, game, "Duplicate: Mode Joker"},
+        {{kRoomPlay, kGameDuplicate, -1, 0, 0, 0, false, 0, false}, game, "Duplicate: Mode standard"},
+        {{kRoomPlay, kGameCrossAgrams, -1, 0, 0, 0, false, 0, false}, game, "Mode Anacroisés"},
+        {{kRoomPlay, kGameSolvePosition, -1, 0, 0, 0, false, 0, false}, {61441, 61449, 61442}, "Play room"},
+        {{kRoomChampionship, 0, -1, 0x40, 0, 0, false, 0, false},
+         {61440, 61441, 61446, 61447, 61444, 61449, 61442},
+         "Mode Tournoi"},
+        {{kRoomChampionship, 0, -1, 0x20, 0, 0, false, 0, false},
+         {61440, 61441, 61446, 61447, 61449, 61442},
+         "Mode Partie Notée"},
+        {{kRoomClass, kGameRules, -1, 0, 0, 1853, false, 0, false}, {61440, 61441, 61449, 61442}, "Règles"},
+        {{kRoomClass, kGameExercises, -1, 0, 0, 1855, false, 0, false},
+         {61440, 61441, 61449, 61442},
+         "Exercices"},
+        {{kRoomClass, 0, -1, 0, 1, 1866, false, 0, false},
+         {61440, 61450, 61441, 61449, 61442},
+         "Parties Commentées"},
+        {{kRoomClass, 0, -1, 0, 1, 1866, true, 0, false}, {61440, 61441, 61449, 61442}, "Parties Commentées"},
+        {{kRoomClass, 0, -1, 0, 2, 2, false, 0, false}, {61440, 61450, 61441, 61449, 61442}, "Bibliothèque"},
+        {{kRoomClass, 11, -1, 0, 0, 4, false, 0, false}, {61440, 61441, 61449, 61442}, "Quiz"},
+        {{kRoomClass, 2, -1, 0, 0, 3, false, 0, false}, {61440, 61441, 61449, 61442}, "La Meilleur Solution"},
+        {{kRoomClass, 0, -1, 0, 0, 0, false, 0, false}, {61440, 61441, 61449, 61442}, "Class Room"},
+        {{kRoomNetwork, 0, -1, 0, 0, 0, false, kNetworkLocal, true},
+         {61440, 61441, 61447, 61442},
+         "Réseau Local"},
+        {{kRoomNetwork, 0, -1, 0, 0, 0, false, kNetworkOnline, false}, {61440, 61452, 61442}, "Online"},
+    };
+    for (const Case& c : cases) {
+        int commands[kMaxMenuCommands];
+        char title[kMenuTitleSize];
+        int n = BuildInGameMenu(c.c, commands, title, sizeof title);
+        EXPECT_EQ(std::vector<int>(commands, commands + n), c.commands) << c.title;
+        EXPECT_EQ(std::string(title), Cp(c.title));
+    }
+}
+
+TEST(InGameMenuTable, ButtonsAreSpacedEvenlyAroundTheCentre) {
+    // 175 dialog units of height; offsets from the centre run -3..3 for seven, -3..2 for six.
+    struct Case {
+        int n, height;
+        int firstY, lastY;
+    } cases[] = {{7, 300, 150 - 11 - 3 * 28, 150 - 11 + 3 * 28},
+                 {6, 300, 150 - 11 - 3 * 34, 150 - 11 + 2 * 34}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MenuButtonPosition(0, c.n, 400, c.height).y, c.firstY) << c.n;
+        EXPECT_EQ(MenuButtonPosition(c.n - 1, c.n, 400, c.height).y, c.lastY) << c.n;
+        EXPECT_EQ(MenuButtonPosition(0, c.n, 400, c.height).x, 100);
+    }
+    EXPECT_STREQ(MenuCommandLabel(kMenuResume), "REPRENDRE");
+    EXPECT_STREQ(MenuCommandLabel(kMenuDisconnect), "SE DECONNECTER");
+    EXPECT_EQ(MenuCommandLabel(61439), nullptr);
+}
+
+class InGameMenuOpen : public PlayTest {
+protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        ClockSetManual(TRUE);
+        ClockSetTickCount(100000);
+        game = new CGame();
+        memset(&game->m_Guid, 0, sizeof game->m_Guid);
+        game->m_Guid.Data1 = 14;
+        game->m_nGameType = kGameClassic;
+        game->m_nState = kGamePlaying;
+        game->m_nPlayerCount = 2;
+        game->m_pPlayers[1]->m_nKind = kPlayerHuman;
+        game->m_pPlayers[2]->m_nKind = kPlayerComputer;
+        game->m_nPlayerToMove = 2;
+        RegisterGame(game, kRoomNetwork);
+        SetCurrentGame(game);
+        services::g_nCurrentRoom = kRoomNetwork;
+        g_nNetworkMode = kNetworkLocal;
+        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                               nullptr, nullptr);
+        PaneCommand(PANE_REGISTER, PANE_MAIN_WINDOW, reinterpret_cast<LPARAM>(main));
+    }
+    void TearDown() override {
+        CloseInGameMenu();
+        g_nNetworkMode = kNetworkNone;
+        services::g_nCurrentRoom = kNoRoom;
+        if (main) DestroyWindow(main);
+        UnregisterGame(&game->m_Guid);
+        delete game;
+        play_services::Reset();
+        ClockSetManual(FALSE);
+        PlayTest::TearDown();
+    }
+    HWND Menu() { return FindWindowA(nullptr, Cp("Réseau Local").c_str()); }
+
+    CGame* game = nullptr;
+    HWND main = nullptr;
+};
+
+TEST_F(InGameMenuOpen, TheNetworkFormHoldsTheComputersClockUntilItCloses) {
+    CPlayer* computer = game->m_pPlayers[2];
+    computer->m_nElapsed = 5000 - static_cast<int32_t>(GetTickCount()); // 5 s used, running
+    ShowInGameMenu();
+    HWND menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(g_bInGameMenuAllowed);
+    EXPECT_EQ(game->m_bClockStopped, 1);
+    for (int id : {61440, 61441, 61447, 61442}) {
+        HWND button = GetDlgItem(menu, id);
+        ASSERT_NE(button, nullptr) << id;
+        char text[32];
+        GetWindowTextA(button, text, sizeof text);
+        EXPECT_STREQ(text, MenuCommandLabel(id));
+    }
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(menu, kMenuResume)));
+    SavePicture("in_game_menu_network.png", menu);
+    // A second request while it is open opens nothing more.
+    ShowInGameMenu();
+    EXPECT_EQ(Menu(), menu);
+    // A minute with the menu open, then a move of the game closes it: the minute is not counted.
+    ClockAdvance(60000);
+    CloseInGameMenu();
+    EXPECT_FALSE(IsWindow(menu));
+    EXPECT_TRUE(g_bInGameMenuAllowed);
+    EXPECT_EQ(game->m_bClockStopped, 0);
+    EXPECT_EQ(computer->m_nElapsed + static_cast<int32_t>(GetTickCount()), 5000) << "5 s used, as before";
+}
+
+TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
+    play_services::g_bChampionshipAuto = true;
+    ShowInGameMenu();
+    EXPECT_EQ(Menu(), nullptr);
+    play_services::g_bChampionshipAuto = false;
+    g_bExchangeDialogOpen = true;
+    ShowInGameMenu();
+    EXPECT_EQ(Menu(), nullptr);
+    g_bExchangeDialogOpen = false;
+    services::g_nCurrentRoom = kRoomLobby;
+    ShowInGameMenu();
+    EXPECT_EQ(FindWindowA(nullptr, ""), nullptr) << "no menu in the lobby";
+}
+
+TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {
+    ShowInGameMenu();
+    HWND menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    SendMessageA(menu, WM_COMMAND, MAKEWPARAM(kMenuResume, BN_CLICKED), 0);
+    EXPECT_FALSE(IsWindow(menu));
+    EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SMenCli1.wav"});
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// The frame every floating tool panel shares.
+#include "play/panel_frame.h"
+
+#include "platform/skinlor/skinlor.h"
+#include "shell/pane_registry.h"
+#include "view/board_view.h"
+
+bool IsPanelRolledUp(HWND panel) {
+    return SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_QUERY, 0) == 1;
+}
+
+bool HandlePanelFrameMessage(HWND panel, int slot, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE: {
+        if (IsPanelRolledUp(panel)) return true;
+        RECT r;
+        GetWindowRect(panel, &r);
+        int size[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        PaneCommand(PANE_SET_RECT_SIZE, slot, reinterpret_cast<LPARAM>(size));
+        return true;
+    }
+    case WM_WINDOWPOSCHANGED:
+        PaneCommand(PANE_SET_RECT_POS, slot, lParam);
+        RedrawBoardViewIfVisible();
+        return true;
+    case SKLR_MSG_ROLLUP_CHANGED: PaneCommand(PANE_SET_VALUE, slot, static_cast<LPARAM>(wParam)); return true;
+    default: return false;
+    }
+}
