@@ -1,5 +1,5 @@
 // The game core's services that are not built yet: no CrossAgrams mode, no move-list or mentor
-// panel, no save command; the open games are closed by their rooms. Each
+// panel; the open games are closed by their rooms. Each
 // entry goes when its real definition lands.
 #include "core/crossagrams_mode.h"
 #include "core/game_registry.h"
@@ -14,7 +14,4 @@ void ShowCrossAgramsList(CCrossAgrams*, HWND, HINSTANCE) {}
 void StepCrossAgramsGame(CGame*) {}
 void ShowMoveListPanel(HWND, HINSTANCE) {}
 void ShowMentorPanel(HWND, HINSTANCE) {}
-int SaveGameAs(LPCSTR, CGame*, HWND) {
-    return 0;
-}
 void CloseAllGames() {}

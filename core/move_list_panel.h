@@ -2,11 +2,10 @@
 // the save command of the main window.
 #pragma once
 
+#include "core/save_commands.h"
 #include "platform/win32/windows.h"
 
 class CGame;
 
 void ShowMoveListPanel(HWND mainWindow, HINSTANCE instance);
 void ShowMentorPanel(HWND mainWindow, HINSTANCE instance);
-// Saves the game under a name the file dialog asks for (path none) over the owner.
-int SaveGameAs(LPCSTR path, CGame* game, HWND owner);

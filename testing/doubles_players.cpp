@@ -18,7 +18,6 @@ namespace player_services {
 
 int g_nLayoutResult = 0;
 std::string g_LastLayout;
-std::string g_FileDialogFolder;
 GameSettings g_ChampionshipSettings;
 bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
@@ -29,7 +28,6 @@ void Reset() {
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
     g_LastLayout.clear();
-    g_FileDialogFolder.clear();
 }
 
 } // namespace player_services
@@ -45,10 +43,6 @@ int LoadUserLayout(const char* file) {
 int SaveUserLayout() {
     services::g_Calls.push_back("SaveUserLayout");
     return 0;
-}
-void SetFileDialogFolder(const char* folder) {
-    services::g_Calls.push_back("SetFileDialogFolder");
-    g_FileDialogFolder = folder ? folder : "";
 }
 
 // Rooms and panels.
