@@ -1,5 +1,4 @@
-// The game core's services that are not built yet: no CrossAgrams mode, no move-list or mentor
-// panel; the open games are closed by their rooms. Each
+// The game core's services that are not built yet: no CrossAgrams mode, the open games are closed by their rooms. Each
 // entry goes when its real definition lands.
 #include "core/crossagrams_mode.h"
 #include "core/game_registry.h"
@@ -12,6 +11,4 @@ CCrossAgrams* NewCrossAgramsMode() {
 void DeleteCrossAgramsMode(CCrossAgrams*) {}
 void ShowCrossAgramsList(CCrossAgrams*, HWND, HINSTANCE) {}
 void StepCrossAgramsGame(CGame*) {}
-void ShowMoveListPanel(HWND, HINSTANCE) {}
-void ShowMentorPanel(HWND, HINSTANCE) {}
 void CloseAllGames() {}
