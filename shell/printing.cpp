@@ -46,6 +46,7 @@ void FreePrintingLibrary() {
     if (s_library) FreeLibrary(s_library);
     s_library = nullptr;
     FreeJobText();
+    ZvprnShutdown();
 }
 
 // A zeroed job text of size bytes and a margin; none without memory.

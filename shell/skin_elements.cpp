@@ -163,9 +163,10 @@ int LoadFrameElement(SKLR_FRAME* frame, LPCSTR key) {
     *frame = SKLR_FRAME{};
     frame->manager = manager;
     Element e(key);
-    ReadBitmaps(e, Kind("frame").bitmaps, frame->buttons);
+    const char* const* keys = Kind("frame").bitmaps;
+    for (int i = 0; i < kFrameButtons; ++i) frame->buttons[i] = e.Bitmap(keys[i]);
     for (int set = 0; set < SKLR_PIECE_SET_COUNT; ++set)
-        for (int i = 0; i < kFramePieces; ++i) frame->pieces[set][i] = e.Bitmap(Kind("frame").bitmaps[kFrameButtons + i]);
+        for (int i = 0; i < kFramePieces; ++i) frame->pieces[set][i] = e.Bitmap(keys[kFrameButtons + i]);
     frame->resizeCorner = e.Bitmap("resize_corner");
     frame->background = e.Bitmap("background");
     frame->altBackground = e.Bitmap("altbackground");

@@ -34,7 +34,7 @@ void Reset() {
 
 using namespace player_services;
 
-// Shell: layouts and the file dialog.
+// Shell: layouts.
 int LoadUserLayout(const char* file) {
     services::g_Calls.push_back("LoadUserLayout");
     g_LastLayout = file ? file : "";

@@ -19,6 +19,7 @@
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
 #include "view/board_scene.h"
+#include "view/floating_panels.h"
 
 namespace services {
 
@@ -39,6 +40,7 @@ void AddArchivePicture(const char* name, const BITMAPINFO* dib) {
 }
 
 static void MakeSkinManager();
+static void DropSkinManager();
 
 // A skin picture joins the pictures of the current "GUIResources" manager.
 void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
@@ -47,6 +49,7 @@ void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
 }
 
 void ClearPictures() {
+    DropSkinManager();
     for (auto& [name, dib] : s_ArchivePictures)
         DeleteFileA((std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name).c_str());
     for (auto* map : {&s_ArchivePictures, &s_SkinPictures}) {
@@ -116,13 +119,27 @@ void SaveRackCamera(const float* position) {
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
 }
 
+// The board view's menu and room buttons (not built yet): recorded.
+void DestroyMenuButton(HWND) {
+    services::g_Calls.push_back("DestroyMenuButton");
+}
+void DestroyRoomButtons(HWND) {
+    services::g_Calls.push_back("DestroyRoomButtons");
+}
+
 // The skin's pictures as a real resource manager of the skin library, made again from the
 // pictures added since it was last made.
 namespace services {
-static void MakeSkinManager() {
-    static HMODULE s_Manager = nullptr;
+static HMODULE s_Manager = nullptr;
+
+static void DropSkinManager() {
+    if (s_Manager && GetGUIResourcesManager() == s_Manager) SetGUIResourcesManager(nullptr);
     if (s_Manager) DeleteResourceManager(s_Manager);
     s_Manager = nullptr;
+}
+
+static void MakeSkinManager() {
+    DropSkinManager();
     SetGUIResourcesManager(nullptr);
     std::vector<SkinResourceEntry> entries;
     for (auto& [name, dib] : s_SkinPictures) {

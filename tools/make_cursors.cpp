@@ -347,5 +347,5 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(work);
-    return 0;
+    return media::Finish(0);
 }

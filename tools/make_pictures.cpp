@@ -143,5 +143,5 @@ int main(int argc, char** argv) {
             if (!ok) return bad("cannot write the picture");
         }
     }
-    return 0;
+    return media::Finish(0);
 }

@@ -848,5 +848,5 @@ int main(int argc, char** argv) {
                                        "\npreviewbmp=" + s.folder + "\\preview.bmp\n" + files);
         out.Text("Themes/" + s.theme, "[settings]\nskin=" + s.file + "\nambiance=" + s.ambiance + "\n");
     }
-    return out.failures ? 1 : 0;
+    return media::Finish(out.failures ? 1 : 0);
 }

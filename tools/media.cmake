@@ -9,7 +9,7 @@
 #   - a picture drawn at set-up: a list file data/pictures/<anything>.list (see make_pictures);
 #   - a skin picture: a list file data/skins/<container>/<anything>.list (see make_skins);
 #   - a voice clip: a line in a list file data/voice/<anything>.list (see make_voice_clips).
-pkg_check_modules(LEXADORE_CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(LEXADORE_CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 foreach(t make_archives make_sounds make_skins make_pictures make_cursors make_voice_clips)
   if(TARGET ${t})
     target_link_libraries(${t} PRIVATE PkgConfig::LEXADORE_CAIRO)
@@ -32,7 +32,10 @@ if(LEXADORE_DATA AND TARGET make_sounds)
   add_custom_target(lexadore_sounds ALL DEPENDS ${sound_stamp})
 endif()
 
-# The tests of the shell and of the game play the build's sounds and read its media.
+# The tests of the shell and of the game play the build's sounds and read its media and font.
+if(TARGET shell_tests AND TARGET lexadore_font)
+  add_dependencies(shell_tests lexadore_font)
+endif()
 foreach(t shell_tests core_tests platform_dmusic_tests)
   if(TARGET ${t} AND TARGET lexadore_sounds)
     add_dependencies(${t} lexadore_sounds)
@@ -172,4 +175,5 @@ if(LEXADORE_DATA AND TARGET make_cursors)
     VERBATIM)
   add_custom_target(lexadore_cursors ALL DEPENDS ${cursor_files} ${ani_files})
   set_property(GLOBAL APPEND PROPERTY LEXADORE_GENERATED_RESOURCES ${cursor_files})
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_GENERATED_RESOURCE_TARGETS lexadore_cursors)
 endif()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -199,6 +200,14 @@ inline int RunProgram(const std::vector<std::string>& argv) {
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Releases what cairo and fontconfig keep for the life of the program (their font caches), so the
+// tools end with nothing left allocated.
+inline int Finish(int code) {
+    cairo_debug_reset_static_data();
+    FcFini();
+    return code;
 }
 
 } // namespace media

@@ -10,7 +10,9 @@ set_property(GLOBAL PROPERTY LEXADORE_LINK_ALL ${lexadore_link_all})
 set(LEXADORE_RESOURCE_SCRIPT ${CMAKE_SOURCE_DIR}/data/lexadore.rc)
 set(LEXADORE_RESOURCE_SOURCE ${CMAKE_BINARY_DIR}/generated/program_resources.cpp)
 # Pictures the build's tools make for the resources go here; a rule that makes one appends the file
-# to the global property LEXADORE_GENERATED_RESOURCES, so the table is compiled after it.
+# to the global property LEXADORE_GENERATED_RESOURCES, and the custom target that owns the rule to
+# LEXADORE_GENERATED_RESOURCE_TARGETS, so the table is compiled after it (and the rule never runs
+# twice at once from two targets).
 set(LEXADORE_GENERATED_RESOURCE_DIR ${CMAKE_BINARY_DIR}/generated/resources)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated ${LEXADORE_GENERATED_RESOURCE_DIR})
 # Each subsystem keeps its resources in a script of its own beside lexadore.rc.
@@ -34,6 +36,10 @@ function(lexadore_resource_rule)
     DEPENDS make_resources ${lexadore_resource_files} ${generated}
     COMMENT "Compiling the program's resources"
     VERBATIM)
+  get_property(makers GLOBAL PROPERTY LEXADORE_GENERATED_RESOURCE_TARGETS)
+  if(makers AND TARGET shell)
+    add_dependencies(shell ${makers})
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_resource_rule)
 set_source_files_properties(${LEXADORE_RESOURCE_SOURCE} PROPERTIES GENERATED TRUE)

@@ -210,6 +210,7 @@ TEST_F(SoundLayerTest, LoaderReadsByNameFromItsFolder) {
     IDirectMusicSegment8* segment = nullptr;
     ASSERT_EQ(loader->LoadObjectFromFile(u"BEEP.WAV", &segment), S_OK);
     EXPECT_EQ(segment->Wave()->Frames(), 441u);
+    segment->Release();
     EXPECT_EQ(loader->LoadObjectFromFile(u"none.wav", &segment), DMUS_E_LOADER_FAILEDOPEN);
     EXPECT_EQ(loader->LoadObjectFromFile(u"broken.wav", &segment), DMUS_E_LOADER_FORMATNOTSUPPORTED);
     std::u16string tooLong(MAX_PATH, u'a');

@@ -5,6 +5,7 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cups/cups.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -58,18 +59,20 @@ std::string ProgramFolder() {
     return e ? "." : self.parent_path().string();
 }
 
-// The program's font at a size, or a plain face when lexadore.ttf cannot be read.
+cairo_font_face_t* s_programFace = nullptr;
+FT_Face s_programFtFace = nullptr;
+bool s_fontTried = false;
+
+// The program's font, or none (a plain face is used) when lexadore.ttf cannot be read.
 cairo_font_face_t* ProgramFont() {
-    static cairo_font_face_t* face = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        FT_Face ft = nullptr;
+    if (!s_fontTried) {
+        s_fontTried = true;
         std::string path = (fs::path(ProgramFolder()) / kFontFile).string();
-        if ((s_freetype || FT_Init_FreeType(&s_freetype) == 0) && FT_New_Face(s_freetype, path.c_str(), 0, &ft) == 0)
-            face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        if ((s_freetype || FT_Init_FreeType(&s_freetype) == 0) &&
+            FT_New_Face(s_freetype, path.c_str(), 0, &s_programFtFace) == 0)
+            s_programFace = cairo_ft_font_face_create_for_ft_face(s_programFtFace, 0);
     }
-    return face;
+    return s_programFace;
 }
 
 void UseFont(cairo_t* cr, const std::string& face, double size) {
@@ -416,6 +419,19 @@ void ZvprnRegisterModule() {
         {"SetZVCertValue", (FARPROC)ZvSetZVCertValue},
     };
     RegisterBuiltinModule(ZVPRN_MODULE, kExports, (int)(sizeof kExports / sizeof kExports[0]));
+}
+
+void ZvprnShutdown() {
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (s_programFace) cairo_font_face_destroy(s_programFace);
+    if (s_programFtFace) FT_Done_Face(s_programFtFace);
+    if (s_freetype) FT_Done_FreeType(s_freetype);
+    s_programFace = nullptr;
+    s_programFtFace = nullptr;
+    s_freetype = nullptr;
+    s_fontTried = false;
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 void ZvprnSetProgramFolder(const std::string& hostFolder) {

@@ -35,6 +35,9 @@ BOOL WINAPI ZvSetZVCertBGId(int background);
 BOOL WINAPI ZvLoadZVCertBackGround();
 BOOL WINAPI ZvSetZVCertValue(LPCSTR text, int field);
 
+// Lets go of the fonts and the caches the page layout keeps (the program's exit).
+void ZvprnShutdown();
+
 // Whether CUPS names a default destination.
 BOOL ZvprnHasDefaultDestination();
 
