@@ -14,7 +14,7 @@ HWND s_hWaitingGone = nullptr;
 UINT_PTR s_nTimer = 0;
 
 HWND FindStepWindow(const Step& step) {
-    return FindWindowA(step.className.empty() ? nullptr : step.className.c_str(),
+    return FindWindowExA(nullptr, nullptr, step.className.empty() ? nullptr : step.className.c_str(),
                        step.caption.empty() ? nullptr : step.caption.c_str());
 }
 

@@ -204,7 +204,7 @@ static std::string s_EndCaption;
 int g_nDialogsEnded = 0;
 
 static void CALLBACK EndDialogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = FindWindowA(nullptr, s_EndCaption.c_str());
+    HWND dialog = FindWindowExA(nullptr, nullptr, nullptr, s_EndCaption.c_str());
     if (!dialog) return;
     KillTimer(nullptr, timer);
     ++g_nDialogsEnded;

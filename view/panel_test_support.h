@@ -30,7 +30,7 @@ inline int& NextBoxAnswer() {
     return answer;
 }
 inline void CALLBACK AnswerBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowA("ZVOMSGBOX", nullptr);
+    HWND box = FindWindowExA(nullptr, nullptr, "ZVOMSGBOX", nullptr);
     if (!box) return;
     KillTimer(nullptr, timer);
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(NextBoxAnswer(), BN_CLICKED), 0);
