@@ -57,10 +57,6 @@ bool SelectPersonality(HWND, int playerNumber, char* result, size_t size) {
     return false;
 }
 
-// The move list.
-void SetMoveListScrollRange(int playerCount) {
-    services::g_Calls.push_back("SetMoveListScrollRange(" + std::to_string(playerCount) + ")");
-}
 
 // The class room's quiz.
 void CloseQuiz() {
@@ -80,15 +76,8 @@ int ExitNetworkSession(int code) {
     services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
     return code;
 }
-void SelectMoveListRow(HWND, int row) {
-    services::g_Calls.push_back("SelectMoveListRow(" + std::to_string(row) + ")");
-}
 int g_nClassRoomActivity = -1;
-// The game's save, the championship's resignation and the board window's buttons.
-int SaveGameAs(LPCSTR, CGame*, HWND) {
-    services::g_Calls.push_back("SaveGameAs");
-    return 0;
-}
+// The championship's resignation.
 void ResignGame(CGame*) {
     services::g_Calls.push_back("ResignGame");
 }

@@ -51,11 +51,6 @@ INT_PTR CALLBACK CreditsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
     return message == WM_INITDIALOG;
 }
-INT_PTR RunFileDialog(HINSTANCE, HWND, LPSTR path, LPVOID, int, int, int, int*, int*, int*) {
-    Record("RunFileDialog");
-    if (path) path[0] = 0;
-    return 0;
-}
 
 // The network session.
 void StartNetworkSession(int mode) {

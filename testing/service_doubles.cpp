@@ -217,33 +217,6 @@ int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
     return 1;
 }
 
-// The game panels.
-void UpdateBagPanel() {
-    g_Calls.push_back("UpdateBagPanel");
-}
-void RedrawClockPanel() {
-    g_Calls.push_back("RedrawClockPanel");
-}
-void RedrawTurnPanel() {
-    g_Calls.push_back("RedrawTurnPanel");
-}
-void RedrawWindowIfVisible(HWND) {
-    g_Calls.push_back("RedrawWindowIfVisible");
-}
-static std::string s_UserComment;
-char* GetUserComment() {
-    if (s_UserComment.empty()) return nullptr;
-    char* text = static_cast<char*>(std::malloc(s_UserComment.size() + 1));
-    std::strcpy(text, s_UserComment.c_str());
-    return text;
-}
-void SetUserComment(const char* text) {
-    s_UserComment = text ? text : "";
-}
-void ClearUserComment() {
-    g_Calls.push_back("ClearUserComment");
-    s_UserComment.clear();
-}
 
 // In-game tools.
 ExerciseRecord* GetCurrentExercise(RoomContext*) {

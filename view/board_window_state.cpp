@@ -25,4 +25,3 @@ POINT g_ObjectDragPoint = {0, 0};
 CTileGrid2D* g_pExchangeGrid = nullptr;
 uint8_t g_TypedSquares[kMarkSide * kMarkSide] = {};
 uint8_t g_KeptSquares[kMarkSide * kMarkSide] = {};
-uint8_t g_bSolvePositionValid = 0;
