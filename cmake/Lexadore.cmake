@@ -1,6 +1,7 @@
 # Helpers that turn the source folders into libraries, tests, programs and tools.
 #
-# A folder's library is every *.cpp in it except *_test.cpp and *_main.cpp.
+# A folder's library is every *.cpp in it except *_test.cpp, *_main.cpp and absent.cpp (the empty
+# answers of services not built yet, which only the program links: shell/program.cmake).
 # Its tests are every *_test.cpp, linked into one GoogleTest program per folder.
 # Libraries call each other in both directions in a few places, so programs and
 # tests link all of them as one group and the linker resolves the cycle.

@@ -141,7 +141,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ASSERT_FALSE(services::g_Shown.empty());
     EXPECT_EQ(services::g_Shown.back(), finalText);
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
+    EXPECT_EQ(services::CallCount("EndOfGameDialog"), 1);
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
     EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];

@@ -37,6 +37,9 @@ CursorList* InitGameRegistry();
 // does that first).
 void FreeGameRegistry(CursorList* list);
 
+// At shutdown: ends and frees every open game of the registry.
+void CloseAllGames();
+
 // Registers a game of a room: a game without a GUID gets one (sixteen 0xF1 bytes when none can
 // be made); the first game registered becomes current. Nothing without a registry, for a
 // missing game, or when ten games are open.

@@ -661,7 +661,7 @@ int AskBlankLetter(TileCell* cell, HWND parent) {
     for (;;) {
         g_bBlankDialogOpen = true;
         INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBlankDialogTemplate),
-                                        parent, BlankLetterDialogProc, 0, 0);
+                                        parent, BlankLetterDialogProc, 0);
         g_bBlankDialogOpen = false;
         s_hBlankDialog = nullptr;
         letter = result >= 'A' && result <= 'Z' ? static_cast<int>(result) : 0;

@@ -1012,11 +1012,19 @@ TEST_F(GridEntryTest, AnUnassignedBlankIsAskedAgainUntilALetterComes) {
     };
     for (const Case& c : cases) {
         services::g_Calls.clear();
-        services::g_DialogResults.assign(c.answers.begin(), c.answers.end());
+        // Each dialog takes one typed character: a letter ends the question, a digit does not.
+        std::vector<int> typed;
+        for (int answer : c.answers)
+            if (answer >= 0) typed.push_back(answer != 0 ? answer : '1');
+        std::unique_ptr<services::CBrokenTemplate> broken;
+        if (c.answers.back() < 0) broken = std::make_unique<services::CBrokenTemplate>(kBlankDialogTemplate);
+        services::TypeAhead(typed);
         TileCell cell = {};
         cell.letter = c.cell;
         int letter = AskBlankLetter(&cell, nullptr);
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.asked) << c.what;
+        broken.reset();
+        EXPECT_TRUE(services::InputConsumed()) << c.what << ": one dialog for each character";
+        EXPECT_EQ((int)typed.size(), c.answers.back() < 0 ? 0 : c.asked) << c.what;
         EXPECT_EQ(cell.letter, c.after) << c.what;
         EXPECT_EQ(letter, c.after >= 'A' && c.after <= 'Z' && c.answers.back() > 0 ? c.after : 0) << c.what;
         EXPECT_FALSE(g_bBlankDialogOpen) << c.what;

@@ -37,7 +37,7 @@ class MoveHistoryTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        services::g_Broadcasts.clear();
+        services::Reset();
         services::ClearSounds();
     }
 };

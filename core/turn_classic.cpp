@@ -149,7 +149,7 @@ void OfferNextGame(CGame* game, bool standard) {
     HWND main = GetPaneWindow(kMainWindowSlot);
     if (standard) {
         RunModalDialog(GetModuleHandle(nullptr), MAKEINTRESOURCE(kEndOfGameDialog), main, EndOfGameDialogProc,
-                       reinterpret_cast<LPARAM>(game), 0);
+                       reinterpret_cast<LPARAM>(game));
         return;
     }
     if (ShowMessageBox(CLoadedText(kTextPlayAgain), MB_YESNO) == IDYES)

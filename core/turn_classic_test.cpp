@@ -25,6 +25,7 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
@@ -187,6 +188,8 @@ protected:
         services::g_nCurrentRoom = kRoomPlay;
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
+        // Input starts disabled, so that a step that gives it back shows.
+        EnableMainWindowInput(FALSE);
         std::strcpy(game->m_pPlayers[1]->m_szName, "Anne");
         std::strcpy(game->m_pPlayers[2]->m_szName, "Bob");
         g_bWakeUpWanted = false;
@@ -235,9 +238,9 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
     EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment",
-                             "EnableMainWindowInput(1)"})
+    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment"})
         EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_TRUE(windows->InputEnabled()) << "the next human gets the input back";
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
     ASSERT_FALSE(services::PlayedSounds().empty());
     EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
@@ -284,7 +287,7 @@ TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountd
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
     EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
-    EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 0) << "input stays as it is for a computer";
+    EXPECT_FALSE(windows->InputEnabled()) << "input stays as it is for a computer";
     EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 1);
     // The computer's rack cannot make a word: it passes, in a modeless box.
     game->m_Bag.Clear();
@@ -346,7 +349,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     for (const Case& c : cases) {
         services::Reset();
         services::g_nCurrentRoom = c.room;
-        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        windows->Register();
         game->m_nSubMode = c.subMode;
         game->StartGame();
         ResetHistory(game);
@@ -377,7 +380,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(services::g_Shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
         EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";

@@ -22,6 +22,7 @@
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
+#include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
@@ -568,7 +569,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
     };
     for (const Case& c : cases) {
         services::Reset();
-        for (int i = 0; i < 36; ++i) services::g_PaneWindows[i] = windows->panes[i];
+        windows->Register();
+        EnableMainWindowInput(FALSE);
         services::g_nCurrentRoom = c.room;
         game->m_nSubMode = c.subMode;
         game->m_nState = kGamePlaying;
@@ -597,10 +599,10 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back(scores);
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("RunModalDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
         EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
-        EXPECT_EQ(services::CallCount("EnableMainWindowInput(1)"), 1) << c.what;
+        EXPECT_TRUE(windows->InputEnabled()) << c.what << ": the end of the game gives the input back";
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
     }
 }

@@ -160,7 +160,7 @@ protected:
         keptRules = g_GameRules;
         if (Words(kLanguageEnglish).words.empty()) GTEST_SKIP() << "the dictionaries are not built";
         ASSERT_TRUE(LoadLanguage(kLanguageEnglish));
-        services::g_Shown.clear();
+        services::Reset();
     }
     // The board layouts the game's sub-modes choose are the standard one again.
     void TearDown() override { g_GameRules = keptRules; }

@@ -316,6 +316,6 @@ void ShowInGameMenu() {
         return;
     }
     RunModalDialog(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(0), InGameMenuProc,
-                   reinterpret_cast<LPARAM>(game), 0);
+                   reinterpret_cast<LPARAM>(game));
     g_bFocusReturnRequest = true;
 }

@@ -14,6 +14,7 @@
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "play/play_test_support.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_play.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -113,7 +114,7 @@ protected:
         g_nNetworkMode = kNetworkLocal;
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
-        services::g_PaneWindows[0] = main;
+        PaneCommand(PANE_REGISTER, PANE_MAIN_WINDOW, reinterpret_cast<LPARAM>(main));
     }
     void TearDown() override {
         CloseInGameMenu();

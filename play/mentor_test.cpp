@@ -162,7 +162,9 @@ TEST_F(MentorPanel, ASectionIsComputedOncePerPosition) {
     EXPECT_EQ(services::g_Shown[0], Text(kTextNoValidWord));
     EXPECT_EQ(memcmp(&before, game->m_pPlayers[1]->m_pProfile, sizeof before), 0)
         << "the player's own settings are put back";
-    EXPECT_EQ(services::PlayedSounds(), (std::vector<std::string>{"SgpTop51.wav", "SgpTop51.wav", "SgpTop51.wav"}));
+    // The three panel sounds, then the message box's OK.
+    EXPECT_EQ(services::PlayedSounds(),
+              (std::vector<std::string>{"SgpTop51.wav", "SgpTop51.wav", "SgpTop51.wav", "SBouOK1.wav"}));
 }
 
 TEST_F(MentorPanel, AlwaysShownTopsSurviveARefreshAfterTheFirstRound) {

@@ -227,7 +227,7 @@ int LoadAdjournedRatedGame() {
     if (ShowMessageBox(Text(kTextAdjournedOffer).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     ChooserState state;
     const INT_PTR chosen = RunModalDialog(nullptr, kChooserTemplate, GetPaneWindow(0),
-                                          ChooseAdjournedGameProc, reinterpret_cast<LPARAM>(&state), 0);
+                                          ChooseAdjournedGameProc, reinterpret_cast<LPARAM>(&state));
     if (chosen == -1) return 1;
     if (chosen != 1 || state.path.empty()) return 0;
     return ResumeAdjournedRatedGame(state.path.c_str());

@@ -179,8 +179,10 @@ TEST_F(AdjournedGamesTest, TheOffersAnswers) {
     services::g_Answers = {IDNO};
     EXPECT_EQ(LoadAdjournedRatedGame(), 0) << "declined";
     services::g_Answers = {IDYES};
-    services::g_DialogResults = {-1};
-    EXPECT_EQ(LoadAdjournedRatedGame(), 1) << "the choice cancelled";
+    {
+        services::CBrokenTemplate broken("IDD_CHOOSE_FROM_LIST");
+        EXPECT_EQ(LoadAdjournedRatedGame(), 1) << "the chooser cannot be shown";
+    }
     services::g_nCurrentRoom = kRoomPlay;
     EXPECT_EQ(LoadAdjournedRatedGame(), 0) << "outside the championship room";
     EXPECT_EQ(Files().size(), 1u);

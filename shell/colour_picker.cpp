@@ -146,7 +146,7 @@ BOOL PickColour(HWND parent, COLORREF* colour) {
     if (!colour) return FALSE;
     COLORREF copy = *colour;
     INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), "COLOR_SELECT", parent ? parent : cwGetAppMainWindow(),
-                                    ColourPickerProc, (LPARAM)&copy, 0);
+                                    ColourPickerProc, (LPARAM)&copy);
     if (result != 1) return FALSE;
     *colour = copy;
     return TRUE;

@@ -1,36 +1,41 @@
-// The game program's entry. For now it runs the first start-up step that stands on its own:
-// the application state with its folders, settings and open-games registry; the windows, the
-// skin and the main loop start here once they exist.
+// The game program: the process around WinMain. It registers the resources, starts the display
+// (LEXADORE_DISPLAY chooses the backend; LEXADORE_SCREEN_BITS reports another colour depth, such
+// as 8 to see the video-mode check), the skin library's classes and the session-end watcher, runs
+// WinMain and stops them again.
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/display/display.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/windows.h"
-#include "shell/app_state.h"
+#include "shell/program_entry.h"
 #include "shell/program_resources.h"
+#include "shell/session_end.h"
 
-// The fatal start-up error of the string table.
-static const UINT kTextFatalStartup = 2132;
-static const int kFatalTextSize = 512;
-
-static void PrintFolder(const char* label, LPCSTR folder) {
-    printf("%s: %s\n", label, folder ? Cp1252ToUtf8(folder).c_str() : "(none)");
-}
+static const char* const kNoDisplay = "no display: set DISPLAY, or LEXADORE_DISPLAY=headless for tests";
 
 int main() {
     if (!RegisterProgramResources()) {
         fprintf(stderr, "lexadore: the program's resources are damaged\n");
         return 1;
     }
-    if (!CreateApplicationState()) {
-        char text[kFatalTextSize] = "";
-        LoadString(GetModuleHandle(NULL), kTextFatalStartup, text, kFatalTextSize);
-        fprintf(stderr, "%s\n", Cp1252ToUtf8(text).c_str());
+    StartSessionEndWatch();
+    DisplayOptions options = {};
+    const char* bits = getenv("LEXADORE_SCREEN_BITS");
+    options.reportedBits = bits != nullptr ? atoi(bits) : 0;
+    options.fullScreen = FALSE;
+    options.windowX = options.windowY = -1;
+    options.title = "LEXADORE\xC2\xAE \xC3\x89"
+                    "dition 2005";
+    if (!DisplayStart(&options)) {
+        fprintf(stderr, "%s\n", kNoDisplay);
+        StopSessionEndWatch();
         return 1;
     }
-    PrintFolder("Program folder", GetProgramFolder());
-    PrintFolder("Data folder", GetDataFolder());
-    // No user is connected yet, so this is the users folder.
-    PrintFolder("User folder", GetUserFolder());
-    PrintFolder("Last user", GetApp()->m_settings->m_lastUser);
-    DestroyApplicationState();
-    return 0;
+    SklrStartup();
+    int code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    SklrShutdown();
+    DisplayStop();
+    StopSessionEndWatch();
+    return code;
 }

@@ -18,13 +18,12 @@
 #include "shell/archives.h"
 #include "shell/audio_stream.h"
 #include "shell/idle_jobs.h"
+#include "shell/loop_state.h"
 #include "shell/media_test_support.h"
 #include "shell/view_stand_ins.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
-
-extern int g_nStandInPumpMode;
 
 namespace fs = std::filesystem;
 
@@ -62,7 +61,7 @@ protected:
         m_game = new CGame();
         RegisterGame(m_game, kRoomClass);
         SetCurrentGame(m_game);
-        g_nStandInPumpMode = 0;
+        ResetLoopStateForTests();
         shell_test::StartRecordedSound();
     }
     void TearDown() override {
@@ -114,7 +113,7 @@ TEST_F(NarrationTest, DelaysTimeTheTextEventsThatFollow) {
     Heard heard;
     VoiceClip* clip = StartVoiceClip(NARRATION_NO_SLOT, "{Bonjour}{D:1500}{Au revoir} hors groupe", Record, &heard);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(g_nStandInPumpMode, 1) << "loading raises the pump mode";
+    EXPECT_EQ(GetPumpMode(), 1) << "loading raises the pump mode";
     EXPECT_EQ(GetActiveVoiceClip(), clip);
     Load();
     ASSERT_EQ(EventTimes(clip), (std::vector<DWORD>{0, 0, 1500}));
@@ -125,7 +124,7 @@ TEST_F(NarrationTest, DelaysTimeTheTextEventsThatFollow) {
     EXPECT_EQ(passed, (std::vector<DWORD>{0, 0, 1500}));
     ASSERT_EQ(heard.phases.size(), 2u);
     EXPECT_EQ(heard.phases[1].first, 1);
-    EXPECT_EQ(g_nStandInPumpMode, 0) << "raised once for loading, once for playback, lowered at each end";
+    EXPECT_EQ(GetPumpMode(), 0) << "raised once for loading, once for playback, lowered at each end";
     EXPECT_EQ(GetActiveVoiceClip(), nullptr);
 }
 
@@ -215,7 +214,7 @@ TEST_F(NarrationTest, TheEndIsToldOnceOnEveryRoad) {
     ASSERT_EQ(nowhere.phases.size(), 1u);
     EXPECT_EQ(nowhere.phases[0].first, 1);
     EXPECT_EQ(GetActiveVoiceClip(), nullptr);
-    EXPECT_EQ(g_nStandInPumpMode, 0);
+    EXPECT_EQ(GetPumpMode(), 0);
 }
 
 TEST_F(NarrationTest, AClipMarkedDonePassesOneEventAPass) {

@@ -310,7 +310,7 @@ void UseSkinWallpaper(LPCSTR skinFile) {
 INT_PTR ChooseSkin() {
     ChooserState state;
     INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CHOOSE_SKIN),
-                                    cwGetAppMainWindow(), ChooseSkinProc, (LPARAM)&state, 0);
+                                    cwGetAppMainWindow(), ChooseSkinProc, (LPARAM)&state);
     if (result != IDOK) return result;
     ApplySkin(state.chosen, 1);
     if (state.wallpaper) UseSkinWallpaper(state.chosen);

@@ -16,17 +16,3 @@ void StartRecordedSound() {
 }
 
 } // namespace shell_test
-
-// The main loop's pump mode and the status line.
-int g_nStandInPumpMode = 0;
-std::string g_StandInStatus;
-int RaisePumpMode(BOOL raise) {
-    return g_nStandInPumpMode += raise ? 1 : -1;
-}
-void SetStatusText(int, LPCSTR text) {
-    g_StandInStatus = text ? text : "";
-}
-void ClearStatusLine() {
-    g_StandInStatus.clear();
-}
-

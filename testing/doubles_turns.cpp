@@ -73,14 +73,16 @@ PaneWindows::PaneWindows() {
         MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
     board = MakeWindow("TurnTestPane", "board");
     exchange = MakeWindow("TurnTestExchange", "exchange");
-    for (int slot = 0; slot < 36; ++slot) services::g_PaneWindows[slot] = panes[slot];
+    services::PrepareShell();
+    services::RegisterPaneWindows(panes);
     g_hBoardWnd = board;
     g_hExchangeDialog = exchange;
     g_ExchangeCommands.clear();
 }
 
 PaneWindows::~PaneWindows() {
-    for (HWND& window : services::g_PaneWindows) window = nullptr;
+    HWND none[36] = {};
+    services::RegisterPaneWindows(none);
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
     UserResetForTests();
@@ -98,6 +100,14 @@ bool PaneWindows::TakePosted(HWND window, UINT message) {
 
 void PaneWindows::CheckAlwaysShow(bool checked) {
     CheckDlgButton(panes[kMentorPaneSlot], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void PaneWindows::Register() {
+    services::RegisterPaneWindows(panes);
+}
+
+bool PaneWindows::InputEnabled() const {
+    return IsWindowEnabled(panes[6]) != FALSE;
 }
 
 std::string PaneWindows::DictionaryText() const {
@@ -170,6 +180,10 @@ int NetMessageBoxF(const char* format, ...) {
     return 1;
 }
 
-INT_PTR CALLBACK EndOfGameDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
+// The end-of-game dialog stand-in: its run is recorded and it ends at once.
+INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return FALSE;
+    services::g_Calls.push_back("EndOfGameDialog");
+    EndDialog(dialog, IDOK);
+    return TRUE;
 }

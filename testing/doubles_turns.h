@@ -1,6 +1,6 @@
 // Stand-ins for the turn steps' services that testing/service_doubles.h does not hold: the 2D
 // grids' tile images, the solve-position mode's opponent rack, the network's formatted box and
-// the end-of-game dialog's procedure.
+// the end-of-game dialog's procedure (it records "EndOfGameDialog" and ends at once).
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,11 @@ extern int g_nOpponentRackTiles;
 
 void Reset();
 
-// Real windows for the panes the turn steps reach, put into services::g_PaneWindows: the main
-// window (0), the dictionary tool (7) with its search box, the mentor panel (8) with its "Toujours Afficher"
-// box, the solve-position panel (10) with its three buttons, the clock (19) and player panels (20 to 23), the
-// players list (31); and the board window and the exchange dialog of the board window's state.
+// Real windows for the panes the turn steps reach, registered in the pane registry: the main
+// window (0), the dictionary tool (7) with its search box, the mentor panel (8) with its "Toujours
+// Afficher" box, the solve-position panel (10) with its three buttons, the clock (19) and player
+// panels (20 to 23), the players list (31); and the board window and the exchange dialog of the
+// board window's state.
 struct PaneWindows {
     PaneWindows();
     ~PaneWindows();
@@ -29,6 +30,10 @@ struct PaneWindows {
     bool TakePosted(HWND window, UINT message);
     void CheckAlwaysShow(bool checked);
     bool Enabled(int slot, int control) const;
+    // Registers the panes again (after services::Reset emptied the registry).
+    void Register();
+    // Whether the main window's input is enabled (the panes are enabled with it).
+    bool InputEnabled() const;
     std::string Caption(int slot) const;
     // The dictionary tool's search box.
     std::string DictionaryText() const;

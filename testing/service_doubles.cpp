@@ -7,14 +7,19 @@
 #include "core/game_rules.h"
 #include "core/move_packet.h"
 #include "netplay/session.h"
+#include "platform/display/display.h"
+#include "platform/skinlor/skin_resources.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/dmusic/mixer.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
+#include "shell/loop_state.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/program_resources.h"
 #include "shell/sound.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
@@ -30,10 +35,8 @@ std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
 std::deque<MovePacket> g_Incoming;
-std::deque<int> g_DialogResults;
 int g_nCurrentRoom = kNoRoom;
 ExerciseRecord* g_pExercise = nullptr;
-HWND g_PaneWindows[36] = {};
 
 } // namespace services
 
@@ -68,9 +71,7 @@ void Reset() {
     g_Calls.clear();
     g_Sent.clear();
     g_Incoming.clear();
-    g_DialogResults.clear();
     g_pExercise = nullptr;
-    std::memset(g_PaneWindows, 0, sizeof g_PaneWindows);
     g_EntryCursor = EntryCursor{};
     g_bExchangeDialogOpen = false;
     g_hExchangeDialog = nullptr;
@@ -88,6 +89,11 @@ void Reset() {
     g_nLocalPlayerIndex = 0;
     g_bReceivedMove = false;
     g_bReceivedTop = false;
+    PrepareShell();
+    HWND none[36] = {};
+    RegisterPaneWindows(none);
+    ResetModalDialogsForTests();
+    ResetLoopStateForTests();
     g_nPresentedFrames = 0;
 }
 
@@ -138,22 +144,23 @@ bool RegisterStandInDialog(int id, const char* caption) {
     t.caption = caption;
     CResourceWriter dialog;
     WriteDialogTemplate(t, &dialog);
+    return RegisterStandInDialogBytes(id, dialog.Data());
+}
+
+bool RegisterStandInDialogBytes(int id, const std::vector<uint8_t>& bytes) {
+    return RegisterStandInDialogBytes("#" + std::to_string(id), bytes);
+}
+
+bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     CResourceWriter all;
     all.U32(RESOURCE_MAGIC);
     all.U32(RESOURCE_VERSION);
     all.U32(1);
     all.Str("#5");
-    all.Str(("#" + std::to_string(id)).c_str());
-    all.U32(static_cast<DWORD>(dialog.Data().size()));
-    all.Bytes(dialog.Data());
+    all.Str(name.c_str());
+    all.U32(static_cast<DWORD>(bytes.size()));
+    all.Bytes(bytes);
     return ResourceRegisterData(all.Data().data(), all.Data().size());
-}
-
-static int NextAnswer() {
-    if (g_Answers.empty()) return IDOK;
-    int answer = g_Answers.front();
-    g_Answers.pop_front();
-    return answer;
 }
 
 } // namespace services
@@ -161,33 +168,17 @@ static int NextAnswer() {
 using namespace services;
 
 // Shell.
-int ShowMessageBox(const char* text, UINT) {
-    g_Shown.push_back(text);
-    return NextAnswer();
+int SetModalBoxOpen(int flag) {
+    g_Calls.push_back("SetModalBoxOpen(" + std::to_string(flag) + ")");
+    return flag;
 }
-int ShowMessageBoxOver(const char* text, UINT, HWND) {
-    g_Shown.push_back(text);
-    return NextAnswer();
+void SetNetUiEnabled(int enable) {
+    g_Calls.push_back("SetNetUiEnabled(" + std::to_string(enable) + ")");
 }
-int ShowModelessBox(const char* text, UINT, void*, int, int) {
-    g_Shown.push_back(text);
+int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
+    if (message != WM_DESTROY) return 0;
+    PaneCommand(PANE_UNREGISTER, slot, 0);
     return 1;
-}
-void BroadcastToPanes(UINT message, WPARAM wParam, LPARAM lParam) {
-    g_Broadcasts.push_back({message, wParam, lParam});
-}
-HWND GetPaneWindow(int slot) {
-    return slot >= 0 && slot < 36 ? g_PaneWindows[slot] : nullptr;
-}
-INT_PTR RunModalDialog(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM, int) {
-    g_Calls.push_back("RunModalDialog");
-    if (g_DialogResults.empty()) return -1;
-    int result = g_DialogResults.front();
-    g_DialogResults.pop_front();
-    return result;
-}
-void EnableMainWindowInput(bool enable) {
-    g_Calls.push_back(enable ? "EnableMainWindowInput(1)" : "EnableMainWindowInput(0)");
 }
 
 // Rooms and the board view.

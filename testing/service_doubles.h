@@ -1,6 +1,8 @@
-// Stand-ins for the services of the shell, the board view, the in-game tools and the network
-// session that the game's tests link instead of the real ones: each records what it was asked,
-// and the tile grids hold their letters as the view's grids do, without 3D objects.
+// Stand-ins for the services of the board view, the in-game tools and the network session that the
+// game's tests link instead of the real ones: each records what it was asked, and the tile grids
+// hold their letters as the view's grids do, without 3D objects. The shell's message boxes, pane
+// registry and modal dialogs are the real ones: the boxes are answered by injected clicks and
+// their texts recorded, and a recording pane in the registry's last slot hears the broadcasts.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +26,10 @@ struct Broadcast {
     LPARAM lParam;
 };
 
-// Texts shown by ShowMessageBox, ShowMessageBoxOver, ShowModelessBox and NetInfoMsg, in order.
+// Texts of the message boxes shown (modal and modeless) and of NetInfoMsg, in order.
 extern std::vector<std::string> g_Shown;
-// Answers the next boxes give (IDOK once the queue is empty).
+// Answers the next modal boxes give (IDOK once the queue is empty): the button that gives the
+// answer is clicked through the display's input.
 extern std::deque<int> g_Answers;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
@@ -35,13 +38,11 @@ extern std::vector<std::string> g_Calls;
 extern std::vector<std::vector<uint8_t>> g_Sent;
 // Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
 extern std::deque<MovePacket> g_Incoming;
-// Letters the blank dialog answers, in order (0 for a non-letter); RunModalDialog returns them.
-extern std::deque<int> g_DialogResults;
 // The current room (kNoRoom by default) and the class room's exercise.
 extern int g_nCurrentRoom;
 extern ExerciseRecord* g_pExercise;
-// The windows GetPaneWindow gives by slot (none unless a test puts one there).
-extern HWND g_PaneWindows[36];
+// The slot of the recording pane that hears the broadcasts.
+constexpr int kBroadcastRecorderSlot = 35;
 // The "Board position" and "Rack position" of the layout file (its defaults until saved).
 extern float g_LayoutBoardPosition[3];
 extern float g_LayoutRackPosition[3];
@@ -74,13 +75,35 @@ void ClearSounds();
 // Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
 void MakeRoomGrids(int boardSize, int rackSize);
 void FreeRoomGrids();
-// Clears every record and answer queue, and the board window's state.
+// Clears every record and answer queue and the board window's state, and makes the shell ready
+// (its resources, the skin library's classes and control data, the box answerer, the recording
+// pane, input enabled).
 void Reset();
+// Makes the shell ready again after a test reset the window layer (Reset does it too).
+void PrepareShell();
+// Registers windows in the real pane registry by slot (none empties a slot), and the recorder.
+void RegisterPaneWindows(const HWND* windows);
+// Types characters into whatever dialog has the focus when they are read (one key each).
+void TypeAhead(const std::vector<int>& characters);
+// Whether every injected event has been taken.
+bool InputConsumed();
+// Makes a dialog template of the resources unreadable until Restore (or destruction).
+struct CBrokenTemplate {
+    explicit CBrokenTemplate(int id);
+    explicit CBrokenTemplate(const char* name);
+    ~CBrokenTemplate();
+    void Restore();
+    std::string m_Name; // "#82" for a number
+    std::vector<uint8_t> m_Saved;
+};
 // Number of recorded calls of that name.
 int CallCount(const std::string& name);
 // Registers an empty captioned dialog template of that id among the resources, standing in for a
 // dialog of another subsystem (the exchange dialog 83...); false when it cannot be registered.
 bool RegisterStandInDialog(int id, const char* caption);
+// Registers raw template bytes under a dialog id (a damaged template, or one saved earlier).
+bool RegisterStandInDialogBytes(int id, const std::vector<uint8_t>& bytes);
+bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8_t>& bytes);
 // Lays letters on a grid from (column, row) in a direction ('.' leaves a square as it is).
 void LayOnGrid(CTileGrid3D* grid, int column, int row, int direction, const char* letters);
 

@@ -1,7 +1,82 @@
-// The board view's and rooms' services the program links before they are built: each gives the
-// empty answer of a program without rooms or panels.
+// The board view's, rooms' and panels' services that are not built yet: each gives the empty
+// answer the program can run on (no room, no room window, no panel, no 3D view). Each entry goes
+// when its real definition lands.
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/floating_panels.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
+
+// ---- rooms: the five contexts are never made, so no room is ever current
+
+bool CreateRoomContexts() {
+    return true;
+}
+void DestroyRoomContexts() {}
+bool RegisterRoomWindowClass() {
+    return false;
+}
+void UnregisterRoomWindowClass() {}
+HWND CreateRoomWindow() {
+    return nullptr;
+}
+int GetCurrentRoom() {
+    return kNoRoom;
+}
+RoomContext* GetRoomContext(int) {
+    return nullptr;
+}
+bool SwitchRoom(int) {
+    return false;
+}
+void ApplyRoomBackground(RoomContext*, int) {}
+int SetModalBoxOpen(int flag) {
+    return flag;
+}
+
+// ---- floating panels: none is made
+
+void CreateBagPanel(HWND, HINSTANCE) {}
+void CreateBestMovePanel(HWND, HINSTANCE) {}
+void CreateClockPanel(HWND, HINSTANCE) {}
+void CreateTurnPanel(HWND, HINSTANCE) {}
+void CreateUserCommentPanel(HWND, HINSTANCE) {}
+void CreatePlayerPanel(HWND, HINSTANCE, int) {}
+void CreatePlayersListPanel(HWND, HINSTANCE, int) {}
+void CloseUserCommentPanel() {}
+void UpdateBagPanel() {}
+void RedrawClockPanel() {}
+void RedrawTurnPanel() {}
+void RedrawWindowIfVisible(HWND) {}
+void RestartGame() {}
+void ReturnToPlayRoomMenu(HWND) {}
+char* GetUserComment() {
+    return nullptr;
+}
+void SetUserComment(const char*) {}
+void ClearUserComment() {}
+CTileImageSet* GetTileImageSet() {
+    return nullptr;
+}
+CTileGrid2D* GetOpponentRackGrid() {
+    return nullptr;
+}
+int CountOpponentRackTiles() {
+    return 0;
+}
+
+// ---- the board view and the board window: never started
+
+void SetUpBoardView(RoomContext*, int) {}
+void SetUpGameScreen() {}
+void DestroyMenuButton(HWND) {}
+void DestroyRoomButtons(HWND) {}
+void ReturnDragGroup(TileCell*) {}
+void ClearDragGroup(TileCell*) {}
+
+// ---- further empty answers
 
 // No room contexts exist, so none is reset.
 void ResetRoomContext(int) {}

@@ -10,6 +10,7 @@
 #include "core/game_test_support.h"
 #include "platform/display/png_file.h"
 #include "platform/pixandor/pixandor.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
@@ -87,11 +88,33 @@ protected:
         set.Load(&kLetters, grid->GetAnimContext());
     }
     // The sheet's pixel of image n (3 x column + state) at (dx, dy).
+    // The sheet's pixel of image n (3 x column + state) at (dx, dy), in the program's colours: the
+    // nearest entry of the system palette whose entries 10 to 245 are those of the "PAL" picture.
     uint32_t SheetPixel(int n, int dx, int dy) {
         int k = n / 3, s = n % 3;
         int x = 24 * (k % 8) + dx, y = 24 * (k / 8) + 96 * s + dy;
         const BYTE* row = dibBits(sheet) + static_cast<size_t>(288 - 1 - y) * dibStride(sheet);
-        return (uint32_t)row[3 * x + 2] << 16 | (uint32_t)row[3 * x + 1] << 8 | row[3 * x];
+        return ProgramColour((uint32_t)row[3 * x + 2] << 16 | (uint32_t)row[3 * x + 1] << 8 | row[3 * x]);
+    }
+    static uint32_t ProgramColour(uint32_t rgb) {
+        auto* pal = reinterpret_cast<const BITMAPINFO*>(LoadBitmapResource(GetModuleHandleA(nullptr), "PAL"));
+        PALETTEENTRY* palette = pal ? palCopySystemPalette(256) : nullptr;
+        if (palette == nullptr) return rgb;
+        palColorsFromDIB(pal, palette, 10, 245);
+        int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        long best = -1;
+        uint32_t chosen = rgb;
+        for (int i = 0; i < 256; ++i) {
+            const PALETTEENTRY& e = palette[i];
+            long d = (long)(e.peRed - r) * (e.peRed - r) + (long)(e.peGreen - g) * (e.peGreen - g) +
+                     (long)(e.peBlue - b) * (e.peBlue - b);
+            if (best < 0 || d < best) {
+                best = d;
+                chosen = (uint32_t)e.peRed << 16 | (uint32_t)e.peGreen << 8 | e.peBlue;
+            }
+        }
+        palFree(palette);
+        return chosen;
     }
 
     RoomContext* room = nullptr;
@@ -171,7 +194,7 @@ TEST_F(TileGrid2DTest, ThePanelShowsTheSheetsPicturesAndRepaintsOnlyWhatChanged)
         for (auto [dx, dy] : {std::pair{3, 3}, std::pair{11, 8}, std::pair{20, 20}})
             EXPECT_EQ(s.At(56 + 28 * column + dx, 15 + dy), SheetPixel(image, dx, dy))
                 << column << " " << dx << "," << dy;
-    EXPECT_EQ(s.At(56 + 28 * 2 + 10, 25), 0x404040u) << "the background where a place is empty";
+    EXPECT_EQ(s.At(56 + 28 * 2 + 10, 25), ProgramColour(0x404040u)) << "the background where a place is empty";
     // An unchanged repaint draws without changing a sprite.
     uint32_t changes = MotivaChangeCount();
     grid->GetView()->DrawInto(s.dc, &set);

@@ -85,16 +85,16 @@ TEST_F(TileGridTest, TheBoardGridShowsPlayedTilesAndBlanksWithTheirFamilies) {
 }
 
 TEST_F(TileGridTest, PlacingABlankAsksItsLetterOnTheBoardAndLosesItOnTheRack) {
-    services::g_DialogResults.push_back('K');
+    services::TypeAhead({'k'});
     ASSERT_TRUE(board->PlaceTile('`', PackCellPosition(3, 4), 0));
     EXPECT_EQ(board->CellAt(PackCellPosition(3, 4))->letter, 'K');
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 1);
+    EXPECT_TRUE(services::InputConsumed()) << "the letter was asked once";
     EXPECT_EQ(ModelOf(board->CellAt(PackCellPosition(3, 4))), "R_K");
     EXPECT_EQ(board->GetLetterCount(0), 1);
     ASSERT_TRUE(rack->PlaceTile('E', PackCellPosition(0, 0), 0));
     EXPECT_EQ(rack->CellAt(0)->letter, '`');
     EXPECT_EQ(ModelOf(rack->CellAt(0)), "BLANK");
-    EXPECT_EQ(services::CallCount("RunModalDialog"), 1) << "the rack asks nothing";
+    // The rack asks nothing: a dialog would wait here for a letter nobody types.
 }
 
 TEST_F(TileGridTest, PlaceTileRefusals) {

@@ -11,7 +11,9 @@ int ShowMessageBox(const char*, UINT) {
 int GetCurrentUserLanguage() {
     return 0;
 }
-void BroadcastToPanes(UINT, WPARAM, LPARAM) {}
+BOOL BroadcastToPanes(UINT, WPARAM, LPARAM, BOOL) {
+    return FALSE;
+}
 HRESULT PlaySoundEffect(LPCSTR, int) {
     return S_OK;
 }

@@ -2,6 +2,7 @@
 #include "platform/display/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -69,6 +70,17 @@ BOOL DisplayStart(const DisplayOptions* options) {
     if (!SdlBackendStart(sdl)) return FALSE;
     s_backend = DISPLAY_SDL;
     return TRUE;
+}
+
+static std::atomic<BOOL> s_screenSaverAllowed{TRUE};
+
+void DisplayAllowScreenSaver(BOOL allow) {
+    s_screenSaverAllowed = allow ? TRUE : FALSE;
+    SdlBackendAllowScreenSaver(allow != FALSE);
+}
+
+BOOL DisplayScreenSaverAllowed() {
+    return s_screenSaverAllowed;
 }
 
 void DisplayStop() {

@@ -57,6 +57,11 @@ BOOL DisplayFlush(DWORD timeoutMs);
 // The number of frames presented since DisplayStart.
 DWORD DisplayPresentCount();
 
+// Whether the desktop's screen saver may start while the display is shown (sdl applies it on its
+// thread; headless only keeps it). Allowed at start.
+void DisplayAllowScreenSaver(BOOL allow);
+BOOL DisplayScreenSaverAllowed();
+
 // ---- input
 
 enum DisplayInputKind {

@@ -25,6 +25,9 @@ static std::mutex s_lock;
 static std::condition_variable s_changed;
 static std::thread s_thread;
 static std::atomic<bool> s_stop{false};
+// The screen saver's wanted state and the state last applied on the backend's thread.
+static std::atomic<bool> s_screenSaverWanted{true};
+static bool s_screenSaverApplied = true;
 static bool s_running = false;
 static bool s_startDone = false;
 static bool s_startOk = false;
@@ -359,6 +362,13 @@ static void Run(SdlStartOptions options, std::string title) {
     ReportStart(true);
 
     while (!s_stop.load()) {
+        if (s_screenSaverWanted.load() != s_screenSaverApplied) {
+            s_screenSaverApplied = s_screenSaverWanted.load();
+            if (s_screenSaverApplied)
+                SDL_EnableScreenSaver();
+            else
+                SDL_DisableScreenSaver();
+        }
         RunTasks();
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, kEventWaitMs)) {
@@ -455,4 +465,8 @@ bool SdlBackendFlush(DWORD timeoutMs) {
     uint64_t wanted = s_frameSerial;
     return s_changed.wait_for(hold, std::chrono::milliseconds(timeoutMs),
                               [&] { return s_shownSerial >= wanted; });
+}
+
+void SdlBackendAllowScreenSaver(bool allow) {
+    s_screenSaverWanted = allow;
 }

@@ -14,6 +14,8 @@ struct SdlStartOptions {
 // Starts the thread and opens the window at the screen's size; false when SDL cannot.
 bool SdlBackendStart(const SdlStartOptions& options);
 void SdlBackendStop();
+// Asks the backend's thread to allow or hold off the desktop's screen saver.
+void SdlBackendAllowScreenSaver(bool allow);
 // Hands the thread a copy of the screen to show.
 void SdlBackendPresent();
 // Waits (at most timeoutMs) until the thread has shown the last frame handed to it.

@@ -147,7 +147,8 @@ bool WriteSkinResourceContainer(const char* path, const std::vector<SkinResource
     std::string host;
     if (path == nullptr || !BuildSkinResourceContainer(entries, &bytes) || !MapPathToHost(path, &host))
         return false;
-    return WriteWholeFileAtomically(host, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return WriteWholeFileAtomically(
+        host, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 HMODULE CreateResourceManager(LPCSTR path) {

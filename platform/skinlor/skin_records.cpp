@@ -8,13 +8,12 @@
 namespace {
 
 std::mutex s_Lock;
-SKLR_WINDOW_DEFAULTS* s_pDefaults = nullptr;  // made by cwInit
-SKLR_CONTROL_DATA* s_pControlData = nullptr;  // made by ccInit
+SKLR_WINDOW_DEFAULTS* s_pDefaults = nullptr; // made by cwInit
+SKLR_CONTROL_DATA* s_pControlData = nullptr; // made by ccInit
 SKLR_WINDOW_DEFAULTS* s_pCurrentDefaults = nullptr;
 SKLR_CONTROL_DATA* s_pCurrentControlData = nullptr;
 HFONT s_Fonts[SKLR_FONT_SLOTS] = {};
 bool s_bFontsReady = false;
-bool s_bStarted = false;
 SKLR_TOOLTIP_SHOW s_pfnShowTip = nullptr;
 SKLR_TOOLTIP_HIDE s_pfnHideTip = nullptr;
 
@@ -102,13 +101,8 @@ bool StretchPicture(HDC hdc, const BITMAPINFO* dib, const RECT& rect) {
 // ---- start-up
 
 BOOL SklrStartup() {
-    {
-        std::lock_guard<std::mutex> hold(s_Lock);
-        if (s_bStarted) return TRUE;
-    }
+    // The classes are registered again when something forgot them (a test's reset of the layer).
     if (!skinlor::RegisterSkinnedClasses()) return FALSE;
-    std::lock_guard<std::mutex> hold(s_Lock);
-    s_bStarted = true;
     return TRUE;
 }
 
@@ -120,7 +114,6 @@ void SklrShutdown() {
     std::lock_guard<std::mutex> hold(s_Lock);
     s_pfnShowTip = nullptr;
     s_pfnHideTip = nullptr;
-    s_bStarted = false;
 }
 
 // ---- records

@@ -24,8 +24,8 @@
 #define SKIN_RESOURCE_MAX_FILE (256u << 20)
 
 struct SkinResourceEntry {
-    std::string name;          // "close_up", "#30390"
-    std::vector<uint8_t> bmp;  // a whole BMP file
+    std::string name;         // "close_up", "#30390"
+    std::vector<uint8_t> bmp; // a whole BMP file
 };
 
 // The container's bytes for these pictures; false (and nothing written to out) for an empty,

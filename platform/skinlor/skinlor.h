@@ -48,30 +48,65 @@ int sklrResourceCount(HMODULE manager);
 // Frame group: thick, thin, dialog and tool-tip frames of the window defaults and the
 // application frame of the main window. Indices follow the element file's reading order.
 enum SklrFrameButton {
-    SKLR_SYSMENU_UP, SKLR_SYSMENU_DOWN, SKLR_MINIMIZE_UP, SKLR_MINIMIZE_DOWN, SKLR_MAXIMIZE_UP,
-    SKLR_MAXIMIZE_DOWN, SKLR_CLOSE_UP, SKLR_CLOSE_DOWN, SKLR_RESTORE_UP, SKLR_RESTORE_DOWN,
-    SKLR_SPEAKER_UP, SKLR_SPEAKER_DOWN, SKLR_SPEAKER1_UP, SKLR_SPEAKER1_DOWN,
+    SKLR_SYSMENU_UP,
+    SKLR_SYSMENU_DOWN,
+    SKLR_MINIMIZE_UP,
+    SKLR_MINIMIZE_DOWN,
+    SKLR_MAXIMIZE_UP,
+    SKLR_MAXIMIZE_DOWN,
+    SKLR_CLOSE_UP,
+    SKLR_CLOSE_DOWN,
+    SKLR_RESTORE_UP,
+    SKLR_RESTORE_DOWN,
+    SKLR_SPEAKER_UP,
+    SKLR_SPEAKER_DOWN,
+    SKLR_SPEAKER1_UP,
+    SKLR_SPEAKER1_DOWN,
     SKLR_FRAME_BUTTON_COUNT
 };
 enum SklrFramePiece {
-    SKLR_TOP_LEFT_CORNER, SKLR_TOP_RIGHT_CORNER, SKLR_BOTTOM_LEFT_CORNER, SKLR_BOTTOM_RIGHT_CORNER,
-    SKLR_CAPTION_LEFT, SKLR_CAPTION_CENTER, SKLR_CAPTION_RIGHT,
-    SKLR_LEFT_TOP, SKLR_LEFT_CENTER, SKLR_LEFT_BOTTOM, SKLR_RIGHT_TOP, SKLR_RIGHT_CENTER, SKLR_RIGHT_BOTTOM,
-    SKLR_TOP_LEFT, SKLR_TOP_CENTER, SKLR_TOP_RIGHT, SKLR_BOTTOM_LEFT, SKLR_BOTTOM_CENTER, SKLR_BOTTOM_RIGHT,
+    SKLR_TOP_LEFT_CORNER,
+    SKLR_TOP_RIGHT_CORNER,
+    SKLR_BOTTOM_LEFT_CORNER,
+    SKLR_BOTTOM_RIGHT_CORNER,
+    SKLR_CAPTION_LEFT,
+    SKLR_CAPTION_CENTER,
+    SKLR_CAPTION_RIGHT,
+    SKLR_LEFT_TOP,
+    SKLR_LEFT_CENTER,
+    SKLR_LEFT_BOTTOM,
+    SKLR_RIGHT_TOP,
+    SKLR_RIGHT_CENTER,
+    SKLR_RIGHT_BOTTOM,
+    SKLR_TOP_LEFT,
+    SKLR_TOP_CENTER,
+    SKLR_TOP_RIGHT,
+    SKLR_BOTTOM_LEFT,
+    SKLR_BOTTOM_CENTER,
+    SKLR_BOTTOM_RIGHT,
     SKLR_FRAME_PIECE_COUNT
 };
 enum SklrFrameDimension {
-    SKLR_CENTER_CAPTION, SKLR_CLOSE_OFFSET_X, SKLR_CLOSE_OFFSET_Y, SKLR_MIN_OFFSET_X, SKLR_MIN_OFFSET_Y,
-    SKLR_MAX_OFFSET_X, SKLR_MAX_OFFSET_Y, SKLR_CAPTION_OFFSET_X, SKLR_CAPTION_OFFSET_Y,
-    SKLR_SHRINK_OFFSET_X, SKLR_SHRINK_OFFSET_Y, SKLR_MINIMIZED_WINDOW_SIZE,
+    SKLR_CENTER_CAPTION,
+    SKLR_CLOSE_OFFSET_X,
+    SKLR_CLOSE_OFFSET_Y,
+    SKLR_MIN_OFFSET_X,
+    SKLR_MIN_OFFSET_Y,
+    SKLR_MAX_OFFSET_X,
+    SKLR_MAX_OFFSET_Y,
+    SKLR_CAPTION_OFFSET_X,
+    SKLR_CAPTION_OFFSET_Y,
+    SKLR_SHRINK_OFFSET_X,
+    SKLR_SHRINK_OFFSET_Y,
+    SKLR_MINIMIZED_WINDOW_SIZE,
     SKLR_FRAME_DIMENSION_COUNT
 };
 // Which set of frame pieces draws an active and an inactive window.
 enum SklrPieceSet { SKLR_PIECES_ACTIVE, SKLR_PIECES_INACTIVE, SKLR_PIECE_SET_COUNT };
 
 struct SKLR_FRAME {
-    int kind;                // a fixed value of the loader
-    HMODULE manager;         // the skin's "GUIResources" manager
+    int kind;        // a fixed value of the loader
+    HMODULE manager; // the skin's "GUIResources" manager
     BITMAPINFO* buttons[SKLR_FRAME_BUTTON_COUNT];
     BITMAPINFO* pieces[SKLR_PIECE_SET_COUNT][SKLR_FRAME_PIECE_COUNT];
     BITMAPINFO* resizeCorner;
@@ -80,9 +115,9 @@ struct SKLR_FRAME {
     COLORREF activeCaptionText;
     COLORREF inactiveCaptionText;
     int dimensions[SKLR_FRAME_DIMENSION_COUNT];
-    HFONT captionFont;       // "Ansi" 14/400 made with createSimpleFont by the loader
+    HFONT captionFont; // "Ansi" 14/400 made with createSimpleFont by the loader
     int fixedValues[2];
-    int loaded[3];           // marks the loader sets once a part is read
+    int loaded[3]; // marks the loader sets once a part is read
 };
 
 struct SKLR_STATUSBAR {
@@ -93,24 +128,50 @@ struct SKLR_STATUSBAR {
 };
 
 enum SklrMenuBitmap {
-    SKLR_MENU_BAR_LEFT, SKLR_MENU_BAR_CENTER, SKLR_MENU_BAR_RIGHT,
-    SKLR_MENUBAR_ITEM_LEFT_UP, SKLR_MENUBAR_ITEM_LEFT_DOWN, SKLR_MENUBAR_ITEM_CENTER_UP,
-    SKLR_MENUBAR_ITEM_CENTER_DOWN, SKLR_MENUBAR_ITEM_RIGHT_UP, SKLR_MENUBAR_ITEM_RIGHT_DOWN,
-    SKLR_MENU_ITEM_CHECK_UP, SKLR_MENU_ITEM_CHECK_DOWN, SKLR_MENU_ITEM_POPUP_UP, SKLR_MENU_ITEM_POPUP_DOWN,
-    SKLR_MENU_BORDER_TOP_LEFT, SKLR_MENU_BORDER_TOP_CENTER, SKLR_MENU_BORDER_TOP_RIGHT, SKLR_MENU_BORDER_RIGHT,
-    SKLR_MENU_BORDER_BOTTOM_LEFT, SKLR_MENU_BORDER_BOTTOM_CENTER, SKLR_MENU_BORDER_BOTTOM_RIGHT,
-    SKLR_MENU_BORDER_LEFT, SKLR_MENU_SEPARATOR_LEFT, SKLR_MENU_SEPARATOR_CENTER, SKLR_MENU_SEPARATOR_RIGHT,
+    SKLR_MENU_BAR_LEFT,
+    SKLR_MENU_BAR_CENTER,
+    SKLR_MENU_BAR_RIGHT,
+    SKLR_MENUBAR_ITEM_LEFT_UP,
+    SKLR_MENUBAR_ITEM_LEFT_DOWN,
+    SKLR_MENUBAR_ITEM_CENTER_UP,
+    SKLR_MENUBAR_ITEM_CENTER_DOWN,
+    SKLR_MENUBAR_ITEM_RIGHT_UP,
+    SKLR_MENUBAR_ITEM_RIGHT_DOWN,
+    SKLR_MENU_ITEM_CHECK_UP,
+    SKLR_MENU_ITEM_CHECK_DOWN,
+    SKLR_MENU_ITEM_POPUP_UP,
+    SKLR_MENU_ITEM_POPUP_DOWN,
+    SKLR_MENU_BORDER_TOP_LEFT,
+    SKLR_MENU_BORDER_TOP_CENTER,
+    SKLR_MENU_BORDER_TOP_RIGHT,
+    SKLR_MENU_BORDER_RIGHT,
+    SKLR_MENU_BORDER_BOTTOM_LEFT,
+    SKLR_MENU_BORDER_BOTTOM_CENTER,
+    SKLR_MENU_BORDER_BOTTOM_RIGHT,
+    SKLR_MENU_BORDER_LEFT,
+    SKLR_MENU_SEPARATOR_LEFT,
+    SKLR_MENU_SEPARATOR_CENTER,
+    SKLR_MENU_SEPARATOR_RIGHT,
     SKLR_MENU_BITMAP_COUNT
 };
 enum SklrMenuColour {
-    SKLR_MENUBAR_TEXT_ACTIVE, SKLR_MENUBAR_TEXT_INACTIVE, SKLR_MENU_TEXT_UP, SKLR_MENU_TEXT_DOWN,
-    SKLR_MENU_BACKGROUND_UP, SKLR_MENU_BACKGROUND_DOWN, SKLR_MENU_GRAYED_UP, SKLR_MENU_GRAYED_DOWN,
+    SKLR_MENUBAR_TEXT_ACTIVE,
+    SKLR_MENUBAR_TEXT_INACTIVE,
+    SKLR_MENU_TEXT_UP,
+    SKLR_MENU_TEXT_DOWN,
+    SKLR_MENU_BACKGROUND_UP,
+    SKLR_MENU_BACKGROUND_DOWN,
+    SKLR_MENU_GRAYED_UP,
+    SKLR_MENU_GRAYED_DOWN,
     SKLR_MENU_BORDER_COLOUR,
     SKLR_MENU_COLOUR_COUNT
 };
 enum SklrMenuDimension {
-    SKLR_MENUBAR_INSET_X_ACTIVE, SKLR_MENUBAR_INSET_X_INACTIVE, SKLR_MENUBAR_INSET_Y_ACTIVE,
-    SKLR_MENUBAR_INSET_Y_INACTIVE, SKLR_MENUBAR_ITEM_SPACING,
+    SKLR_MENUBAR_INSET_X_ACTIVE,
+    SKLR_MENUBAR_INSET_X_INACTIVE,
+    SKLR_MENUBAR_INSET_Y_ACTIVE,
+    SKLR_MENUBAR_INSET_Y_INACTIVE,
+    SKLR_MENUBAR_ITEM_SPACING,
     SKLR_MENU_DIMENSION_COUNT
 };
 #define SKLR_FONT_NAME_SIZE 32
@@ -118,7 +179,7 @@ struct SKLR_MENU {
     BITMAPINFO* bitmaps[SKLR_MENU_BITMAP_COUNT];
     char barFontName[SKLR_FONT_NAME_SIZE];
     int barFontSize;
-    int barFontWeight;       // "bold" 600, "normal" 400, else 0
+    int barFontWeight; // "bold" 600, "normal" 400, else 0
     char popupFontName[SKLR_FONT_NAME_SIZE];
     int popupFontSize;
     int popupFontWeight;
@@ -127,7 +188,13 @@ struct SKLR_MENU {
     int fixedValues[5];
 };
 
-enum SklrFrameKind { SKLR_THICK_FRAME, SKLR_THIN_FRAME, SKLR_DIALOG_FRAME, SKLR_TOOLTIP_FRAME, SKLR_FRAME_COUNT };
+enum SklrFrameKind {
+    SKLR_THICK_FRAME,
+    SKLR_THIN_FRAME,
+    SKLR_DIALOG_FRAME,
+    SKLR_TOOLTIP_FRAME,
+    SKLR_FRAME_COUNT
+};
 #define SKLR_PALETTE_COLOUR_COUNT 16 // "white_name_color" ... "move_list_sel_color", 0x02000000 added
 #define SKLR_PERS_COLOUR_COUNT 9     // "pers_selectedTextColor" ... "pers_normalInnerBorderColor"
 #define SKLR_FACE_MASK_COUNT 3       // "face_mask1".."face_mask3" and "face_mask_alpha1".."3"
@@ -150,22 +217,47 @@ struct SKLR_WINDOW_DEFAULTS {
 
 // Control groups of the control-data record.
 enum SklrButtonBitmap {
-    SKLR_CHECK_UP, SKLR_CHECK_DOWN, SKLR_CHECK_UP_DISABLED, SKLR_CHECK_DOWN_DISABLED,
-    SKLR_RADIO_UP, SKLR_RADIO_DOWN, SKLR_RADIO_UP_DISABLED, SKLR_RADIO_DOWN_DISABLED,
-    SKLR_BUTTON_LEFT_UP, SKLR_BUTTON_LEFT_DOWN, SKLR_BUTTON_LEFT_DISABLED,
-    SKLR_BUTTON_CENTER_UP, SKLR_BUTTON_CENTER_DOWN, SKLR_BUTTON_CENTER_DISABLED,
-    SKLR_BUTTON_RIGHT_UP, SKLR_BUTTON_RIGHT_DOWN, SKLR_BUTTON_RIGHT_DISABLED,
+    SKLR_CHECK_UP,
+    SKLR_CHECK_DOWN,
+    SKLR_CHECK_UP_DISABLED,
+    SKLR_CHECK_DOWN_DISABLED,
+    SKLR_RADIO_UP,
+    SKLR_RADIO_DOWN,
+    SKLR_RADIO_UP_DISABLED,
+    SKLR_RADIO_DOWN_DISABLED,
+    SKLR_BUTTON_LEFT_UP,
+    SKLR_BUTTON_LEFT_DOWN,
+    SKLR_BUTTON_LEFT_DISABLED,
+    SKLR_BUTTON_CENTER_UP,
+    SKLR_BUTTON_CENTER_DOWN,
+    SKLR_BUTTON_CENTER_DISABLED,
+    SKLR_BUTTON_RIGHT_UP,
+    SKLR_BUTTON_RIGHT_DOWN,
+    SKLR_BUTTON_RIGHT_DISABLED,
     SKLR_BUTTON_BITMAP_COUNT
 };
 enum SklrButtonColour {
-    SKLR_BUTTON_TEXT_UP, SKLR_BUTTON_TEXT_DOWN, SKLR_BUTTON_TEXT_DISABLED,
-    SKLR_CHECK_TEXT_UP, SKLR_CHECK_TEXT_DOWN, SKLR_CHECK_TEXT_DISABLED,
-    SKLR_RADIO_TEXT_UP, SKLR_RADIO_TEXT_DOWN, SKLR_RADIO_TEXT_DISABLED,
-    SKLR_GROUP_TEXT_UP, SKLR_GROUP_TEXT_DOWN, SKLR_GROUP_TEXT_DISABLED, SKLR_GROUP_BORDER,
+    SKLR_BUTTON_TEXT_UP,
+    SKLR_BUTTON_TEXT_DOWN,
+    SKLR_BUTTON_TEXT_DISABLED,
+    SKLR_CHECK_TEXT_UP,
+    SKLR_CHECK_TEXT_DOWN,
+    SKLR_CHECK_TEXT_DISABLED,
+    SKLR_RADIO_TEXT_UP,
+    SKLR_RADIO_TEXT_DOWN,
+    SKLR_RADIO_TEXT_DISABLED,
+    SKLR_GROUP_TEXT_UP,
+    SKLR_GROUP_TEXT_DOWN,
+    SKLR_GROUP_TEXT_DISABLED,
+    SKLR_GROUP_BORDER,
     SKLR_BUTTON_COLOUR_COUNT
 };
 // Text offsets: x then y, each for up, down, disabled, focus, hit mask and disabled check.
-enum SklrButtonDimension { SKLR_BUTTON_OFFSET_X = 0, SKLR_BUTTON_OFFSET_Y = 6, SKLR_BUTTON_DIMENSION_COUNT = 12 };
+enum SklrButtonDimension {
+    SKLR_BUTTON_OFFSET_X = 0,
+    SKLR_BUTTON_OFFSET_Y = 6,
+    SKLR_BUTTON_DIMENSION_COUNT = 12
+};
 struct SKLR_BUTTON_GROUP {
     BITMAPINFO* bitmaps[SKLR_BUTTON_BITMAP_COUNT];
     COLORREF colours[SKLR_BUTTON_COLOUR_COUNT];
@@ -182,8 +274,8 @@ enum SklrScrollRun {
     SKLR_SCROLL_V_THUMB = 9,    // top, centre, bottom: up, pressed, third state
     SKLR_SCROLL_H_BUTTONS = 18, // left up, left down x2, right up, right down x2
     SKLR_SCROLL_H_TRACK = 24,
-    SKLR_SCROLL_H_THUMB = 27,   // left, centre, right: up, pressed, third state
-    SKLR_SCROLL_COPIES = 36,    // three more copies each of the four up buttons
+    SKLR_SCROLL_H_THUMB = 27, // left, centre, right: up, pressed, third state
+    SKLR_SCROLL_COPIES = 36,  // three more copies each of the four up buttons
     SKLR_SCROLL_BITMAP_COUNT = 48
 };
 struct SKLR_SCROLL_GROUP {
@@ -194,15 +286,26 @@ struct SKLR_SCROLL_GROUP {
 };
 
 enum SklrEditBitmap {
-    SKLR_EDIT_TOP_LEFT, SKLR_EDIT_TOP_CENTER, SKLR_EDIT_TOP_RIGHT, SKLR_EDIT_RIGHT,
-    SKLR_EDIT_BOTTOM_LEFT, SKLR_EDIT_BOTTOM_CENTER, SKLR_EDIT_BOTTOM_RIGHT, SKLR_EDIT_LEFT,
+    SKLR_EDIT_TOP_LEFT,
+    SKLR_EDIT_TOP_CENTER,
+    SKLR_EDIT_TOP_RIGHT,
+    SKLR_EDIT_RIGHT,
+    SKLR_EDIT_BOTTOM_LEFT,
+    SKLR_EDIT_BOTTOM_CENTER,
+    SKLR_EDIT_BOTTOM_RIGHT,
+    SKLR_EDIT_LEFT,
     SKLR_EDIT_BITMAP_COUNT
 };
 // The colours shared by the edit and list-box groups (the edit adds its two border colours).
 enum SklrFieldColour {
-    SKLR_FIELD_BACKGROUND, SKLR_FIELD_SELECTED_BACKGROUND, SKLR_FIELD_FOCUSED_BACKGROUND,
-    SKLR_FIELD_DISABLED_BACKGROUND, SKLR_FIELD_TEXT, SKLR_FIELD_SELECTED_TEXT,
-    SKLR_EDIT_TOP_LEFT_BORDER, SKLR_EDIT_BOTTOM_RIGHT_BORDER,
+    SKLR_FIELD_BACKGROUND,
+    SKLR_FIELD_SELECTED_BACKGROUND,
+    SKLR_FIELD_FOCUSED_BACKGROUND,
+    SKLR_FIELD_DISABLED_BACKGROUND,
+    SKLR_FIELD_TEXT,
+    SKLR_FIELD_SELECTED_TEXT,
+    SKLR_EDIT_TOP_LEFT_BORDER,
+    SKLR_EDIT_BOTTOM_RIGHT_BORDER,
     SKLR_EDIT_COLOUR_COUNT
 };
 #define SKLR_LIST_COLOUR_COUNT 6
@@ -222,8 +325,13 @@ struct SKLR_LIST_GROUP {
     COLORREF colours[SKLR_LIST_COLOUR_COUNT]; // SklrFieldColour order
 };
 enum SklrListViewColour {
-    SKLR_LV_BACKGROUND, SKLR_LV_SELECTED_BACKGROUND, SKLR_LV_FOCUSED_BACKGROUND, SKLR_LV_TEXT,
-    SKLR_LV_SELECTED_TEXT, SKLR_LV_DISABLED_TEXT, SKLR_LV_SELECTED_DISABLED_TEXT,
+    SKLR_LV_BACKGROUND,
+    SKLR_LV_SELECTED_BACKGROUND,
+    SKLR_LV_FOCUSED_BACKGROUND,
+    SKLR_LV_TEXT,
+    SKLR_LV_SELECTED_TEXT,
+    SKLR_LV_DISABLED_TEXT,
+    SKLR_LV_SELECTED_DISABLED_TEXT,
     SKLR_LV_SELECTED_DISABLED_BACKGROUND,
     SKLR_LV_COLOUR_COUNT
 };
@@ -240,29 +348,54 @@ struct SKLR_TREEVIEW_GROUP {
     int postButtonDx;
 };
 enum SklrHeaderColour {
-    SKLR_HEADER_FACE, SKLR_HEADER_HIGHLIGHT, SKLR_HEADER_SHADOW, SKLR_HEADER_DARK_SHADOW,
-    SKLR_HEADER_BACKGROUND, SKLR_HEADER_TEXT,
+    SKLR_HEADER_FACE,
+    SKLR_HEADER_HIGHLIGHT,
+    SKLR_HEADER_SHADOW,
+    SKLR_HEADER_DARK_SHADOW,
+    SKLR_HEADER_BACKGROUND,
+    SKLR_HEADER_TEXT,
     SKLR_HEADER_COLOUR_COUNT
 };
 struct SKLR_HEADER_GROUP {
     COLORREF colours[SKLR_HEADER_COLOUR_COUNT];
 };
 enum SklrTabBitmap {
-    SKLR_TAB_LEFT_UP, SKLR_TAB_LEFT_DOWN, SKLR_TAB_LEFT_DISABLED, SKLR_TAB_CENTER_UP, SKLR_TAB_CENTER_DOWN,
-    SKLR_TAB_CENTER_DISABLED, SKLR_TAB_RIGHT_UP, SKLR_TAB_RIGHT_DOWN, SKLR_TAB_RIGHT_DISABLED,
-    SKLR_TAB_BACKGROUND, SKLR_TAB_BORDER_TOP, SKLR_TAB_BORDER_BOTTOM, SKLR_TAB_BORDER_RIGHT, SKLR_TAB_BORDER_LEFT,
-    SKLR_TAB_CORNER_TOP_LEFT, SKLR_TAB_CORNER_TOP_RIGHT, SKLR_TAB_CORNER_BOTTOM_LEFT,
+    SKLR_TAB_LEFT_UP,
+    SKLR_TAB_LEFT_DOWN,
+    SKLR_TAB_LEFT_DISABLED,
+    SKLR_TAB_CENTER_UP,
+    SKLR_TAB_CENTER_DOWN,
+    SKLR_TAB_CENTER_DISABLED,
+    SKLR_TAB_RIGHT_UP,
+    SKLR_TAB_RIGHT_DOWN,
+    SKLR_TAB_RIGHT_DISABLED,
+    SKLR_TAB_BACKGROUND,
+    SKLR_TAB_BORDER_TOP,
+    SKLR_TAB_BORDER_BOTTOM,
+    SKLR_TAB_BORDER_RIGHT,
+    SKLR_TAB_BORDER_LEFT,
+    SKLR_TAB_CORNER_TOP_LEFT,
+    SKLR_TAB_CORNER_TOP_RIGHT,
+    SKLR_TAB_CORNER_BOTTOM_LEFT,
     SKLR_TAB_CORNER_BOTTOM_RIGHT,
     SKLR_TAB_BITMAP_COUNT
 };
 enum SklrTabColour {
-    SKLR_TAB_TEXT_UP, SKLR_TAB_TEXT_DOWN, SKLR_TAB_TEXT_DISABLED, SKLR_TAB_TOP_LEFT_BORDER,
+    SKLR_TAB_TEXT_UP,
+    SKLR_TAB_TEXT_DOWN,
+    SKLR_TAB_TEXT_DISABLED,
+    SKLR_TAB_TOP_LEFT_BORDER,
     SKLR_TAB_BOTTOM_RIGHT_BORDER,
     SKLR_TAB_COLOUR_COUNT
 };
 enum SklrTabDimension {
-    SKLR_TAB_DOWN_OFFSET_X, SKLR_TAB_DOWN_OFFSET_Y, SKLR_TAB_DISABLED_OFFSET_X, SKLR_TAB_DISABLED_OFFSET_Y,
-    SKLR_TAB_UP_OFFSET_X, SKLR_TAB_UP_OFFSET_Y, SKLR_TAB_BORDER_WIDTH,
+    SKLR_TAB_DOWN_OFFSET_X,
+    SKLR_TAB_DOWN_OFFSET_Y,
+    SKLR_TAB_DISABLED_OFFSET_X,
+    SKLR_TAB_DISABLED_OFFSET_Y,
+    SKLR_TAB_UP_OFFSET_X,
+    SKLR_TAB_UP_OFFSET_Y,
+    SKLR_TAB_BORDER_WIDTH,
     SKLR_TAB_DIMENSION_COUNT
 };
 struct SKLR_TAB_GROUP {
@@ -272,7 +405,11 @@ struct SKLR_TAB_GROUP {
     int fixedValues[2];
 };
 enum SklrTrackBarColour {
-    SKLR_TRACK_TICKS, SKLR_TRACK_THUMB, SKLR_TRACK_BACKGROUND, SKLR_TRACK_CHANNEL, SKLR_TRACK_THUMB_BORDER,
+    SKLR_TRACK_TICKS,
+    SKLR_TRACK_THUMB,
+    SKLR_TRACK_BACKGROUND,
+    SKLR_TRACK_CHANNEL,
+    SKLR_TRACK_THUMB_BORDER,
     SKLR_TRACK_CHANNEL_BORDER,
     SKLR_TRACK_COLOUR_COUNT
 };
@@ -289,7 +426,10 @@ struct SKLR_SPLITTER_GROUP {
     COLORREF bottomRightBorder;
 };
 enum SklrStaticColour {
-    SKLR_STATIC_TEXT, SKLR_STATIC_TEXT_HIGHLIGHT, SKLR_STATIC_ALT_TEXT, SKLR_STATIC_ALT_TEXT_HIGHLIGHT,
+    SKLR_STATIC_TEXT,
+    SKLR_STATIC_TEXT_HIGHLIGHT,
+    SKLR_STATIC_ALT_TEXT,
+    SKLR_STATIC_ALT_TEXT_HIGHLIGHT,
     SKLR_STATIC_TOOLTIP_TEXT,
     SKLR_STATIC_COLOUR_COUNT
 };
@@ -370,12 +510,12 @@ HFONT createSimpleFont(LPCSTR face, int size, int weight, int flags);
 #define SKLR_APP_FRAME_KIND 3
 #define SKLR_CREATE_MARKER 0xF0F0F0F0u
 struct SKLR_CREATE_RECORD {
-    int kind;          // SKLR_APP_FRAME_KIND
-    SKLR_FRAME frame;  // the window's own frame (the library keeps a copy of the pointer's data)
-    int menuId;        // the menu bar's menu resource
-    int systemMenuId;  // the popup of the frame's system button
+    int kind;         // SKLR_APP_FRAME_KIND
+    SKLR_FRAME frame; // the window's own frame (the library keeps a copy of the pointer's data)
+    int menuId;       // the menu bar's menu resource
+    int systemMenuId; // the popup of the frame's system button
     HINSTANCE instance;
-    DWORD marker;      // SKLR_CREATE_MARKER
+    DWORD marker; // SKLR_CREATE_MARKER
 };
 
 // Makes a skinned top-level window: the arguments of CreateWindowEx, then the creation record (or
@@ -394,34 +534,37 @@ LRESULT cwDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL cwEnableMenu(HWND window, BOOL enable);
 
 // Messages of skinned windows.
-#define SKLR_MSG_RESKIN 0x8404           // skin data about to change (wParam 0, lParam 0)
-#define SKLR_MSG_ROLLUP 0x8502           // wParam: SKLR_ROLLUP_* below
-#define SKLR_ROLLUP_ROLL 0               // roll the window up to its caption
-#define SKLR_ROLLUP_QUERY 1              // answers 1 while rolled up, else 0
-#define SKLR_ROLLUP_UNROLL 3             // give it its height back
-#define SKLR_ROLLUP_RESKIN 4             // a re-skin while rolled up: fit the rolled frame again
+#define SKLR_MSG_RESKIN 0x8404 // skin data about to change (wParam 0, lParam 0)
+#define SKLR_MSG_ROLLUP 0x8502 // wParam: SKLR_ROLLUP_* below
+#define SKLR_ROLLUP_ROLL 0     // roll the window up to its caption
+#define SKLR_ROLLUP_QUERY 1    // answers 1 while rolled up, else 0
+#define SKLR_ROLLUP_UNROLL 3   // give it its height back
+#define SKLR_ROLLUP_RESKIN 4   // a re-skin while rolled up: fit the rolled frame again
 // The library takes every SKLR_MSG_ROLLUP with one of the four values above itself; the window's
 // own procedure (a dialog's procedure) hears only this one, sent after the window has rolled up
 // (wParam 1) or unrolled (wParam 0); lParam 0.
 #define SKLR_MSG_ROLLUP_CHANGED 0x8530
-#define SKLR_MSG_SETTINGS_QUERY 0x8503   // to the main window: wParam 2 "sound on close?", > 9 "yes"
-#define SKLR_MSG_COMMAND_SOUND 0x8504    // to the main window: wParam the system command (or 273)
-#define SKLR_MSG_STATUS_TEXT 0x8506      // wParam part 0-2 (256: all), lParam text or 0 to clear
-#define SKLR_MSG_PROGRESS_ON 0x850B      // wParam 1, lParam 2: the second part shows a progress bar
-#define SKLR_MSG_PROGRESS_POS 0x8513     // wParam 1, lParam the bar's right edge in pixels
+#define SKLR_MSG_SETTINGS_QUERY 0x8503 // to the main window: wParam 2 "sound on close?", > 9 "yes"
+#define SKLR_MSG_COMMAND_SOUND 0x8504  // to the main window: wParam the system command (or 273)
+#define SKLR_MSG_STATUS_TEXT 0x8506    // wParam part 0-2 (256: all), lParam text or 0 to clear
+#define SKLR_MSG_PROGRESS_ON 0x850B    // wParam 1, lParam 2: the second part shows a progress bar
+#define SKLR_MSG_PROGRESS_POS 0x8513   // wParam 1, lParam the bar's right edge in pixels
 #define SKLR_STATUS_ALL_PARTS 256
 #define SKLR_STATUS_PARTS 3
-#define SKLR_MSG_BUTTON_PICTURE 0x8600   // to a SKLRBMPButton: wParam 0 normal, 1 pressed, 2 disabled;
-                                         // lParam the DIB (the button does not own it), 0 removes it
-#define SKLR_MSG_COMBO_ITEM_TEXT 0x8671  // to a SKLRComboBox: wParam the item, lParam the buffer
-                                         // (256 bytes); answers the length, CB_ERR for no item
-#define SKLR_MSG_SPIN_RANGE 0x8651       // to a SKLRSpinEdit: wParam -1, lParam MAKELONG(min, max)
-#define SKLR_MSG_SPIN_GET 0x8653         // answers the value
-#define SKLR_MSG_SPIN_SET 0x8654         // wParam the value (kept within the range)
-#define SKLR_MSG_LIST_ADD 0x86B4         // to a skinned list: lParam the text; answers the index
+#define SKLR_MSG_BUTTON_PICTURE                                                                              \
+    0x8600 // to a SKLRBMPButton: wParam 0 normal, 1 pressed, 2 disabled;
+           // lParam the DIB (the button does not own it), 0 removes it
+#define SKLR_MSG_COMBO_ITEM_TEXT                                                                             \
+    0x8671                         // to a SKLRComboBox: wParam the item, lParam the buffer
+                                   // (256 bytes); answers the length, CB_ERR for no item
+#define SKLR_MSG_SPIN_RANGE 0x8651 // to a SKLRSpinEdit: wParam -1, lParam MAKELONG(min, max)
+#define SKLR_MSG_SPIN_GET 0x8653   // answers the value
+#define SKLR_MSG_SPIN_SET 0x8654   // wParam the value (kept within the range)
+#define SKLR_MSG_LIST_ADD 0x86B4   // to a skinned list: lParam the text; answers the index
 #define SKLR_MSG_LIST_CLEAR_SELECTION 0x86B5
-#define SKLR_MSG_ANIM_HOVER 0x8116       // to an AnimButton: wParam the hover picture's name
-                                         // (copied), 0 for none
+#define SKLR_MSG_ANIM_HOVER                                                                                  \
+    0x8116 // to an AnimButton: wParam the hover picture's name
+           // (copied), 0 for none
 // The status bar of an application frame takes SB_SETPARTS and SB_GETPARTS as a message to the
 // frame window itself (wParam the count, lParam the right edges).
 
@@ -455,21 +598,21 @@ BOOL guiTileDCRect(HDC hdc, const RECT* rect, const BITMAPINFO* dib);
 
 // ---- the classes named by the dialog resources (each the window layer's control it skins)
 
-#define SKLR_DIALOG_CLASS "sklrDialogClass"     // dialogs: DefDlgProc with a skinned frame
-#define SKLR_STATIC_CLASS "SKLRStatic"          // STATIC
-#define SKLR_EDIT_CLASS "SKLREdit"              // EDIT
-#define SKLR_BUTTON_CLASS "SKLRBMPButton"       // BUTTON (also "SKLRBMPBUTTON"), with pictures
+#define SKLR_DIALOG_CLASS "sklrDialogClass" // dialogs: DefDlgProc with a skinned frame
+#define SKLR_STATIC_CLASS "SKLRStatic"      // STATIC
+#define SKLR_EDIT_CLASS "SKLREdit"          // EDIT
+#define SKLR_BUTTON_CLASS "SKLRBMPButton"   // BUTTON (also "SKLRBMPBUTTON"), with pictures
 #define SKLR_BUTTON_CLASS_UPPER "SKLRBMPBUTTON"
-#define SKLR_LIST_CLASS "SKLRLISTWND"           // LISTBOX (also "SKLRListWnd"), with 0x86B4/0x86B5
+#define SKLR_LIST_CLASS "SKLRLISTWND" // LISTBOX (also "SKLRListWnd"), with 0x86B4/0x86B5
 #define SKLR_LIST_CLASS_MIXED "SKLRListWnd"
-#define SKLR_SPIN_CLASS "SKLRSpinEdit"          // EDIT with an up-down arrow pair; range from text
-#define SKLR_COMBO_CLASS "SKLRComboBox"         // COMBOBOX, with 0x8671
-#define SKLR_TAB_CLASS "SKLRTabWnd"             // WC_TABCONTROL
-#define SKLR_LISTVIEW_CLASS "SKLRListViewWnd"   // WC_LISTVIEW
-#define SKLR_TRACKBAR_CLASS "SKLRTrackbar"      // TRACKBAR_CLASS
-#define SKLR_TREEVIEW_CLASS "SKLRTreeViewWnd"   // WC_TREEVIEW
-#define SKLR_SCROLLBAR_CLASS "SKLRScrollBar"    // SCROLLBAR
-#define SKLR_ANIM_CLASS "AnimButton"            // BUTTON showing the pictures its caption names
+#define SKLR_SPIN_CLASS "SKLRSpinEdit"        // EDIT with an up-down arrow pair; range from text
+#define SKLR_COMBO_CLASS "SKLRComboBox"       // COMBOBOX, with 0x8671
+#define SKLR_TAB_CLASS "SKLRTabWnd"           // WC_TABCONTROL
+#define SKLR_LISTVIEW_CLASS "SKLRListViewWnd" // WC_LISTVIEW
+#define SKLR_TRACKBAR_CLASS "SKLRTrackbar"    // TRACKBAR_CLASS
+#define SKLR_TREEVIEW_CLASS "SKLRTreeViewWnd" // WC_TREEVIEW
+#define SKLR_SCROLLBAR_CLASS "SKLRScrollBar"  // SCROLLBAR
+#define SKLR_ANIM_CLASS "AnimButton"          // BUTTON showing the pictures its caption names
 // An AnimButton's window text is "caption {p:x,y s:w,h d:folder n:pattern%02d.bmp #:frames r:rate}"
 // (every field optional). The pictures are read from the folder under the program folder; the
 // button shows frame 0, runs the frames while the pointer is on it, shows the caption below the

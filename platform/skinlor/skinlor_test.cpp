@@ -23,7 +23,8 @@ using namespace skin_test;
 namespace {
 
 std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("skinlor_") + std::to_string(getpid()) + "_" + name))
+    return (std::filesystem::temp_directory_path() /
+            (std::string("skinlor_") + std::to_string(getpid()) + "_" + name))
         .string();
 }
 
@@ -50,7 +51,8 @@ std::vector<uint8_t> Container(const std::vector<SkinResourceEntry>& entries) {
 
 std::string WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
     std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
     return path;
 }
 
@@ -128,10 +130,12 @@ TEST_F(ResourceManagerTest, DamagedContainersAreRefusedWhole) {
     };
     with("bad magic", [](std::vector<uint8_t>* b) { (*b)[0] = 'X'; });
     with("bad version", [](std::vector<uint8_t>* b) { Put32(b, 4, 2); });
-    with("count beyond the limit", [](std::vector<uint8_t>* b) { Put32(b, 8, SKIN_RESOURCE_MAX_ENTRIES + 1); });
+    with("count beyond the limit",
+         [](std::vector<uint8_t>* b) { Put32(b, 8, SKIN_RESOURCE_MAX_ENTRIES + 1); });
     with("count beyond the table", [](std::vector<uint8_t>* b) { Put32(b, 8, 3); });
     with("empty name", [](std::vector<uint8_t>* b) { (*b)[12] = 0; });
-    with("offset past the end", [&](std::vector<uint8_t>* b) { Put32(b, firstOffset, (uint32_t)b->size() + 1); });
+    with("offset past the end",
+         [&](std::vector<uint8_t>* b) { Put32(b, firstOffset, (uint32_t)b->size() + 1); });
     with("size past the end", [&](std::vector<uint8_t>* b) { Put32(b, firstSize, (uint32_t)b->size()); });
     with("picture not a BMP", [&](std::vector<uint8_t>* b) {
         uint32_t at = (uint32_t)(*b)[firstOffset] | (uint32_t)(*b)[firstOffset + 1] << 8;
@@ -194,8 +198,15 @@ TEST(AnimSpecTest, CaptionSpecificationsAreRead) {
         const char* pattern;
         int frames, rate;
     } cases[] = {
-        {"Jouer {p:10,20 s:200,40 d:anim n:play%02d.bmp #:8 r:12}", true, "Jouer", {10, 20}, {200, 40}, "anim",
-         "play%02d.bmp", 8, 12},
+        {"Jouer {p:10,20 s:200,40 d:anim n:play%02d.bmp #:8 r:12}",
+         true,
+         "Jouer",
+         {10, 20},
+         {200, 40},
+         "anim",
+         "play%02d.bmp",
+         8,
+         12},
         {"Retour", true, "Retour", {-1, -1}, {0, 0}, "", "", 0, 0},
         {"Menu {d:anim}", true, "Menu", {-1, -1}, {0, 0}, "anim", "", 0, 0},
         {"X {n:%s.bmp}", false, "X", {-1, -1}, {0, 0}, "", "", 0, 0},
@@ -249,7 +260,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            CTestDialog controls(SKLR_DIALOG_CLASS, "Contrôles", WS_POPUP | WS_CAPTION | WS_SYSMENU, 280, 150);
+            CTestDialog controls(SKLR_DIALOG_CLASS, "Contrôles", WS_POPUP | WS_CAPTION | WS_SYSMENU, 280,
+                                 150);
             controls.Item(SKLR_SPIN_CLASS, "2:16", WS_BORDER | WS_TABSTOP, 10, 10, 10, 40, 12)
                 .Item(SKLR_LIST_CLASS, "", WS_BORDER | LBS_NOTIFY, 11, 10, 30, 80, 50)
                 .Item(SKLR_COMBO_CLASS, "", CBS_DROPDOWNLIST, 12, 100, 10, 80, 60)
@@ -409,8 +421,8 @@ TEST_F(SkinnedWindowTest, ApplicationFrameHasItsMenuBarAndThreePartStatusBar) {
     record.kind = SKLR_APP_FRAME_KIND;
     record.menuId = 7552;
     record.marker = SKLR_CREATE_MARKER;
-    HWND main = cwCreateWindowEx(0, "TestAppFrame", "Cadre", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                                 nullptr, &record);
+    HWND main = cwCreateWindowEx(0, "TestAppFrame", "Cadre", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                                 nullptr, nullptr, &record);
     ASSERT_NE(main, nullptr);
     RECT client;
     GetClientRect(main, &client);

@@ -22,7 +22,8 @@ struct CTestDialog {
         t.pointSize = 10;
         t.face = "CG Omega";
     }
-    CTestDialog& Item(const char* className, const char* text, DWORD style, int id, int x, int y, int cx, int cy) {
+    CTestDialog& Item(const char* className, const char* text, DWORD style, int id, int x, int y, int cx,
+                      int cy) {
         CDialogItemTemplate i;
         i.className = className;
         i.text = text;

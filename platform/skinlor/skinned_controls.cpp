@@ -65,8 +65,21 @@ T* StateOf(std::map<HWND, T>& table, HWND hwnd) {
 // ---- the classes and their base procedures
 
 enum SkinnedClass {
-    kStatic, kEdit, kButton, kButtonUpper, kList, kListMixed, kSpin, kCombo, kTab, kListView, kTrackBar,
-    kTreeView, kScrollBar, kAnim, kClassCount
+    kStatic,
+    kEdit,
+    kButton,
+    kButtonUpper,
+    kList,
+    kListMixed,
+    kSpin,
+    kCombo,
+    kTab,
+    kListView,
+    kTrackBar,
+    kTreeView,
+    kScrollBar,
+    kAnim,
+    kClassCount
 };
 
 struct CClassEntry {
@@ -76,13 +89,20 @@ struct CClassEntry {
 };
 
 CClassEntry s_Classes[kClassCount] = {
-    {SKLR_STATIC_CLASS, "STATIC", nullptr},         {SKLR_EDIT_CLASS, "EDIT", nullptr},
-    {SKLR_BUTTON_CLASS, "BUTTON", nullptr},         {SKLR_BUTTON_CLASS_UPPER, "BUTTON", nullptr},
-    {SKLR_LIST_CLASS, "LISTBOX", nullptr},          {SKLR_LIST_CLASS_MIXED, "LISTBOX", nullptr},
-    {SKLR_SPIN_CLASS, "EDIT", nullptr},             {SKLR_COMBO_CLASS, "COMBOBOX", nullptr},
-    {SKLR_TAB_CLASS, WC_TABCONTROLA, nullptr},      {SKLR_LISTVIEW_CLASS, WC_LISTVIEWA, nullptr},
-    {SKLR_TRACKBAR_CLASS, TRACKBAR_CLASSA, nullptr}, {SKLR_TREEVIEW_CLASS, WC_TREEVIEWA, nullptr},
-    {SKLR_SCROLLBAR_CLASS, "SCROLLBAR", nullptr},   {SKLR_ANIM_CLASS, "BUTTON", nullptr},
+    {SKLR_STATIC_CLASS, "STATIC", nullptr},
+    {SKLR_EDIT_CLASS, "EDIT", nullptr},
+    {SKLR_BUTTON_CLASS, "BUTTON", nullptr},
+    {SKLR_BUTTON_CLASS_UPPER, "BUTTON", nullptr},
+    {SKLR_LIST_CLASS, "LISTBOX", nullptr},
+    {SKLR_LIST_CLASS_MIXED, "LISTBOX", nullptr},
+    {SKLR_SPIN_CLASS, "EDIT", nullptr},
+    {SKLR_COMBO_CLASS, "COMBOBOX", nullptr},
+    {SKLR_TAB_CLASS, WC_TABCONTROLA, nullptr},
+    {SKLR_LISTVIEW_CLASS, WC_LISTVIEWA, nullptr},
+    {SKLR_TRACKBAR_CLASS, TRACKBAR_CLASSA, nullptr},
+    {SKLR_TREEVIEW_CLASS, WC_TREEVIEWA, nullptr},
+    {SKLR_SCROLLBAR_CLASS, "SCROLLBAR", nullptr},
+    {SKLR_ANIM_CLASS, "BUTTON", nullptr},
 };
 
 LRESULT Base(int which, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -121,8 +141,10 @@ bool PaintSkinnedButton(HWND hwnd) {
         skinlor::StretchPicture(hdc, dib, rc);
     } else {
         static const int kLeft[3] = {SKLR_BUTTON_LEFT_UP, SKLR_BUTTON_LEFT_DOWN, SKLR_BUTTON_LEFT_DISABLED};
-        static const int kCentre[3] = {SKLR_BUTTON_CENTER_UP, SKLR_BUTTON_CENTER_DOWN, SKLR_BUTTON_CENTER_DISABLED};
-        static const int kRight[3] = {SKLR_BUTTON_RIGHT_UP, SKLR_BUTTON_RIGHT_DOWN, SKLR_BUTTON_RIGHT_DISABLED};
+        static const int kCentre[3] = {SKLR_BUTTON_CENTER_UP, SKLR_BUTTON_CENTER_DOWN,
+                                       SKLR_BUTTON_CENTER_DISABLED};
+        static const int kRight[3] = {SKLR_BUTTON_RIGHT_UP, SKLR_BUTTON_RIGHT_DOWN,
+                                      SKLR_BUTTON_RIGHT_DISABLED};
         auto pick = [&](const int* table) {
             const BITMAPINFO* dib = group->bitmaps[table[state]];
             return dib != nullptr ? dib : group->bitmaps[table[0]];
@@ -137,11 +159,13 @@ bool PaintSkinnedButton(HWND hwnd) {
         GetWindowTextA(hwnd, text, sizeof text);
         static const int kText[3] = {SKLR_BUTTON_TEXT_UP, SKLR_BUTTON_TEXT_DOWN, SKLR_BUTTON_TEXT_DISABLED};
         SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, skinlor::ColourOr(group->colours[kText[state]], disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        SetTextColor(
+            hdc, skinlor::ColourOr(group->colours[kText[state]], disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         HFONT font = (HFONT)SendMessageA(hwnd, WM_GETFONT, 0, 0);
         HGDIOBJ old = SelectObject(hdc, font != nullptr ? (HGDIOBJ)font : GetStockObject(DEFAULT_GUI_FONT));
         RECT t = rc;
-        OffsetRect(&t, group->dimensions[SKLR_BUTTON_OFFSET_X + state], group->dimensions[SKLR_BUTTON_OFFSET_Y + state]);
+        OffsetRect(&t, group->dimensions[SKLR_BUTTON_OFFSET_X + state],
+                   group->dimensions[SKLR_BUTTON_OFFSET_Y + state]);
         DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         SelectObject(hdc, old);
         if (GetFocus() == hwnd) {
@@ -203,11 +227,10 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             ParseRange(cs->lpszName, &s.minimum, &s.maximum);
         HWND parent = GetParent(hwnd);
         if (parent != nullptr) {
-            s.arrows = CreateWindowExA(0, UPDOWN_CLASSA, "",
-                                       WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS |
-                                           UDS_NOTHOUSANDS,
-                                       0, 0, kSpinArrowWidth, 10, parent, nullptr, cs != nullptr ? cs->hInstance : nullptr,
-                                       nullptr);
+            s.arrows = CreateWindowExA(
+                0, UPDOWN_CLASSA, "",
+                WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
+                0, kSpinArrowWidth, 10, parent, nullptr, cs != nullptr ? cs->hInstance : nullptr, nullptr);
         }
         {
             std::lock_guard<std::mutex> hold(s_Lock);
@@ -313,7 +336,8 @@ void PaintAnim(HWND hwnd) {
         }
     }
     HWND parent = GetParent(hwnd);
-    HBRUSH back = parent != nullptr ? (HBRUSH)SendMessageA(parent, WM_CTLCOLORBTN, (WPARAM)hdc, (LPARAM)hwnd) : nullptr;
+    HBRUSH back =
+        parent != nullptr ? (HBRUSH)SendMessageA(parent, WM_CTLCOLORBTN, (WPARAM)hdc, (LPARAM)hwnd) : nullptr;
     FillRect(hdc, &rc, back != nullptr ? back : GetSysColorBrush(COLOR_BTNFACE));
     RECT text = rc;
     if (picture != nullptr) {
@@ -326,7 +350,8 @@ void PaintAnim(HWND hwnd) {
         FrameRect(hdc, &rc, GetSysColorBrush(hovering ? COLOR_HIGHLIGHT : COLOR_3DSHADOW));
     }
     SKLR_CONTROL_DATA* data = skinlor::CurrentControlData();
-    COLORREF colour = data != nullptr ? data->button.colours[hovering ? SKLR_BUTTON_TEXT_DOWN : SKLR_BUTTON_TEXT_UP] : 0;
+    COLORREF colour =
+        data != nullptr ? data->button.colours[hovering ? SKLR_BUTTON_TEXT_DOWN : SKLR_BUTTON_TEXT_UP] : 0;
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, skinlor::ColourOr(colour, hovering ? COLOR_HIGHLIGHT : COLOR_BTNTEXT));
     HFONT font = (HFONT)SendMessageA(hwnd, WM_GETFONT, 0, 0);
@@ -499,9 +524,9 @@ LRESULT CALLBACK SkinnedControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 }
 
 const WNDPROC kProcs[kClassCount] = {
-    SkinnedControlProc<0>, SkinnedControlProc<1>, SkinnedControlProc<2>,  SkinnedControlProc<3>,
-    SkinnedControlProc<4>, SkinnedControlProc<5>, SkinnedControlProc<6>,  SkinnedControlProc<7>,
-    SkinnedControlProc<8>, SkinnedControlProc<9>, SkinnedControlProc<10>, SkinnedControlProc<11>,
+    SkinnedControlProc<0>,  SkinnedControlProc<1>,  SkinnedControlProc<2>,  SkinnedControlProc<3>,
+    SkinnedControlProc<4>,  SkinnedControlProc<5>,  SkinnedControlProc<6>,  SkinnedControlProc<7>,
+    SkinnedControlProc<8>,  SkinnedControlProc<9>,  SkinnedControlProc<10>, SkinnedControlProc<11>,
     SkinnedControlProc<12>, SkinnedControlProc<13>,
 };
 
@@ -532,7 +557,8 @@ bool SkinColours(UINT msg, HDC hdc, LRESULT* result) {
         if (edit.backgroundBrush == nullptr && edit.colours[SKLR_FIELD_BACKGROUND] == 0) return false;
         SetTextColor(hdc, skinlor::ColourOr(edit.colours[SKLR_FIELD_TEXT], COLOR_WINDOWTEXT));
         SetBkColor(hdc, edit.colours[SKLR_FIELD_BACKGROUND]);
-        *result = (LRESULT)(edit.backgroundBrush != nullptr ? edit.backgroundBrush : BrushOf(edit.colours[SKLR_FIELD_BACKGROUND]));
+        *result = (LRESULT)(edit.backgroundBrush != nullptr ? edit.backgroundBrush
+                                                            : BrushOf(edit.colours[SKLR_FIELD_BACKGROUND]));
         return true;
     }
     case WM_CTLCOLORLISTBOX: {
@@ -679,17 +705,23 @@ BOOL SklrParseAnimSpec(LPCSTR text, SKLR_ANIM_SPEC* spec) {
         long a = 0, b = 0;
         switch (field[0]) {
         case 'p':
-            if (ReadPair(value.c_str(), &a, &b)) spec->position = POINT{(LONG)a, (LONG)b};
-            else ok = false;
+            if (ReadPair(value.c_str(), &a, &b))
+                spec->position = POINT{(LONG)a, (LONG)b};
+            else
+                ok = false;
             break;
         case 's':
-            if (ReadPair(value.c_str(), &a, &b) && a >= 0 && b >= 0) spec->size = SIZE{(LONG)a, (LONG)b};
-            else ok = false;
+            if (ReadPair(value.c_str(), &a, &b) && a >= 0 && b >= 0)
+                spec->size = SIZE{(LONG)a, (LONG)b};
+            else
+                ok = false;
             break;
         case 'd': CopyField(spec->folder, sizeof spec->folder, value); break;
         case 'n':
-            if (SafePattern(value)) CopyField(spec->pattern, sizeof spec->pattern, value);
-            else ok = false;
+            if (SafePattern(value))
+                CopyField(spec->pattern, sizeof spec->pattern, value);
+            else
+                ok = false;
             break;
         case '#': spec->frames = std::max(0, std::atoi(value.c_str())); break;
         case 'r': spec->rate = std::max(0, std::atoi(value.c_str())); break;

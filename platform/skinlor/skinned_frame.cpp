@@ -143,15 +143,17 @@ RECT ButtonRect(const CSkinWindow& w, DWORD style, int button, int width) {
     int top = m.border + (m.caption - close.cy) / 2 + dy;
     RECT closeRect = {right - close.cx, top, right, top + close.cy};
     switch (button) {
-    case kCloseButton:
-        return (style & WS_SYSMENU) || w.frameKind == kAppFrame ? closeRect : none;
+    case kCloseButton: return (style & WS_SYSMENU) || w.frameKind == kAppFrame ? closeRect : none;
     case kMinimizeButton:
     case kRollUpButton: {
-        bool wanted = button == kMinimizeButton ? w.frameKind == kAppFrame
-                                                : w.frameKind != kAppFrame && w.frameKind != SKLR_TOOLTIP_FRAME &&
-                                                      (style & WS_CHILD) == 0;
+        bool wanted =
+            button == kMinimizeButton
+                ? w.frameKind == kAppFrame
+                : w.frameKind != kAppFrame && w.frameKind != SKLR_TOOLTIP_FRAME && (style & WS_CHILD) == 0;
         if (!wanted) return none;
-        int ox = f != nullptr ? f->dimensions[button == kMinimizeButton ? SKLR_MIN_OFFSET_X : SKLR_SHRINK_OFFSET_X] : 0;
+        int ox = f != nullptr
+                     ? f->dimensions[button == kMinimizeButton ? SKLR_MIN_OFFSET_X : SKLR_SHRINK_OFFSET_X]
+                     : 0;
         SIZE size = ButtonSize(f, SKLR_MINIMIZE_UP, m);
         int r = closeRect.left - 2 - ox;
         return RECT{r - size.cx, top, r, top + size.cy};
@@ -233,7 +235,8 @@ void FillPlain(HDC hdc, const RECT& r, int systemColour) {
     FillRect(hdc, &r, brush);
 }
 
-void DrawCaptionButton(HDC hdc, const SKLR_FRAME* f, int upPicture, bool pressed, const RECT& r, const char* glyph) {
+void DrawCaptionButton(HDC hdc, const SKLR_FRAME* f, int upPicture, bool pressed, const RECT& r,
+                       const char* glyph) {
     if (r.right <= r.left) return;
     const BITMAPINFO* dib = f != nullptr ? f->buttons[upPicture + (pressed ? 1 : 0)] : nullptr;
     if (dib == nullptr && f != nullptr) dib = f->buttons[upPicture];
@@ -269,7 +272,8 @@ void PaintFrame(HWND hwnd) {
         TileColumn(hdc, Piece(f, SKLR_LEFT_TOP, active), Piece(f, SKLR_LEFT_CENTER, active),
                    Piece(f, SKLR_LEFT_BOTTOM, active), RECT{0, top, m.border, height - m.border});
         TileColumn(hdc, Piece(f, SKLR_RIGHT_TOP, active), Piece(f, SKLR_RIGHT_CENTER, active),
-                   Piece(f, SKLR_RIGHT_BOTTOM, active), RECT{width - m.border, top, width, height - m.border});
+                   Piece(f, SKLR_RIGHT_BOTTOM, active),
+                   RECT{width - m.border, top, width, height - m.border});
         TileRow(hdc, Piece(f, SKLR_BOTTOM_LEFT_CORNER, active), Piece(f, SKLR_BOTTOM_CENTER, active),
                 Piece(f, SKLR_BOTTOM_RIGHT_CORNER, active), RECT{0, height - m.border, width, height});
         if (m.caption == 0)
@@ -285,26 +289,30 @@ void PaintFrame(HWND hwnd) {
                 Piece(f, SKLR_CAPTION_RIGHT, active), RECT{0, 0, width, top});
         char text[kMenuTextSize] = "";
         GetWindowTextA(hwnd, text, sizeof text);
-        HFONT font = f != nullptr && f->captionFont != nullptr ? f->captionFont : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
+        HFONT font = f != nullptr && f->captionFont != nullptr ? f->captionFont
+                                                               : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
         HGDIOBJ old = SelectObject(hdc, font);
         SetBkMode(hdc, TRANSPARENT);
         COLORREF colour = f != nullptr ? (active ? f->activeCaptionText : f->inactiveCaptionText) : 0;
         SetTextColor(hdc, skinlor::ColourOr(colour, active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT t = bar;
         RECT sys = ButtonRect(w, style, kSystemButton, width);
-        t.left += (sys.right > 0 ? sys.right : m.border) + 6 + (f != nullptr ? f->dimensions[SKLR_CAPTION_OFFSET_X] : 0);
+        t.left += (sys.right > 0 ? sys.right : m.border) + 6 +
+                  (f != nullptr ? f->dimensions[SKLR_CAPTION_OFFSET_X] : 0);
         t.top += f != nullptr ? f->dimensions[SKLR_CAPTION_OFFSET_Y] : 0;
         bool centre = f != nullptr && f->dimensions[SKLR_CENTER_CAPTION] != 0;
         DrawTextA(hdc, text, -1, centre ? &bar : &t,
-                  (centre ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                  (centre ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX |
+                      DT_END_ELLIPSIS);
         SelectObject(hdc, old);
-        DrawCaptionButton(hdc, f, SKLR_CLOSE_UP, w.pressed == kCloseButton, ButtonRect(w, style, kCloseButton, width), "x");
+        DrawCaptionButton(hdc, f, SKLR_CLOSE_UP, w.pressed == kCloseButton,
+                          ButtonRect(w, style, kCloseButton, width), "x");
         DrawCaptionButton(hdc, f, SKLR_MINIMIZE_UP, w.pressed == kMinimizeButton,
                           ButtonRect(w, style, kMinimizeButton, width), "_");
         DrawCaptionButton(hdc, f, w.rolledUp ? SKLR_RESTORE_UP : SKLR_MINIMIZE_UP, w.pressed == kRollUpButton,
                           ButtonRect(w, style, kRollUpButton, width), w.rolledUp ? "v" : "^");
-        DrawCaptionButton(hdc, f, SKLR_SYSMENU_UP, w.pressed == kSystemButton, ButtonRect(w, style, kSystemButton, width),
-                          "-");
+        DrawCaptionButton(hdc, f, SKLR_SYSMENU_UP, w.pressed == kSystemButton,
+                          ButtonRect(w, style, kSystemButton, width), "-");
     }
 
     // The menu bar.
@@ -320,7 +328,8 @@ void PaintFrame(HWND hwnd) {
         SetBkMode(hdc, TRANSPARENT);
         for (const CMenuItem& item : MenuBarItems(hwnd, w, hdc, m, width)) {
             bool grayed = item.grayed || !w.menuEnabled;
-            COLORREF text = menu != nullptr ? menu->colours[grayed ? SKLR_MENU_GRAYED_UP : SKLR_MENUBAR_TEXT_ACTIVE] : 0;
+            COLORREF text =
+                menu != nullptr ? menu->colours[grayed ? SKLR_MENU_GRAYED_UP : SKLR_MENUBAR_TEXT_ACTIVE] : 0;
             SetTextColor(hdc, skinlor::ColourOr(text, grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
             RECT r = item.rect;
             DrawTextA(hdc, item.text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -341,19 +350,23 @@ void PaintFrame(HWND hwnd) {
         int left = bar.left;
         int barWidth = bar.right - bar.left;
         for (int i = 0; i < SKLR_STATUS_PARTS; ++i) {
-            int right = w.parts[i] >= 0 ? bar.left + w.parts[i] : bar.left + barWidth * kDefaultStatusParts[i] / 100;
+            int right =
+                w.parts[i] >= 0 ? bar.left + w.parts[i] : bar.left + barWidth * kDefaultStatusParts[i] / 100;
             right = std::min<int>(right, bar.right);
             RECT part = {left, bar.top, right, bar.bottom};
             if (i == 1 && w.progress) {
-                RECT fill = {part.left + 2, part.top + 3, std::min<int>(part.right - 2, bar.left + w.progressPos), part.bottom - 3};
+                RECT fill = {part.left + 2, part.top + 3,
+                             std::min<int>(part.right - 2, bar.left + w.progressPos), part.bottom - 3};
                 if (fill.right > fill.left) {
-                    HBRUSH brush = CreateSolidBrush(skinlor::ColourOr(sb != nullptr ? sb->progressColor : 0, COLOR_HIGHLIGHT));
+                    HBRUSH brush = CreateSolidBrush(
+                        skinlor::ColourOr(sb != nullptr ? sb->progressColor : 0, COLOR_HIGHLIGHT));
                     FillRect(hdc, &fill, brush);
                     DeleteObject(brush);
                 }
             }
             RECT text = {part.left + 4, part.top, part.right - 4, part.bottom};
-            DrawTextA(hdc, w.status[i].c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DrawTextA(hdc, w.status[i].c_str(), -1, &text,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             if (i < SKLR_STATUS_PARTS - 1 && right < bar.right) {
                 const BITMAPINFO* divider = sb != nullptr ? sb->divider : nullptr;
                 if (!skinlor::StretchPicture(hdc, divider, RECT{right - 1, bar.top, right + 1, bar.bottom})) {
@@ -506,7 +519,9 @@ bool StatusMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     switch (message) {
     case SKLR_MSG_STATUS_TEXT: {
         std::string text;
-        if (lParam != 0) text.assign(reinterpret_cast<const char*>(lParam), strnlen(reinterpret_cast<const char*>(lParam), kStatusTextSize));
+        if (lParam != 0)
+            text.assign(reinterpret_cast<const char*>(lParam),
+                        strnlen(reinterpret_cast<const char*>(lParam), kStatusTextSize));
         Update(hwnd, [&](CSkinWindow& w) {
             if (wParam == SKLR_STATUS_ALL_PARTS) {
                 for (std::string& s : w.status) s = text;
@@ -604,7 +619,8 @@ void RepaintSkinnedWindows() {
     }
     for (HWND hwnd : windows) {
         if (!IsWindow(hwnd)) continue;
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
@@ -648,7 +664,8 @@ bool FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-        FrameButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, message == WM_NCLBUTTONDBLCLK);
+        FrameButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                        message == WM_NCLBUTTONDBLCLK);
         return true;
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
@@ -677,12 +694,13 @@ bool FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 
 // ---- the calls
 
-HWND cwCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                      int height, HWND parent, HMENU menu, HINSTANCE instance, const SKLR_CREATE_RECORD* record) {
+HWND cwCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                      const SKLR_CREATE_RECORD* record) {
     SklrStartup();
     t_pPendingRecord = record != nullptr && record->kind == SKLR_APP_FRAME_KIND ? record : nullptr;
-    HWND hwnd = CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance,
-                                nullptr);
+    HWND hwnd = CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menu,
+                                instance, nullptr);
     t_pPendingRecord = nullptr;
     if (hwnd != nullptr && !skinlor::IsTracked(hwnd)) {
         // A class whose procedure did not pass WM_NCCREATE on: skin it now.
@@ -764,7 +782,8 @@ BOOL cmSetMenu(HWND window, HMENU menu) {
     });
     if (!found) return FALSE;
     // The bar may come or go: the client area changes.
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     RefreshFrame(window);
     return TRUE;
 }

@@ -287,7 +287,7 @@ void PumpDisplayInput() {
                 CWnd* w = Find(h);
                 if (w != nullptr && !w->owner && (w->style & WS_VISIBLE)) main = h;
             }
-            if (main != nullptr) PostInput(main, WM_SYSCOMMAND, SC_CLOSE, 0, 0);
+            if (main != nullptr) PostInput(main, WM_SYSCOMMAND, SC_CLOSE, LX_SC_CLOSE_FROM_DISPLAY, 0);
             break;
         }
         case INPUT_EXPOSED: InvalidateRect(nullptr, nullptr, FALSE); break;

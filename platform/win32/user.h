@@ -539,6 +539,9 @@ struct WINDOWINFO {
 #define SC_SCREENSAVE 0xF140
 #define SC_DEFAULT 0xF160
 #define SC_MONITORPOWER 0xF170
+// The lParam of the WM_SYSCOMMAND SC_CLOSE the layer posts to the program's main window when the
+// display's own window is closed (the close box of the desktop's window, not of a skinned frame).
+#define LX_SC_CLOSE_FROM_DISPLAY 0x4C58
 
 // PeekMessage
 #define PM_NOREMOVE 0x0000

@@ -1,0 +1,32 @@
+// The network session's services that are not built yet: no session ever runs. Each entry goes
+// when its real definition lands.
+#include "netplay/network_front.h"
+#include "netplay/pane_hook.h"
+#include "netplay/session.h"
+#include "shell/pane_registry.h"
+
+void InitNetworkModule(HINSTANCE, HWND) {}
+void StartNetworkSession(int) {}
+void NetworkSessionStep(const MSG*) {}
+bool NetPreTranslateMessage(MSG*) {
+    return false;
+}
+int ExitNetworkSession(int code) {
+    return code;
+}
+void SetNetUiEnabled(int) {}
+void SendGameMessage(const void*, int) {}
+void PopReceivedMove() {}
+int NetInfoMsg(const char*, UINT) {
+    return 0;
+}
+int NetMessageBoxF(const char*, ...) {
+    return 0;
+}
+// No network pane exists: the hook only empties a slot whose window is gone.
+int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
+    if (message != WM_DESTROY) return 0;
+    PaneCommand(PANE_UNREGISTER, slot, 0);
+    return 1;
+}
+void RegisterNetPane(int, HWND) {}

@@ -1,0 +1,18 @@
+// What the shell asks of the network session and the online front end: start-up, the main loop's
+// step and message filter, the nested lock of the user interface, and the end of a session.
+#pragma once
+
+#include "platform/win32/windows.h"
+
+// Keeps the program instance and the main window, and clears the session mode (start-up).
+void InitNetworkModule(HINSTANCE instance, HWND mainWindow);
+// Sets the session mode (1 local network, 2 online; 0 while none runs).
+void StartNetworkSession(int mode);
+// The main loop's step in the network room, with a copy of the last message read.
+void NetworkSessionStep(const MSG* message);
+// Offers a message to the network's modeless windows; true when one consumed it.
+bool NetPreTranslateMessage(MSG* message);
+// Ends any session and returns code.
+int ExitNetworkSession(int code);
+// The nested lock of the main user interface: 0 adds a lock, 1 removes one.
+void SetNetUiEnabled(int enable);

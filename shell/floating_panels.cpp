@@ -1,0 +1,64 @@
+// The floating panels made once at start-up and destroyed at shutdown, and the face pictures of
+// the panels.
+#include <cstring>
+
+#include "core/crossagrams_mode.h"
+#include "core/move_list_panel.h"
+#include "play/tool_panels.h"
+#include "shell/archives.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/program_handles.h"
+#include "shell/tooltips.h"
+#include "view/floating_panels.h"
+
+static CCrossAgrams* s_pCrossAgrams = nullptr;
+
+// The slots of the four player panels.
+static const int kPlayerPanelSlots[] = {20, 21, 22, 23};
+static const int kPlayersListSlot = 31;
+static const int kCrossAgramsListSlot = 25;
+// Destroyed at shutdown in this order (the CrossAgrams list and the comment panel follow).
+static const int kPanelSlotsToDestroy[] = {11, 6, 7, 8, 10, 9, 12, 19, 24, 20, 21, 22, 23, 31};
+
+// ---- the start-up panels
+
+int CreateFloatingPanels() {
+    HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
+    HINSTANCE instance = GetProgramInstance();
+    RegisterTooltipCallbacks(main, instance);
+    CreateBagPanel(main, instance);
+    ShowMoveListPanel(main, instance);
+    CreateDictionaryDialog(main, instance);
+    ShowMentorPanel(main, instance);
+    CreateBestMovePanel(main, instance);
+    CreateOpponentRackPanel(main, instance);
+    CreateRacksPanel(main, instance);
+    CreateClockPanel(main, instance);
+    CreateTurnPanel(main, instance);
+    for (int slot : kPlayerPanelSlots) CreatePlayerPanel(main, instance, slot);
+    CreateUserCommentPanel(main, instance);
+    CreatePlayersListPanel(main, instance, kPlayersListSlot);
+    if (s_pCrossAgrams == nullptr) s_pCrossAgrams = NewCrossAgramsMode();
+    if (s_pCrossAgrams != nullptr) ShowCrossAgramsList(s_pCrossAgrams, main, instance);
+    return 1;
+}
+
+int DestroyFloatingPanels() {
+    for (int slot : kPanelSlotsToDestroy) DestroyPane(slot);
+    if (s_pCrossAgrams != nullptr) {
+        DeleteCrossAgramsMode(s_pCrossAgrams);
+        s_pCrossAgrams = nullptr;
+    }
+    DestroyPane(kCrossAgramsListSlot);
+    CloseUserCommentPanel();
+    ReleaseTooltips();
+    return 1;
+}
+
+void* LoadFacePicture(LPCSTR name, int) {
+    void* item = nullptr;
+    if (name == nullptr || LoadArchiveItem(name, ARCHIVE_SLOT_FACES, &item, nullptr, nullptr, nullptr) != 1)
+        return nullptr;
+    return item;
+}

@@ -1,0 +1,286 @@
+// Layout files: reading and writing the room sections, the desktop check, the wallpaper keys, the
+// cameras and the remembered pane sizes.
+#include "shell/layout_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/program_handles.h"
+#include "shell/window_helpers.h"
+#include "view/rooms.h"
+
+// ---- keys
+
+struct SlotKey {
+    int slot;
+    UINT id;
+};
+// Slots whose key is not 1859 + slot.
+static const SlotKey kSlotKeys[] = {
+    {3, 1879},  {4, 1880},  {6, 2996},  {7, 1887},  {8, 1888},  {9, 1889},  {10, 1890}, {11, 1891},
+    {12, 1892}, {13, 1893}, {14, 1900}, {15, 1914}, {16, 1915}, {17, 1916}, {18, 1894}, {19, 1895},
+    {20, 1896}, {21, 1897}, {22, 1898}, {23, 1899}, {24, 1901}, {25, 1902}, {26, 2993}, {27, 2991},
+    {28, 2992}, {29, 3085}, {30, 2995}, {31, 2999}, {32, 3086}, {33, 3007}, {34, 3096},
+};
+static const UINT kFirstKeyId = 1859;
+// Slots 0 to 34 have keys; 35 is never saved.
+static const int kKeyedSlots = PANE_LAST_PANEL + 1;
+static const char* const kDesktopSection = "Desktop";
+static const int kNumberTextSize = 64;
+
+// The fixed-size panels keep their remembered size whatever the file says.
+static bool KeepsRememberedSize(int room, int slot) {
+    if (room == kRoomClass && (slot == 20 || slot == 21)) return false;
+    return (slot >= 7 && slot <= 17) || (slot >= 19 && slot <= 25) || slot == 31;
+}
+
+UINT PaneLayoutKey(int slot) {
+    for (const SlotKey& k : kSlotKeys)
+        if (k.slot == slot) return k.id;
+    return kFirstKeyId + (UINT)slot;
+}
+
+// The key text of a slot into key (empty when the id has none).
+static void KeyText(int slot, char* key, size_t size) {
+    std::snprintf(key, size, "%s", LoadText(GetProgramInstance(), PaneLayoutKey(slot)));
+}
+
+// ---- remembered sizes
+
+static SIZE s_RememberedSizes[PANE_SLOT_COUNT];
+
+void RememberPaneSize(int slot) {
+    HWND window = GetPaneWindow(slot);
+    RECT r;
+    if (window == nullptr || !GetWindowRect(window, &r)) return;
+    SetRememberedPaneSize(slot, r.right - r.left, r.bottom - r.top);
+}
+
+void SetRememberedPaneSize(int slot, int width, int height) {
+    if (slot >= 0 && slot < PANE_SLOT_COUNT) s_RememberedSizes[slot] = SIZE{width, height};
+}
+
+SIZE GetRememberedPaneSize(int slot) {
+    return slot >= 0 && slot < PANE_SLOT_COUNT ? s_RememberedSizes[slot] : SIZE{0, 0};
+}
+
+void ClearRememberedPaneSizes() {
+    std::memset(s_RememberedSizes, 0, sizeof s_RememberedSizes);
+}
+
+// ---- reading
+
+void ParsePaneValue(LPCSTR text, PaneRecord* record) {
+    int* fields[6] = {&record->left,   &record->top,     &record->right,
+                      &record->bottom, &record->visible, &record->value};
+    const char* p = text != nullptr ? text : "";
+    for (int* field : fields) {
+        char* end = nullptr;
+        errno = 0;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        // Out-of-range numbers are clamped rather than wrapped.
+        if (v > INT32_MAX) v = INT32_MAX;
+        if (v < INT32_MIN) v = INT32_MIN;
+        *field = (int)v;
+        p = end;
+    }
+}
+
+int ReadRoomLayout(int room) {
+    PaneLayout layout = {};
+    char section[kRoomSectionNameSize] = "";
+    if (!GetRoomSectionName(section, room)) return 0;
+    LPCSTR file = GetCurrentLayoutFile();
+    for (int slot = 0; slot < kKeyedSlots; ++slot) {
+        char key[LAYOUT_VALUE_SIZE];
+        KeyText(slot, key, sizeof key);
+        if (key[0] == 0 || (room == kRoomNetwork && GetPaneWindow(slot) == nullptr)) continue;
+        char value[LAYOUT_VALUE_SIZE] = "";
+        GetPrivateProfileStringA(section, key, LAYOUT_DEFAULT_PANE, value, sizeof value, file);
+        PaneRecord& r = layout.panes[slot];
+        ParsePaneValue(value, &r);
+        r.hiddenForMode = 0;
+        if (slot == 9 || slot == 12) r.value = 0;
+        if (KeepsRememberedSize(room, slot)) {
+            SIZE size = GetRememberedPaneSize(slot);
+            r.right = r.left + size.cx;
+            r.bottom = r.top + size.cy;
+        }
+        if (room == kRoomLobby) break;
+    }
+    if (room == kRoomNetwork) layout.hideAll = 1;
+    return SetLayoutPanes(room, &layout);
+}
+
+int ReloadRoomLayout(int room) {
+    return ReadRoomLayout(room);
+}
+
+int ReadAllRoomLayouts(LPCSTR file) {
+    SetLayoutFilePath(file);
+    for (int room = 0; room < PANE_LAYOUT_COUNT; ++room) ReadRoomLayout(room);
+    return 0;
+}
+
+static SIZE DesktopSize() {
+    RECT desk = {};
+    GetWindowRect(GetDesktopWindow(), &desk);
+    return SIZE{desk.right - desk.left, desk.bottom - desk.top};
+}
+
+int LoadUserLayout(LPCSTR file) {
+    if (file == nullptr) return 0;
+    SIZE desk = DesktopSize();
+    UINT width = (UINT)GetPrivateProfileIntA(kDesktopSection, "width", 0, file);
+    UINT height = (UINT)GetPrivateProfileIntA(kDesktopSection, "height", 0, file);
+    if (width > (UINT)desk.cx || height > (UINT)desk.cy) {
+        if (ShowMessageBox(LoadText(GetProgramInstance(), IDS_LAYOUT_TOO_LARGE), MB_OKCANCEL) == IDCANCEL)
+            return -1;
+    }
+    ReadAllRoomLayouts(file);
+    int current = GetCurrentRoom();
+    for (int room = kRoomPlay; room <= kRoomNetwork; ++room) {
+        RoomContext* context = GetRoomContext(room);
+        if (context == nullptr || !context->initialised) continue;
+        if (room == current)
+            InvalidateRect(GetPaneWindow(PANE_ROOM_WINDOW), nullptr, FALSE);
+        else
+            context->layoutStale = 1;
+    }
+    SwitchPaneLayout(current);
+    RefreshPaneMenuChecks();
+    return 0;
+}
+
+// ---- writing
+
+static void WriteNumber(LPCSTR section, LPCSTR key, int value, LPCSTR file) {
+    char text[kNumberTextSize];
+    std::snprintf(text, sizeof text, "%d", value);
+    WritePrivateProfileStringA(section, key, text, file);
+}
+
+int WriteRoomLayout(int room) {
+    char section[kRoomSectionNameSize] = "";
+    if (!GetRoomSectionName(section, room) || room < 0 || room >= PANE_LAYOUT_COUNT) return 1;
+    const PaneLayout* layout = GetLayoutRecord(room);
+    LPCSTR file = GetCurrentLayoutFile();
+    for (int slot = 0; slot < kKeyedSlots; ++slot) {
+        char key[LAYOUT_VALUE_SIZE];
+        KeyText(slot, key, sizeof key);
+        if (key[0] == 0 || (room == kRoomNetwork && GetPaneWindow(slot) == nullptr)) continue;
+        const PaneRecord& r = layout->panes[slot];
+        char value[LAYOUT_VALUE_SIZE];
+        std::snprintf(value, sizeof value, "%d %d %d %d %d %d", r.left, r.top, r.right, r.bottom,
+                      room == kRoomNetwork ? r.visible : 0, r.value);
+        WritePrivateProfileStringA(section, key, value, file);
+        if (room == kRoomLobby) break;
+    }
+    return 1;
+}
+
+int WriteAllRoomLayouts(LPCSTR file) {
+    SetLayoutFilePath(file);
+    for (int room = 0; room < PANE_LAYOUT_COUNT; ++room) WriteRoomLayout(room);
+    return 0;
+}
+
+int SaveLayoutFile(LPCSTR file) {
+    if (file == nullptr) return 0;
+    // A read-only layout is made writable: the user's own layout is always saved.
+    DWORD attributes = GetFileAttributesA(file);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(file, attributes & ~FILE_ATTRIBUTE_READONLY);
+    SIZE desk = DesktopSize();
+    WriteNumber(kDesktopSection, "width", desk.cx, file);
+    WriteNumber(kDesktopSection, "height", desk.cy, file);
+    WriteAllRoomLayouts(file);
+    for (int room = 0; room < PANE_LAYOUT_COUNT; ++room) {
+        RoomContext* context = GetRoomContext(room);
+        char section[kRoomSectionNameSize] = "";
+        if (context == nullptr || !context->wallpaperDirty || !GetRoomSectionName(section, room)) continue;
+        WritePrivateProfileStringA(section, "WallpaperType",
+                                   context->wallpaperIsBitmap ? "bitmap" : "gradient", file);
+        char name[sizeof context->wallpaperFile + 1];
+        std::snprintf(name, sizeof name, "%.*s", (int)sizeof context->wallpaperFile, context->wallpaperFile);
+        WritePrivateProfileStringA(section, "WallpaperFile", name, file);
+        char colours[kNumberTextSize];
+        std::snprintf(colours, sizeof colours, "%x %x", (unsigned)context->gradientFrom,
+                      (unsigned)context->gradientTo);
+        WritePrivateProfileStringA(section, "gradient", colours, file);
+    }
+    return 0;
+}
+
+LPSTR GetUserLayoutPath(LPSTR buffer) {
+    if (buffer == nullptr) return nullptr;
+    LPCSTR folder = GetUserFolder();
+    int n =
+        std::snprintf(buffer, MAX_PATH, "%s\\%s.lay", folder != nullptr ? folder : "", GetCurrentUserName());
+    return n > 0 && n < MAX_PATH ? buffer : nullptr;
+}
+
+LPSTR GetBackupLayoutPath(LPSTR buffer) {
+    if (buffer == nullptr) return nullptr;
+    LPCSTR folder = GetUserFolder();
+    int n = std::snprintf(buffer, MAX_PATH, "%s\\backup.lay", folder != nullptr ? folder : "");
+    return n > 0 && n < MAX_PATH ? buffer : nullptr;
+}
+
+int SaveUserLayout() {
+    LPCSTR name = GetCurrentUserName();
+    char path[MAX_PATH];
+    if (GetCurrentUserRecord() == nullptr || name[0] == 0 || GetUserLayoutPath(path) == nullptr) return 0;
+    SaveLayoutFile(path);
+    return 0;
+}
+
+// ---- cameras
+
+static void SaveCamera(LPCSTR key, const float* v) {
+    char path[MAX_PATH], section[kRoomSectionNameSize] = "";
+    if (v == nullptr || GetUserLayoutPath(path) == nullptr || !GetRoomSectionName(section, -1)) return;
+    char text[kNumberTextSize * 3];
+    std::snprintf(text, sizeof text, "%.4f %.4f %.4f", v[0], v[1], v[2]);
+    WritePrivateProfileStringA(section, key, text, path);
+}
+
+static void LoadCamera(LPCSTR key, LPCSTR fallback, float* v) {
+    if (v == nullptr) return;
+    char path[MAX_PATH], section[kRoomSectionNameSize] = "";
+    char text[LAYOUT_VALUE_SIZE];
+    std::snprintf(text, sizeof text, "%s", fallback);
+    if (GetUserLayoutPath(path) != nullptr && GetRoomSectionName(section, -1))
+        GetPrivateProfileStringA(section, key, fallback, text, sizeof text, path);
+    float read[3] = {0, 0, 0};
+    const char* p = text;
+    for (float& f : read) {
+        char* end = nullptr;
+        f = std::strtof(p, &end);
+        if (end == p) break;
+        p = end;
+    }
+    std::memcpy(v, read, sizeof read);
+}
+
+void SaveBoardCamera(const float* vector) {
+    SaveCamera("Board position", vector);
+}
+
+void SaveRackCamera(const float* vector) {
+    SaveCamera("Rack position", vector);
+}
+
+void LoadBoardCamera(float* vector) {
+    LoadCamera("Board position", LAYOUT_DEFAULT_BOARD_CAMERA, vector);
+}
+
+void LoadRackCamera(float* vector) {
+    LoadCamera("Rack position", LAYOUT_DEFAULT_RACK_CAMERA, vector);
+}
