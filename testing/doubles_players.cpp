@@ -8,7 +8,9 @@
 #include "core/move_tree.h"
 #include "core/turn_classic.h"
 #include "players/game_control.h"
+#include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
+#include "shell/pane_registry.h"
 #include "shell/layout_file.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
@@ -19,6 +21,7 @@ namespace player_services {
 int g_nLayoutResult = 0;
 std::string g_LastLayout;
 std::string g_FileDialogFolder;
+int g_nCursorAtLayout = -1;
 GameSettings g_ChampionshipSettings;
 bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
@@ -30,6 +33,7 @@ void Reset() {
     g_ScriptPath.clear();
     g_LastLayout.clear();
     g_FileDialogFolder.clear();
+    g_nCursorAtLayout = -1;
 }
 
 } // namespace player_services
@@ -40,6 +44,7 @@ using namespace player_services;
 int LoadUserLayout(const char* file) {
     services::g_Calls.push_back("LoadUserLayout");
     g_LastLayout = file ? file : "";
+    g_nCursorAtLayout = GetClassCursorIndex(GetPaneWindow(0));
     return g_nLayoutResult;
 }
 int SaveUserLayout() {
@@ -105,6 +110,9 @@ CGame* StartChampionshipGame(CGame* templateGame) {
 }
 const char* GetTournamentScriptPath() {
     return g_ScriptPath.empty() ? nullptr : g_ScriptPath.c_str();
+}
+void SetRatedGameRequest() {
+    services::g_Calls.push_back("SetRatedGameRequest");
 }
 GameSettings* GetChampionshipGameSettings() {
     return &g_ChampionshipSettings;

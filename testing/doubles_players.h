@@ -13,6 +13,8 @@ namespace player_services {
 extern int g_nLayoutResult;
 extern std::string g_LastLayout;
 extern std::string g_FileDialogFolder;
+// The main window's cursor (its index, -1 for none) when LoadUserLayout was last called.
+extern int g_nCursorAtLayout;
 // The championship room's settings GetChampionshipGameSettings gives, and whether
 // StartChampionshipGame refuses to start a game.
 extern GameSettings g_ChampionshipSettings;
