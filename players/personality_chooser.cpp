@@ -99,8 +99,18 @@ static HFONT FontOr(HFONT font) {
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-static void DrawFace(HDC dc, const char* fileName, bool selected) {
-    auto* face = static_cast<BITMAPINFO*>(LoadFacePicture(fileName, selected ? 1 : 0));
+// The face of a picture name from the faces archive (a loose file of that name first), or none.
+// This is the shell's face loader; it is reached here directly because the shell keeps it beside
+// the floating panels, which the players' tests do not link.
+static BITMAPINFO* LoadFace(const char* fileName) {
+    void* item = nullptr;
+    if (!fileName || LoadArchiveItem(fileName, ARCHIVE_SLOT_FACES, &item, nullptr, nullptr, nullptr) != 1)
+        return nullptr;
+    return static_cast<BITMAPINFO*>(item);
+}
+
+static void DrawFace(HDC dc, const char* fileName, bool) {
+    BITMAPINFO* face = LoadFace(fileName);
     if (!face) return;
     const LONG width = dibWidth(face), height = dibHeight(face);
     SetDIBitsToDevice(dc, kFaceAt.x, kFaceAt.y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
@@ -108,11 +118,20 @@ static void DrawFace(HDC dc, const char* fileName, bool selected) {
     FreeArchiveItem(face);
 }
 
+// A Windows-1252 letter in upper case (accented ones too).
+static char UpperCase1252(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+    if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<char>(b - 0x10);
+    if (b == 0xFF) return static_cast<char>(0x9F);
+    return ToUpperAscii(c);
+}
+
 // "NAME(rating)" of an entry.
 static std::string NameAndRating(const PersonalityEntry& e) {
     char text[sizeof e.displayName + 16];
     std::snprintf(text, sizeof text, "%s(%d)", e.displayName, e.rating);
-    UpperCaseString(text);
+    for (char* p = text; *p; ++p) *p = UpperCase1252(*p);
     return text;
 }
 

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "core/byte_fields.h"
 #include "platform/display/display.h"
@@ -32,6 +33,7 @@
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/program_resources.h"
+#include "shell/archives.h"
 #include "shell/cursor_manager.h"
 #include "shell/message_box.h"
 #include "testing/doubles_players.h"
@@ -215,6 +217,35 @@ inline bool StepsDone() {
     return done;
 }
 
+// The number of distinct colours the screen shows in a part of a window's client area.
+inline int CountColours(HWND window, RECT part) {
+    UpdateWindow(window);
+    UserComposeScreen();
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    std::set<DWORD> colours;
+    for (LONG y = part.top; y < part.bottom; ++y)
+        for (LONG x = part.left; x < part.right; ++x) {
+            const LONG sx = origin.x + x, sy = origin.y + y;
+            if (sx >= 0 && sy >= 0 && sx < ScreenWidth() && sy < ScreenHeight())
+                colours.insert(ScreenPixels()[sy * ScreenWidth() + sx]);
+        }
+    return static_cast<int>(colours.size());
+}
+
+// Copies the personalities and the faces archive the build made into the test's program folder,
+// and opens the faces archive.
+inline void UseBuiltPersonalities(const fs::path& program) {
+    const fs::path dist = fs::path(LEXADORE_BINARY_DIR) / "dist";
+    fs::create_directories(program / "Data" / "Personalities");
+    for (const auto& entry : fs::directory_iterator(dist / "Data" / "Personalities"))
+        fs::copy_file(entry.path(), program / "Data" / "Personalities" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    for (const char* file : {"faces.idx", "faces.dat"})
+        fs::copy_file(dist / file, program / file, fs::copy_options::overwrite_existing);
+    OpenArchiveSlot("faces", ARCHIVE_SLOT_FACES, 1);
+}
+
 // Presses a dialog's button as a click of the user (its notification to the dialog).
 inline void Press(HWND dialog, int id) {
     SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
@@ -237,9 +268,12 @@ protected:
         HWND panes[36] = {};
         panes[0] = main;
         services::RegisterPaneWindows(panes);
+        cwSetAppMainWindow(nullptr, main);
     }
     void TearDown() override {
         StepsDone();
+        cwSetAppMainWindow(nullptr, nullptr);
+        CloseAllArchiveSlots();
         if (main) DestroyWindow(main);
         HWND none[36] = {};
         services::RegisterPaneWindows(none);

@@ -11,6 +11,7 @@
 #include "core/game_registry.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/profile.h"
@@ -346,7 +347,7 @@ bool DisconnectUser() {
     }
     *current = UserRecord{};
     SetCurrentUserRecord(nullptr);
-    SetWindowCursor(GetPaneWindow(0), CURSOR_ARROW);
+    SetWindowCursor(cwGetAppMainWindow(), CURSOR_ARROW);
     return true;
 }
 

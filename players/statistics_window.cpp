@@ -53,10 +53,11 @@ static bool IsConnectedUser(const UserRecord& record) {
 HWND AddTabPage(HWND dialog, int index, int templateId, int tabControl, const char* caption, DLGPROC procedure) {
     HWND tab = GetDlgItem(dialog, tabControl);
     if (!tab) return nullptr;
-    HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(templateId), tab, procedure, 0);
-    if (!page) return nullptr;
+    // The caption is copied first: the page's set-up may load texts of its own.
     char text[kTabCaptionSize];
     std::snprintf(text, sizeof text, "%s", caption ? caption : "");
+    HWND page = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(templateId), tab, procedure, 0);
+    if (!page) return nullptr;
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = text;

@@ -9,10 +9,10 @@
 
 #include "core/byte_fields.h"
 #include "platform/win32/kernel_file.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/cursor_manager.h"
-#include "shell/pane_registry.h"
 #include "shell/window_helpers.h"
 
 PlayRecord& PlayRecordSlot(UserRecord& record, int slot) {
@@ -179,7 +179,7 @@ bool WriteUserRecord(const UserRecord* record) {
     if (!MapPathToHost(path, &host)) return false;
     std::vector<uint8_t> image;
     BuildUserRecordImage(*record, &image);
-    HWND main = GetPaneWindow(0);
+    HWND main = cwGetAppMainWindow();
     SetWindowCursor(main, CURSOR_BUSY);
     const bool written = WriteWholeFileAtomically(
         host, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
