@@ -39,6 +39,7 @@ void AddArchivePicture(const char* name, const BITMAPINFO* dib) {
 }
 
 static void MakeSkinManager();
+static void DropSkinManager();
 
 // A skin picture joins the pictures of the current "GUIResources" manager.
 void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
@@ -47,6 +48,7 @@ void AddSkinPicture(const char* name, const BITMAPINFO* dib) {
 }
 
 void ClearPictures() {
+    DropSkinManager();
     for (auto& [name, dib] : s_ArchivePictures)
         DeleteFileA((std::string(GetProgramFolder() ? GetProgramFolder() : ".") + "\\" + name).c_str());
     for (auto* map : {&s_ArchivePictures, &s_SkinPictures}) {
@@ -119,10 +121,16 @@ void SaveRackCamera(const float* position) {
 // The skin's pictures as a real resource manager of the skin library, made again from the
 // pictures added since it was last made.
 namespace services {
-static void MakeSkinManager() {
-    static HMODULE s_Manager = nullptr;
+static HMODULE s_Manager = nullptr;
+
+static void DropSkinManager() {
+    if (s_Manager && GetGUIResourcesManager() == s_Manager) SetGUIResourcesManager(nullptr);
     if (s_Manager) DeleteResourceManager(s_Manager);
     s_Manager = nullptr;
+}
+
+static void MakeSkinManager() {
+    DropSkinManager();
     SetGUIResourcesManager(nullptr);
     std::vector<SkinResourceEntry> entries;
     for (auto& [name, dib] : s_SkinPictures) {

@@ -13,12 +13,5 @@ HWND GetPaneWindow(int) {
 int GetCurrentRoom() {
     return 9999;
 }
-void CTileGrid3D::SetMessageHook(MessageHook, void*) {}
-CTileGrid3D::MessageHook CTileGrid3D::GetMessageHook() const {
-    return nullptr;
-}
-void CTileGrid3D::SetMouseFilter(CTileGrid3D*) {}
-CTileGrid3D::~CTileGrid3D() {}
-BOOL CTileGrid3D::PlaceTile(int, uint16_t, int) {
-    return FALSE;
-}
+// The view's mouse-move filter reaches the board grid's message hook: no grid exists here.
+void SetViewMouseMoveFilter(CTileGrid3D*, BOOL) {}
