@@ -51,15 +51,11 @@ constexpr ItemColours kPlainItemColours = {RGB(1, 1, 1),       RGB(162, 189, 173
 static ChooserFilter s_Filter;   // remembered between openings
 static ChooserFilter s_Working;  // the boxes while the chooser is open
 static ChooserView s_View;
-static PersonalityChooserRow s_Row;
+static int s_nPlayerNumber = 0;
 static PersonalityRecord s_Chosen;
 static char s_Result[kPersonalityFileNameSize + sizeof kPersonalityExtension];
 static HWND s_Items[kChooserItems];
 static char s_CardName[kPersonalityDisplayNameSize + 1];
-
-void SetPersonalityChooserRow(const PersonalityChooserRow& row) {
-    s_Row = row;
-}
 
 const PersonalityRecord& GetChosenPersonality() {
     return s_Chosen;
@@ -295,30 +291,16 @@ static void OpenChooser(HWND dialog) {
     SetWindowCursor(dialog, CURSOR_ARROW);
 }
 
-static std::string Capitalised(const char* name) {
-    std::string text = name;
-    for (size_t i = 0; i < text.size(); ++i) text[i] = i == 0 ? ToUpperAscii(text[i]) : ToLowerAscii(text[i]);
-    return text;
-}
-
-// The chosen entry into the result and the new-game dialog's row; false when another computer row
-// already has that personality.
-static bool TakeChoice(HWND dialog) {
+// The chosen entry into the result, after the new-game dialog's row took it.
+static bool TakeChoice() {
     const auto& list = GetPersonalityList();
     if (s_View.selected < 0 || s_View.selected >= static_cast<int>(list.size())) return false;
     const PersonalityEntry& e = list[static_cast<size_t>(s_View.selected)];
-    const std::string name = Capitalised(e.displayName);
-    if (s_Row.nameControl) {
-        for (const std::string& other : s_Row.otherComputerNames)
-            if (CompareNoCase1252(other, name) == 0) {
-                ShowMessageBoxOver(LoadText(nullptr, kTextPersonalityTaken), MB_OK | MB_ICONWARNING, dialog);
-                return false;
-            }
-    }
+    PersonalityRecord chosen;
+    ReadPersonality(e.fileName, &chosen);
+    if (s_nPlayerNumber > 0 && !AcceptChosenPersonality(s_nPlayerNumber, e.displayName)) return false;
+    s_Chosen = chosen;
     std::snprintf(s_Result, sizeof s_Result, "%s%s", e.fileName, kPersonalityExtension);
-    s_Chosen = PersonalityRecord();
-    ReadPersonality(e.fileName, &s_Chosen);
-    if (s_Row.nameControl) SetWindowTextA(s_Row.nameControl, name.c_str());
     return true;
 }
 
@@ -345,7 +327,7 @@ INT_PTR CALLBACK ChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         if (LOWORD(wParam) == IDOK) {
             PlaySoundEffect(kSoundOk, 0);
             s_Filter = s_Working;
-            if (TakeChoice(dialog)) EndDialog(dialog, IDOK);
+            if (TakeChoice()) EndDialog(dialog, IDOK);
         } else if (LOWORD(wParam) == IDCANCEL) {
             PlaySoundEffect(kSoundClose, 0);
             s_Filter = s_Working;
@@ -392,15 +374,16 @@ INT_PTR CALLBACK FilterPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) 
     }
 }
 
-bool SelectPersonality(HWND parent, char* result, size_t size) {
+bool SelectPersonality(HWND parent, int playerNumber, char* result, size_t size) {
     if (!result || size == 0) return false;
     result[0] = 0;
+    s_nPlayerNumber = playerNumber;
     if (!ResolveArchivePath(ARCHIVE_SLOT_FACES, 1) || !RegisterChooserItemClass()) return false;
     GetPersonalityListFilter() = PersonalityListFilter{};
     s_Result[0] = 0;
     const INT_PTR answer = RunModalDialog(nullptr, kChooserTemplateName, parent, ChooserDialogProc, 0);
     UnregisterChooserItemClass();
-    s_Row = PersonalityChooserRow{};
+    s_nPlayerNumber = 0;
     if (answer != IDOK || !s_Result[0]) return false;
     // The caller gets the picture name: the result without its last extension.
     std::string name = s_Result;

@@ -29,19 +29,12 @@ constexpr UINT kChooserFilterChanged = WM_APP + 0x596; // from the filter page t
 constexpr UINT kSkinScrollLine = 0x8612;  // from the skinned scroll bar: wParam the new position
 constexpr UINT kSkinScrollThumb = 0x8614;
 constexpr int kCardDialog = 16011;
-constexpr int kTextPersonalityTaken = 2082;
 
-// The row of the new-game dialog the chosen name goes to: its name control and the names the
-// dialog's other computer rows hold. Without a control only the result is given.
-struct PersonalityChooserRow {
-    HWND nameControl = nullptr;
-    std::vector<std::string> otherComputerNames;
-};
-void SetPersonalityChooserRow(const PersonalityChooserRow& row);
+// The new-game dialog's answer to a choice for the row of that player number: false (after its
+// text 2082) when another computer row holds the name, else the name goes into the row. The
+// chooser asks it for player numbers from 1; with 0 it only gives the result.
+bool AcceptChosenPersonality(int playerNumber, const char* displayName);
 
-// Runs the chooser over parent. True with the chosen personality's picture name (its fileName)
-// in result; false when cancelled, or when the faces archive or the item class is not there.
-bool SelectPersonality(HWND parent, char* result, size_t size);
 // The personality read when the last choice was made.
 const PersonalityRecord& GetChosenPersonality();
 // The chooser's check boxes, remembered from one opening to the next.

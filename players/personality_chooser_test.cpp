@@ -68,7 +68,7 @@ TEST_F(ChooserTest, TheBuiltPersonalitiesShowWithTheirFacesAndScroll) {
         SavePicture("chooser_scrolled.png", d);
         Press(d, IDOK);
     });
-    ASSERT_TRUE(SelectPersonality(main, chosen, sizeof chosen));
+    ASSERT_TRUE(SelectPersonality(main, 1, chosen, sizeof chosen));
     EXPECT_TRUE(StepsDone());
     LoadPersonalityList(false);
     const auto kept = ChooserKeptEntries(GetPersonalityList(), ChooserFilter{});
@@ -132,7 +132,7 @@ TEST_F(ChooserTest, TheFilterBoxesKeepTheirEntriesAndStayForTheNextOpening) {
         Press(d, IDCANCEL);
     });
     char chosen[64];
-    EXPECT_FALSE(SelectPersonality(main, chosen, sizeof chosen));
+    EXPECT_FALSE(SelectPersonality(main, 1, chosen, sizeof chosen));
     EXPECT_STREQ(chosen, "");
     WhenShown(kChooserCaption, [&](HWND d) {
         HWND page = FilterPage(d);
@@ -142,37 +142,30 @@ TEST_F(ChooserTest, TheFilterBoxesKeepTheirEntriesAndStayForTheNextOpening) {
         EXPECT_TRUE(GetChooserView().kept.empty());
         Press(d, IDCANCEL);
     });
-    EXPECT_FALSE(SelectPersonality(main, chosen, sizeof chosen));
+    EXPECT_FALSE(SelectPersonality(main, 1, chosen, sizeof chosen));
     EXPECT_TRUE(StepsDone());
 }
 
-TEST_F(ChooserTest, ANameAnotherComputerRowHoldsIsRefused) {
+TEST_F(ChooserTest, ANameTheNewGameDialogRefusesKeepsTheChooserOpen) {
     UseBuiltPersonalities(program);
-    HWND row = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 100, 20, main, nullptr, nullptr, nullptr);
     LoadPersonalityList(false);
     const auto kept = ChooserKeptEntries(GetPersonalityList(), ChooserFilter{});
     const std::string first = GetPersonalityList()[static_cast<size_t>(kept[0])].displayName;
+    const std::string second = GetPersonalityList()[static_cast<size_t>(kept[1])].displayName;
+    const std::string secondFile = GetPersonalityList()[static_cast<size_t>(kept[1])].fileName;
     FreePersonalityList();
-    std::string upper = first;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    SetPersonalityChooserRow({row, {"Perrine", upper}});
+    player_services::g_TakenPersonalities = {first};
     WhenShown(kChooserCaption, [&](HWND d) {
         Press(d, IDOK);
-        EXPECT_EQ(services::g_Shown.back(), LoadText2(kTextPersonalityTaken));
-        EXPECT_TRUE(IsWindow(d)) << "the chooser stays open";
+        EXPECT_TRUE(IsWindow(d)) << "the row refused it: the chooser stays open";
         SendMessageA(d, kChooserItemPressed, 1, 0);
         Press(d, IDOK);
     });
     char chosen[64];
-    ASSERT_TRUE(SelectPersonality(main, chosen, sizeof chosen));
+    ASSERT_TRUE(SelectPersonality(main, 3, chosen, sizeof chosen));
     EXPECT_TRUE(StepsDone());
-    char name[64];
-    GetWindowTextA(row, name, sizeof name);
-    LoadPersonalityList(false);
-    std::string second = GetPersonalityList()[static_cast<size_t>(kept[1])].displayName;
-    FreePersonalityList();
-    for (size_t i = 1; i < second.size(); ++i) second[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(second[i])));
-    EXPECT_EQ(std::string(name), second) << "first letter upper case, the rest lower";
+    EXPECT_EQ(player_services::g_AcceptedPersonalities, std::vector<std::string>{"3:" + second});
+    EXPECT_EQ(std::string(chosen), secondFile);
 }
 
 TEST_F(ChooserTest, TheCardFindsAPersonalityByItsWholeName) {
@@ -200,7 +193,7 @@ TEST_F(ChooserTest, TheCardFindsAPersonalityByItsWholeName) {
 
 TEST_F(ChooserTest, WithoutTheFacesArchiveTheChooserDoesNotOpen) {
     char chosen[64] = "x";
-    EXPECT_FALSE(SelectPersonality(main, chosen, sizeof chosen));
+    EXPECT_FALSE(SelectPersonality(main, 1, chosen, sizeof chosen));
     EXPECT_STREQ(chosen, "");
 }
 

@@ -135,7 +135,7 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
         Press(d, IDCANCEL);
     });
     char picture[64];
-    EXPECT_FALSE(SelectPersonality(main, picture, sizeof picture));
+    EXPECT_FALSE(SelectPersonality(main, 2, picture, sizeof picture));
 
     // The rated-game dialog of the championship room: Perrine is offered near 1500.
     EnterChampionshipRoom();

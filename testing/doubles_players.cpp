@@ -8,6 +8,8 @@
 #include "core/move_tree.h"
 #include "core/turn_classic.h"
 #include "players/game_control.h"
+#include "players/personality_chooser.h"
+#include "platform/win32/path_map.h"
 #include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
 #include "shell/pane_registry.h"
@@ -22,6 +24,8 @@ int g_nLayoutResult = 0;
 std::string g_LastLayout;
 std::string g_FileDialogFolder;
 int g_nCursorAtLayout = -1;
+std::vector<std::string> g_TakenPersonalities;
+std::vector<std::string> g_AcceptedPersonalities;
 GameSettings g_ChampionshipSettings;
 bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
@@ -34,6 +38,8 @@ void Reset() {
     g_LastLayout.clear();
     g_FileDialogFolder.clear();
     g_nCursorAtLayout = -1;
+    g_TakenPersonalities.clear();
+    g_AcceptedPersonalities.clear();
 }
 
 } // namespace player_services
@@ -54,6 +60,15 @@ int SaveUserLayout() {
 void SetFileDialogFolder(const char* folder) {
     services::g_Calls.push_back("SetFileDialogFolder");
     g_FileDialogFolder = folder ? folder : "";
+}
+
+// The new-game dialog's row of a chosen personality.
+bool AcceptChosenPersonality(int playerNumber, const char* displayName) {
+    services::g_Calls.push_back("AcceptChosenPersonality");
+    for (const std::string& taken : g_TakenPersonalities)
+        if (CompareNoCase1252(taken, displayName) == 0) return false;
+    g_AcceptedPersonalities.push_back(std::to_string(playerNumber) + ":" + displayName);
+    return true;
 }
 
 // Rooms and panels.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "play/game_settings.h"
 
@@ -21,6 +22,11 @@ extern GameSettings g_ChampionshipSettings;
 extern bool g_bRefuseChampionshipGame;
 // The script ini GetTournamentScriptPath names ("" for none).
 extern std::string g_ScriptPath;
+
+// The names the new-game dialog's other computer rows hold (AcceptChosenPersonality refuses them,
+// ignoring case), and the rows and names it took.
+extern std::vector<std::string> g_TakenPersonalities;
+extern std::vector<std::string> g_AcceptedPersonalities; // "<player number>:<name>"
 
 void Reset();
 
