@@ -99,6 +99,8 @@ protected:
         player_services::Reset();
     }
     void TearDown() override {
+        // A modeless box a test left open (an adjournment's) goes with its skin's record.
+        CloseVisibleModelessBox();
         FreeUserRecord();
         DestroyApplicationState();
         services::Reset();
