@@ -22,7 +22,6 @@ namespace player_services {
 
 int g_nLayoutResult = 0;
 std::string g_LastLayout;
-std::string g_FileDialogFolder;
 int g_nCursorAtLayout = -1;
 std::vector<std::string> g_TakenPersonalities;
 std::vector<std::string> g_AcceptedPersonalities;
@@ -36,7 +35,6 @@ void Reset() {
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
     g_LastLayout.clear();
-    g_FileDialogFolder.clear();
     g_nCursorAtLayout = -1;
     g_TakenPersonalities.clear();
     g_AcceptedPersonalities.clear();
@@ -46,7 +44,7 @@ void Reset() {
 
 using namespace player_services;
 
-// Shell: layouts and the file dialog.
+// Shell: layouts.
 int LoadUserLayout(const char* file) {
     services::g_Calls.push_back("LoadUserLayout");
     g_LastLayout = file ? file : "";
@@ -56,10 +54,6 @@ int LoadUserLayout(const char* file) {
 int SaveUserLayout() {
     services::g_Calls.push_back("SaveUserLayout");
     return 0;
-}
-void SetFileDialogFolder(const char* folder) {
-    services::g_Calls.push_back("SetFileDialogFolder");
-    g_FileDialogFolder = folder ? folder : "";
 }
 
 // The new-game dialog's row of a chosen personality.

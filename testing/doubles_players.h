@@ -13,7 +13,6 @@ namespace player_services {
 // What LoadUserLayout answers (0, or -1 for a declined layout) and the files it was given.
 extern int g_nLayoutResult;
 extern std::string g_LastLayout;
-extern std::string g_FileDialogFolder;
 // The main window's cursor (its index, -1 for none) when LoadUserLayout was last called.
 extern int g_nCursorAtLayout;
 // The championship room's settings GetChampionshipGameSettings gives, and whether
