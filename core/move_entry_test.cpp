@@ -745,7 +745,7 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_bTileDragged = false;
         ShowInGameMenu();
         g_bTileDragged = true;
-        HWND menu = FindWindowA(nullptr, "R\xE9seau Local");
+        HWND menu = FindWindowExA(nullptr, nullptr, nullptr, "R\xE9seau Local");
         ASSERT_NE(menu, nullptr) << c.what;
         game->m_nState = state;
         g_nNetworkMode = kNetworkNone;

@@ -487,7 +487,7 @@ TEST_F(PanelTest, TheSystemHostRunsThePanelUntilTheDiscIsRemoved) {
     std::thread remover([] {
         // Waits for the panel's window, then reports the removal (bounded: 20 s).
         for (int tries = 0; tries < 20000; ++tries) {
-            if (HWND panel = FindWindowA("frmMainForm", "Panel Test")) {
+            if (HWND panel = FindWindowExA(nullptr, nullptr, "frmMainForm", "Panel Test")) {
                 if (IsWindowVisible(panel)) {
                     PostVolumeChange(panel, {DBT_DEVICEREMOVECOMPLETE, 0, DBTF_MEDIA});
                     return;
@@ -500,7 +500,7 @@ TEST_F(PanelTest, TheSystemHostRunsThePanelUntilTheDiscIsRemoved) {
     remover.join();
     EXPECT_FALSE(RemoveFontResourceA((folder + "\\Fonts\\Panel.ttf").c_str()));
     EXPECT_EQ(g_TempFonts.Count(), 0);
-    EXPECT_EQ(FindWindowA("frmMainForm", nullptr), nullptr);
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "frmMainForm", nullptr), nullptr);
     SetLauncherHost(&formHost);
 }
 

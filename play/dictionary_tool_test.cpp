@@ -247,7 +247,7 @@ protected:
         }
         PlayTest::TearDown();
     }
-    static HWND FindPanel() { return FindWindowA(nullptr, "Dictionnaire"); }
+    static HWND FindPanel() { return FindWindowExA(nullptr, nullptr, nullptr, "Dictionnaire"); }
     void Click(int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void WaitForSearch() {
         for (int i = 0; i < 2000 && IsDictionarySearchRunning(); ++i) {

@@ -127,7 +127,7 @@ protected:
         ClockSetManual(FALSE);
         PlayTest::TearDown();
     }
-    HWND Menu() { return FindWindowA(nullptr, Cp("Réseau Local").c_str()); }
+    HWND Menu() { return FindWindowExA(nullptr, nullptr, nullptr, Cp("Réseau Local").c_str()); }
 
     CGame* game = nullptr;
     HWND main = nullptr;
@@ -173,7 +173,7 @@ TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
     g_bExchangeDialogOpen = false;
     services::g_nCurrentRoom = kRoomLobby;
     ShowInGameMenu();
-    EXPECT_EQ(FindWindowA(nullptr, ""), nullptr) << "no menu in the lobby";
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, ""), nullptr) << "no menu in the lobby";
 }
 
 TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {

@@ -17,6 +17,7 @@
 #include "play/options.h"
 #include "players/players_test_support.h"
 #include "shell/date_helpers.h"
+#include "shell/file_dialog.h"
 #include "shell/window_helpers.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     EXPECT_EQ(std::string(GetCurrentIniPath()), userFolder + "\\Bob.ini");
     EXPECT_EQ(std::string(current->filePath), userFolder + "\\Bob.usr");
     EXPECT_EQ(player_services::g_LastLayout, userFolder + "\\Bob.lay");
-    EXPECT_EQ(player_services::g_FileDialogFolder, userFolder);
+    EXPECT_EQ(std::string(GetFileDialogFolder()), userFolder);
     EXPECT_EQ(g_UserOptions.m_nBoard, 2) << "the user's options are read";
     SetDefaultOptions(g_UserOptions);
     EXPECT_EQ(services::CallCount("ReleaseOpponentRackGrid"), 1);

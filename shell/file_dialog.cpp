@@ -1,5 +1,5 @@
-// The file open and save dialog: kinds and filters, name cleaning, the folder and file lists, the
-// commands, and the new-folder dialog. There are no drive letters here: the folder list shows the
+// The file open and save dialog: the folder and file lists, the commands, and the new-folder
+// dialog. There are no drive letters here: the folder list shows the
 // one drive of the file-system root, then each folder of the path down to the current one.
 #include "shell/file_dialog.h"
 
@@ -22,108 +22,6 @@
 #include "shell/window_helpers.h"
 #include "view/rooms.h"
 
-// ---- kinds and types
-
-struct ExtensionKind {
-    const char* extension;
-    int kind;
-};
-static const ExtensionKind kExtensionKinds[] = {
-    {".TBG", FILE_KIND_TBG}, {".BMP", FILE_KIND_BMP}, {".TXT", FILE_KIND_TXT},
-    {".TUT", FILE_KIND_TUT}, {".ZVP", FILE_KIND_ZVP}, {".LXT", FILE_KIND_LXT},
-    {".OBK", FILE_KIND_OBK}, {".LAY", FILE_KIND_LAY}, {".EXE", FILE_KIND_EXE},
-};
-static const int kExtensionLength = 4;
-
-// The name's extension when it is exactly four characters with its dot, else "".
-static std::string ExtensionOf(const char* name) {
-    size_t length = std::strlen(name);
-    if (length < (size_t)kExtensionLength || name[length - kExtensionLength] != '.') return "";
-    std::string ext(name + length - kExtensionLength);
-    for (char& c : ext) c = (char)std::toupper((unsigned char)c);
-    return ext;
-}
-
-int ClassifyFileKind(LPCSTR name, DWORD attributes, const BYTE* header, DWORD headerSize) {
-    if (name == nullptr || name[0] == 0 || name[0] == '.' || (attributes & FILE_ATTRIBUTE_HIDDEN))
-        return FILE_KIND_HIDDEN;
-    std::string ext = ExtensionOf(name);
-    if (ext == ".LXB") {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FILE_KIND_FOLDER;
-        if (header == nullptr || headerSize < SAVED_GAME_MIN_SIZE) return FILE_KIND_HIDDEN;
-        BYTE format = header[SAVED_GAME_KIND_BYTE];
-        return format >= FILE_KIND_GAME_OLDEST && format <= FILE_KIND_GAME_OLDER ? (int)format
-                                                                                 : (int)FILE_KIND_GAME;
-    }
-    for (const ExtensionKind& e : kExtensionKinds)
-        if (ext == e.extension) return e.kind;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FILE_KIND_FOLDER : FILE_KIND_OTHER;
-}
-
-struct TypeFilter {
-    int type;
-    int firstKind, lastKind; // 0, 0 lists nothing but folders
-    const char* extension;
-};
-static const TypeFilter kTypeFilters[] = {
-    {2, FILE_KIND_GAME_OLDEST, FILE_KIND_GAME, ".LXB"}, {5, FILE_KIND_LXT, FILE_KIND_LXT, ".LXT"},
-    {15, FILE_KIND_BMP, FILE_KIND_BMP, ".BMP"},         {3, FILE_KIND_TXT, FILE_KIND_TXT, ".TXT"},
-    {9, FILE_KIND_TXT, FILE_KIND_TXT, ".TXT"},          {10, FILE_KIND_TXT, FILE_KIND_TXT, ".TXT"},
-    {12, FILE_KIND_LAY, FILE_KIND_LAY, ".LAY"},         {7, FILE_KIND_ZVP, FILE_KIND_ZVP, ".ZVP"},
-    {11, FILE_KIND_OBK, FILE_KIND_OBK, ".OBK"},         {14, FILE_KIND_TBG, FILE_KIND_TBG, nullptr},
-    {16, FILE_KIND_EXE, FILE_KIND_EXE, ".EXE"},         {4, 0, 0, ".PGN"},
-    {0, FILE_KIND_OTHER, FILE_KIND_EXE, nullptr},
-};
-
-static const TypeFilter* FilterOf(int type) {
-    for (const TypeFilter& f : kTypeFilters)
-        if (f.type == type) return &f;
-    return nullptr;
-}
-
-BOOL KindMatchesType(int kind, int type) {
-    if (kind == FILE_KIND_FOLDER) return TRUE;
-    if (kind == FILE_KIND_HIDDEN) return FALSE;
-    const TypeFilter* f = FilterOf(type);
-    return f != nullptr && f->firstKind != 0 && kind >= f->firstKind && kind <= f->lastKind;
-}
-
-LPCSTR TypeExtension(int type) {
-    const TypeFilter* f = FilterOf(type);
-    return f != nullptr ? f->extension : nullptr;
-}
-
-// ---- names
-
-// Windows-1252 characters 128-191 that a name keeps.
-static bool KeptHighCharacter(unsigned char c) {
-    static const unsigned char kKept[] = {138, 154, 156, 159, 161, 182, 191};
-    return std::find(std::begin(kKept), std::end(kKept), c) != std::end(kKept);
-}
-
-static bool ForbiddenCharacter(char c) {
-    return std::strchr("\\/:*?\"<>|", c) != nullptr && c != 0;
-}
-
-void CleanFileName(LPCSTR name, LPSTR cleaned, size_t size) {
-    if (cleaned == nullptr || size == 0) return;
-    std::string out;
-    const char* p = name != nullptr ? name : "";
-    while (*p == ' ') ++p;
-    for (; *p != 0; ++p) {
-        unsigned char c = (unsigned char)*p;
-        if (c == '/') {
-            out += '-';
-            continue;
-        }
-        if (ForbiddenCharacter((char)c) || c < 32) continue;
-        if (c >= 128 && c <= 191 && !KeptHighCharacter(c)) continue;
-        out += (char)c;
-    }
-    while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
-    std::snprintf(cleaned, size, "%s", out.c_str());
-}
-
 static void ShowOver(HWND dialog, const char* text, UINT type = MB_OK) {
     if (dialog != nullptr) ShowMessageBoxOver(text, type, dialog);
 }
@@ -131,7 +29,7 @@ static void ShowOver(HWND dialog, const char* text, UINT type = MB_OK) {
 BOOL ValidateFileName(HWND dialog, LPCSTR name, LPSTR cleaned, size_t size) {
     bool valid = true;
     for (const char* p = name != nullptr ? name : ""; *p != 0; ++p)
-        if (ForbiddenCharacter(*p)) {
+        if (IsForbiddenNameCharacter(*p)) {
             ShowOver(dialog, LoadText(GetProgramInstance(), IDS_FILE_BAD_CHARACTERS));
             valid = false;
             break;
@@ -185,7 +83,7 @@ static bool JoinPath(char* out, size_t size, const char* folder, const char* nam
 static int ClassifyEntry(const WIN32_FIND_DATAA& entry) {
     BYTE header[SAVED_GAME_MIN_SIZE] = {};
     DWORD read = 0;
-    if (ExtensionOf(entry.cFileName) == ".LXB" && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (FileExtensionOf(entry.cFileName) == ".LXB" && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         char path[MAX_PATH];
         if (JoinPath(path, sizeof path, s_Dialog.dialogFolder, entry.cFileName)) {
             HANDLE file =
@@ -325,7 +223,7 @@ static void FillTypeList(HWND dialog) {
     case 10: add(types, "Fichiers texte (*.TXT)", s_Dialog.type); break;
     case 12: add(types, "Fichiers disposition (*.LAY)", 12); break;
     default:
-        if (FilterOf(s_Dialog.type) == nullptr) add(types, "Tous les fichiers (*.*)", s_Dialog.type);
+        if (!IsKnownFileType(s_Dialog.type)) add(types, "Tous les fichiers (*.*)", s_Dialog.type);
         break;
     }
     int count = (int)SendMessageA(types, CB_GETCOUNT, 0, 0);
@@ -419,7 +317,7 @@ static void OnSave(HWND dialog) {
     if (!valid) return;
     std::string name = cleaned;
     LPCSTR extension = TypeExtension(s_Dialog.type);
-    if (extension != nullptr && ExtensionOf(cleaned) != extension) name += extension;
+    if (extension != nullptr && FileExtensionOf(cleaned) != extension) name += extension;
     EndWithFile(dialog, name.c_str());
 }
 

@@ -2,7 +2,6 @@
 // cameras and the remembered pane sizes.
 #include "shell/layout_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,23 +73,6 @@ void ClearRememberedPaneSizes() {
 }
 
 // ---- reading
-
-void ParsePaneValue(LPCSTR text, PaneRecord* record) {
-    int* fields[6] = {&record->left,   &record->top,     &record->right,
-                      &record->bottom, &record->visible, &record->value};
-    const char* p = text != nullptr ? text : "";
-    for (int* field : fields) {
-        char* end = nullptr;
-        errno = 0;
-        long v = std::strtol(p, &end, 10);
-        if (end == p) break;
-        // Out-of-range numbers are clamped rather than wrapped.
-        if (v > INT32_MAX) v = INT32_MAX;
-        if (v < INT32_MIN) v = INT32_MIN;
-        *field = (int)v;
-        p = end;
-    }
-}
 
 int ReadRoomLayout(int room) {
     PaneLayout layout = {};

@@ -29,8 +29,6 @@ int ReloadRoomLayout(int room);
 int WriteRoomLayout(int room);
 // The string id of a slot's key (its text is the key; no text: the slot is not saved).
 UINT PaneLayoutKey(int slot);
-// Reads a pane key's value "left top right bottom visible value"; missing numbers stay 0.
-void ParsePaneValue(LPCSTR text, PaneRecord* record);
 
 // The size each fixed-size panel was built with, by slot.
 void RememberPaneSize(int slot);

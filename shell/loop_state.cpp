@@ -1,5 +1,5 @@
 // The main loop's state: the pump-mode and activity counters, the modeless-dialog slot and the
-// parking of the room's accelerator table.
+// parking of the room's accelerator table, and the clamp of the frame time.
 #include "shell/loop_state.h"
 
 #include "core/game.h"
@@ -112,4 +112,11 @@ void ResetLoopStateForTests() {
     s_hAccelerators = nullptr;
     s_hParkedAccelerators = nullptr;
     s_nParkedRoom = -1;
+}
+
+float ClampFrameTime(float seconds, BOOL* drawFrame) {
+    if (seconds <= 0) seconds = MIN_FRAME_SECONDS;
+    if (seconds > MAX_FRAME_SECONDS) seconds = MAX_FRAME_SECONDS;
+    if (drawFrame != nullptr) *drawFrame = seconds > MIN_FRAME_SECONDS;
+    return seconds;
 }

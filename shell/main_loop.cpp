@@ -85,13 +85,6 @@ float GetSectionSeconds(int index) {
                    (double)(v & 0xFFFFFFFFu) * s_Timer.secondsPerCount);
 }
 
-float ClampFrameTime(float seconds, BOOL* drawFrame) {
-    if (seconds <= 0) seconds = MIN_FRAME_SECONDS;
-    if (seconds > MAX_FRAME_SECONDS) seconds = MAX_FRAME_SECONDS;
-    if (drawFrame != nullptr) *drawFrame = seconds > MIN_FRAME_SECONDS;
-    return seconds;
-}
-
 // ---- millisecond clock
 
 static struct {

@@ -8,10 +8,6 @@
 #include "platform/win32/windows.h"
 #include "shell/loop_state.h"
 
-// The frame-time bounds of a pass.
-#define MIN_FRAME_SECONDS 0.016666668f
-#define MAX_FRAME_SECONDS 0.16666667f
-
 // The init functions, called once at start-up in this order before the loop (they stand for the
 // static initialisers of the original layout): InitSectionTimer, InitMessageBoxes (message_box.h),
 // InitMsClock.
@@ -25,10 +21,6 @@ BOOL RunMainLoopPass();
 
 // The modeless dialog, the modeless message boxes, then the network; TRUE when consumed.
 BOOL PreTranslateAppMessage(MSG* message);
-
-// Frame time in seconds, clamped: 0 or less gives MIN_FRAME_SECONDS, above the maximum gives
-// MAX_FRAME_SECONDS; sets *drawFrame when a frame is to be drawn (more than the minimum).
-float ClampFrameTime(float seconds, BOOL* drawFrame);
 
 // The section timer: 32 performance-counter accumulators chosen by a bit mask.
 void ResetSectionTimer();

@@ -51,6 +51,10 @@ struct PaneRecord {
     int value; // the roll-up state the pane reports (1 rolled up)
 };
 
+// Reads a pane's text as the layout files keep it, "left top right bottom visible value";
+// missing numbers stay 0 and the hidden-for-mode flag is left alone.
+void ParsePaneValue(LPCSTR text, PaneRecord* record);
+
 struct PaneLayout {
     int hideAll; // a switch to this layout hides every pane
     PaneRecord panes[PANE_SLOT_COUNT];

@@ -18,7 +18,6 @@ namespace player_services {
 
 int g_nLayoutResult = 0;
 std::string g_LastLayout;
-std::string g_FileDialogFolder;
 GameSettings g_ChampionshipSettings;
 bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
@@ -29,14 +28,13 @@ void Reset() {
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
     g_LastLayout.clear();
-    g_FileDialogFolder.clear();
 }
 
 } // namespace player_services
 
 using namespace player_services;
 
-// Shell: layouts and the file dialog.
+// Shell: layouts.
 int LoadUserLayout(const char* file) {
     services::g_Calls.push_back("LoadUserLayout");
     g_LastLayout = file ? file : "";
@@ -45,10 +43,6 @@ int LoadUserLayout(const char* file) {
 int SaveUserLayout() {
     services::g_Calls.push_back("SaveUserLayout");
     return 0;
-}
-void SetFileDialogFolder(const char* folder) {
-    services::g_Calls.push_back("SetFileDialogFolder");
-    g_FileDialogFolder = folder ? folder : "";
 }
 
 // Rooms and panels.

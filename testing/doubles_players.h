@@ -12,7 +12,6 @@ namespace player_services {
 // What LoadUserLayout answers (0, or -1 for a declined layout) and the files it was given.
 extern int g_nLayoutResult;
 extern std::string g_LastLayout;
-extern std::string g_FileDialogFolder;
 // The championship room's settings GetChampionshipGameSettings gives, and whether
 // StartChampionshipGame refuses to start a game.
 extern GameSettings g_ChampionshipSettings;

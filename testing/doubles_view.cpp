@@ -19,6 +19,7 @@
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
 #include "view/board_scene.h"
+#include "view/floating_panels.h"
 
 namespace services {
 
@@ -116,6 +117,14 @@ void SaveBoardCamera(const float* position) {
 void SaveRackCamera(const float* position) {
     services::g_Calls.push_back("SaveRackCamera");
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
+}
+
+// The board view's menu and room buttons (not built yet): recorded.
+void DestroyMenuButton(HWND) {
+    services::g_Calls.push_back("DestroyMenuButton");
+}
+void DestroyRoomButtons(HWND) {
+    services::g_Calls.push_back("DestroyRoomButtons");
 }
 
 // The skin's pictures as a real resource manager of the skin library, made again from the

@@ -158,6 +158,7 @@ BOOL cwSetDefaults(HMODULE manager, SKLR_WINDOW_DEFAULTS* record) {
         record->manager = manager;
         s_pCurrentDefaults = record;
     }
+    skinlor::ForgetBackgroundBrush();
     skinlor::RepaintSkinnedWindows();
     return TRUE;
 }
@@ -197,6 +198,7 @@ void cwFree(HINSTANCE) {
         s_pDefaults = s_pCurrentDefaults = nullptr;
         s_pControlData = s_pCurrentControlData = nullptr;
     }
+    skinlor::ForgetBackgroundBrush();
     if (defaults != nullptr) {
         ReleaseDefaults(defaults);
         delete defaults;

@@ -25,6 +25,8 @@ void RepaintSkinnedWindows();
 // Registers and unregisters the control classes and the dialog class.
 bool RegisterSkinnedClasses();
 void UnregisterSkinnedClasses();
+// Drops the brush made from the dialog background (its picture is about to change or go).
+void ForgetBackgroundBrush();
 
 // The tool-tip callbacks (none until registered).
 void ShowToolTip(HWND window, int id, LPCSTR text);

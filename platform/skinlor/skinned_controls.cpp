@@ -42,6 +42,9 @@ std::map<HWND, CSpinState> s_Spins;
 std::map<HWND, CButtonState> s_Buttons;
 std::map<HWND, CAnimState> s_Anims;
 std::map<COLORREF, HBRUSH> s_Brushes;
+// The dialog background as a brush, for the backgrounds of static texts; made from this picture.
+HBRUSH s_hBackgroundBrush = nullptr;
+const BITMAPINFO* s_pBackgroundPicture = nullptr;
 
 const UINT_PTR kAnimTimer = 0x5A1;
 const int kDefaultAnimRate = 10;
@@ -54,6 +57,26 @@ HBRUSH BrushOf(COLORREF colour) {
     HBRUSH& brush = s_Brushes[colour];
     if (brush == nullptr) brush = CreateSolidBrush(colour);
     return brush;
+}
+
+// The background picture as a pattern brush (kept until the picture changes).
+HBRUSH BackgroundBrushOf(const BITMAPINFO* picture) {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    if (picture != s_pBackgroundPicture || s_hBackgroundBrush == nullptr) {
+        if (s_hBackgroundBrush != nullptr) DeleteObject(s_hBackgroundBrush);
+        s_hBackgroundBrush = nullptr;
+        s_pBackgroundPicture = picture;
+        HDC screen = GetDC(nullptr);
+        HBITMAP bitmap =
+            CreateDIBitmap(screen, &picture->bmiHeader, CBM_INIT, dibBits(picture), picture, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        if (bitmap != nullptr) {
+            s_hBackgroundBrush = CreatePatternBrush(bitmap);
+            // The brush keeps its own reference to the picture.
+            DeleteObject(bitmap);
+        }
+    }
+    return s_hBackgroundBrush;
 }
 
 template <typename T>
@@ -539,7 +562,8 @@ int FrameKindOf(DWORD style) {
 }
 
 // The record's colours for a control of the dialog; false when the record has none for it.
-bool SkinColours(UINT msg, HDC hdc, LRESULT* result) {
+// Static texts stand on the dialog's background picture, tiled from the dialog's corner.
+bool SkinColours(HWND dialog, UINT msg, HDC hdc, HWND control, LRESULT* result) {
     SKLR_CONTROL_DATA* data = skinlor::CurrentControlData();
     if (data == nullptr) return false;
     switch (msg) {
@@ -548,6 +572,18 @@ bool SkinColours(UINT msg, HDC hdc, LRESULT* result) {
         COLORREF text = data->staticText.colours[SKLR_STATIC_TEXT];
         if (text == 0) return false;
         SetTextColor(hdc, text);
+        SKLR_WINDOW_DEFAULTS* d = skinlor::CurrentDefaults();
+        const BITMAPINFO* back = d != nullptr ? d->frames[SKLR_DIALOG_FRAME].background : nullptr;
+        HBRUSH pattern = msg == WM_CTLCOLORSTATIC && back != nullptr ? BackgroundBrushOf(back) : nullptr;
+        if (pattern != nullptr) {
+            RECT at = {};
+            GetWindowRect(control, &at);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&at), 1);
+            SetBrushOrgEx(hdc, -at.left, -at.top, nullptr);
+            SetBkMode(hdc, TRANSPARENT);
+            *result = (LRESULT)pattern;
+            return true;
+        }
         SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
         *result = (LRESULT)GetSysColorBrush(COLOR_BTNFACE);
         return true;
@@ -586,7 +622,7 @@ LRESULT CALLBACK SkinnedDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
             INT_PTR own = proc(hwnd, msg, wParam, lParam);
             if (own != 0) return own;
         }
-        if (SkinColours(msg, (HDC)wParam, &result)) return result;
+        if (SkinColours(hwnd, msg, (HDC)wParam, (HWND)lParam, &result)) return result;
     }
     if (msg == WM_ERASEBKGND) {
         SKLR_WINDOW_DEFAULTS* d = skinlor::CurrentDefaults();
@@ -632,6 +668,16 @@ void UnregisterSkinnedClasses() {
     std::lock_guard<std::mutex> hold(s_Lock);
     for (auto& [colour, brush] : s_Brushes) DeleteObject(brush);
     s_Brushes.clear();
+    if (s_hBackgroundBrush != nullptr) DeleteObject(s_hBackgroundBrush);
+    s_hBackgroundBrush = nullptr;
+    s_pBackgroundPicture = nullptr;
+}
+
+void ForgetBackgroundBrush() {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    if (s_hBackgroundBrush != nullptr) DeleteObject(s_hBackgroundBrush);
+    s_hBackgroundBrush = nullptr;
+    s_pBackgroundPicture = nullptr;
 }
 
 } // namespace skinlor

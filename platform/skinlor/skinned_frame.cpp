@@ -260,6 +260,12 @@ void PaintFrame(HWND hwnd) {
     if (m.Top() == 0 && m.Bottom() == 0 && m.border == 0) return;
     HDC hdc = GetWindowDC(hwnd);
     if (hdc == nullptr) return;
+    // The frame only: the client area and its children keep what they painted.
+    RECT client;
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -wr.left, -wr.top);
+    ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
     const SKLR_FRAME* f = FrameOf(w);
     bool active = GetActiveWindow() == hwnd || w.frameKind == kAppFrame;
     int top = m.border + m.caption;

@@ -416,6 +416,11 @@ std::vector<std::string> VolumeFolders() {
     return out;
 }
 
+// The height of a combo box's selection field: an item and its frame.
+int FieldHeight(const CListState& s) {
+    return s.itemHeight + 6;
+}
+
 void DrawCombo(HWND hwnd, const CListState& s, HDC hdc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
@@ -620,7 +625,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return r;
     }
     switch (msg) {
-    case WM_CREATE: MeasureOwnerDrawn(hwnd, true); return 0;
+    case WM_CREATE: {
+        MeasureOwnerDrawn(hwnd, true);
+        // A drop-down box is as tall as its selection field: the height it was made with is the
+        // room of its list.
+        if ((StyleOf(hwnd) & 3) != CBS_SIMPLE) {
+            RECT rc;
+            GetWindowRect(hwnd, &rc);
+            SetWindowPos(hwnd, nullptr, 0, 0, rc.right - rc.left, FieldHeight(*s),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);

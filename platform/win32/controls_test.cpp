@@ -859,7 +859,7 @@ TEST_F(ControlsTest, ComboBoxDropDownListPicksWithTheMouse) {
     g_heard.clear();
     SendMessageA(cb, CB_SHOWDROPDOWN, TRUE, 0);
     EXPECT_TRUE(SendMessageA(cb, CB_GETDROPPEDSTATE, 0, 0));
-    HWND list = FindWindowA("ComboLBox", nullptr);
+    HWND list = FindWindowExA(nullptr, nullptr, "ComboLBox", nullptr);
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(IsWindowVisible(list));
     RECT lr;

@@ -243,7 +243,7 @@ const char kBoxCaption[] = "Placed box";
 LRESULT CALLBACK BoxWatcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != kLookAtBox) return DefWindowProcA(hwnd, msg, wParam, lParam);
     auto* seen = reinterpret_cast<CBoxSeen*>(lParam);
-    HWND box = FindWindowA("#32770", kBoxCaption);
+    HWND box = FindWindowExA(nullptr, nullptr, "#32770", kBoxCaption);
     if (box == nullptr) {
         PostQuitMessage(0);
         return 0;

@@ -469,6 +469,9 @@ HDC GetWindowDC(HWND hwnd);
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 int ReleaseDC(HWND hwnd, HDC hdc);
 HWND WindowFromDC(HDC hdc);
+// Hands what the calling thread's window DCs still held have drawn to the window layer, so that
+// the screen shows it without waiting for their release. Always TRUE.
+BOOL GdiFlush();
 HDC CreateCompatibleDC(HDC hdc);
 // "DISPLAY" (driver or device) gives a screen DC; a printer the printing layer has registered
 // (GdiRegisterPrinter) gives a printer DC of one page; anything else fails.

@@ -8,6 +8,7 @@
 #include "platform/display/screen.h"
 #include "platform/win32/gdi_internal.h"
 #include "platform/win32/gdi_window.h"
+#include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
 
 namespace gdi {
@@ -218,6 +219,7 @@ static HDC WindowDC(HWND hwnd, bool wholeWindow, HRGN clip, DWORD flags) {
     auto dc = std::make_shared<CDC>();
     dc->dcKind = DCK_WINDOW;
     dc->hwnd = hwnd;
+    dc->thread = GetCurrentThreadId();
     dc->wholeWindow = wholeWindow;
     InitState(*dc);
     if (!ApplyTarget(*dc)) {
@@ -331,6 +333,23 @@ int ReleaseDC(HWND, HDC hdc) {
     if (dc->ownDC) return 1;
     RemoveObject(hdc);
     return 1;
+}
+
+BOOL GdiFlush() {
+    std::vector<std::shared_ptr<CDC>> live;
+    {
+        std::lock_guard<std::mutex> hold(s_windowLock);
+        for (auto& [hwnd, list] : s_windowDCs)
+            for (auto& w : list)
+                if (auto dc = w.lock()) live.push_back(dc);
+    }
+    const DWORD me = GetCurrentThreadId();
+    for (auto& dc : live) {
+        if (dc->thread != me || IsRectEmpty(&dc->drawn) || s_release == nullptr) continue;
+        s_release(dc->hwnd, dc->handle, &dc->drawn);
+        dc->drawn = RECT{0, 0, 0, 0};
+    }
+    return TRUE;
 }
 
 HDC CreateCompatibleDC(HDC hdc) {

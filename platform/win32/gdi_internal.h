@@ -219,6 +219,7 @@ public:
     bool wholeWindow = false;
     bool ownDC = false;
     HDC handle = nullptr;
+    DWORD thread = 0; // the thread that made a window DC (GdiFlush hands on only its own)
     DcState state;
     std::vector<DcState> saved;
 

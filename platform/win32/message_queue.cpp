@@ -474,6 +474,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         return TRUE;
     }
     hold.unlock();
+    GdiFlush();
     UserComposeScreen();
     return FALSE;
 }
@@ -497,6 +498,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
                 return m.message == WM_QUIT ? FALSE : TRUE;
             }
         }
+        GdiFlush();
         UserComposeScreen();
         Hold hold(Lock());
         CQueue* q = CurrentQueue();
@@ -512,6 +514,7 @@ BOOL WaitMessage() {
     HandleIncomingSends(hold, q);
     if (!q->posted.empty() || q->quit || ThreadNeedsPaint(q->threadId)) return TRUE;
     hold.unlock();
+    GdiFlush();
     UserComposeScreen();
     hold.lock();
     WaitForWork(hold, q, INFINITE);

@@ -117,6 +117,10 @@ static void LinkChild(CWnd* w, CWnd* p, HMENU id) {
 // top of the others, below the topmost ones unless it is topmost itself. Lock held.
 static void LinkTopLevel(CWnd* w, HWND owner, HMENU menu, HINSTANCE instance) {
     if (owner != nullptr) w->owner = TopLevelOf(owner);
+    // A window owned by a topmost window is topmost too, so that it opens above its owner.
+    if (CWnd* o = w->owner != nullptr ? Find(w->owner) : nullptr;
+        o != nullptr && (o->exStyle & WS_EX_TOPMOST))
+        w->exStyle |= WS_EX_TOPMOST;
     w->menu = menu;
     if (w->menu == nullptr && !w->cls->menuName.empty()) {
         const std::string& n = w->cls->menuName;

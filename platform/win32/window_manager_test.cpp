@@ -173,6 +173,45 @@ TEST_F(WindowTest, PaintedWindowsAreComposedInZOrder) {
     DestroyWindow(front);
 }
 
+TEST_F(WindowTest, AWindowOwnedByATopmostWindowOpensAboveIt) {
+    HWND owner = CreateWindowExA(0, "LogClass", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Blue";
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    RegisterClassA(&wc);
+    HWND stranger = CreateWindowExA(0, "Blue", "stranger", WS_POPUP | WS_VISIBLE, 50, 0, 100, 100, nullptr,
+                                    nullptr, nullptr, nullptr);
+    HWND owned = CreateWindowExA(0, "Blue", "owned", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, owner, nullptr,
+                                 nullptr, nullptr);
+    Pump();
+    UserComposeScreen();
+    DWORD* px = ScreenPixels();
+    EXPECT_EQ(px[10 * 640 + 60], 0x00C80A0Au) << "a window of no owner stays below the topmost one";
+    EXPECT_EQ(px[60 * 640 + 60], 0x000000FFu) << "the owned window shows above its owner";
+    DestroyWindow(owned);
+    DestroyWindow(stranger);
+    DestroyWindow(owner);
+}
+
+TEST_F(WindowTest, DrawingOnAHeldDcShowsOnceTheThreadRunsOutOfMessages) {
+    HWND w = CreateWindowExA(0, "LogClass", "held", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    Pump();
+    UserComposeScreen();
+    DWORD* px = ScreenPixels();
+    ASSERT_EQ(px[10 * 640 + 10], 0x00C80A0Au);
+    HDC held = GetDC(w);
+    RECT square = {0, 0, 20, 20};
+    FillRect(held, &square, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    Pump();
+    EXPECT_EQ(px[10 * 640 + 10], 0u) << "shown while the DC is still held";
+    ReleaseDC(w, held);
+    DestroyWindow(w);
+}
+
 TEST_F(WindowTest, MouseGoesToTheWindowUnderThePointerOrTheCapture) {
     static std::vector<std::pair<HWND, UINT>> clicks;
     clicks.clear();

@@ -1,0 +1,515 @@
+// The program's end-to-end test: the program's own WinMain, linked exactly as the program is (the
+// empty answers of the services not built yet, no test stand-in), run headless on the driven
+// clock with the build's data, driven through the display's input from a second thread: the
+// splash, the main window, the display's close box with its question answered "Non", then Quit.
+// It also runs the video-mode check of an 8-bit display and shows the shell's dialogs one by one.
+// Each step is saved as a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder).
+//
+// The program finds its data beside its own file, so this test is built into the program folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/display/display.h"
+#include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/path_map.h"
+#include "platform/win32/resource_format.h"
+#include "platform/win32/system_params.h"
+#include "platform/win32/windows.h"
+#include "shell/app_state.h"
+#include "shell/credits.h"
+#include "shell/file_dialog.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/pane_registry.h"
+#include "shell/program_entry.h"
+#include "shell/program_handles.h"
+#include "shell/program_resources.h"
+#include "shell/skin_setup.h"
+#include "shell/splash.h"
+#include "shell/video_mode.h"
+#include "shell/wizard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+// Real time a condition is awaited at most (the program's time is driven, not waited for).
+const auto kPatience = std::chrono::seconds(60);
+
+// Made absolute once: the file dialogs change the current folder.
+fs::path PngFolder() {
+    static const fs::path folder = [] {
+        const char* chosen = getenv("LEXADORE_E2E_PNG");
+        fs::path f =
+            fs::absolute(chosen != nullptr ? fs::path(chosen) : fs::path(LEXADORE_BINARY_DIR) / "e2e");
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+// Saves the screen, or one window of it, once it is composed.
+void SavePng(const std::string& name, HWND window = nullptr) {
+    UserComposeScreen();
+    RECT area;
+    bool part = window != nullptr && GetWindowRect(window, &area);
+    std::string path = (PngFolder() / (name + ".png")).string();
+    EXPECT_TRUE(DisplaySavePng(path.c_str(), part ? &area : nullptr)) << path;
+}
+
+// Moves the driven clock on in steps until the condition holds, giving the program's threads
+// real time between the steps to draw what the new time brings.
+template <typename F>
+bool AdvanceUntil(F condition, DWORD stepMs) {
+    auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        ClockAdvance(stepMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+template <typename F>
+bool WaitUntil(F condition) {
+    auto end = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The screen's pixel as 0x00RRGGBB.
+DWORD ScreenAt(int x, int y) {
+    return ScreenPixels()[y * kScreenWidth + x] & 0xFFFFFF;
+}
+
+// Keeps the files the program writes in its folder and the cross-process names of this run apart:
+// the global ini is put back, the named objects live in a folder of the test's own.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Folder = fs::current_path();
+        m_Runtime = fs::temp_directory_path() / ("lexadore_e2e_" + std::to_string(getpid()));
+        fs::create_directories(m_Runtime);
+        setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
+        m_Ini = fs::path(LEXADORE_DIST_DIR) / "lexadore.ini";
+        m_HadIni = fs::exists(m_Ini);
+        if (m_HadIni) {
+            std::ifstream in(m_Ini, std::ios::binary);
+            m_SavedIni.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ClockSetManual(TRUE);
+        // Busy waits on the tick count end: each reading moves the driven clock on.
+        ClockSetReadStep(1);
+        SystemParametersResetForTests();
+        ASSERT_TRUE(RegisterProgramResources());
+        ASSERT_TRUE(SklrStartup());
+    }
+    void TearDown() override {
+        SklrShutdown();
+        UserResetForTests();
+        ClockSetReadStep(0);
+        ClockSetManual(FALSE);
+        if (m_HadIni) {
+            std::ofstream(m_Ini, std::ios::binary) << m_SavedIni;
+        } else {
+            fs::remove(m_Ini);
+        }
+        fs::current_path(m_Folder);
+        fs::remove_all(m_Runtime);
+    }
+    void StartDisplay(int reportedBits) {
+        DisplayOptions options = {};
+        options.backend = DISPLAY_HEADLESS;
+        options.width = kScreenWidth;
+        options.height = kScreenHeight;
+        options.reportedBits = reportedBits;
+        ASSERT_TRUE(DisplayStart(&options));
+    }
+    fs::path m_Folder, m_Runtime, m_Ini;
+    bool m_HadIni = false;
+    std::string m_SavedIni;
+};
+
+BOOL Setting(UINT action) {
+    BOOL value = FALSE;
+    SystemParametersInfoA(action, 0, &value, 0);
+    return value;
+}
+
+// The button of the open message box that has the text.
+HWND BoxButton(const char* text) {
+    HWND box = GetOpenMessageBox();
+    for (int id : {162, IDOK, IDCANCEL}) {
+        HWND button = GetDlgItem(box, id);
+        char caption[64] = "";
+        GetWindowTextA(button, caption, sizeof caption);
+        if (button != nullptr && IsWindowVisible(button) && std::string(caption) == text) return button;
+    }
+    return nullptr;
+}
+
+// Handles what the thread has queued, paints included.
+void PumpMessages() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+void ClickWindow(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    DisplayInjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, DISPLAY_BUTTON_LEFT);
+}
+
+TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
+    // The splash's busy waits hold until this test moves the clock, so each picture can be seen.
+    ClockSetReadStep(0);
+    StartDisplay(0);
+    const BOOL saverBefore = Setting(SPI_GETSCREENSAVEACTIVE), beepBefore = Setting(SPI_GETBEEP);
+    const BOOL dragBefore = Setting(SPI_GETDRAGFULLWINDOWS), smoothingBefore = Setting(SPI_GETFONTSMOOTHING);
+    std::atomic<int> code{-1};
+    std::thread program(
+        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+
+    // The logo, then the splash picture, centred and at their own size.
+    ASSERT_TRUE(WaitUntil([] { return GetSplashWindow() != nullptr && IsWindowVisible(GetSplashWindow()); }));
+    HWND splash = GetSplashWindow();
+    RECT r;
+    GetWindowRect(splash, &r);
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+    EXPECT_EQ(r.left, (kScreenWidth - 640) / 2);
+    // The logo's blue, then the splash's green, at the picture's bottom-left corner.
+    auto corner = [&] { return ScreenAt(r.left + 2, r.bottom - 3); };
+    ASSERT_TRUE(WaitUntil([&] {
+        UserComposeScreen();
+        DWORD c = corner();
+        return (c & 0xFF) > ((c >> 8) & 0xFF);
+    })) << "the logo shows first";
+    SavePng("01-splash-logo");
+    DWORD logoStart = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil(
+        [&] {
+            UserComposeScreen();
+            DWORD c = corner();
+            return ((c >> 8) & 0xFF) > (c & 0xFF);
+        },
+        50))
+        << "then the picture SPLASH";
+    EXPECT_GE(GetTickCount() - logoStart, 3000u) << "the logo stays 3 s";
+    SavePng("02-splash-picture");
+
+    // The main window over the whole display, once the splash has gone.
+    ASSERT_TRUE(AdvanceUntil(
+        [] {
+            HWND main = cwGetAppMainWindow();
+            return GetSplashWindow() == nullptr && main != nullptr && IsWindowVisible(main);
+        },
+        50));
+    EXPECT_GE(GetTickCount() - logoStart, 7000u) << "then the picture 4 s";
+    HWND main = cwGetAppMainWindow();
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, kScreenWidth);
+    EXPECT_EQ(r.bottom - r.top, kScreenHeight);
+    char caption[64] = "";
+    GetWindowTextA(main, caption, sizeof caption);
+    EXPECT_STREQ(caption, "LEXADORE\xAE \xC9"
+                          "dition 2005");
+    EXPECT_NE(cmGetMenu(main), nullptr) << "menu 1552";
+    EXPECT_FALSE(Setting(SPI_GETSCREENSAVEACTIVE)) << "the screen saver is held off while the program runs";
+    RECT client;
+    GetClientRect(main, &client);
+    POINT centre = {client.right / 2, client.bottom / 2};
+    ClientToScreen(main, &centre);
+    ASSERT_TRUE(WaitUntil([&] {
+        UserComposeScreen();
+        return ScreenAt(centre.x, centre.y) == 0x404040;
+    })) << "a dark grey client area";
+    SavePng("03-main-window");
+
+    // The display's close box asks the quit question; "Non" keeps the program.
+    DisplayInput quit = {};
+    quit.kind = INPUT_QUIT;
+    DisplayPostInput(&quit);
+    ASSERT_TRUE(
+        WaitUntil([] { return BoxButton("&Non") != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+    SavePng("04-quit-question");
+    ClickWindow(BoxButton("&Non"));
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_EQ(code.load(), -1) << "still running";
+
+    // Quit ends the program without a question, with the settings put back.
+    PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
+    program.join();
+    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(Setting(SPI_GETSCREENSAVEACTIVE), saverBefore);
+    EXPECT_EQ(Setting(SPI_GETBEEP), beepBefore);
+    EXPECT_EQ(Setting(SPI_GETDRAGFULLWINDOWS), dragBefore);
+    EXPECT_EQ(Setting(SPI_GETFONTSMOOTHING), smoothingBefore);
+    DisplayStop();
+}
+
+TEST_F(ProgramTest, AnEightBitDisplayGetsOnlyTheVideoModeDialog) {
+    StartDisplay(8);
+    std::atomic<int> code{-1};
+    std::thread program(
+        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+    ASSERT_TRUE(
+        WaitUntil([] { return GetVideoModeDialog() != nullptr && IsWindowVisible(GetVideoModeDialog()); }));
+    HWND dialog = GetVideoModeDialog();
+    SavePng("05-video-mode", dialog);
+    EXPECT_EQ(GetApp(), nullptr) << "the application state is never made";
+    // "Oui" twice: nothing to run, the dialog stays.
+    for (int i = 0; i < 2; ++i) {
+        ClickWindow(GetDlgItem(dialog, IDOK));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(IsWindow(dialog));
+    }
+    ClickWindow(GetDlgItem(dialog, IDC_VIDEO_QUIT));
+    program.join();
+    EXPECT_EQ(code.load(), 0);
+    DisplayStop();
+}
+
+// ---- the shell's dialogs, each saved once it is up and then closed
+
+std::string s_Shot;
+UINT_PTR s_nShotTimer = 0;
+
+// Saves the active window and cancels it: run from a thread timer inside the dialog's loop.
+void CALLBACK ShootAndClose(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = GetActiveWindow();
+    if (active == nullptr || !IsWindowVisible(active)) return;
+    KillTimer(nullptr, s_nShotTimer);
+    s_nShotTimer = 0;
+    SavePng(s_Shot, active);
+    PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void ShootNextDialog(const std::string& name, UINT afterMs = 100) {
+    s_Shot = name;
+    s_nShotTimer = SetTimer(nullptr, 0, afterMs, ShootAndClose);
+}
+
+INT_PTR CALLBACK WizardOwnerProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+INT_PTR CALLBACK WizardPage(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The wizard's templates (the program has no wizard of its own yet): the owner with the four
+// buttons, and two pages with their titles in control 300.
+const int kWizardOwner = 9100;
+
+bool RegisterTemplate(int id, const CDialogTemplate& t) {
+    CResourceWriter dialog;
+    WriteDialogTemplate(t, &dialog);
+    CResourceWriter all;
+    all.U32(RESOURCE_MAGIC);
+    all.U32(RESOURCE_VERSION);
+    all.U32(1);
+    all.Str("#5");
+    all.Str(("#" + std::to_string(id)).c_str());
+    all.U32((DWORD)dialog.Data().size());
+    all.Bytes(dialog.Data());
+    return ResourceRegisterData(all.Data().data(), all.Data().size()) != FALSE;
+}
+
+CDialogItemTemplate Item(const char* className, const char* text, DWORD style, int id, int x, int y, int cx,
+                         int cy) {
+    CDialogItemTemplate i;
+    i.className = className;
+    i.text = text;
+    i.style = style | WS_CHILD | WS_VISIBLE;
+    i.id = (DWORD)id;
+    i.x = (SHORT)x;
+    i.y = (SHORT)y;
+    i.cx = (SHORT)cx;
+    i.cy = (SHORT)cy;
+    return i;
+}
+
+bool RegisterWizardDialogs() {
+    CDialogTemplate owner;
+    owner.className = SKLR_DIALOG_CLASS;
+    owner.caption = "Assistant";
+    owner.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    owner.cx = 250;
+    owner.cy = 110;
+    owner.pointSize = 10;
+    owner.face = "CG Omega";
+    const char* labels[] = {"< &Pr\xE9"
+                            "c\xE9"
+                            "dent",
+                            "&Suivant >", "&Terminer", "&Annuler"};
+    const int ids[] = {297, 296, 298, 299};
+    for (int i = 0; i < 4; ++i)
+        owner.items.push_back(
+            Item(SKLR_BUTTON_CLASS, labels[i], BS_PUSHBUTTON, ids[i], 8 + 60 * i, 90, 56, 14));
+    bool ok = RegisterTemplate(kWizardOwner, owner);
+    const char* titles[] = {"Premier pas", "Second pas"};
+    const char* texts[] = {"La premi\xE8re page de l'assistant : le choix des joueurs.",
+                           "La seconde page : le r\xE9glage de la partie, puis Terminer."};
+    for (int p = 0; p < 2; ++p) {
+        CDialogTemplate page;
+        page.className = SKLR_DIALOG_CLASS;
+        page.style = WS_CHILD | DS_SETFONT;
+        page.cx = 230;
+        page.cy = 70;
+        page.pointSize = 10;
+        page.face = "CG Omega";
+        page.items.push_back(Item(SKLR_STATIC_CLASS, titles[p], SS_LEFT, 300, 6, 6, 200, 12));
+        page.items.push_back(Item(SKLR_STATIC_CLASS, texts[p], SS_LEFT, 301, 6, 24, 218, 30));
+        ok = RegisterTemplate(kWizardOwner + 1 + p, page) && ok;
+    }
+    return ok;
+}
+
+class DialogGallery : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        StartDisplay(0);
+        SetProgramInstance(GetModuleHandleA(nullptr));
+        ASSERT_TRUE(CreateApplicationState());
+        InitPaneRegistry();
+        InitMessageBoxes();
+        ASSERT_NE(SetUpSkin(), nullptr) << "the standard skin of the build";
+        ASSERT_TRUE(RegisterMainWindowClass());
+        main = CreateMainWindow();
+        ASSERT_NE(main, nullptr);
+        ShowWindow(main, SW_SHOW);
+    }
+    void TearDown() override {
+        if (IsWindow(main)) DestroyWindow(main);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        UnregisterMainWindowClass();
+        ShutdownMessageBoxes();
+        ReleaseSkin(GetProgramInstance());
+        DestroyApplicationState();
+        DisplayStop();
+        ProgramTest::TearDown();
+    }
+    HWND main = nullptr;
+};
+
+TEST_F(DialogGallery, MessageBoxesCreditsFileDialogsAndAWizard) {
+    const struct {
+        UINT type;
+        const char* name;
+    } boxes[] = {{MB_OK, "10-box-ok"},
+                 {MB_OKCANCEL, "11-box-ok-cancel"},
+                 {MB_ABORTRETRYIGNORE, "12-box-abort-retry-ignore"},
+                 {MB_YESNOCANCEL, "13-box-yes-no-cancel"},
+                 {MB_YESNO, "14-box-yes-no"},
+                 {MB_RETRYCANCEL, "15-box-retry-cancel"}};
+    for (const auto& b : boxes) {
+        HWND box =
+            ShowModelessBox("Une question du jeu, sur deux lignes au plus, pour voir la disposition des "
+                            "boutons de la bo\xEEte.",
+                            b.type, nullptr, 0, MB_NO_COUNTDOWN);
+        ASSERT_NE(box, nullptr) << b.name;
+        UpdateWindow(box);
+        SavePng(b.name, box);
+        DestroyWindow(box);
+    }
+
+    // The credits box once its first lines have scrolled up (a pixel every 40 ms).
+    ShootNextDialog("20-credits", 8000);
+    EXPECT_EQ(DialogBoxParamA(GetProgramInstance(), CREDIT_TEMPLATE, main, CreditsDialogProc, 0), IDOK);
+    EXPECT_EQ(s_nShotTimer, 0u) << "the credits were shown";
+
+    // Both file dialogs over a folder of saved games (two of this format, one older, a folder and
+    // a text the game filter leaves out), and the new-folder dialog.
+    fs::path games = m_Runtime / "Parties";
+    fs::create_directories(games / "Tournoi de Lyon");
+    const struct {
+        const char* name;
+        BYTE format;
+    } saved[] = {{"Partie du lundi.lxb", 9}, {"Duplicate \xE0 trois.lxb", 9}, {"Ancienne partie.lxb", 6}};
+    for (const auto& g : saved) {
+        std::string bytes(SAVED_GAME_MIN_SIZE, '\0');
+        bytes[SAVED_GAME_KIND_BYTE] = (char)g.format;
+        std::ofstream(games / Cp1252ToUtf8(g.name), std::ios::binary) << bytes;
+    }
+    std::ofstream(games / "notes.txt") << "pas un jeu";
+    SetFileDialogFolder(HostPathToWindows(games.string()).c_str());
+    char path[MAX_PATH] = "partie";
+    ShootNextDialog("21-file-open");
+    EXPECT_EQ(RunFileDialog(GetProgramInstance(), main, path, nullptr, 0, 2, 1, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(s_nShotTimer, 0u) << "the open dialog was shown";
+    SetFileDialogFolder(HostPathToWindows(games.string()).c_str());
+    ShootNextDialog("22-file-save");
+    EXPECT_EQ(RunFileDialog(GetProgramInstance(), main, path, nullptr, 1, 2, 0, nullptr, nullptr, nullptr),
+              0);
+    EXPECT_EQ(s_nShotTimer, 0u) << "the save dialog was shown";
+    ShootNextDialog("23-new-folder");
+    EXPECT_EQ(DialogBoxParamA(GetProgramInstance(), NEW_FOLDER_TEMPLATE, main, NewFolderDialogProc, 0),
+              IDCANCEL);
+    EXPECT_EQ(s_nShotTimer, 0u) << "the new-folder dialog was shown";
+
+    // A two-page wizard: its owner dialog with the four buttons and the host, its two pages.
+    ASSERT_TRUE(RegisterWizardDialogs());
+    ASSERT_TRUE(RegisterWizardClass(GetProgramInstance()));
+    HWND owner =
+        CreateDialogParamA(GetProgramInstance(), MAKEINTRESOURCEA(kWizardOwner), main, WizardOwnerProc, 0);
+    ASSERT_NE(owner, nullptr);
+    HWND host = CreateWindowExA(0, WIZARD_HOST_CLASS, "", WS_CHILD | WS_VISIBLE, 8, 8, 490, 160, owner,
+                                nullptr, GetProgramInstance(), nullptr);
+    static const int kPages[] = {kWizardOwner + 1, kWizardOwner + 2};
+    static const DLGPROC kProcedures[] = {WizardPage, WizardPage};
+    WizardDescriptor wizard = {};
+    wizard.instance = GetProgramInstance();
+    wizard.pageParent = host;
+    wizard.templates = kPages;
+    wizard.procedures = kProcedures;
+    wizard.nextId = 296;
+    wizard.backId = 297;
+    wizard.finishId = 298;
+    wizard.cancelId = 299;
+    wizard.titleWindow = owner;
+    wizard.titleControl = 300;
+    wizard.pageCount = 2;
+    SetWizard(&wizard);
+    ShowWindow(owner, SW_SHOW);
+    HWND first = StartWizard();
+    ASSERT_NE(first, nullptr);
+    PumpMessages();
+    SavePng("24-wizard-page-1", owner);
+    char title[64] = "";
+    GetWindowTextA(owner, title, sizeof title);
+    EXPECT_STREQ(title, "Premier pas");
+    SendMessageA(first, WM_COMMAND, MAKEWPARAM(296, BN_CLICKED), 0);
+    EXPECT_EQ(GetWizardPage(), 1);
+    PumpMessages();
+    SavePng("25-wizard-page-2", owner);
+    GetWindowTextA(owner, title, sizeof title);
+    EXPECT_STREQ(title, "Second pas");
+    SetWizard(nullptr);
+    DestroyWindow(owner);
+    UnregisterWizardClass(GetProgramInstance());
+}
+
+} // namespace
