@@ -98,17 +98,11 @@ void SelectMoveListRow(HWND, int row) {
     services::g_Calls.push_back("SelectMoveListRow(" + std::to_string(row) + ")");
 }
 int g_nClassRoomActivity = -1;
-// The game's save, the championship's resignation and the board window's buttons.
+// The game's save and the championship's resignation.
 int SaveGameAs(LPCSTR, CGame*, HWND) {
     services::g_Calls.push_back("SaveGameAs");
     return 0;
 }
 void ResignGame(CGame*) {
     services::g_Calls.push_back("ResignGame");
-}
-void DestroyRoomButtons(HWND) {
-    services::g_Calls.push_back("DestroyRoomButtons");
-}
-void DestroyMenuButton(HWND) {
-    services::g_Calls.push_back("DestroyMenuButton");
 }
