@@ -7,6 +7,6 @@
 class CGame;
 
 void ShowMoveListPanel(HWND mainWindow, HINSTANCE instance);
-void ShowMentorPanel(HWND mainWindow, HINSTANCE instance);
+int ShowMentorPanel(HWND mainWindow, HINSTANCE instance);
 // Saves the game under a name the file dialog asks for (path none) over the owner.
 int SaveGameAs(LPCSTR path, CGame* game, HWND owner);

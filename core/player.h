@@ -14,6 +14,8 @@ int RackPlaces();
 // A rack text (a record's slot, a player's rack) into a rack buffer, always terminated.
 void CopyRackText(char* rack, const char* from);
 constexpr int kAnagramWordSize = 22;
+// A computer player's personality file name (empty for a human).
+constexpr int kPlayerPersonalitySize = 30;
 // The result text of a computer's turn: kComputerTurnMove, the word, the packed position at
 // offset 17; or kComputerTurnPass for a pass or an exchange.
 constexpr int kComputerMoveTextSize = 24;
@@ -141,6 +143,7 @@ public:
     char m_RackAtTurnStart[kRackBufferSize];
     char m_szDefaultName[kPlayerNameSize]; // "Player %d"
     char m_szAnagramWord[kAnagramWordSize];
+    char m_szPersonalityFile[kPlayerPersonalitySize];
     quickBot2usingDawg* m_pEngine; // owned
     AIProfile* m_pProfile;         // owned
     uint8_t m_bJokerAvailable;

@@ -30,12 +30,3 @@ void SetRatedGameRequest() {}
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;
 }
-
-// ---- the new-game dialog's part of the personality chooser (the set-up issue's)
-
-#include "players/personality_chooser.h"
-
-// No new-game dialog: no other row holds a personality.
-bool AcceptChosenPersonality(int, const char*) {
-    return true;
-}

@@ -9,6 +9,17 @@
 #include "players/players_test_support.h"
 #include "shell/window_helpers.h"
 
+// The new-game dialog's row of a chosen personality: these tests run the chooser without that
+// dialog, so the row's answer comes from the recorded refusals.
+bool AcceptChosenPersonality(int playerNumber, const char* displayName) {
+    services::g_Calls.push_back("AcceptChosenPersonality");
+    for (const std::string& taken : player_services::g_TakenPersonalities)
+        if (CompareNoCase1252(taken, displayName) == 0) return false;
+    player_services::g_AcceptedPersonalities.push_back(std::to_string(playerNumber) + ":" + displayName);
+    return true;
+}
+
+
 namespace {
 
 using namespace players_test;

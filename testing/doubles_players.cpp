@@ -56,15 +56,6 @@ int SaveUserLayout() {
     return 0;
 }
 
-// The new-game dialog's row of a chosen personality.
-bool AcceptChosenPersonality(int playerNumber, const char* displayName) {
-    services::g_Calls.push_back("AcceptChosenPersonality");
-    for (const std::string& taken : g_TakenPersonalities)
-        if (CompareNoCase1252(taken, displayName) == 0) return false;
-    g_AcceptedPersonalities.push_back(std::to_string(playerNumber) + ":" + displayName);
-    return true;
-}
-
 // Rooms and panels.
 void ResetRoomContext(int room) {
     services::g_Calls.push_back("ResetRoomContext(" + std::to_string(room) + ")");

@@ -240,9 +240,6 @@ void ClearDragGroup(TileCell*) {
 }
 
 // In-game tools.
-INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
 ExerciseRecord* GetCurrentExercise(RoomContext*) {
     return g_pExercise;
 }

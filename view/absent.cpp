@@ -90,3 +90,15 @@ HWND CreateMenuButton() {
 bool IsChampionshipAutoPlaying() {
     return false;
 }
+// No move list yet, so no scroll range.
+void SetMoveListScrollRange(int) {}
+// No board scene to reload, no game screen to leave, no room buttons.
+void ReloadBoardScene(RoomContext*) {}
+void AbandonGame() {}
+void ReturnToChampionshipMenu() {}
+int g_nRoomButtonSet = 0;
+BOOL CreateClassRoomButtons(HWND, int) {
+    return FALSE;
+}
+// No move list, so no row to select.
+void SelectMoveListRow(HWND, int) {}

@@ -33,3 +33,12 @@ int CountOpponentRackTiles();
 HWND CreateMenuButton();
 // Deletes the opponent's rack grid, when the panel holds one, and forgets it.
 void ReleaseOpponentRackGrid();
+// The move list's scroll range for a game of that many players.
+void SetMoveListScrollRange(int playerCount);
+// Which set of room buttons was created last: 0 none, 1 play room, 2 championship, 3 class room,
+// 4 network room.
+extern int g_nRoomButtonSet;
+// The class room's button page (0 the first).
+BOOL CreateClassRoomButtons(HWND boardWindow, int page);
+// Selects a row of the move list (pane 6).
+void SelectMoveListRow(HWND moveList, int row);
