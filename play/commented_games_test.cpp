@@ -12,6 +12,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/move_history.h"
+#include "core/move_tree.h"
 #include "platform/packlore/packlore.h"
 #include "platform/win32/path_map.h"
 #include "shell/archives.h"
@@ -54,6 +55,7 @@ protected:
     }
     void TearDown() override {
         UnregisterGame(&game->m_Guid);
+        FreeMoveTree(game->m_pMoveTree);
         delete game;
         GetCurrentUserRecord()->language = kLanguageEnglish;
         MessageBoxSetAutoAnswer(0);

@@ -416,12 +416,12 @@ TEST_F(NewGameDialog, TheChooserWritesItsChoiceUnlessAnotherRowHoldsIt) {
     for (const Personality& p : kPersonalities)
         if (strcasecmp(p.name, held.c_str()) != 0 && strcasecmp(p.name, Name(1).c_str()) != 0) other = p.name;
     for (char& ch : other) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-    play_services::g_ChosenPersonalities = {held, other};
+    // The chooser (tested with the players) hands its choice for row 2 to the dialog.
     services::g_Shown.clear();
-    Click(kRowPersonality + 1);
-    EXPECT_EQ(services::CallCount("SelectPersonality(2)"), 1);
+    EXPECT_FALSE(AcceptChosenPersonality(2, held.c_str())) << "row 3 holds it";
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_EQ(services::g_Shown[0], Text(2082));
+    EXPECT_TRUE(AcceptChosenPersonality(2, other.c_str()));
     std::string want = other.substr(0, 1);
     for (size_t i = 1; i < other.size(); ++i) want += static_cast<char>(tolower(static_cast<unsigned char>(other[i])));
     EXPECT_EQ(Name(1), want);

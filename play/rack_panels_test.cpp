@@ -84,10 +84,12 @@ protected:
     void TearDown() override {
         if (g_hExchangeDialog) DestroyWindow(g_hExchangeDialog);
         g_hBoardWnd = nullptr;
-        DestroyWindow(board);
-        DestroyWindow(main);
-        UnregisterGame(&game->m_Guid);
-        delete game;
+        if (board) DestroyWindow(board);
+        if (main) DestroyWindow(main);
+        if (game) {
+            UnregisterGame(&game->m_Guid);
+            delete game;
+        }
         GetTileImageSet()->Release();
         GetTileImageSet()->m_Descriptor = {};
         services::ClearPictures();
@@ -313,6 +315,8 @@ TEST_F(RackPanels, TheRacksPanelWritesEveryPlayersName) {
     EXPECT_GT(greyPixels(), 20) << "both names written, the racks empty";
     SavePicture("racks_panel.png", panel);
     DestroyWindow(panel);
+    delete game->m_pRacksGrid;
+    game->m_pRacksGrid = nullptr;
 }
 
 } // namespace

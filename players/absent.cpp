@@ -1,15 +1,10 @@
-// The profiles' and rated play's services that are not built yet: nobody is connected and no
-// profile exists. Each entry goes when its real definition lands.
+// The championship room's services that are not built yet (its step, its game control and its
+// script): each gives the empty answer of a program without a championship room, and goes when
+// its real definition lands.
 #include "core/game.h"
 #include "players/game_control.h"
-#include "players/personality.h"
 #include "players/profiles.h"
 
-bool ConnectUser(const char*, void*) {
-    return false;
-}
-void DisconnectUser(void*) {}
-void RefreshStatisticsWindow(UserRecord*) {}
 void StepTournamentRoom() {}
 void PauseGame(CGame*) {}
 void ResignGame(CGame*) {}
@@ -29,20 +24,16 @@ CGame* StartChampionshipGame(CGame*) {
 const char* GetTournamentScriptPath() {
     return nullptr;
 }
+// No room to start the game in.
+void SetRatedGameRequest() {}
 // No room, so no settings.
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;
 }
-// No chooser yet: nothing is chosen.
-bool SelectPersonality(HWND, int, char* result, size_t size) {
-    if (size) result[0] = 0;
-    return false;
-}
 
-// ---- the championship room's routines and the profiles dialog: not built yet
+// ---- the championship room's routines: not built yet
 
 #include "players/championship_room.h"
-#include "players/profiles_dialog.h"
 
 // Entering sets no tournament up (the room's state stays none); leaving never refuses.
 int EnterTournamentRoom(RoomContext*) {
@@ -55,10 +46,7 @@ void RunTournamentScript() {}
 bool IsTournamentAutoPlay(const Tournament*) {
     return false;
 }
-// No dialogs or tournaments yet: nothing opens, loads or is made.
-int ShowRatedGameDialog() {
-    return 0;
-}
+// No tournaments yet: nothing opens, loads or is made.
 bool HasAdjournedTournaments() {
     return false;
 }
@@ -77,7 +65,3 @@ bool LoadTournamentFile(const char*) {
     return false;
 }
 void StartTournamentSteps() {}
-// No profiles dialog: it closes at once without a choice.
-INT_PTR ShowProfilesDialog(HWND) {
-    return 0;
-}

@@ -22,12 +22,10 @@
 namespace play_services {
 
 bool g_bChampionshipAuto = false;
-std::deque<std::string> g_ChosenPersonalities;
 bool g_bNetworkGameRunning = false;
 
 void Reset() {
     g_bChampionshipAuto = false;
-    g_ChosenPersonalities.clear();
     g_bNetworkGameRunning = false;
     g_nRoomButtonSet = 0;
 }
@@ -40,21 +38,6 @@ using namespace play_services;
 // Rooms: the championship's tournament.
 bool IsTournamentAutoPlay(const Tournament*) {
     return g_bChampionshipAuto;
-}
-
-// Players: the chooser takes its queued choices until the row accepts one.
-bool SelectPersonality(HWND, int playerNumber, char* result, size_t size) {
-    services::g_Calls.push_back("SelectPersonality(" + std::to_string(playerNumber) + ")");
-    while (!g_ChosenPersonalities.empty()) {
-        std::string name = g_ChosenPersonalities.front();
-        g_ChosenPersonalities.pop_front();
-        if (!AcceptChosenPersonality(playerNumber, name.c_str())) continue;
-        int index = FindPersonalityEntry(name.c_str());
-        snprintf(result, size, "%s", index >= 0 ? GetPersonalityList()[static_cast<size_t>(index)].fileName : "");
-        return true;
-    }
-    if (size) result[0] = 0;
-    return false;
 }
 
 

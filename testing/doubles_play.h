@@ -9,8 +9,6 @@
 namespace play_services {
 
 // The display names the personality chooser picks, in order: each is offered to the new-game
-// dialog's row as the chooser's OK does (an empty queue cancels the chooser).
-extern std::deque<std::string> g_ChosenPersonalities;
 
 // What IsNetworkGameRunning answers.
 extern bool g_bNetworkGameRunning;

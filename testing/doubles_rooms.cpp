@@ -8,7 +8,6 @@
 #include "play/class_room.h"
 #include "players/championship_room.h"
 #include "platform/pixandor/pixandor.h"
-#include "players/profiles_dialog.h"
 #include "shell/archives.h"
 #include "shell/credits.h"
 #include "shell/cursor_manager.h"
@@ -26,11 +25,9 @@
 namespace room_services {
 
 bool g_bRefuseLeave = false;
-INT_PTR g_nProfilesResult = 0;
 
 void Reset() {
     g_bRefuseLeave = false;
-    g_nProfilesResult = 0;
 }
 
 } // namespace room_services
@@ -85,10 +82,6 @@ int LeaveTournamentRoom(RoomContext*) {
 void RunTournamentScript() {
     Record("RunTournamentScript");
 }
-int ShowRatedGameDialog() {
-    Record("ShowRatedGameDialog");
-    return 0;
-}
 bool HasAdjournedTournaments() {
     return false;
 }
@@ -110,10 +103,4 @@ bool LoadTournamentFile(const char*) {
     return false;
 }
 void StartTournamentSteps() {}
-
-// The players' dialogs.
-INT_PTR ShowProfilesDialog(HWND) {
-    Record("ShowProfilesDialog");
-    return g_nProfilesResult;
-}
 

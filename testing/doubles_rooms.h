@@ -9,8 +9,6 @@ namespace room_services {
 
 // The championship room's leave routine refuses while this is set.
 extern bool g_bRefuseLeave;
-// What the profiles dialog answers.
-extern INT_PTR g_nProfilesResult;
 
 void Reset();
 

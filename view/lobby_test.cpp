@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/pixandor/pixandor.h"
 #include "players/profile_store.h"
 #include "players/user_record.h"
-#include "testing/doubles_rooms.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -30,7 +28,6 @@ class LobbyTest : public room_test::RoomFixture {
 protected:
     void SetUp() override {
         RoomFixture::SetUp();
-        ASSERT_TRUE(AllocUserRecord());
         // The skin's three backgrounds.
         struct Background {
             const char* name;
@@ -42,14 +39,11 @@ protected:
             services::AddSkinPicture(b.name, dib);
             dibFree(dib);
         }
-        // Somebody is connected: the lobby asks for no profile.
-        std::snprintf(GetCurrentUserRecord()->name, sizeof GetCurrentUserRecord()->name, "Anne");
         ASSERT_TRUE(SwitchRoom(kRoomLobby));
         ASSERT_NE(GetLobbyDialog(), nullptr);
     }
     void TearDown() override {
         DestroyRoomButtons(g_hBoardWnd);
-        FreeUserRecord();
         services::ClearPictures();
         RoomFixture::TearDown();
     }
@@ -98,27 +92,27 @@ TEST_F(LobbyTest, WithoutAProfileTheLobbyAsksUntilOneIsChosen) {
     SendMessageA(GetLobbyDialog(), WM_COMMAND, MAKEWPARAM(1368, BN_CLICKED), 0);
     ASSERT_EQ(GetCurrentRoom(), kRoomPlay);
     GetCurrentUserRecord()->name[0] = 0;
-    room_services::g_nProfilesResult = kProfilesQuitResult; // quit, and the quit declined
-    services::g_Calls.clear();
+    services::g_Shown.clear();
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
-    auto asked = [] { return std::count(services::g_Calls.begin(), services::g_Calls.end(), "ShowProfilesDialog"); };
+    ASSERT_EQ(services::g_Shown.size(), 1u) << "the welcome";
+    // The profiles come as the lobby's own message; each time they are quit (the main window
+    // declining to quit) they come again, until somebody is connected.
     auto deliverOne = [] {
         MSG m;
         if (!PeekMessageA(&m, nullptr, kLobbyProfilesMessage, kLobbyProfilesMessage, PM_REMOVE)) return false;
         DispatchMessageA(&m);
         return true;
     };
-    for (int i = 0; i < 20 && asked() < 3; ++i)
-        if (!deliverOne()) break;
-    EXPECT_EQ(asked(), 3) << "each declined quit brings the profiles back";
-    // A profile is chosen: nothing more is asked.
-    room_services::g_nProfilesResult = IDOK;
-    std::snprintf(GetCurrentUserRecord()->name, sizeof GetCurrentUserRecord()->name, "Anne");
-    for (int i = 0; i < 20; ++i)
-        if (!deliverOne()) break;
-    EXPECT_EQ(asked(), 4);
-    MSG m;
-    EXPECT_FALSE(PeekMessageA(&m, nullptr, kLobbyProfilesMessage, kLobbyProfilesMessage, PM_NOREMOVE));
+    for (int round = 0; round < 4; ++round) {
+        bool connects = round == 3;
+        room_test::WhenDialogShows([connects](HWND profiles) {
+            if (connects) std::snprintf(GetCurrentUserRecord()->name, sizeof GetCurrentUserRecord()->name, "Anne");
+            room_test::ClickControl(profiles, 480); // "Quitter"
+        });
+        ASSERT_TRUE(deliverOne()) << round << ": the profiles are asked for";
+        EXPECT_FALSE(room_test::StopDialogWatch()) << round << ": the profiles dialog came up";
+    }
+    EXPECT_FALSE(deliverOne()) << "somebody is connected: nothing more is asked";
 }
 
 } // namespace

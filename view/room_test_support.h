@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "platform/gravik/engine.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
+#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
@@ -123,6 +125,9 @@ protected:
         int place[4] = {0, 0, kWidth, kHeight};
         PaneCommand(PANE_SET_RECT_SIZE, PANE_ROOM_WINDOW, reinterpret_cast<LPARAM>(place));
         ASSERT_TRUE(SklrStartup());
+        // Somebody is connected: the lobby asks for no profile.
+        ASSERT_TRUE(AllocUserRecord());
+        std::snprintf(GetCurrentUserRecord()->name, sizeof GetCurrentUserRecord()->name, "Anne");
         ASSERT_TRUE(CreateRoomContexts());
         ASSERT_TRUE(RegisterRoomWindowClass());
         room = CreateRoomWindow();
@@ -146,6 +151,7 @@ protected:
         g_pfnPendingCommand = nullptr;
         services::Reset();
         SklrShutdown();
+        FreeUserRecord();
         EXPECT_EQ(GetGravikCounts().objects, objectsBefore) << "the view's objects are freed with its window";
         GameFixture::TearDown();
     }
