@@ -141,6 +141,15 @@ void BuildGrid(RoomContext* context, GridKind kind, const CGame* game) {
     if (*slot) {
         if (s_BuiltGrids[kind] == *slot) s_BuiltGrids[kind] = nullptr;
         delete *slot;
+        *slot = nullptr;
+    }
+    // The grid built last for a room since reset, which no room holds any more, goes too.
+    if (CTileGrid3D* last = s_BuiltGrids[kind]) {
+        bool held = false;
+        for (int room = 0; room < 5; ++room)
+            if (RoomContext* other = GetRoomContext(room)) held |= *GridOf(other, kind) == last;
+        if (!held) delete last;
+        s_BuiltGrids[kind] = nullptr;
     }
     GridShape shape = ShapeOf(kind, game);
     auto* grid = new CTileGrid3D(shape.rows, shape.columns);

@@ -165,8 +165,10 @@ void RunOptions() {
             RoomContext* context = GetRoomContext(room);
             if (!context) continue;
             context->wallpaperDirty = 1;
-            std::snprintf(context->wallpaperFile, sizeof context->wallpaperFile, "%s\\%s",
-                          GetWallpaperFolder() ? GetWallpaperFolder() : "", picture);
+            // A path longer than the context's buffer leaves the old one.
+            char path[sizeof context->wallpaperFile];
+            int length = std::snprintf(path, sizeof path, "%s\\%s", GetWallpaperFolder() ? GetWallpaperFolder() : "", picture);
+            if (length > 0 && length < static_cast<int>(sizeof path)) std::memcpy(context->wallpaperFile, path, sizeof path);
         }
         ApplySkin(SkinFileName(g_UserOptions.m_nSkin), 1);
     }

@@ -14,6 +14,8 @@ if(TARGET absent_services)
       add_dependencies(lexadore_road_tests ${data})
     endif()
   endforeach()
+  # It writes the program folder's ini and users, as the program's own end-to-end test does: it runs
+  # alone.
   gtest_discover_tests(lexadore_road_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "LEXADORE_TEST=1")
+    PROPERTIES ENVIRONMENT "LEXADORE_TEST=1" RUN_SERIAL TRUE)
 endif()

@@ -135,6 +135,16 @@ protected:
         objectsBefore = GetGravikCounts().objects;
     }
     void TearDown() override {
+        // The game's players' racks panel grid goes with the game; the games the rooms made of
+        // their own (the network room's) go with them.
+        if (game) EndGame(game);
+        for (int r = kRoomLobby; r <= kRoomNetwork; ++r) {
+            CGame* made = GetGameOfRoom(r);
+            if (!made || made == game) continue;
+            if (GetCurrentGame() == made) MakeCurrentGame(game);
+            UnregisterGame(&made->m_Guid);
+            DestroyGameRecord(made);
+        }
         DisplayClearInput();
         DestroyRoomButtons(g_hBoardWnd);
         DestroyMenuButton(g_hBoardWnd);

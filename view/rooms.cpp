@@ -3,7 +3,9 @@
 // room to another, and the enter and leave routines of the play room and the network room.
 #include "view/rooms.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/game.h"
 #include "core/game_registry.h"
@@ -154,6 +156,16 @@ void DestroyRoomContexts() {
     ApplicationState* app = GetApp();
     if (!app) return;
     DeleteBoardViewGrids();
+    // The grids the board view built for the other rooms earlier, each deleted once.
+    std::vector<CTileGrid3D*> grids;
+    for (RoomContext* context : app->m_rooms) {
+        if (!context) continue;
+        for (CTileGrid3D** grid : {&context->boardGrid, &context->rackGrid, &context->workGrid}) {
+            if (*grid && std::find(grids.begin(), grids.end(), *grid) == grids.end()) grids.push_back(*grid);
+            *grid = nullptr;
+        }
+    }
+    for (CTileGrid3D* grid : grids) delete grid;
     for (int i = 0; i < kRoomContextCount; ++i) {
         RoomContext* context = app->m_rooms[i];
         if (!context) continue;
