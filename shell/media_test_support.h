@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,22 +11,17 @@
 
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "testing/test_support.h"
 
 namespace media_test {
 
 class ProgramFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_media_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_top = pattern;
         std::filesystem::create_directories(m_top / "Data");
         ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_top / "lexadore").string()).c_str()));
     }
-    void TearDown() override {
-        DestroyApplicationState();
-        std::filesystem::remove_all(m_top);
-    }
+    void TearDown() override { DestroyApplicationState(); }
     // Writes a file under the program folder (a relative operating-system path); its Windows path.
     std::string Put(const std::string& relative, const std::string& contents) {
         std::filesystem::path p = m_top / relative;
@@ -42,7 +35,8 @@ protected:
     std::string Host(const std::string& relative) const { return (m_top / relative).string(); }
     std::string Win(const std::string& relative) const { return HostPathToWindows(Host(relative)); }
 
-    std::filesystem::path m_top;
+    test_support::CTempFolder m_folder{"lexadore_media"};
+    std::filesystem::path m_top = m_folder.Path();
 };
 
 } // namespace media_test

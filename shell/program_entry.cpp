@@ -175,7 +175,6 @@ BOOL CreateProgramPalette() {
     HPALETTE palette = palCreateCustomPalette(copy, kFirstProgramColour, kLastProgramColour);
     palFree(copy);
     SetProgramPalette(palette);
-    SetSkinPalette(palette);
     return palette != nullptr;
 }
 
@@ -193,7 +192,6 @@ BOOL FreeCursorsAndPalette() {
     DestroyCursorManager();
     HPALETTE palette = GetProgramPalette();
     SetProgramPalette(nullptr);
-    SetSkinPalette(nullptr);
     if (palette != nullptr) DeleteObject(palette);
     return TRUE;
 }

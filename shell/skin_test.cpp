@@ -277,7 +277,6 @@ protected:
 };
 
 TEST_F(BuildSkinsTest, ADialogOfEveryControlIsRedrawnInEachSkinAndBack) {
-    SetSkinPalette(nullptr);
     HMODULE manager = SetUpSkin();
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "standard_theme.ini") << "no last user";
