@@ -1,5 +1,6 @@
 // Test support of the shell's media tests: a program folder of its own under /tmp with the
-// application state made over it, and small files written into it.
+// application state made over it, and small files written into it; the same folder holding the
+// build's skins.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/screen.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "shell/skin_elements.h"
+#include "shell/skin_setup.h"
+#include "shell/themes.h"
+#include "testing/service_doubles.h"
 #include "testing/test_support.h"
 
 namespace media_test {
@@ -37,6 +44,36 @@ protected:
 
     test_support::CTempFolder m_folder{"lexadore_media"};
     std::filesystem::path m_top = m_folder.Path();
+};
+
+// A program folder whose Data holds the build's skins, themes, wallpapers and sounds (links to the
+// build's folders, so a test that writes into one replaces the link first), on a 640 x 480 screen
+// with the skin library's classes, the play room current and plain boxes answering OK. The skin
+// itself is the test's to set up; it is released at the end.
+class BuildSkinsFixture : public ProgramFolderFixture {
+protected:
+    void SetUp() override {
+        ProgramFolderFixture::SetUp();
+        std::filesystem::path dist = std::filesystem::path(LEXADORE_BINARY_DIR) / "dist";
+        for (const char* folder : {"Skin", "Themes", "Wallpaper", "Sound"})
+            std::filesystem::create_directory_symlink(dist / "Data" / folder, m_top / "Data" / folder);
+        std::filesystem::copy_file(dist / "lexadore.ttf", m_top / "lexadore.ttf");
+        ScreenConfigure(640, 480, 0);
+        UserResetForTests();
+        ASSERT_TRUE(SklrStartup());
+        services::g_nCurrentRoom = kRoomPlay;
+        MessageBoxSetAutoAnswer(IDOK);
+    }
+    void TearDown() override {
+        ReleaseSkin(GetModuleHandleA(nullptr));
+        SetCurrentSkinFile("");
+        LoadTheme(""); // forget the current theme
+        UserResetForTests();
+        SklrShutdown();
+        MessageBoxSetAutoAnswer(0);
+        services::g_nCurrentRoom = kNoRoom;
+        ProgramFolderFixture::TearDown();
+    }
 };
 
 } // namespace media_test
