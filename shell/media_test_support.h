@@ -14,6 +14,7 @@
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "shell/program_resources.h"
 #include "shell/skin_elements.h"
 #include "shell/skin_setup.h"
 #include "shell/themes.h"
@@ -48,7 +49,8 @@ protected:
 
 // A program folder whose Data holds the build's skins, themes, wallpapers and sounds (links to the
 // build's folders, so a test that writes into one replaces the link first), on a 640 x 480 screen
-// with the skin library's classes, the play room current and plain boxes answering OK. The skin
+// with the program's resources and the skin library's classes, the play room current and plain
+// boxes answering OK. The skin
 // itself is the test's to set up; it is released at the end.
 class BuildSkinsFixture : public ProgramFolderFixture {
 protected:
@@ -58,6 +60,7 @@ protected:
         for (const char* folder : {"Skin", "Themes", "Wallpaper", "Sound"})
             std::filesystem::create_directory_symlink(dist / "Data" / folder, m_top / "Data" / folder);
         std::filesystem::copy_file(dist / "lexadore.ttf", m_top / "lexadore.ttf");
+        ASSERT_TRUE(RegisterProgramResources());
         ScreenConfigure(640, 480, 0);
         UserResetForTests();
         ASSERT_TRUE(SklrStartup());

@@ -15,6 +15,7 @@
 #include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/commctrl.h"
 #include "shell/media_test_support.h"
+#include "shell/message_box.h"
 #include "shell/skin_elements.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
@@ -337,6 +338,13 @@ TEST_F(BuildSkinsTest, ASkinThatCannotBeDrawnLeavesTheOldOne) {
     EXPECT_NE(GetGUIResourcesManager(), manager);
 }
 
+// The skinned boxes shown; each is answered OK.
+std::vector<std::string> s_SkinnedBoxes;
+void AnswerSkinnedBox(HWND box, const char* text, UINT, BOOL modal) {
+    s_SkinnedBoxes.push_back(text ? text : "");
+    if (modal) PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
 TEST_F(BuildSkinsTest, AStartUpSkinWithoutItsPicturesFallsBackToTheStandardOne) {
     fs::remove(m_top / "Data" / "Themes");
     fs::create_directories(m_top / "Data" / "Themes");
@@ -350,9 +358,22 @@ TEST_F(BuildSkinsTest, AStartUpSkinWithoutItsPicturesFallsBackToTheStandardOne) 
              fs::copy_options::recursive);
     Put("Data/Skin/Winter/GUIResources.lxr", "damaged");
     strcpy(GetApp()->m_settings->m_lastUser, "ann");
+    // A box asked for before the skin exists is the plain system box.
+    InitMessageBoxes();
+    SetMessageBoxObserver(AnswerSkinnedBox);
+    s_SkinnedBoxes.clear();
+    EXPECT_EQ(ShowMessageBox("Avant le skin", MB_OK), IDOK);
+    EXPECT_STREQ(MessageBoxLastText(), "Avant le skin");
+    EXPECT_TRUE(s_SkinnedBoxes.empty());
     ASSERT_NE(SetUpSkin(), nullptr);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "Broken_theme.ini");
     EXPECT_EQ(std::string(GetCurrentSkinFile()), Win("Data/Skin") + "\\standard_skin.ini");
+    // With the standard skin in its place, boxes have their skinned class.
+    EXPECT_EQ(ShowMessageBox("Avec le skin", MB_OK), IDOK);
+    EXPECT_EQ(s_SkinnedBoxes, std::vector<std::string>{"Avec le skin"});
+    EXPECT_STREQ(MessageBoxLastText(), "Avant le skin") << "no plain box";
+    SetMessageBoxObserver(nullptr);
+    ShutdownMessageBoxes();
 }
 
 } // namespace

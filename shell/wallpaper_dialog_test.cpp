@@ -17,7 +17,6 @@
 #include "shell/media_test_support.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
-#include "shell/program_resources.h"
 #include "shell/wallpaper.h"
 #include "shell/window_helpers.h"
 
@@ -84,7 +83,6 @@ protected:
         // A Wallpaper folder of the test's own in place of the build's.
         fs::remove(m_top / "Data" / "Wallpaper");
         fs::create_directories(m_top / "Data" / "Wallpaper");
-        ASSERT_TRUE(RegisterProgramResources());
         SetProgramInstance(GetModuleHandleA(nullptr));
         ASSERT_NE(SetUpSkin(), nullptr);
         services::g_Calls.clear();
