@@ -108,7 +108,7 @@ void CPlayer::CopyFrom(const CPlayer& other) {
     std::memcpy(m_RackAtTurnStart, other.m_RackAtTurnStart, kRackBufferSize);
     if (other.m_szName[0]) std::memcpy(m_szName, other.m_szName, kPlayerNameSize);
     if (other.m_szDefaultName[0]) std::memcpy(m_szDefaultName, other.m_szDefaultName, kPlayerNameSize);
-    std::memcpy(m_szPersonalityFile, other.m_szPersonalityFile, kPlayerPersonalitySize);
+    std::memcpy(m_szPersonalityFile, other.m_szPersonalityFile, sizeof m_szPersonalityFile);
     m_nKind = other.m_nKind;
     m_bJokerAvailable = other.m_bJokerAvailable;
     m_bClockExpired = other.m_bClockExpired;

@@ -8,14 +8,13 @@
 class quickBot2usingDawg;
 
 constexpr int kPlayerNameSize = 64;
+constexpr int kPlayerPersonalityFileSize = 32;
 constexpr int kRackBufferSize = 21;
 // The places of a rack in use: the rules' rack size, within the rack buffer.
 int RackPlaces();
 // A rack text (a record's slot, a player's rack) into a rack buffer, always terminated.
 void CopyRackText(char* rack, const char* from);
 constexpr int kAnagramWordSize = 22;
-// A computer player's personality file name (empty for a human).
-constexpr int kPlayerPersonalitySize = 30;
 // The result text of a computer's turn: kComputerTurnMove, the word, the packed position at
 // offset 17; or kComputerTurnPass for a pass or an exchange.
 constexpr int kComputerMoveTextSize = 24;
@@ -143,7 +142,8 @@ public:
     char m_RackAtTurnStart[kRackBufferSize];
     char m_szDefaultName[kPlayerNameSize]; // "Player %d"
     char m_szAnagramWord[kAnagramWordSize];
-    char m_szPersonalityFile[kPlayerPersonalitySize];
+    // A computer player's personality file, found by its name in the personality list.
+    char m_szPersonalityFile[kPlayerPersonalityFileSize];
     quickBot2usingDawg* m_pEngine; // owned
     AIProfile* m_pProfile;         // owned
     uint8_t m_bJokerAvailable;

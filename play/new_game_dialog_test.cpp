@@ -211,7 +211,6 @@ TEST_F(NewGameDialog, OkWritesTheClassicGameRecord) {
         EXPECT_EQ(player->m_nKind, kPlayerComputer);
     }
     EXPECT_EQ(game->PlayerAt(4), nullptr);
-    EXPECT_EQ(services::CallCount("SetMoveListScrollRange(3)"), 1);
 }
 
 TEST_F(NewGameDialog, ACountOutsideTheModeIsRefusedUntilMended) {

@@ -39,10 +39,6 @@ bool IsChampionshipAutoPlaying() {
     return g_bChampionshipAuto;
 }
 
-// The move list.
-void SetMoveListScrollRange(int playerCount) {
-    services::g_Calls.push_back("SetMoveListScrollRange(" + std::to_string(playerCount) + ")");
-}
 
 // The rooms and the game screen.
 int g_nRoomButtonSet = 0;
@@ -77,15 +73,8 @@ int ExitNetworkSession(int code) {
     services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
     return code;
 }
-void SelectMoveListRow(HWND, int row) {
-    services::g_Calls.push_back("SelectMoveListRow(" + std::to_string(row) + ")");
-}
 int g_nClassRoomActivity = -1;
-// The game's save and the championship's resignation.
-int SaveGameAs(LPCSTR, CGame*, HWND) {
-    services::g_Calls.push_back("SaveGameAs");
-    return 0;
-}
+// The championship's resignation.
 void ResignGame(CGame*) {
     services::g_Calls.push_back("ResignGame");
 }
