@@ -1,6 +1,5 @@
-// The game core's services that are not built yet: no CrossAgrams mode, no move-list or mentor
-// panel, no save command, no end-of-game dialog; the open games are closed by their rooms. Each
-// entry goes when its real definition lands.
+// The game core's services that are not built yet: no CrossAgrams mode; the open games are
+// closed by their rooms. Each entry goes when its real definition lands.
 #include "core/crossagrams_mode.h"
 #include "core/game_registry.h"
 #include "core/move_list_panel.h"
@@ -12,12 +11,4 @@ CCrossAgrams* NewCrossAgramsMode() {
 void DeleteCrossAgramsMode(CCrossAgrams*) {}
 void ShowCrossAgramsList(CCrossAgrams*, HWND, HINSTANCE) {}
 void StepCrossAgramsGame(CGame*) {}
-void ShowMoveListPanel(HWND, HINSTANCE) {}
-void ShowMentorPanel(HWND, HINSTANCE) {}
-int SaveGameAs(LPCSTR, CGame*, HWND) {
-    return 0;
-}
 void CloseAllGames() {}
-INT_PTR CALLBACK EndOfGameDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}

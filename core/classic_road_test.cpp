@@ -19,6 +19,7 @@
 #include "platform/win32/clock.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -92,8 +93,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ExpectBoardGridShowsTheBoard();
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
     EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while the computer moves";
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel"})
-        EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_EQ(GetBagCounts().unseen, g_GameRules.m_nTileTotal - 3) << "the bag counted the three tiles played";
     ASSERT_EQ(services::g_Broadcasts.size(), 1u);
     EXPECT_EQ(services::g_Broadcasts[0].message, kGameChangedMessage);
     EXPECT_EQ(services::g_Broadcasts[0].wParam, static_cast<WPARAM>(kGameChangedRecordAdded));
@@ -119,6 +119,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     int guard = 0, humanPasses = 0;
     services::ClearSounds();
     services::g_Shown.clear();
+    turn_services::EndNextDialog("Fin de partie");
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) {
             g_pfnPendingCommand = Pass;
@@ -141,7 +142,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     ASSERT_FALSE(services::g_Shown.empty());
     EXPECT_EQ(services::g_Shown.back(), finalText);
     EXPECT_NE(services::g_Shown.back().find("Anne a fait "), std::string::npos);
-    EXPECT_EQ(services::CallCount("EndOfGameDialog"), 1);
+    EXPECT_EQ(turn_services::g_nDialogsEnded, 1) << "the end-of-game dialog";
     EXPECT_EQ(std::count(services::g_Shown.begin(), services::g_Shown.end(), "Rejouer ?"), 0);
     EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents) << "the view redrawn at once";
     int32_t expected[3];

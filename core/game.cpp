@@ -44,7 +44,7 @@ CGame::CGame()
       m_nPreviousRound(0), m_MentorOption(0), m_nState(kGameConstructed), m_nStateToRestore(-1),
       m_nHistoryReplay(0), m_bClockStopped(0), m_bLoseTurn(0), m_bTimed(0), m_nTimingMode(0),
       m_bOpponentRackVisible(0), m_nTurnTime(0), m_nGameTime(0), m_nStartTick(0), m_nPausedTime(0),
-      m_szDuration(), m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(),
+      m_nElapsedTime(0), m_szDuration(), m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(),
       m_ScoreSheet(), m_nScoreSheetRows(0), m_szLastWord(), m_nLastPosition(0), m_LastApplied(),
       m_nConsecutivePasses(0), m_nScorelessTurns(0), m_pMoveTree(nullptr), m_bScoresSettled(0) {
     m_Bag.Clear();

@@ -217,7 +217,8 @@ public:
     int32_t m_nGameTime; // ms
     DWORD m_nStartTick;
     int32_t m_nPausedTime;
-    char m_szDuration[20]; // "00:00:00"
+    int32_t m_nElapsedTime; // ms of play, pauses left out (the clock panel keeps it)
+    char m_szDuration[20];  // "00:00:00"
     uint8_t m_bPendingMoveFound;
     uint8_t m_bAnagramFound;
     CBoardAnalyser* m_pThreatened;

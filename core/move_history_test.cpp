@@ -21,8 +21,8 @@
 #include "play/mentor.h"
 #include "shell/mem_helpers.h"
 #include "shell/program_resources.h"
-#include "testing/doubles_turns.h"
 #include "shell/window_helpers.h"
+#include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/tile_grid.h"
@@ -627,6 +627,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
     SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
     services::g_Calls.clear();
+    windows.Validate();
     View(5);
     RoomContext* room = GetRoomContext(kRoomPlay);
     EXPECT_EQ(room->boardGrid->CountTiles(), game->CountBoardTiles()) << "the board grid shows the position";
@@ -638,8 +639,10 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
     EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
-    EXPECT_EQ(services::CallCount("RedrawClockPanel"), 1);
-    EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
+    EXPECT_TRUE(windows.Redrawn(kClockPaneSlot));
+    EXPECT_TRUE(windows.Redrawn(kFirstPlayerPaneSlot) && windows.Redrawn(kFirstPlayerPaneSlot + 1))
+        << "the two player panels";
+    EXPECT_FALSE(windows.Redrawn(kFirstPlayerPaneSlot + 2));
     std::string racksRow;
     for (int c = 0; c < 7; ++c)
         racksRow += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(0, c))->letter);

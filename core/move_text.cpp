@@ -6,9 +6,10 @@
 
 #include "core/game.h"
 
-void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size) {
+void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size, bool capitals) {
     if (!text || size <= 0) return;
-    char columnLetter = static_cast<char>('a' + column), rowLetter = static_cast<char>('a' + row);
+    char first = capitals ? 'A' : 'a';
+    char columnLetter = static_cast<char>(first + column), rowLetter = static_cast<char>(first + row);
     if (language == 1) {
         if (direction == kDown)
             std::snprintf(text, static_cast<size_t>(size), "%d%c", column + 1, rowLetter);

@@ -9,5 +9,8 @@ class CGame;
 // CrossAgrams) the score to text of size bytes. English: column letter, row number, "a" or "d";
 // French: across row letter and column number, down column number and row letter.
 void FormatMoveText(const MoveRecord* move, char* text, int size, int language, const CGame* game);
-// The square alone in the language's notation, into text of size bytes (at least 8).
-void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size);
+// Room for a square: a letter, two digits, the direction letter.
+constexpr int kMoveSquareSize = 8;
+// The square alone in the language's notation, into text of size bytes (at least 8). Its letters
+// are capitals when asked (the panels' "H8a", "8H"); the direction letter stays small.
+void FormatMoveSquare(int column, int row, int direction, int language, char* text, int size, bool capitals = false);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/byte_fields.h"
+#include "core/crossagrams.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/move_history.h"
 #include "core/room_grids.h"
+#include "core/save_commands.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
@@ -20,10 +22,13 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/file_dialog.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/program_handles.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
+#include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -113,24 +118,49 @@ int32_t ReadSavedGameKind(const char* path) {
     return GetLe32(data.data() + 1);
 }
 
-CGame* OpenGameFile(const char* path, HWND) {
-    // The file dialog belongs to the shell; without a path there is nothing to open.
-    if (!path) return nullptr;
+CGame* OpenGameFile(const char* given, HWND parent) {
+    char path[kGamePathSize] = "";
+    int dialogType = kGameFileDialogType, subType = 0;
+    if (given) {
+        std::snprintf(path, sizeof path, "%s", given);
+    } else if (!RunFileDialog(GetProgramInstance(), parent, path, nullptr, 0, kGameFileDialogType, 1, &dialogType,
+                              &subType, nullptr)) {
+        return nullptr;
+    }
     CGame* game = CreateGameRecord();
     if (!game) return nullptr;
     int32_t kind = ReadSavedGameKind(path);
-    bool loaded = false;
-    // Classic and Duplicate files are game images; CrossAgrams files have their own reader and
-    // the other types open nothing.
-    if (kind == kGameClassic || kind == kGameDuplicate) loaded = LoadSavedGameFile(path, game);
-    if (loaded) {
+    bool loaded = false, crossAgrams = false;
+    char player[kPlayerNameSize] = "";
+    int32_t language = -1;
+    if (dialogType == 0 || dialogType == 3 || dialogType == 9 || dialogType == 10) {
+        if (subType == kGameFileDialogType) loaded = LoadSavedGameFile(path, game);
+    } else if (dialogType == kGameFileDialogType && (kind == kGameClassic || kind == kGameDuplicate)) {
+        loaded = LoadSavedGameFile(path, game);
+    } else if (dialogType == kGameFileDialogType && kind == kGameCrossAgrams) {
+        // A CrossAgrams file is checked by its language and player before it is read whole.
+        char code[4];
+        crossAgrams = true;
+        loaded = ReadCrossAgramsLanguage(path, code) && ReadCrossAgramsPlayerName(path, player);
+        language = static_cast<int32_t>(GetLe32(reinterpret_cast<const uint8_t*>(code)));
+    }
+    if (loaded && !crossAgrams) {
         const CPlayer* first = game->m_pPlayers[1];
-        if (!first || !SameNameIgnoringCase(first->m_szName, GetCurrentUserName())) {
+        std::snprintf(player, sizeof player, "%s", first ? first->m_szName : "");
+        language = first ? game->m_nLanguage : -1;
+    }
+    if (loaded) {
+        if (!SameNameIgnoringCase(player, GetCurrentUserName())) {
             ShowMessageBox(CLoadedText(kTextOtherProfile), MB_OK);
-        } else if (game->m_nLanguage != GetCurrentUserLanguage()) {
+        } else if (language != GetCurrentUserLanguage()) {
             ShowMessageBox(CLoadedText(kTextOtherLanguage), MB_OK);
-        } else {
+        } else if (!crossAgrams) {
             return game;
+        } else if (ReadCrossAgramsFile(path, game)) {
+            return game;
+        } else {
+            // A damaged file changes nothing and says so.
+            ShowFileMessage(CLoadedText(kTextDamagedFile), path);
         }
     }
     DestroyGameRecord(game);
@@ -138,6 +168,42 @@ CGame* OpenGameFile(const char* path, HWND) {
 }
 
 // ---- Opening into the play room
+
+namespace {
+
+constexpr int kCrossAgramsListSlot = 25;
+
+// A CrossAgrams game opened: the board and working-area cells its file kept go onto the grids
+// (each cell's letter, state and place; the grids own them), the selected word's cell becomes the
+// typing position and the list of anagrams is shown.
+void RestoreCrossAgramsGrids() {
+    std::vector<TileCell> board, work;
+    if (!TakeLoadedCrossAgramsCells(&board, &work)) return;
+    RoomContext* room = CurrentRoomGrids();
+    PaneCommand(PANE_SHOW, kCrossAgramsListSlot, PANE_SHOW_SHOW);
+    if (!room) return;
+    const struct {
+        CTileGrid3D* grid;
+        const std::vector<TileCell>* cells;
+    } kGrids[] = {{room->boardGrid, &board}, {room->workGrid, &work}};
+    for (const auto& g : kGrids) {
+        if (!g.grid) continue;
+        g.grid->Clear();
+        int cells = g.grid->Rows() * g.grid->Columns();
+        for (int i = 0; i < cells && i < static_cast<int>(g.cells->size()); ++i) {
+            const TileCell& kept = (*g.cells)[i];
+            if (kept.letter == kCellEmpty) continue;
+            g.grid->SetCell(kept.letter, i);
+            g.grid->GetCells()[i].direction = kept.direction;
+        }
+        g.grid->Refresh(1);
+    }
+    if (g_pCrossAgrams && room->boardGrid && room->boardGrid->Contains(g_pCrossAgrams->m_SavedCell.position) &&
+        g_pCrossAgrams->m_SavedCell.letter != kCellEmpty)
+        g_EntryCursor.cursorCell = room->boardGrid->CellAt(g_pCrossAgrams->m_SavedCell.position);
+}
+
+} // namespace
 
 int LoadSavedGame(const char* path) {
     CGame* game = OpenGameFile(path, nullptr);
@@ -153,6 +219,10 @@ int LoadSavedGame(const char* path) {
     SwitchRoom(kRoomPlay);
     SetUpBoardView(GetRoomContext(kRoomPlay), 0);
     game->m_bClockStopped = 0;
+    if (game->m_nGameType == kGameCrossAgrams) {
+        RestoreCrossAgramsGrids();
+        return 1;
+    }
 
     bool duplicate = game->m_nGameType == kGameDuplicate;
     HWND mentor = GetPaneWindow(kMentorPaneSlot);

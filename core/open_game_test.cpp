@@ -18,6 +18,7 @@
 #include "platform/win32/path_map.h"
 #include "players/user_record.h"
 #include "shell/window_helpers.h"
+#include "testing/dialog_script.h"
 #include "testing/service_doubles.h"
 #include "view/tile_grid.h"
 
@@ -167,7 +168,9 @@ TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
                 << c.name;
         }
     }
-    EXPECT_EQ(OpenGameFile(nullptr, nullptr), nullptr) << "no dialog here";
+    dialog_script::Play({dialog_script::Click("Charger un fichier", IDCANCEL)});
+    EXPECT_EQ(OpenGameFile(nullptr, nullptr), nullptr) << "the file dialog cancelled";
+    EXPECT_TRUE(dialog_script::Finished());
     EXPECT_EQ(ReadSavedGameKind(Path("missing.lxb").c_str()), kSavedGameKindUnreadable);
 }
 

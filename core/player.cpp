@@ -69,7 +69,7 @@ CPlayer::CPlayer(int index)
     : m_CurrentMove(), m_BestMove(), m_szName(), m_nIndex(index), m_nTotal(0), m_nClock(0), m_nMoveScore(0),
       m_nTiles(0), m_bTimeOver(0), m_bForfeitPending(0), m_nMoveResult(0), m_nElapsed(0),
       m_nKind(kPlayerHuman), m_nRating(0), m_Rack(), m_RackAtTurnStart(), m_szDefaultName(),
-      m_szAnagramWord(), m_pEngine(nullptr), m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
+      m_szAnagramWord(), m_szPersonalityFile(), m_pEngine(nullptr), m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
     m_pProfile = new AIProfile();
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 56, 0, 8);
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 69, 0, 3);
@@ -108,6 +108,7 @@ void CPlayer::CopyFrom(const CPlayer& other) {
     std::memcpy(m_RackAtTurnStart, other.m_RackAtTurnStart, kRackBufferSize);
     if (other.m_szName[0]) std::memcpy(m_szName, other.m_szName, kPlayerNameSize);
     if (other.m_szDefaultName[0]) std::memcpy(m_szDefaultName, other.m_szDefaultName, kPlayerNameSize);
+    std::memcpy(m_szPersonalityFile, other.m_szPersonalityFile, sizeof m_szPersonalityFile);
     m_nKind = other.m_nKind;
     m_bJokerAvailable = other.m_bJokerAvailable;
     m_bClockExpired = other.m_bClockExpired;

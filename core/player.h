@@ -8,6 +8,7 @@
 class quickBot2usingDawg;
 
 constexpr int kPlayerNameSize = 64;
+constexpr int kPlayerPersonalityFileSize = 32;
 constexpr int kRackBufferSize = 21;
 // The places of a rack in use: the rules' rack size, within the rack buffer.
 int RackPlaces();
@@ -141,6 +142,8 @@ public:
     char m_RackAtTurnStart[kRackBufferSize];
     char m_szDefaultName[kPlayerNameSize]; // "Player %d"
     char m_szAnagramWord[kAnagramWordSize];
+    // A computer player's personality file, found by its name in the personality list.
+    char m_szPersonalityFile[kPlayerPersonalityFileSize];
     quickBot2usingDawg* m_pEngine; // owned
     AIProfile* m_pProfile;         // owned
     uint8_t m_bJokerAvailable;

@@ -96,6 +96,31 @@ void ReadCurrentBoardGrid(uint8_t* letters) {
     ReadBoardGridLetters(room ? room->boardGrid : nullptr, letters);
 }
 
+void TakeBoardFromGrid(CGame* game, CTileGrid3D* grid) {
+    if (!game || !grid) return;
+    uint8_t letters[kBoardSide * kBoardSide];
+    ReadBoardGridLetters(grid, letters);
+    for (int i = 0; i < kBoardSide * kBoardSide; ++i) game->m_Board[i] = IsBoardTile(letters[i]) ? letters[i] : 0;
+}
+
+void SetRackFromCells(CPlayer* player, const TileCell* cells, int count) {
+    if (!player) return;
+    int places = RackPlaces();
+    std::memset(player->m_Rack, 0, sizeof player->m_Rack);
+    std::memset(player->m_Rack, kRackEmptyPlace, static_cast<size_t>(places));
+    int tiles = 0;
+    for (int i = 0; cells && i < count && i < places; ++i) {
+        uint8_t c = cells[i].letter;
+        // A blank on a rack has no letter yet.
+        c = static_cast<uint8_t>(RackTileFor(c));
+        if (!IsRackTile(c)) continue;
+        player->m_Rack[i] = static_cast<char>(c);
+        ++tiles;
+    }
+    player->m_nTiles = tiles;
+    std::memcpy(player->m_RackAtTurnStart, player->m_Rack, sizeof player->m_Rack);
+}
+
 void ShowRacksPanelRow(CGame* game, const CPlayer* player) {
     if (!game || !player || !game->m_pRacksGrid || game->m_nGameType == kGameDuplicate) return;
     if (player->m_nIndex < 1 || player->m_nIndex > kMaxPlayerSlots) return;

@@ -8,6 +8,7 @@ class CGame;
 class CPlayer;
 class CTileGrid3D;
 struct RoomContext;
+struct TileCell;
 
 // The current room's context, or none.
 RoomContext* CurrentRoomGrids();
@@ -27,6 +28,12 @@ void ClearWorkGrid();
 void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters);
 // The same of the current room's board grid; all 0 without one.
 void ReadCurrentBoardGrid(uint8_t* letters);
+// The committed board takes the board grid's letters (tiles and blanks; any other code, the
+// CrossAgrams squares and the entry arrows among them, becomes an empty square).
+void TakeBoardFromGrid(CGame* game, CTileGrid3D* grid);
+// The player's rack from a rack grid's cells: '_' in every place, each cell's tile at its place;
+// the tile count recounted and the turn-start copy made equal.
+void SetRackFromCells(CPlayer* player, const TileCell* cells, int count);
 // The player's row of the players' racks panel (not in Duplicate), then the panel redrawn.
 void ShowRacksPanelRow(CGame* game, const CPlayer* player);
 // Every player's row of the players' racks panel, when the game has one, then the panel redrawn.

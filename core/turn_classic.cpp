@@ -26,6 +26,7 @@
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/solve_panel.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -497,6 +498,8 @@ int StepSolvePosition(CGame* game) {
         if (room->rackGrid) rackTiles = room->rackGrid->CountTiles() > 0;
     }
     rackTiles = rackTiles || CountOpponentRackTiles() > 0;
+    // New tiles on the board are a position still to be validated.
+    g_bSolvePositionValid = newTiles ? 0 : 1;
     HWND panel = GetPaneWindow(kSolvePaneSlot);
     if (panel) {
         EnableWindow(GetDlgItem(panel, kValidateControl), newTiles);

@@ -16,6 +16,7 @@
 #include "core/move_packet.h"
 #include "core/move_tree.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/gravik/scene.h"
@@ -32,6 +33,7 @@
 #include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/solve_panel.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -219,6 +221,8 @@ protected:
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
+    SetUserComment("Le premier coup");
+    windows->Validate();
     g_pfnPendingCommand = PlayCab;
     StepClassicGame(game);
 
@@ -237,9 +241,12 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
-    EXPECT_EQ(services::CallCount("RedrawWindowIfVisible"), 2) << "the two player panels";
-    for (const char* call : {"RedrawTurnPanel", "RedrawClockPanel", "UpdateBagPanel", "ClearUserComment"})
-        EXPECT_EQ(services::CallCount(call), 1) << call;
+    EXPECT_TRUE(windows->Redrawn(kFirstPlayerPaneSlot) && windows->Redrawn(kFirstPlayerPaneSlot + 1))
+        << "the two player panels";
+    for (int slot : {kTurnPanelSlot, kClockPaneSlot, kBagPanelSlot}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
+    EXPECT_EQ(GetHistoryRecordAt(game, GetHistoryCount(game))->m_pComment, std::string("Le premier coup"))
+        << "the comment goes with the move";
+    EXPECT_EQ(windows->Comment(), "") << "and is cleared for the next one";
     EXPECT_TRUE(windows->InputEnabled()) << "the next human gets the input back";
     EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the next human's buttons, no tile placed";
     ASSERT_FALSE(services::PlayedSounds().empty());
@@ -365,6 +372,8 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         sObject* dragged = new sObject(nullptr, nullptr);
         sAutoList::Remove(dragged);
         SetDragListEntry(dragged, 0);
+        int ended = turn_services::g_nDialogsEnded;
+        if (c.dialog) turn_services::EndNextDialog("Fin de partie");
         for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
             g_pfnPendingCommand = PassNow;
             StepClassicGame(game);
@@ -380,7 +389,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(services::g_Shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
         EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
         EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";
@@ -496,6 +505,7 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         turn_services::g_nOpponentRackTiles = c.opponentTiles;
         EXPECT_EQ(StepSolvePosition(game), 1);
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
+        EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewBoardControl), c.newBoard) << c.what;
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewRacksControl), c.newRacks) << c.what;
     }
@@ -684,7 +694,7 @@ TEST_F(NetworkClassicTest, ThePeersWordIsCommittedFromItsPacket) {
     EXPECT_EQ(std::string(peer->m_RackAtTurnStart, 7), "oterina");
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, bagBefore - 1) << "one tile drawn for the one played";
     EXPECT_EQ(RowOf(Room()->boardGrid, 7, 16).substr(7, 4), "cabs");
-    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1);
+    EXPECT_EQ(GetBagCounts().board[LetterCode('s')], 1) << "the bag counts the peer's tile";
     EXPECT_TRUE(services::g_Sent.size() == 1u) << "a peer's move is not sent again";
     EXPECT_EQ(game->CurrentPlayer(), peer) << "the turn passes 1000 ms after the turn began";
     ClockAdvance(kTurnPassDelay);

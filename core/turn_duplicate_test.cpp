@@ -25,6 +25,7 @@
 #include "shell/modal_dialog.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -523,10 +524,12 @@ protected:
 TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     CPlayer* human = game->m_pPlayers[1];
     EnableWindow(windows->panes[6], FALSE);
+    SetUserComment("Un ancien commentaire");
+    windows->Validate();
     StepDuplicateGame(game);
     EXPECT_EQ(RackGrid(), std::string(human->m_Rack, 7)) << "the round's rack for the human";
     EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(human->m_Rack, 7));
-    EXPECT_EQ(services::CallCount("ClearUserComment"), 1);
+    EXPECT_EQ(windows->Comment(), "") << "a new round starts without a comment";
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
     g_pfnPendingCommand = PassNow;
@@ -536,7 +539,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_GE(services::CallCount("RedrawClockPanel"), 2);
+    EXPECT_TRUE(windows->Redrawn(kClockPaneSlot)) << "the clock shows the next player";
 
     ClockAdvance(kDuplicateMoveDelay + 1);
     StepDuplicateGame(game);
@@ -546,13 +549,14 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     StepDuplicateGame(game);
     ASSERT_EQ(game->m_nDuplicatePhase, 2);
     services::g_Shown.clear();
+    windows->Validate();
     StepDuplicateGame(game);
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_NE(services::g_Shown[0].find("Anne:     Pas de placement"), std::string::npos)
         << services::g_Shown[0];
     EXPECT_GT(game->CountBoardTiles(), 0);
     ExpectBoardGridShowsTheBoard();
-    EXPECT_EQ(services::CallCount("UpdateBagPanel"), 1) << "the next rack is drawn";
+    EXPECT_TRUE(windows->Redrawn(kBagPanelSlot)) << "the next rack is drawn";
 }
 
 TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
@@ -586,6 +590,8 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         services::g_Answers.push_back(IDNO);
         services::g_Shown.clear();
         services::g_Calls.clear();
+        int ended = turn_services::g_nDialogsEnded;
+        if (c.dialog) turn_services::EndNextDialog("Fin de partie");
         StepDuplicateGame(game);
         ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
         std::vector<std::string> shown = services::g_Shown;
@@ -599,7 +605,7 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.scoresShown) expected.push_back(scores);
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
-        EXPECT_EQ(services::CallCount("EndOfGameDialog"), c.dialog ? 1 : 0) << c.what;
+        EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
         EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
         EXPECT_TRUE(windows->InputEnabled()) << c.what << ": the end of the game gives the input back";

@@ -30,3 +30,11 @@ int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
     return 1;
 }
 void RegisterNetPane(int, HWND) {}
+// No session, so no game to abort and nobody logged in.
+void AbortNetworkGame() {}
+bool IsNetworkGameRunning() {
+    return false;
+}
+bool IsOnlineLoggedIn() {
+    return false;
+}

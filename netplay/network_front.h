@@ -16,3 +16,10 @@ bool NetPreTranslateMessage(MSG* message);
 int ExitNetworkSession(int code);
 // The nested lock of the main user interface: 0 adds a lock, 1 removes one.
 void SetNetUiEnabled(int enable);
+// Ends the network game in progress: the send queue flushed, the abort record sent to the other
+// players and the current game's state 9 (aborted).
+void AbortNetworkGame();
+// Whether the session is in its in-game phase, and whether an online session is logged in to the
+// lobby.
+bool IsNetworkGameRunning();
+bool IsOnlineLoggedIn();

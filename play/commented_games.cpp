@@ -9,12 +9,25 @@
 
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/move_list_panel.h"
+#include "core/move_history.h"
+#include "core/move_tree.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
 #include "players/user_record.h"
+#include "shell/archives.h"
 #include "shell/message_box.h"
+#include "shell/pane_registry.h"
 #include "shell/window_helpers.h"
+#include "play/in_game_tools.h"
+#include "play/panel_frame.h"
+#include "platform/skinlor/skinlor.h"
+#include "view/board_scene.h"
+#include "view/board_view.h"
+#include "view/board_window.h"
+#include "view/game_panels.h"
 #include "view/rooms.h"
+#include "view/tile_grid.h"
 
 // ---- Sections
 
@@ -92,7 +105,7 @@ static bool TakeLanguage(CGame* game, const TextSection* sections, int found) {
         int language = strstr(body, "en") ? kLanguageEnglish : strstr(body, "fr") ? kLanguageFrench : -1;
         if (language < 0) continue;
         if (language != GetCurrentUserLanguage()) {
-            ShowMessageBox(LoadText2(kTextOtherLanguage), MB_OK);
+            ShowMessageBox(LoadText2(kTextDataOtherLanguage), MB_OK);
             return false;
         }
         game->m_nLanguage = language;
@@ -174,4 +187,314 @@ bool ReadCommentedGame(char* text, HistoryRecord* records, int capacity, int* co
         }
     }
     return true;
+}
+
+// ---- The viewer's windows
+
+// The shown game's text (its records' comments point into it), its player count, the total of
+// the score panel, the position last shown in the comment window and the list's window.
+static char* s_pShownText = nullptr;
+static int s_nShownPlayers = 0;
+static int s_nShownTotal = 0;
+static int s_nLastShownPosition = -1;
+static HWND s_hList = nullptr;
+
+constexpr int kFirstPlayerPane = 20;
+constexpr int kMoveListPane = 6;
+constexpr int kFrameMargin = 2;
+constexpr int kMinimumPanelSide = 100;
+
+int GetShownTotalScore() {
+    return s_nShownTotal;
+}
+
+static int SlotOfKind(int kind) {
+    return kind == kListCommentedGames ? kCommentedGamesSlot : kind == kListLibrary ? kLibrarySlot : -1;
+}
+
+static void FreeShownText() {
+    delete[] s_pShownText;
+    s_pShownText = nullptr;
+}
+
+// An archive item as a NUL-terminated text of its own; none when it cannot be loaded.
+static char* LoadItemText(int item, int slot) {
+    void* data = nullptr;
+    int size = LoadArchiveItemByIndex(item, slot, &data, nullptr);
+    if (size <= 0 || !data) return nullptr;
+    char* text = new char[static_cast<size_t>(size) + 1];
+    memcpy(text, data, static_cast<size_t>(size));
+    text[size] = 0;
+    FreeArchiveItem(data);
+    return text;
+}
+
+static void ShowPlayerPanels(CGame* game, int show) {
+    if (game->m_nGameType != kGameClassic) return;
+    for (int i = 0; i < game->m_nPlayerCount; ++i) PaneCommand(PANE_SHOW, kFirstPlayerPane + i, show);
+}
+
+// The floating frame of the viewer's windows: the slot keeps size and place, the main control
+// fills the client area within its margin, and the window is never smaller than 100 x 100.
+static bool HandleViewerFrame(HWND window, int slot, int control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETMINMAXINFO) {
+        MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = kMinimumPanelSide;
+        info->ptMinTrackSize.y = kMinimumPanelSide;
+        return true;
+    }
+    if (message == WM_WINDOWPOSCHANGED && control) {
+        RECT client;
+        GetClientRect(window, &client);
+        MoveWindow(GetDlgItem(window, control), kFrameMargin, kFrameMargin, client.right - kFrameMargin,
+                   client.bottom - kFrameMargin, TRUE);
+    }
+    return HandlePanelFrameMessage(window, slot, message, wParam, lParam);
+}
+
+static void FillGameList(HWND list, int kind) {
+    HWND box = GetDlgItem(list, kGameListBox);
+    SendMessageA(box, LB_RESETCONTENT, 0, 0);
+    int slot = SlotOfKind(kind);
+    for (int item = 0;; ++item) {
+        char* text = LoadItemText(item, slot);
+        if (!text) break;
+        char line[kGameListLineSize];
+        if (ReadGameListLine(text, line)) {
+            // The line keeps the item it names: a line left out never makes another game load.
+            LRESULT index = SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+            if (index >= 0) SendMessageA(box, LB_SETITEMDATA, static_cast<WPARAM>(index), item);
+        }
+        delete[] text;
+    }
+}
+
+INT_PTR CALLBACK CommentedGamesListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        PaneCommand(PANE_REGISTER, kGameListPane, reinterpret_cast<LPARAM>(list));
+        PaneCommand(PANE_GET_RECT2, kGameListPane, 0);
+        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_SHOW);
+        int kind = static_cast<int>(lParam);
+        if (CGame* game = GetGameOfRoom(kRoomClass)) {
+            game->m_nListKind = kind;
+            game->m_nState = kGamePlaying;
+        }
+        SetWindowTextA(list, LoadText2(kind == kListCommentedGames ? kTextCommentedGamesCaption : kTextLibraryCaption));
+        FillGameList(list, kind);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kGameListBox && HIWORD(wParam) == LBN_DBLCLK) {
+            HWND box = GetDlgItem(list, kGameListBox);
+            LRESULT line = SendMessageA(box, LB_GETCURSEL, 0, 0);
+            if (line >= 0) LoadCommentedGame(static_cast<int>(SendMessageA(box, LB_GETITEMDATA, static_cast<WPARAM>(line), 0)));
+        }
+        return TRUE;
+    case WM_CLOSE:
+        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+        FreeShownText();
+        DestroyWindow(list);
+        return TRUE;
+    case WM_DESTROY:
+        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, kGameListPane, 0);
+        if (s_hList == list) s_hList = nullptr;
+        return FALSE;
+    default: return HandleViewerFrame(list, kGameListPane, kGameListBox, message, wParam, lParam) ? TRUE : FALSE;
+    }
+}
+
+int OpenCommentedGamesList(int listKind) {
+    HWND main = GetPaneWindow(0);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!main || !instance) return -1;
+    int slot = SlotOfKind(listKind);
+    if (slot < 0) return 0;
+    if (!OpenArchiveSlot(listKind == kListCommentedGames ? kCommentedGamesSet : kLibrarySet, slot, 1)) {
+        ShowMessageBox(LoadText2(kTextDataMissing), MB_OK);
+        return 0;
+    }
+    s_hList = CreateDialogParamA(instance, MAKEINTRESOURCEA(kGameListDialog), g_hBoardWnd ? g_hBoardWnd : main,
+                                 CommentedGamesListProc, listKind);
+    if (!s_hList) {
+        ShowMessageBox("La liste des parties n'a pas pu être ouverte.", MB_ICONINFORMATION);
+        return 0;
+    }
+    return 1;
+}
+
+INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PaneCommand(PANE_REGISTER, kCommentPane, reinterpret_cast<LPARAM>(window));
+        PaneCommand(PANE_GET_RECT2, kCommentPane, 0);
+        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_SHOW);
+        SetWindowTextA(window, LoadText2(kTextCommentCaption));
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kCommentReturnCommand) ReturnToGameList();
+        return TRUE;
+    case WM_CLOSE: DestroyWindow(window); return TRUE;
+    case WM_DESTROY:
+        PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, kCommentPane, 0);
+        return FALSE;
+    default: return HandleViewerFrame(window, kCommentPane, kCommentEdit, message, wParam, lParam) ? TRUE : FALSE;
+    }
+}
+
+// The total is written large and green, centred, 39 pixels down.
+static void PaintTotal(HWND panel) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(panel, &ps);
+    RECT client;
+    GetClientRect(panel, &client);
+    HFONT font = createSimpleFont("CG Omega", 20, 600, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, PALETTERGB(1, 128, 1));
+    SetTextAlign(dc, TA_CENTER);
+    char text[16];
+    int n = snprintf(text, sizeof text, "%d", s_nShownTotal);
+    TextOutA(dc, client.right / 2, 39, text, n);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    EndPaint(panel, &ps);
+}
+
+INT_PTR CALLBACK TotalScorePanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PaneCommand(PANE_REGISTER, kTotalScorePane, reinterpret_cast<LPARAM>(panel));
+        SetWindowTextA(panel, LoadText2(kTextTotalScoreCaption));
+        PaneCommand(PANE_GET_RECT2, kTotalScorePane, 0);
+        PaneCommand(PANE_SHOW, kTotalScorePane, PANE_SHOW_HIDE);
+        s_nShownTotal = 0;
+        return TRUE;
+    case WM_PAINT: PaintTotal(panel); return TRUE;
+    case WM_CLOSE: DestroyWindow(panel); return TRUE;
+    case WM_DESTROY:
+        PaneCommand(PANE_SHOW, kTotalScorePane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, kTotalScorePane, 0);
+        return FALSE;
+    default: return HandlePanelFrameMessage(panel, kTotalScorePane, message, wParam, lParam) ? TRUE : FALSE;
+    }
+}
+
+// ---- A game shown
+
+// The class room's game without players or history.
+static void ResetShownGame(CGame* game) {
+    game->m_nPlayerCount = 0;
+    ResetHistory(game);
+}
+
+static HWND Owner() {
+    return g_hBoardWnd ? g_hBoardWnd : GetPaneWindow(0);
+}
+
+void LoadCommentedGame(int item) {
+    CGame* game = GetGameOfRoom(kRoomClass);
+    if (!game) return;
+    ResetShownGame(game);
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!GetPaneWindow(kTotalScorePane))
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(kTotalScoreDialog), Owner(), TotalScorePanelProc, 0);
+    FreeShownText();
+    s_pShownText = LoadItemText(item, SlotOfKind(game->m_nListKind));
+    if (!s_pShownText) {
+        MessageBoxA(nullptr, "impossible de charge ce fichier", "error", MB_OK);
+        return;
+    }
+    HistoryRecord* records = new HistoryRecord[kViewerRecords]();
+    int count = 0;
+    if (!ReadCommentedGame(s_pShownText, records, kViewerRecords, &count)) {
+        delete[] records;
+        FreeShownText();
+        return;
+    }
+    s_nShownPlayers = game->m_nPlayerCount;
+    PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+    ResetHistory(game);
+    for (int i = 0; i < game->m_nPlayerCount; ++i)
+        if (CPlayer* player = game->PlayerAt(i + 1)) {
+            CopyRackText(player->m_RackAtTurnStart, records[0].m_Racks[i]);
+            CopyRackText(player->m_Rack, records[0].m_Racks[i]);
+        }
+    RecordPlayedMove(game, nullptr, nullptr);
+    for (int j = 0; j < count; ++j) {
+        if (game->m_nGameType == kGameDuplicate) {
+            // The racks shown at a Duplicate move are those the file gives for the next one.
+            if (j + 1 < count)
+                memcpy(records[j].m_Racks, records[j + 1].m_Racks, sizeof records[j].m_Racks);
+            else
+                memset(records[j].m_Racks, 0, sizeof records[j].m_Racks);
+        }
+        AddHistoryRecord(game, &records[j]);
+    }
+    delete[] records;
+    ShowPlayerPanels(game, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_SHOW);
+    SeekHistory(game, 0);
+    ReplayToMove(game, MoveTreeCurrentRecord(game->m_pMoveTree), false);
+    SelectMoveListRow(GetPaneWindow(kMoveListPane), 1);
+    // A new game shows its own first comment, whatever position the last one was left at.
+    s_nLastShownPosition = -1;
+    if (game->m_nListKind == kListCommentedGames)
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(kCommentDialog), Owner(), CommentWindowProc, 0);
+}
+
+void SyncCommentWindow() {
+    CGame* game = GetGameOfRoom(kRoomClass);
+    if (!game || game->m_nState != kGamePlaying) return;
+    if (game->m_nListKind != kListCommentedGames && game->m_nListKind != kListLibrary) return;
+    int position = GetHistoryPosition(game);
+    if (position == 0 || position == s_nLastShownPosition) return;
+    HistoryRecord* record = GetCurrentHistoryRecord(game);
+    if (!record) return;
+    if (game->m_nGameType == kGameDuplicate) {
+        s_nShownTotal = record->m_nTextScore;
+        if (HWND panel = GetPaneWindow(kTotalScorePane)) RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
+    if (game->m_nListKind != kListCommentedGames) return;
+    s_nLastShownPosition = position;
+    if (HWND window = GetPaneWindow(kCommentPane))
+        SetDlgItemTextA(window, kCommentEdit, record->m_pAnnotation ? record->m_pAnnotation : "");
+}
+
+static void EmptyRoomGrids(RoomContext* room) {
+    if (!room) return;
+    for (CTileGrid3D* grid : {room->boardGrid, room->workGrid, room->rackGrid})
+        if (grid) grid->Clear();
+}
+
+void ReturnToGameList() {
+    CGame* game = GetGameOfRoom(kRoomClass);
+    EmptyRoomGrids(GetRoomContext(GetCurrentRoom()));
+    if (game)
+        if (CPlayer* player = game->CurrentPlayer()) CopyRackText(player->m_Rack, "_______");
+    for (int slot : {kCommentPane, kTotalScorePane})
+        if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
+    if (game) ShowPlayerPanels(game, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_SHOW);
+}
+
+void CloseCommentedGames() {
+    CGame* game = GetGameOfRoom(kRoomClass);
+    EmptyRoomGrids(GetRoomContext(kRoomClass));
+    ReleaseSceneObjects();
+    for (int slot : {kGameListPane, kCommentPane, kTotalScorePane})
+        if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
+    CloseArchiveSlot(kCommentedGamesSlot);
+    if (game) ShowPlayerPanels(game, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_HIDE);
+    g_nClassRoomActivity = -1;
+    if (!game) return;
+    ResetShownGame(game);
+    game->m_nListKind = kListNone;
+    game->m_nState = kGameIdle;
+    game->m_nPlayerCount = 0;
 }

@@ -32,7 +32,7 @@ constexpr int kTextCommentedGamesCaption = 2994;
 constexpr int kTextLibraryCaption = 3079;
 constexpr int kTextCommentCaption = 3002;
 constexpr int kTextUnknownMode = 3003;
-constexpr int kTextOtherLanguage = 3094;
+constexpr int kTextDataOtherLanguage = 3094;
 constexpr int kTextTotalScoreCaption = 3095;
 constexpr int kTextDataMissing = 3123;
 constexpr int kTextTooManyPlayers = 3100;
@@ -48,3 +48,33 @@ bool ReadGameListLine(char* text, char* line);
 // profile's), mode, players (made when the game lacks them) and the moves into records (of
 // capacity, zeroed here); count receives the number of records. False after its message.
 bool ReadCommentedGame(char* text, HistoryRecord* records, int capacity, int* count);
+
+// ---- The viewer
+
+// Templates, controls and panes of the viewer's windows.
+constexpr int kGameListDialog = 1597;
+constexpr int kGameListBox = 1613;
+constexpr int kCommentDialog = 1599;
+constexpr int kCommentEdit = 1616;
+constexpr int kCommentReturnCommand = 1618;
+constexpr int kTotalScoreDialog = 3794;
+constexpr int kGameListPane = 29;
+constexpr int kCommentPane = 30;
+constexpr int kTotalScorePane = 34;
+
+// Opens the list of the data set of a kind over the board window: 1 when it is open, 0 for
+// another kind or when it cannot open (after its text), -1 without a main window or instance.
+int OpenCommentedGamesList(int listKind);
+INT_PTR CALLBACK CommentedGamesListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK TotalScorePanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+// Loads the game of that archive item of the shown data set into the class room's game.
+void LoadCommentedGame(int item);
+// Each tick while the class room's game is shown: the comment and total of the move at the
+// history's cursor, once per position.
+void SyncCommentWindow();
+// From a shown game back to the list; closing the whole viewer.
+void ReturnToGameList();
+void CloseCommentedGames();
+// The total the score panel shows.
+int GetShownTotalScore();

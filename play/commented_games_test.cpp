@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/move_history.h"
+#include "core/move_tree.h"
+#include "platform/packlore/packlore.h"
+#include "platform/win32/path_map.h"
+#include "shell/archives.h"
+#include "shell/pane_registry.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
 #include "play/play_test_support.h"
@@ -48,6 +55,7 @@ protected:
     }
     void TearDown() override {
         UnregisterGame(&game->m_Guid);
+        FreeMoveTree(game->m_pMoveTree);
         delete game;
         GetCurrentUserRecord()->language = kLanguageEnglish;
         MessageBoxSetAutoAnswer(0);
@@ -166,7 +174,7 @@ TEST_F(CommentedGames, LanguageAndModeAreCheckedFirst) {
         const char* source;
         int text;
     } cases[] = {
-        {"{LANGUAGE\r\nfr\r\n}{MODE\r\nstandard\r\n}{MOVES\r\n1. x\r\n}", kTextOtherLanguage},
+        {"{LANGUAGE\r\nfr\r\n}{MODE\r\nstandard\r\n}{MOVES\r\n1. x\r\n}", kTextDataOtherLanguage},
         {"{LANGUAGE\r\nen\r\n}{MOVES\r\n1. cab 8h 1 1\r\n}", kTextUnknownMode},
         {"{MODE\r\nclassique\r\n}{MODE\r\nstandard\r\n}", kTextUnknownMode},
     };
@@ -226,4 +234,214 @@ TEST(MoveParserErrorTexts, LookedUpByTheirCode) {
     for (const Case& c : cases) EXPECT_STREQ(MoveParserErrorText(c.code), c.text) << c.code;
 }
 
+// ---- The viewer
+
+// A second commented game, and a Duplicate one for the library.
+const char kSecondGame[] = "{NAME\r\nDeuxième partie\r\n}{DATE\r\n2005\r\n}{MODE\r\nstandard\r\n}"
+                           "{LANGUAGE\r\nen\r\n}{PLAYER\r\nChloé\r\n}{PLAYER\r\nDenis\r\n}{MOVES\r\n"
+                           "1. adeorst roasted 8h 74 74 Chloé opens with all seven.\r\n"
+                           "1. ?eeilnr relining i2 70 70 Denis answers down the i column.\r\n}";
+const char kDuplicateGame[] = "{NAME\r\nDuplicate\r\n}{DATE\r\n2005\r\n}{MODE\r\nduplicate\r\n}"
+                              "{LANGUAGE\r\nen\r\n}{MOVES\r\n1. aeinrst retains 8d 66 66 Top one.\r\n"
+                              "2. bcdefgh fetch 9c 30 96 Top two.\r\n}";
+
+class CommentedGamesViewer : public CommentedGames {
+protected:
+    void SetUp() override {
+        CommentedGames::SetUp();
+        services::MakeRoomGrids(15, 7);
+        services::g_nCurrentRoom = kRoomClass;
+        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                               nullptr, nullptr);
+        HWND panes[36] = {main};
+        services::RegisterPaneWindows(panes);
+        // A name too long for its list line sits between the two good games.
+        std::string tooLong = "{NAME\r\n" + std::string(kSectionBodyLimit + 10, 'x') + "\r\n}{MODE\r\nstandard\r\n}";
+        Pack("cgames", {kClassicGame, tooLong, kSecondGame});
+        Pack("library", {kDuplicateGame});
+    }
+    void TearDown() override {
+        CloseCommentedGames();
+        CloseArchiveSlot(kLibrarySlot);
+        DestroyWindow(main);
+        services::FreeRoomGrids();
+        services::g_nCurrentRoom = kNoRoom;
+        CommentedGames::TearDown();
+    }
+    void Pack(const std::string& name, const std::vector<std::string>& texts) {
+        std::vector<DatWriteItem> items;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            DatWriteItem item;
+            item.name = "game" + std::to_string(i) + ".txt";
+            memcpy(item.kind, "0000", 4);
+            item.extra = 0;
+            std::string text = Cp(texts[i].c_str());
+            item.bytes.assign(text.begin(), text.end());
+            items.push_back(item);
+        }
+        std::string folder;
+        MapPathToHost(GetProgramFolder(), &folder);
+        std::string error;
+        ASSERT_TRUE(datWriteArchive(folder + "/" + name + ".idx", folder + "/" + name + ".dat", items, &error))
+            << error;
+    }
+    std::vector<std::string> ListLines() {
+        std::vector<std::string> lines;
+        HWND box = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
+        int n = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[kGameListLineSize] = "";
+            SendMessageA(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            lines.push_back(text);
+        }
+        return lines;
+    }
+    void DoubleClick(int line) {
+        HWND list = GetPaneWindow(kGameListPane);
+        HWND box = GetDlgItem(list, kGameListBox);
+        SendMessageA(box, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+        SendMessageA(list, WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(box));
+    }
+    std::string Comment() {
+        char text[512] = "";
+        GetDlgItemTextA(GetPaneWindow(kCommentPane), kCommentEdit, text, sizeof text);
+        return text;
+    }
+    // The history's first record is the starting position: move n is record n + 1.
+    void StepTo(int move) {
+        SeekHistory(game, move + 1);
+        SyncCommentWindow();
+    }
+
+    HWND main = nullptr;
+};
+
+TEST_F(CommentedGamesViewer, TheListNamesTheGamesItCanLoad) {
+    MessageBoxSetAutoAnswer(IDOK);
+    ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
+    HWND list = GetPaneWindow(kGameListPane);
+    ASSERT_NE(list, nullptr);
+    char caption[64];
+    GetWindowTextA(list, caption, sizeof caption);
+    EXPECT_EQ(std::string(caption), Text(kTextCommentedGamesCaption));
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{Cp("Première partie  12/03/2005  Standard  "),
+                                                     Cp("Deuxième partie  2005  standard  ")}));
+    EXPECT_EQ(game->m_nListKind, kListCommentedGames);
+    EXPECT_EQ(game->m_nState, kGamePlaying);
+    SavePicture("commented_games_list.png", list);
+    // The second line is the archive's third game: the game skipped before it shifts nothing.
+    DoubleClick(1);
+    ASSERT_EQ(game->m_nPlayerCount, 2);
+    EXPECT_STREQ(game->PlayerAt(1)->m_szName, Cp("Chloé").c_str());
+    EXPECT_FALSE(IsWindowVisible(list)) << "the list gives way to the game";
+    EXPECT_NE(GetPaneWindow(kCommentPane), nullptr);
+}
+
+TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
+    ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
+    DoubleClick(0);
+    ASSERT_NE(GetPaneWindow(kCommentPane), nullptr);
+    EXPECT_EQ(GetHistoryPosition(game), 0);
+    const char* comments[] = {"A bingo through the centre.", "Bruno hooks the first E.", "Alice keeps the blank."};
+    for (int position : {1, 2, 3, 2}) {
+        StepTo(position);
+        EXPECT_EQ(Comment(), comments[position - 1]) << position;
+    }
+    SeekHistory(game, 0);
+    SyncCommentWindow();
+    EXPECT_EQ(Comment(), comments[1]) << "before the first record the last comment stays";
+    SavePicture("commented_game_comment.png", GetPaneWindow(kCommentPane));
+    // Back to the list and another game: its first comment shows at once at position 1.
+    StepTo(1);
+    ReturnToGameList();
+    EXPECT_EQ(GetPaneWindow(kCommentPane), nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetPaneWindow(kGameListPane)));
+    DoubleClick(1);
+    StepTo(1);
+    EXPECT_EQ(Comment(), "Chlo\xE9 opens with all seven.");
+}
+
+TEST_F(CommentedGamesViewer, ALibraryDuplicateGameShowsItsTotalAndNoComment) {
+    ASSERT_EQ(OpenCommentedGamesList(kListLibrary), 1);
+    char caption[64];
+    GetWindowTextA(GetPaneWindow(kGameListPane), caption, sizeof caption);
+    EXPECT_EQ(std::string(caption), Text(kTextLibraryCaption));
+    DoubleClick(0);
+    EXPECT_EQ(game->m_nGameType, kGameDuplicate);
+    EXPECT_EQ(GetPaneWindow(kCommentPane), nullptr) << "no comment window for the library";
+    StepTo(2);
+    EXPECT_EQ(GetShownTotalScore(), 96);
+    CloseCommentedGames();
+    EXPECT_EQ(game->m_nListKind, kListNone);
+    EXPECT_EQ(game->m_nState, kGameIdle);
+    EXPECT_EQ(GetPaneWindow(kGameListPane), nullptr);
+    EXPECT_EQ(GetPaneWindow(kTotalScorePane), nullptr);
+}
+
+TEST_F(CommentedGamesViewer, AMissingDataSetIsSaid) {
+    std::string folder;
+    MapPathToHost(GetProgramFolder(), &folder);
+    std::filesystem::remove(folder + "/library.idx");
+    std::filesystem::remove(folder + "/library.dat");
+    services::g_Shown.clear();
+    EXPECT_EQ(OpenCommentedGamesList(kListLibrary), 0);
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], Text(kTextDataMissing));
+    EXPECT_EQ(OpenCommentedGamesList(7), 0);
+}
+
+// The data sets the build packs: every game is listed and read, in its own language, and every
+// move of a commented game carries its comment.
+TEST_F(CommentedGamesViewer, TheBuiltDataSetsReadWhole) {
+    std::string folder;
+    MapPathToHost(GetProgramFolder(), &folder);
+    struct Set {
+        const char* name;
+        int slot;
+        int games;
+        bool commented;
+    } sets[] = {{"cgames", kCommentedGamesSlot, 6, true}, {"library", kLibrarySlot, 20, false}};
+    MessageBoxSetAutoAnswer(IDOK);
+    for (const Set& set : sets) {
+        for (const char* ext : {".idx", ".dat"}) {
+            std::filesystem::path built = std::filesystem::path(LEXADORE_BINARY_DIR) / "dist" / (std::string(set.name) + ext);
+            ASSERT_TRUE(std::filesystem::exists(built)) << built << " is made by the build";
+            std::filesystem::copy_file(built, folder + "/" + set.name + ext, std::filesystem::copy_options::overwrite_existing);
+        }
+        CloseArchiveSlot(set.slot);
+        ASSERT_EQ(OpenArchiveSlot(set.name, set.slot, 1), 1);
+        int games = 0, duplicate = 0, french = 0, most = 0;
+        for (int item = 0;; ++item) {
+            void* data = nullptr;
+            int size = LoadArchiveItemByIndex(item, set.slot, &data, nullptr);
+            if (size <= 0) break;
+            std::string source(static_cast<const char*>(data), static_cast<size_t>(size));
+            FreeArchiveItem(data);
+            ++games;
+            std::string line(kGameListLineSize, 0);
+            std::vector<char> copy(source.begin(), source.end());
+            copy.push_back(0);
+            EXPECT_TRUE(ReadGameListLine(copy.data(), line.data())) << set.name << " " << item;
+            bool inFrench = source.find("{LANGUAGE\r\nfr") != std::string::npos;
+            GetCurrentUserRecord()->language = inFrench ? kLanguageFrench : kLanguageEnglish;
+            services::g_Shown.clear();
+            ASSERT_TRUE(Read(source)) << set.name << " " << item << ": "
+                                      << (services::g_Shown.empty() ? "" : services::g_Shown.back());
+            EXPECT_GE(count, 8) << set.name << " " << item;
+            french += inFrench;
+            duplicate += game->m_nGameType == kGameDuplicate;
+            most = std::max(most, static_cast<int>(game->m_nPlayerCount));
+            for (int r = 0; set.commented && r < count; ++r)
+                EXPECT_TRUE(records[r].m_pAnnotation && records[r].m_pAnnotation[0]) << item << " move " << r;
+        }
+        EXPECT_EQ(games, set.games) << set.name;
+        EXPECT_EQ(french, set.games / 2) << set.name;
+        if (set.commented) {
+            EXPECT_EQ(duplicate, 2);
+            EXPECT_EQ(most, 4) << "one game of four players";
+        }
+    }
+}
+
 } // namespace
+

@@ -19,6 +19,20 @@
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
+#include "core/crossagrams.h"
+#include "core/move_entry.h"
+#include "core/move_list_panel.h"
+#include "core/open_game.h"
+#include "netplay/network_front.h"
+#include "play/commented_games.h"
+#include "play/options_dialog.h"
+#include "players/profiles.h"
+#include "shell/modal_dialog.h"
+#include "view/board_scene.h"
+#include "view/floating_panels.h"
+#include "view/game_panels.h"
+#include "view/tile_grid.h"
+#include "view/tile_grid_2d.h"
 
 bool g_bInGameMenuAllowed = true;
 
@@ -41,8 +55,9 @@ constexpr int kClassCommentedGames = 1866;
 constexpr int kClassMarkerLibrary = 2;
 constexpr int kClassMarkerSolve = 3;
 constexpr int kClassMarkerQuiz = 4;
+// The class room's set of room buttons.
+constexpr int kClassRoomButtons = 3;
 constexpr int kListCommented = 1;
-constexpr int kListLibrary = 2;
 
 struct MenuCase {
     int count;
@@ -180,10 +195,8 @@ static void ReleaseComputerClock() {
     s_pHeldPlayer = nullptr;
 }
 
-// The commands whose work this build has; the others' buttons are shown disabled.
-static bool IsCommandBuilt(int id) {
-    return id == kMenuResume || id == kMenuQuit;
-}
+// The menu window while it is open.
+static HWND s_hMenu = nullptr;
 
 static void CreateButtons(HWND menu) {
     memset(s_Buttons, 0, sizeof s_Buttons);
@@ -196,7 +209,6 @@ static void CreateButtons(HWND menu) {
             CreateWindowExA(0, SKLR_BUTTON_CLASS, MenuCommandLabel(id), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                             at.x, at.y, kMenuButtonWidth, kMenuButtonHeight, menu,
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        if (!IsCommandBuilt(id)) EnableWindow(s_Buttons[id - kFirstMenuCommand], FALSE);
     }
 }
 
@@ -214,6 +226,7 @@ void EndInGameMenu(HWND menu) {
         EndDialog(menu, 0);
     s_nCommands = 0;
     s_nRequests = 0;
+    s_hMenu = nullptr;
     RenderBoardView(0);
     PresentBoardView();
 }
@@ -222,13 +235,129 @@ void CloseInGameMenu() {
     if (s_hModelessMenu) SendMessageA(s_hModelessMenu, WM_CLOSE, 0, 0);
 }
 
+void EndOpenInGameMenu() {
+    if (s_hMenu) EndInGameMenu(s_hMenu);
+}
+
+static bool Asked(int text, HWND over) {
+    return ShowMessageBoxOver(LoadText2(text), MB_YESNO, over) == IDYES;
+}
+
+// MENU PRINCIPAL: a network session ends first, the class room's buttons go, the game is left.
+static void BackToMainMenu(HWND menu, CGame* game) {
+    EndInGameMenu(menu);
+    if (g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline) {
+        if (!Asked(IsNetworkGameRunning() ? kTextLeaveRunningGame : kTextBackToMainMenu, GetPaneWindow(0))) return;
+        ExitNetworkSession(1);
+    }
+    if (g_nRoomButtonSet == kClassRoomButtons && !(game && game->m_nGameType == kGameSolvePosition)) {
+        if (!Asked(kTextBackToMainMenu, GetPaneWindow(0))) return;
+        CloseQuiz();
+        SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+        DestroyRoomButtons(g_hBoardWnd);
+    }
+    AbandonGame();
+}
+
+// RELANCER: asked with the menu still open; other games than classic, Duplicate and CrossAgrams
+// change nothing.
+static void RestartFromMenu(HWND menu, CGame* game) {
+    int type = game ? game->m_nGameType : kGameTypeNone;
+    if (type != kGameClassic && type != kGameDuplicate && type != kGameCrossAgrams) return;
+    if (Asked(kTextEndRunningGame, menu)) {
+        if (type == kGameCrossAgrams) {
+            game->PrepareNewGame();
+            if (CCrossAgrams* grid = g_pCrossAgrams) {
+                grid->ResetGrid(game);
+                grid->GenerateGrid(game);
+            }
+        } else {
+            RestartGame();
+        }
+    }
+    EndInGameMenu(menu);
+}
+
+// RETOUR: back to the room's own menu.
+static void BackToRoomMenu(HWND menu, CGame* game) {
+    EndInGameMenu(menu);
+    RoomContext* context = GetRoomContext(GetCurrentRoom());
+    switch (GetCurrentRoom()) {
+    case kRoomLobby: AbandonGame(); break;
+    case kRoomPlay: ReturnToPlayRoomMenu(GetPaneWindow(0)); break;
+    case kRoomChampionship: ReturnToChampionshipMenu(); break;
+    case kRoomNetwork: ExitNetworkSession(0); break;
+    case kRoomClass: {
+        if (!Asked(kTextBackToMenu, GetPaneWindow(0))) return;
+        int marker = context ? context->menu : 0;
+        if (marker == kClassRules || marker == kClassTips || marker == kClassExercises || marker == kClassCommentedGames) {
+            SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+            SendMessageA(g_hBoardWnd, WM_COMMAND, 1, 0);
+        } else if (marker == kClassMarkerLibrary && game && game->m_nListKind == kListLibrary) {
+            SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+        } else if (marker == kClassMarkerQuiz) {
+            CloseQuiz();
+        } else if (marker == kClassMarkerSolve && context) {
+            for (CTileGrid3D* grid : {context->boardGrid, context->rackGrid, context->workGrid})
+                if (grid) grid->Clear();
+            ResetEntryCursor(&g_EntryCursor);
+            ReleaseSceneObjects();
+            if (CTileImageSet* set = GetTileImageSet()) set->Release();
+            HideAllPanes(TRUE);
+            CreateClassRoomButtons(g_hBoardWnd, 0);
+            if (game) game->m_nState = kGameIdle;
+        }
+        DestroyMenuButton(g_hBoardWnd);
+        break;
+    }
+    default: break;
+    }
+}
+
 static void OnMenuCommand(HWND menu, int id) {
-    if (id < kFirstMenuCommand || id > kLastMenuCommand || !IsCommandBuilt(id)) return;
+    if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
     PlaySoundEffect("SMenCli1.wav", 0);
+    CGame* game = GetCurrentGame();
     switch (id) {
+    case kMenuOptions: {
+        int mask = ShowOptionsDialog(menu);
+        // Nothing changed: the menu stays; else the changes close it before the question.
+        if (mask) ApplyChangedOptions(mask);
+        return;
+    }
+    case kMenuMainMenu: BackToMainMenu(menu, game); return;
     case kMenuQuit:
         EndInGameMenu(menu);
         PostMessageA(GetPaneWindow(0), WM_CLOSE, 0, 0);
+        return;
+    case kMenuLoad:
+        EndInGameMenu(menu);
+        if (GetCurrentRoom() == kRoomPlay) LoadSavedGame(nullptr);
+        return;
+    case kMenuSave:
+        SaveGameAs(nullptr, game, menu);
+        EndInGameMenu(menu);
+        return;
+    case kMenuAdjourn:
+        EndInGameMenu(menu);
+        SendMessageA(GetPaneWindow(0), WM_COMMAND, kAdjournCommand, 0);
+        return;
+    case kMenuResign:
+        EndInGameMenu(menu);
+        if (GetCurrentRoom() != kRoomNetwork)
+            ResignGame(game);
+        else if (Asked(kTextWithdraw, GetPaneWindow(0)))
+            AbortNetworkGame();
+        return;
+    case kMenuRestart: RestartFromMenu(menu, game); return;
+    case kMenuBack: BackToRoomMenu(menu, game); return;
+    case kMenuNewCommentedGame:
+        EndInGameMenu(menu);
+        ReturnToGameList();
+        return;
+    case kMenuDisconnect:
+        EndInGameMenu(menu);
+        if (Asked(kTextQuitOnline, GetPaneWindow(0))) ExitNetworkSession(0);
         return;
     default: EndInGameMenu(menu); return;
     }
@@ -238,6 +367,7 @@ INT_PTR CALLBACK InGameMenuProc(HWND menu, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_INITDIALOG: {
         CGame* game = reinterpret_cast<CGame*>(lParam);
+        s_hMenu = menu;
         HoldComputerClock(game);
         SetWindowTextA(menu, s_szTitle);
         CreateButtons(menu);

@@ -34,6 +34,16 @@ constexpr int kMenuTitleSize = 64;
 constexpr int kMenuButtonWidth = 200;
 constexpr int kMenuButtonHeight = 23;
 
+// The main window's commands the menu gives, and its questions.
+constexpr int kClassRoomCommand = 1849;
+constexpr int kAdjournCommand = 1630;
+constexpr int kTextEndRunningGame = 1941;
+constexpr int kTextLeaveRunningGame = 2079;
+constexpr int kTextQuitOnline = 3024;
+constexpr int kTextBackToMenu = 3039;
+constexpr int kTextBackToMainMenu = 3040;
+constexpr int kTextWithdraw = 3121;
+
 // The label of a command (up to 19 characters), none outside the commands.
 const char* MenuCommandLabel(int id);
 
@@ -62,5 +72,7 @@ extern bool g_bInGameMenuAllowed;
 // Checks whether a menu may open over the current game and opens it.
 void ShowInGameMenu();
 void EndInGameMenu(HWND menu);
+// Closes the menu in whichever form is open (the options applied in game close it).
+void EndOpenInGameMenu();
 INT_PTR CALLBACK InGameMenuProc(HWND menu, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK InGameMenuModelessProc(HWND menu, UINT message, WPARAM wParam, LPARAM lParam);

@@ -185,4 +185,40 @@ TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {
     EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SMenCli1.wav"});
 }
 
+// The network form's commands: what each asks, and what it does on each answer.
+TEST_F(InGameMenuOpen, CommandsAskThenAct) {
+    struct Case {
+        int command;
+        bool gameRunning;
+        int answer;
+        int text;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {kMenuResign, true, IDYES, kTextWithdraw, {"AbortNetworkGame"}},
+        {kMenuResign, true, IDNO, kTextWithdraw, {}},
+        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, {"ExitNetworkSession(1)", "AbandonGame"}},
+        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, {"ExitNetworkSession(1)", "AbandonGame"}},
+        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, {}},
+    };
+    for (const Case& c : cases) {
+        play_services::g_bNetworkGameRunning = c.gameRunning;
+        ShowInGameMenu();
+        HWND menu = Menu();
+        ASSERT_NE(menu, nullptr) << c.command;
+        services::g_Calls.clear();
+        services::g_Shown.clear();
+        services::g_Answers = {c.answer};
+        SendMessageA(menu, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
+        EXPECT_FALSE(IsWindow(menu)) << c.command << ": the menu closes first";
+        ASSERT_EQ(services::g_Shown.size(), 1u) << c.command;
+        EXPECT_EQ(services::g_Shown[0], Text(c.text)) << c.command;
+        std::vector<std::string> acted;
+        for (const std::string& call : services::g_Calls)
+            if (call == "AbortNetworkGame" || call == "AbandonGame" || call.rfind("ExitNetworkSession", 0) == 0)
+                acted.push_back(call);
+        EXPECT_EQ(acted, c.calls) << c.command << " " << c.answer;
+    }
+}
+
 } // namespace
+

@@ -4,10 +4,11 @@
 
 #include "platform/win32/windows.h"
 
-// The dictionary (slot 7), opponent's rack (slot 9) and players' racks (slot 12) panels.
-void CreateDictionaryDialog(HWND mainWindow, HINSTANCE instance);
-void CreateOpponentRackPanel(HWND mainWindow, HINSTANCE instance);
-void CreateRacksPanel(HWND mainWindow, HINSTANCE instance);
+// The dictionary (slot 7), opponent's rack (slot 9) and players' racks (slot 12) panels: -1
+// without a window or an instance, else 0.
+int CreateDictionaryDialog(HWND mainWindow, HINSTANCE instance);
+int CreateOpponentRackPanel(HWND mainWindow, HINSTANCE instance);
+int CreateRacksPanel(HWND mainWindow, HINSTANCE instance);
 // Builds and opens the in-game menu (dialog 3014).
 void ShowInGameMenu();
 // Whether the in-game menu may open (initially set; the in-game menu clears and sets it).

@@ -1,20 +1,10 @@
-// The profiles' and rated play's services that are not built yet: nobody is connected and no
-// profile exists. Each entry goes when its real definition lands.
+// The championship room's services that are not built yet (its step, its game control and its
+// script): each gives the empty answer of a program without a championship room, and goes when
+// its real definition lands.
 #include "core/game.h"
 #include "players/game_control.h"
 #include "players/profiles.h"
 
-bool AllocUserRecord() {
-    return true; // nothing to allocate: no user record is kept until profiles exist
-}
-bool UserExists(const char*) {
-    return false;
-}
-bool ConnectUser(const char*, void*) {
-    return false;
-}
-void DisconnectUser(void*) {}
-void RefreshStatisticsWindow(UserRecord*) {}
 void StepTournamentRoom() {}
 void PauseGame(CGame*) {}
 void ResignGame(CGame*) {}
@@ -34,6 +24,8 @@ CGame* StartChampionshipGame(CGame*) {
 const char* GetTournamentScriptPath() {
     return nullptr;
 }
+// No room to start the game in.
+void SetRatedGameRequest() {}
 // No room, so no settings.
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;

@@ -23,6 +23,7 @@
 #include "players/rated_games.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/cursor_manager.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
@@ -140,7 +141,9 @@ INT_PTR CALLBACK ChooseAdjournedGameProc(HWND dialog, UINT message, WPARAM wPara
     case WM_INITDIALOG: {
         state = reinterpret_cast<ChooserState*>(lParam);
         SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        SetWindowCursor(dialog, CURSOR_BUSY);
         state->names = ListAdjournedRatedGames();
+        SetWindowCursor(dialog, CURSOR_ARROW);
         if (state->names.empty()) {
             EndDialog(dialog, 0);
             return TRUE;

@@ -14,5 +14,7 @@ void PrepareRoomTemplateGame(CGame* game);
 CGame* StartChampionshipGame(CGame* templateGame);
 // The championship room's script ini, "tournamentroom.ZVS" in the user's folder, or none.
 const char* GetTournamentScriptPath();
+// Asks the championship room's step to start a rated game (the rated-game dialog's OK).
+void SetRatedGameRequest();
 // The championship room's game settings (its timing for rated games), or none without the room.
 GameSettings* GetChampionshipGameSettings();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/move_record.h"
+#include "platform/win32/windows.h"
 
 // Kinds of personality.
 constexpr int kPersonalityByName = 129; // the rated list shows its name alone; not in the chooser
@@ -148,3 +149,11 @@ int RatingBandOfRating(int rating);
 bool ChooserKeeps(const PersonalityEntry& entry, const ChooserFilter& filter);
 // The list indexes the chooser keeps, in list order.
 std::vector<int> ChooserKeptEntries(const std::vector<PersonalityEntry>& list, const ChooserFilter& filter);
+
+// ---- The chooser
+
+// Runs the chooser "SELECT_PERSONALITY" modally over parent for the new-game dialog's row of that
+// player number (from 1): on OK the row takes the chosen display name (AcceptChosenPersonality
+// of the new-game dialog, which may refuse it and keep the chooser open) and result the chosen
+// personality's file name. False when cancelled or when the chooser cannot be set up.
+bool SelectPersonality(HWND parent, int playerNumber, char* result, size_t size);

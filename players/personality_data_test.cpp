@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/display/test_programs.h"
+#include "platform/packlore/packlore.h"
+#include "platform/pixandor/pixandor.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "players/personality.h"
@@ -104,11 +107,37 @@ TEST(PersonalityData, StrengthFollowsTheRating) {
     }
 }
 
+TEST(PersonalityData, TheFacesArchiveHoldsEveryPersonalitysPictureAsDrawn) {
+    const std::string index = HostPathToWindows((kDist / "faces.idx").string());
+    const std::string data = HostPathToWindows((kDist / "faces.dat").string());
+    DatFileIndex* faces = datLoadFileIndex(index.c_str());
+    ASSERT_NE(faces, nullptr);
+    std::vector<std::string> files;
+    for (const PersonalityRecord& r : LoadAll(&files)) {
+        DatItemRecord item = {};
+        BITMAPINFO* packed = datLoadBitmap(index.c_str(), data.c_str(), r.fileName, faces, &item);
+        ASSERT_NE(packed, nullptr) << r.fileName;
+        BITMAPINFO* drawn = dibReadFile(
+            HostPathToWindows(
+                (fs::path(LEXADORE_BINARY_DIR) / "generated" / "media" / "faces" / Cp1252ToUtf8(r.fileName))
+                    .string())
+                .c_str());
+        ASSERT_NE(drawn, nullptr) << r.fileName;
+        EXPECT_EQ(dibWidth(packed), dibWidth(drawn));
+        EXPECT_EQ(dibHeight(packed), dibHeight(drawn));
+        EXPECT_EQ(std::memcmp(dibBits(packed), dibBits(drawn), dibSize(drawn) - dibHeaderSize(drawn)), 0)
+            << r.fileName;
+        dibFree(drawn);
+        datUnloadItem(packed);
+    }
+    datUnloadFileIndex(faces);
+}
+
 TEST(PersonalityData, EveryFaceIsAnEightyByHundredPicture) {
     std::vector<std::string> files;
     for (const PersonalityRecord& r : LoadAll(&files)) {
         const fs::path face =
-            fs::path(LEXADORE_BINARY_DIR) / "generated" / "faces" / Cp1252ToUtf8(r.fileName);
+            fs::path(LEXADORE_BINARY_DIR) / "generated" / "media" / "faces" / Cp1252ToUtf8(r.fileName);
         ASSERT_TRUE(fs::exists(face)) << face;
         const fs::path info =
             fs::temp_directory_path() / ("lexadore_face_" + std::to_string(getpid()) + ".txt");

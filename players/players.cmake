@@ -7,11 +7,12 @@ if(lexadore_absent AND TARGET lexadore AND NOT TARGET absent_services)
   target_link_libraries(lexadore PRIVATE absent_services)
 endif()
 
-# The computer personalities (.ZVP into Data/Personalities) and their faces (BMP pictures for
-# the faces archive), made from one source each in data/personalities.
+# The computer personalities (.ZVP into Data/Personalities) and their faces (BMP pictures in the
+# media folder's "faces", which data/archives/faces/personalities.list packs into the faces
+# archive), made from one source each in data/personalities.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 target_link_libraries(make_personalities PRIVATE PkgConfig::CAIRO)
-set(LEXADORE_FACES_DIR ${CMAKE_BINARY_DIR}/generated/faces)
+set(LEXADORE_FACES_DIR ${CMAKE_BINARY_DIR}/generated/media/faces)
 set(LEXADORE_PERSONALITIES_DIR ${LEXADORE_DIST_DATA}/Personalities)
 file(MAKE_DIRECTORY ${LEXADORE_FACES_DIR} ${LEXADORE_PERSONALITIES_DIR})
 file(GLOB personality_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/personalities/*.txt)
@@ -29,6 +30,7 @@ add_custom_command(
   COMMENT "Making the computer personalities and their faces"
   VERBATIM)
 add_custom_target(personalities ALL DEPENDS ${personality_outputs})
+set_property(GLOBAL APPEND PROPERTY LEXADORE_ARCHIVE_INPUTS ${personality_outputs})
 
 # A new profile's templates: the user's ini beside the program, the layouts in Data/Layouts.
 set(LEXADORE_LAYOUTS_DIR ${LEXADORE_DIST_DATA}/Layouts)
@@ -52,4 +54,8 @@ add_custom_command(
 add_custom_target(profile_templates ALL DEPENDS ${layout_outputs} ${LEXADORE_DIST}/ZVDEFAULT.INI)
 if(TARGET players_tests)
   add_dependencies(players_tests personalities profile_templates)
+  # The dialogs' tests show the faces archive's pictures (packed after the faces are drawn).
+  if(LEXADORE_DATA)
+    add_dependencies(players_tests lexadore_archives)
+  endif()
 endif()

@@ -11,6 +11,7 @@
 #include "core/game_registry.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/profile.h"
@@ -19,10 +20,12 @@
 #include "players/statistics.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/cursor_manager.h"
 #include "shell/date_helpers.h"
 #include "shell/file_dialog.h"
 #include "shell/layout_file.h"
 #include "shell/message_box.h"
+#include "shell/pane_registry.h"
 #include "shell/string_helpers.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
@@ -122,6 +125,15 @@ int PrepareProfileName(const char* typed, char* name, bool normaliseCase) {
     return 0;
 }
 
+void ShowProfileNameFault(int fault, const char* name, HWND parent) {
+    char message[kMessageSize];
+    if (fault == kTextNameReserved)
+        std::snprintf(message, sizeof message, LoadText(nullptr, fault), name ? name : "");
+    else
+        std::snprintf(message, sizeof message, "%s", LoadText(nullptr, fault));
+    ShowMessageBoxOver(message, MB_OK | MB_ICONWARNING, parent);
+}
+
 // ---- The user list
 
 int ListProfiles(std::vector<std::string>* names, int limit, bool readable) {
@@ -202,12 +214,7 @@ bool CreateUserProfile(char* name, const char* displayName, const char* about, i
     }
     char prepared[kUserNameSize] = "";
     if (int fault = PrepareProfileName(name, prepared, false)) {
-        char message[kMessageSize];
-        if (fault == kTextNameReserved)
-            std::snprintf(message, sizeof message, LoadText(nullptr, fault), prepared[0] ? prepared : name);
-        else
-            std::snprintf(message, sizeof message, "%s", LoadText(nullptr, fault));
-        ShowMessageBoxOver(message, MB_OK | MB_ICONWARNING, parent);
+        ShowProfileNameFault(fault, prepared[0] ? prepared : name, parent);
         return false;
     }
     std::memcpy(name, prepared, std::strlen(prepared) + 1);
@@ -276,7 +283,7 @@ bool CreateUserProfile(char* name, const char* displayName, const char* about, i
 
 // ---- Connecting and disconnecting
 
-bool ConnectUser(const char* name) {
+bool ConnectUser(const char* name, void*) {
     UserRecord* current = GetCurrentUserRecord();
     if (!current || !IsSafeProfileName(name)) return false;
 
@@ -340,7 +347,12 @@ bool DisconnectUser() {
     }
     *current = UserRecord{};
     SetCurrentUserRecord(nullptr);
+    SetWindowCursor(cwGetAppMainWindow(), CURSOR_ARROW);
     return true;
+}
+
+void DisconnectUser(void*) {
+    DisconnectUser();
 }
 
 // ---- Saved games and deletion

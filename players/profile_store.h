@@ -32,6 +32,8 @@ extern const char kDefaultIniName[];
 // its first letter upper-cased and the rest lower-cased (ASCII). The name (kUserNameSize bytes)
 // receives it when the result is 0, and the trimmed text after a fault of ValidateUserName.
 int PrepareProfileName(const char* typed, char* name, bool normaliseCase);
+// Shows a name fault's text over parent with a warning icon (the reserved-name text holds the name).
+void ShowProfileNameFault(int fault, const char* name, HWND parent);
 
 // ---- The user list
 
@@ -58,10 +60,13 @@ bool CreateUserProfile(char* name, const char* displayName, const char* about, i
 // Makes the profile the connected user. The profile is read first: one whose file exists but
 // cannot be read is refused with its text and the previous user stays connected. False too when
 // the previous user cannot be saved or the user declines the layout.
-bool ConnectUser(const char* name);
+// The second argument is not used (the shell passes none).
+bool ConnectUser(const char* name, void* reserved = nullptr);
 // Saves and disconnects the current user; false when nobody is connected or the profile cannot
 // be written (the user then stays connected).
 bool DisconnectUser();
+// The shell's form at exit: the same, its result not needed.
+void DisconnectUser(void* reserved);
 // Whether the profile's folder holds, directly, a saved game or tournament ("*.LX*").
 bool ProfileHasSavedGames(const char* name);
 // Removes the profile's files and its adjourned games; other folders inside it are left with

@@ -19,6 +19,9 @@
 #include "shell/app_state.h"
 #include "shell/date_helpers.h"
 #include "shell/message_box.h"
+#include "shell/narration.h"
+#include "shell/pane_registry.h"
+#include "shell/printing.h"
 #include "shell/random.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
@@ -245,6 +248,7 @@ bool StartRatedGame() {
     CGame* game = StartChampionshipGame(t);
     delete t;
     if (!game) return false;
+    StopVoicePlayback();
     CreateMenuButton();
     return true;
 }
@@ -331,6 +335,11 @@ void ApplyRatedGameResult(CGame* game, bool tournament, bool ratedFirst) {
     }
     const int change = ComputeEloRating(slot.rating, opponentRating, outcome) - slot.rating;
     if (!tournament) s_Choice.changes[outcome] = change;
+    // Beating Zelvanor in the championship room earns a certificate.
+    if (!tournament && outcome == kOutcomeWin && std::strcmp(opponent.m_szName, kCertificatePersonality) == 0 &&
+        GetCurrentRoom() == kRoomChampionship && IsPrinterAvailable() &&
+        ShowMessageBox(Text(kTextCertificateOffer).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        PrintCertificate(GetPaneWindow(0), record, 0, slot.rating + change);
 
     char result[kMessageSize], rating[kMessageSize];
     if (tournament) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/windows.h"
 #include "players/personality.h"
 
 class CGame;
@@ -113,3 +114,24 @@ int RatedOutcome(int resultCode, bool ratedIsFirst);
 // box. Tournament games (tournament set) compute the change from the opponent's refreshed rating
 // and book the human given by ratedFirst; a rating that cannot be known books nothing but a box.
 void ApplyRatedGameResult(CGame* game, bool tournament, bool ratedFirst);
+
+// ---- The rated-game dialog
+
+constexpr int kRatedGameDialog = 1566;
+constexpr int kRatedUserRating = 394;
+constexpr int kRatedOpponentBox = 422;
+constexpr int kRatedPersonalityButton = 849;
+constexpr int kRatedRandomBox = 355;
+constexpr int kRatedOk = 870;
+constexpr int kRatedCancel = 872;
+constexpr int kTextRatedCaption = 2553;
+constexpr int kTextCertificateOffer = 2233;
+// The personality whose defeat earns a certificate.
+constexpr char kCertificatePersonality[] = "Zelvanor";
+
+// Runs the dialog over parent; with OK the championship room is asked to start the rated game
+// (true). Without any personality OK stays disabled.
+bool ShowRatedGameDialog(HWND parent);
+// The rooms' form: over the main window; 1 with OK.
+int ShowRatedGameDialog();
+INT_PTR CALLBACK RatedGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

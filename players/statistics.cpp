@@ -26,7 +26,7 @@ constexpr int kTwoWordColumns = 144;
 constexpr char kFirstColumnLabel[] = "STANDARD";
 constexpr char kNoWord[] = "-";
 
-void RefreshStatisticsWindow(const UserRecord* record) {
+void RefreshStatisticsWindow(UserRecord* record) {
     HWND window = GetPaneWindow(kStatisticsPaneSlot);
     if (window) SendMessage(window, kStatisticsRefreshMessage, 0, reinterpret_cast<LPARAM>(record));
 }

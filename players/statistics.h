@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/windows.h"
+
 struct UserRecord;
 
 // The statistics window's message: the record in lParam.
@@ -12,7 +14,7 @@ constexpr unsigned kStatisticsRefreshMessage = 0x1101;
 constexpr int kStatisticsPaneSlot = 18;
 
 // Sends the record to the statistics window of pane slot 18; nothing when none is registered.
-void RefreshStatisticsWindow(const UserRecord* record);
+void RefreshStatisticsWindow(UserRecord* record);
 
 // A stored "MM/DD/YY HH:MM:SS" date as "DD/MM/YY"; a shorter text is shown as it is.
 std::string FormatStatisticsDate(const char* stored);
@@ -28,3 +30,38 @@ std::string BuildChampionshipStatistics(const UserRecord& record,
                                         const std::function<int(const char*)>& wordWidth);
 // One line of the head-to-head list: "name (+wins -losses =draws)".
 std::string FormatOpponentLine(const char* name, int wins, int losses, int draws);
+
+// ---- The window
+
+// Templates and controls of the window.
+constexpr int kStatisticsDialog = 22;
+constexpr int kStatisticsTab = 724;
+constexpr int kProfilePage = 150;
+constexpr int kPlayRoomPage = 151;
+constexpr int kChampionshipPage = 137;
+constexpr int kOpponentsDialog = 138;
+constexpr int kPageAbout = 1184;
+constexpr int kPageName = 1164;
+constexpr int kPageLanguage = 1186;
+constexpr int kPageRating = 722;
+constexpr int kPageKind = 1187;
+constexpr int kPageResults = 309;
+constexpr int kPageOpponentsButton = 725;
+constexpr int kOpponentsName = 721;
+constexpr int kOpponentsRating = 722;
+constexpr int kOpponentsList = 723;
+constexpr int kTabCaptionSize = 32;
+
+// Shows the profile of that name in the window, modally over parent; 0.
+int ShowStatistics(HWND parent, HINSTANCE instance, const char* name);
+// Makes a page of the tab control: a modeless child of the tab control made from its template,
+// and a tab of that caption (at most 31 characters) at index. The page, or none.
+HWND AddTabPage(HWND dialog, int index, int templateId, int tabControl, const char* caption, DLGPROC procedure);
+
+// The window's procedure (its parameter the UserRecord shown) and its pages'.
+INT_PTR CALLBACK StatisticsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ProfilePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PlayRoomPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ChampionshipPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The head-to-head dialog; its parameter the UserRecord.
+INT_PTR CALLBACK OpponentsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -9,8 +9,10 @@
 
 #include "core/byte_fields.h"
 #include "platform/win32/kernel_file.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "shell/cursor_manager.h"
 #include "shell/window_helpers.h"
 
 PlayRecord& PlayRecordSlot(UserRecord& record, int slot) {
@@ -177,8 +179,12 @@ bool WriteUserRecord(const UserRecord* record) {
     if (!MapPathToHost(path, &host)) return false;
     std::vector<uint8_t> image;
     BuildUserRecordImage(*record, &image);
-    return WriteWholeFileAtomically(
+    HWND main = cwGetAppMainWindow();
+    SetWindowCursor(main, CURSOR_BUSY);
+    const bool written = WriteWholeFileAtomically(
         host, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    SetWindowCursor(main, CURSOR_ARROW);
+    return written;
 }
 
 int ReadUserRecord(const char* name, UserRecord* record) {

@@ -4,6 +4,7 @@
 
 #include "core/crossagrams_mode.h"
 #include "core/move_list_panel.h"
+#include "play/mentor.h"
 #include "play/tool_panels.h"
 #include "shell/archives.h"
 #include "shell/modal_dialog.h"

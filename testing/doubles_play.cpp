@@ -3,7 +3,16 @@
 
 #include <cstring>
 
+#include "play/new_game_dialog.h"
+#include "players/personality.h"
+#include "core/move_list_panel.h"
+#include "netplay/network_front.h"
+#include "players/profiles.h"
+#include "view/floating_panels.h"
+#include "play/in_game_tools.h"
 #include "shell/pane_registry.h"
+#include "view/board_view.h"
+#include "view/game_panels.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "testing/service_doubles.h"
@@ -12,9 +21,12 @@
 namespace play_services {
 
 bool g_bChampionshipAuto = false;
+bool g_bNetworkGameRunning = false;
 
 void Reset() {
     g_bChampionshipAuto = false;
+    g_bNetworkGameRunning = false;
+    g_nRoomButtonSet = 0;
 }
 
 } // namespace play_services
@@ -25,4 +37,44 @@ using namespace play_services;
 // Rooms: the championship's tournament.
 bool IsChampionshipAutoPlaying() {
     return g_bChampionshipAuto;
+}
+
+
+// The rooms and the game screen.
+int g_nRoomButtonSet = 0;
+void ReloadBoardScene(RoomContext* context) {
+    services::g_Calls.push_back("ReloadBoardScene(" + std::to_string(context ? context->index : -1) + ")");
+}
+void AbandonGame() {
+    services::g_Calls.push_back("AbandonGame");
+}
+void ReturnToChampionshipMenu() {
+    services::g_Calls.push_back("ReturnToChampionshipMenu");
+}
+BOOL CreateClassRoomButtons(HWND, int page) {
+    services::g_Calls.push_back("CreateClassRoomButtons(" + std::to_string(page) + ")");
+    return TRUE;
+}
+// The class room's quiz.
+void CloseQuiz() {
+    services::g_Calls.push_back("CloseQuiz");
+}
+// The network session.
+void AbortNetworkGame() {
+    services::g_Calls.push_back("AbortNetworkGame");
+}
+bool IsNetworkGameRunning() {
+    return play_services::g_bNetworkGameRunning;
+}
+bool IsOnlineLoggedIn() {
+    return false;
+}
+int ExitNetworkSession(int code) {
+    services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
+    return code;
+}
+int g_nClassRoomActivity = -1;
+// The championship's resignation.
+void ResignGame(CGame*) {
+    services::g_Calls.push_back("ResignGame");
 }

@@ -2,12 +2,16 @@
 // land: each records its call in services::g_Calls.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
 namespace play_services {
 
+// The display names the personality chooser picks, in order: each is offered to the new-game
 
+// What IsNetworkGameRunning answers.
+extern bool g_bNetworkGameRunning;
 // What IsChampionshipAutoPlaying answers.
 extern bool g_bChampionshipAuto;
 

@@ -8,7 +8,11 @@
 #include "core/move_tree.h"
 #include "core/turn_classic.h"
 #include "players/game_control.h"
+#include "players/personality_chooser.h"
+#include "platform/win32/path_map.h"
+#include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
+#include "shell/pane_registry.h"
 #include "shell/layout_file.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
@@ -18,6 +22,9 @@ namespace player_services {
 
 int g_nLayoutResult = 0;
 std::string g_LastLayout;
+int g_nCursorAtLayout = -1;
+std::vector<std::string> g_TakenPersonalities;
+std::vector<std::string> g_AcceptedPersonalities;
 GameSettings g_ChampionshipSettings;
 bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
@@ -28,6 +35,9 @@ void Reset() {
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
     g_LastLayout.clear();
+    g_nCursorAtLayout = -1;
+    g_TakenPersonalities.clear();
+    g_AcceptedPersonalities.clear();
 }
 
 } // namespace player_services
@@ -38,6 +48,7 @@ using namespace player_services;
 int LoadUserLayout(const char* file) {
     services::g_Calls.push_back("LoadUserLayout");
     g_LastLayout = file ? file : "";
+    g_nCursorAtLayout = GetClassCursorIndex(GetPaneWindow(0));
     return g_nLayoutResult;
 }
 int SaveUserLayout() {
@@ -99,6 +110,9 @@ CGame* StartChampionshipGame(CGame* templateGame) {
 }
 const char* GetTournamentScriptPath() {
     return g_ScriptPath.empty() ? nullptr : g_ScriptPath.c_str();
+}
+void SetRatedGameRequest() {
+    services::g_Calls.push_back("SetRatedGameRequest");
 }
 GameSettings* GetChampionshipGameSettings() {
     return &g_ChampionshipSettings;

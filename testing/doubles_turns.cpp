@@ -27,6 +27,7 @@ std::vector<int> g_ExchangeCommands;
 void Reset() {
     g_nOpponentRackTiles = 0;
     g_ExchangeCommands.clear();
+    g_nDialogsEnded = 0;
 }
 
 static LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -60,9 +61,10 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot :
-         {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kClockPaneSlot, 20, 21, 22, 23, 31})
+    for (int slot : {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kBagPanelSlot, kClockPaneSlot, 20,
+                     21, 22, 23, kTurnPanelSlot, 31, kCommentPanelSlot})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
+    MakeControl(panes[kCommentPanelSlot], "EDIT", ES_MULTILINE, kCommentEditControl);
     MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
     SklrStartup();
     for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
@@ -142,6 +144,21 @@ int FirstGridDifference(CTileGrid3D* grid, const uint8_t* board) {
     return -1;
 }
 
+bool PaneWindows::Redrawn(int slot) const {
+    return panes[slot] && GetUpdateRect(panes[slot], nullptr, FALSE);
+}
+
+void PaneWindows::Validate() {
+    for (HWND window : panes)
+        if (window) ValidateRect(window, nullptr);
+}
+
+std::string PaneWindows::Comment() const {
+    char text[256] = "";
+    GetDlgItemTextA(panes[kCommentPanelSlot], kCommentEditControl, text, sizeof text);
+    return text;
+}
+
 std::string PaneWindows::Caption(int slot) const {
     char text[128] = "";
     GetWindowTextA(panes[slot], text, sizeof text);
@@ -180,10 +197,23 @@ int NetMessageBoxF(const char* format, ...) {
     return 1;
 }
 
-// The end-of-game dialog stand-in: its run is recorded and it ends at once.
-INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-    if (message != WM_INITDIALOG) return FALSE;
-    services::g_Calls.push_back("EndOfGameDialog");
-    EndDialog(dialog, IDOK);
-    return TRUE;
+namespace turn_services {
+
+// The dialogs a test ends: a thread timer looks for the window of that caption and ends it.
+static std::string s_EndCaption;
+int g_nDialogsEnded = 0;
+
+static void CALLBACK EndDialogTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowExA(nullptr, nullptr, nullptr, s_EndCaption.c_str());
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    ++g_nDialogsEnded;
+    EndDialog(dialog, 0);
 }
+
+void EndNextDialog(const char* caption) {
+    s_EndCaption = caption;
+    SetTimer(nullptr, 0, 1, EndDialogTimer);
+}
+
+} // namespace turn_services

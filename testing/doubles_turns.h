@@ -1,6 +1,6 @@
 // Stand-ins for the turn steps' services that testing/service_doubles.h does not hold: the 2D
-// grids' tile images, the solve-position mode's opponent rack, the network's formatted box and
-// the end-of-game dialog's procedure (it records "EndOfGameDialog" and ends at once).
+// grids' tile images, the solve-position mode's opponent rack and the network's formatted box; and
+// the ending of a modal dialog a turn step opens.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,17 @@ extern int g_nOpponentRackTiles;
 
 void Reset();
 
+// The next modal dialog with that caption is ended (result 0) as soon as its loop waits; the
+// dialogs ended so far.
+void EndNextDialog(const char* caption);
+extern int g_nDialogsEnded;
+
 // Real windows for the panes the turn steps reach, registered in the pane registry: the main
 // window (0), the dictionary tool (7) with its search box, the mentor panel (8) with its "Toujours
-// Afficher" box, the solve-position panel (10) with its three buttons, the clock (19) and player
-// panels (20 to 23), the players list (31); and the board window and the exchange dialog of the
-// board window's state.
+// Afficher" box, the solve-position panel (10) with its three buttons, the bag (11), the clock
+// (19), player panels (20 to 23), the turn counter (24), the players list (31) and the comment
+// panel (33) with its edit; and the board window and the exchange dialog of the board window's
+// state.
 struct PaneWindows {
     PaneWindows();
     ~PaneWindows();
@@ -35,6 +41,10 @@ struct PaneWindows {
     // Whether the main window's input is enabled (the panes are enabled with it).
     bool InputEnabled() const;
     std::string Caption(int slot) const;
+    // Whether the pane's window was invalidated since the last Validate.
+    bool Redrawn(int slot) const;
+    void Validate();
+    std::string Comment() const;
     // The dictionary tool's search box.
     std::string DictionaryText() const;
     // The lines of the mentor's tops list (a skinned list, as the panel's).

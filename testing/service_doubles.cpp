@@ -197,37 +197,11 @@ void SetUpBoardView(RoomContext*, int) {
 void SetUpGameScreen() {
     g_Calls.push_back("SetUpGameScreen");
 }
-void UpdateBagPanel() {
-    g_Calls.push_back("UpdateBagPanel");
-}
-void RedrawClockPanel() {
-    g_Calls.push_back("RedrawClockPanel");
-}
-void RedrawTurnPanel() {
-    g_Calls.push_back("RedrawTurnPanel");
-}
-void RedrawWindowIfVisible(HWND) {
-    g_Calls.push_back("RedrawWindowIfVisible");
-}
 void RestartGame() {
     g_Calls.push_back("RestartGame");
 }
 void ReturnToPlayRoomMenu(HWND) {
     g_Calls.push_back("ReturnToPlayRoomMenu");
-}
-static std::string s_UserComment;
-char* GetUserComment() {
-    if (s_UserComment.empty()) return nullptr;
-    char* text = static_cast<char*>(std::malloc(s_UserComment.size() + 1));
-    std::strcpy(text, s_UserComment.c_str());
-    return text;
-}
-void SetUserComment(const char* text) {
-    s_UserComment = text ? text : "";
-}
-void ClearUserComment() {
-    g_Calls.push_back("ClearUserComment");
-    s_UserComment.clear();
 }
 void ReturnDragGroup(TileCell*) {
     g_Calls.push_back("ReturnDragGroup");
@@ -240,9 +214,6 @@ void ClearDragGroup(TileCell*) {
 }
 
 // In-game tools.
-INT_PTR CALLBACK ExchangeDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
 ExerciseRecord* GetCurrentExercise(RoomContext*) {
     return g_pExercise;
 }

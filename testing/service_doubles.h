@@ -59,8 +59,10 @@ struct BoardViewWatch {
     HWND window = nullptr;
 };
 extern int g_nPresentedFrames;
-// Pictures that LoadMainArchiveItem and guiLoadDibResStr answer with (copies), until
-// ClearPictures (Reset does not forget them).
+// Pictures the main archive and the skin then give (an application state must exist): an
+// archive picture is written as a loose file of the program folder, which the archive's items
+// give way to; a skin picture goes into the GUIResources of a small standard skin in the data
+// folder, which is then set up. ClearPictures removes them and releases the skin (Reset does not).
 void AddArchivePicture(const char* name, const BITMAPINFO* dib);
 void AddSkinPicture(const char* name, const BITMAPINFO* dib);
 void ClearPictures();

@@ -86,8 +86,6 @@ namespace services {
 
 void PrepareShell() {
     RegisterProgramResources();
-    // The end-of-game dialog is another subsystem's: a stand-in template for its stand-in procedure.
-    RegisterStandInDialog(kEndOfGameDialog, "Fin de partie");
     SklrStartup();
     if (sklrDataFromProcessId(0, 1) == nullptr || sklrDataFromProcessId(0, 1)->manager == nullptr) {
         HMODULE manager = TestSkinManager();

@@ -36,27 +36,10 @@ int SetModalBoxOpen(int flag) {
     return flag;
 }
 
-// ---- floating panels: none is made
+// ---- the rooms' game screen: not built yet
 
-void CreateBagPanel(HWND, HINSTANCE) {}
-void CreateBestMovePanel(HWND, HINSTANCE) {}
-void CreateClockPanel(HWND, HINSTANCE) {}
-void CreateTurnPanel(HWND, HINSTANCE) {}
-void CreateUserCommentPanel(HWND, HINSTANCE) {}
-void CreatePlayerPanel(HWND, HINSTANCE, int) {}
-void CreatePlayersListPanel(HWND, HINSTANCE, int) {}
-void CloseUserCommentPanel() {}
-void UpdateBagPanel() {}
-void RedrawClockPanel() {}
-void RedrawTurnPanel() {}
-void RedrawWindowIfVisible(HWND) {}
 void RestartGame() {}
 void ReturnToPlayRoomMenu(HWND) {}
-char* GetUserComment() {
-    return nullptr;
-}
-void SetUserComment(const char*) {}
-void ClearUserComment() {}
 CTileImageSet* GetTileImageSet() {
     return nullptr;
 }
@@ -89,4 +72,12 @@ HWND CreateMenuButton() {
 // No championship room yet, so no tournament plays by itself.
 bool IsChampionshipAutoPlaying() {
     return false;
+}
+// No board scene to reload, no game screen to leave, no room buttons.
+void ReloadBoardScene(RoomContext*) {}
+void AbandonGame() {}
+void ReturnToChampionshipMenu() {}
+int g_nRoomButtonSet = 0;
+BOOL CreateClassRoomButtons(HWND, int) {
+    return FALSE;
 }

@@ -39,3 +39,7 @@ void ClearDragGroup(TileCell* group);
 void ReleaseDraggedTiles();
 // Gives a highlighted rack button its normal look.
 void UnhighlightRackButton(int button);
+// The exchange dialog's own grid while the dialog is open (it sets and clears this): rack tiles
+// clicked then go there.
+class CTileGrid2D;
+extern CTileGrid2D* g_pExchangeGrid;

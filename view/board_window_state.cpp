@@ -17,3 +17,4 @@ int g_nDragCount = 1;
 bool g_bKeyboardEntry = false;
 bool g_bBlankDialogOpen = false;
 bool g_bTilesPlaced = false;
+CTileGrid2D* g_pExchangeGrid = nullptr;

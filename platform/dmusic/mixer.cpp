@@ -121,6 +121,11 @@ void CatchUpLocked(CMixer& m) {
     const uint64_t kBlock = 4096;
     std::vector<int16_t> block(kBlock * 2);
     while (frames > 0) {
+        // Past what is kept, the channels only move on (a clock driven far ahead costs no mixing).
+        if (m.nullOutput.size() >= (size_t)MIXER_NULL_KEEP_FRAMES * 2) {
+            AdvanceLocked(m, frames);
+            return;
+        }
         int n = (int)(frames < kBlock ? frames : kBlock);
         RenderLocked(m, block.data(), n);
         frames -= (uint64_t)n;
