@@ -19,6 +19,7 @@
 #include "platform/skinlor/skinlor.h"
 #include "players/personality.h"
 #include "shell/pane_registry.h"
+#include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
@@ -60,7 +61,7 @@ int TextWidth(HDC dc, const char* text, HFONT font) {
 
 // The program palette in the panel's device context, as every drawing of the program has it.
 void RealizeProgramPalette(HDC dc) {
-    if (HPALETTE palette = GetSkinPalette()) {
+    if (HPALETTE palette = GetProgramPalette()) {
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
     }
