@@ -1,6 +1,6 @@
 // Test support of the shell's media tests: a program folder of its own under /tmp with the
 // application state made over it, and small files written into it; the same folder holding the
-// build's skins.
+// build's skins; the sound services over the build's sounds on the null device.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,17 +11,29 @@
 #include <vector>
 
 #include "platform/display/screen.h"
+#include "platform/dmusic/mixer.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/program_resources.h"
 #include "shell/skin_elements.h"
 #include "shell/skin_setup.h"
+#include "shell/sound.h"
 #include "shell/themes.h"
 #include "testing/service_doubles.h"
 #include "testing/test_support.h"
 
 namespace media_test {
+
+// Starts the sound services over the build's sound folder once, and clears the null device's
+// record.
+inline void StartRecordedSound() {
+    if (GetSoundChannel(SOUND_EFFECTS) < 0)
+        InitSoundIn(
+            HostPathToWindows((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist/Data/Sound").string())
+                .c_str());
+    MixerClearRecord();
+}
 
 class ProgramFolderFixture : public ::testing::Test {
 protected:

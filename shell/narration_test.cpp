@@ -22,7 +22,6 @@
 #include "shell/idle_jobs.h"
 #include "shell/loop_state.h"
 #include "shell/media_test_support.h"
-#include "shell/view_stand_ins.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -64,7 +63,7 @@ protected:
         RegisterGame(m_game, kRoomClass);
         SetCurrentGame(m_game);
         ResetLoopStateForTests();
-        shell_test::StartRecordedSound();
+        media_test::StartRecordedSound();
     }
     void TearDown() override {
         StopVoicePlayback();

@@ -19,7 +19,6 @@
 #include "shell/skin_elements.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
-#include "shell/view_stand_ins.h"
 #include "testing/service_doubles.h"
 
 namespace fs = std::filesystem;
@@ -297,7 +296,7 @@ TEST_F(BuildSkinsTest, ADialogOfEveryControlIsRedrawnInEachSkinAndBack) {
 
 TEST_F(BuildSkinsTest, AppliedSkinsPlayTheirAmbianceOutsideTheLobby) {
     ASSERT_NE(SetUpSkin(), nullptr);
-    shell_test::StartRecordedSound();
+    media_test::StartRecordedSound();
     ApplySkin("Winter_skin.ini", 1);
     std::vector<MixerEvent> events = MixerEvents();
     ASSERT_FALSE(events.empty());
@@ -327,7 +326,7 @@ TEST_F(BuildSkinsTest, ASkinThatCannotBeDrawnLeavesTheOldOne) {
     Put("Data/Skin/Broken_skin.ini",
         "[properties]\nname=Cass\xE9\n[configuration files]\nGUIResources=missing.lxr\n");
     Put("Data/Themes/Broken_theme.ini", "[settings]\nskin=Broken_skin.ini\nambiance=AmbWinter.wav\n");
-    shell_test::StartRecordedSound();
+    media_test::StartRecordedSound();
     ApplySkin("Broken_skin.ini", 1);
     EXPECT_EQ(GetGUIResourcesManager(), manager);
     EXPECT_EQ(std::string(GetCurrentSkinFile()), current);
