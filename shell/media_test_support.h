@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/display/screen.h"
 #include "platform/dmusic/mixer.h"
 #include "platform/skinlor/skinlor.h"
+#include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/program_resources.h"
@@ -24,6 +26,21 @@
 #include "testing/test_support.h"
 
 namespace media_test {
+
+// Redraws a window whole and saves it as the screen shows it, as test_output/FOLDER/NAME.png of
+// the build; its screen rectangle.
+inline RECT SaveWindowPng(HWND window, const std::string& folder, const std::string& name) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    skin_test::PumpMessages();
+    UserComposeScreen();
+    RECT r;
+    GetWindowRect(window, &r);
+    std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / folder;
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(DisplaySavePng((out / (name + ".png")).string().c_str(), &r)) << name;
+    return r;
+}
 
 // Starts the sound services over the build's sound folder once, and clears the null device's
 // record.

@@ -256,15 +256,7 @@ protected:
 
     // The dialog's pixels as the screen shows them now, saved as a PNG as well.
     std::vector<DWORD> Snapshot(const std::string& name) {
-        RedrawWindow(m_dialog, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        skin_test::PumpMessages();
-        UserComposeScreen();
-        RECT r;
-        GetWindowRect(m_dialog, &r);
-        fs::path out = fs::path(LEXADORE_BINARY_DIR) / "test_output" / "skins";
-        fs::create_directories(out);
-        EXPECT_TRUE(DisplaySavePng((out / (name + ".png")).string().c_str(), &r));
+        RECT r = media_test::SaveWindowPng(m_dialog, "skins", name);
         std::vector<DWORD> pixels((size_t)(r.right - r.left) * (r.bottom - r.top));
         ScreenCopyOut(&r, pixels.data(), r.right - r.left);
         return pixels;

@@ -127,15 +127,7 @@ protected:
         return pixels;
     }
     static void SaveWindowPng(HWND window, const std::string& name) {
-        RedrawWindow(window, nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        skin_test::PumpMessages();
-        UserComposeScreen();
-        RECT r;
-        GetWindowRect(window, &r);
-        fs::path out = fs::path(LEXADORE_BINARY_DIR) / "test_output" / "wallpaper";
-        fs::create_directories(out);
-        EXPECT_TRUE(DisplaySavePng((out / (name + ".png")).string().c_str(), &r));
+        media_test::SaveWindowPng(window, "wallpaper", name);
     }
     HWND m_dialog = nullptr;
     RoomContext m_room{};
