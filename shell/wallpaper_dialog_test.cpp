@@ -33,9 +33,14 @@ std::vector<std::function<bool(HWND)>> s_Steps;
 UINT_PTR s_nStepTimer = 0;
 
 void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
+    // A step that pumps messages itself hears the timer again: it is not run twice at once.
+    static bool s_bRunning = false;
     HWND active = GetActiveWindow();
-    if (s_Steps.empty() || active == nullptr || !IsWindowVisible(active)) return;
-    if (!s_Steps.front()(active)) return;
+    if (s_bRunning || s_Steps.empty() || active == nullptr || !IsWindowVisible(active)) return;
+    s_bRunning = true;
+    bool done = s_Steps.front()(active);
+    s_bRunning = false;
+    if (!done) return;
     s_Steps.erase(s_Steps.begin());
     if (s_Steps.empty()) {
         KillTimer(nullptr, s_nStepTimer);
