@@ -23,8 +23,6 @@ constexpr int kTextNoMoveForward = 2071;
 // Makes the panel over the main window; nothing without a window or an instance.
 void ShowMoveListPanel(HWND mainWindow, HINSTANCE instance);
 int ShowMentorPanel(HWND mainWindow, HINSTANCE instance);
-// Saves the game under a name the file dialog asks for (path none) over the owner.
-int SaveGameAs(LPCSTR path, CGame* game, HWND owner);
 INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The list's rows from the history of the current game, the cursor's row selected.

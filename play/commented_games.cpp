@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/move_list_panel.h"
 #include "core/move_history.h"
 #include "core/move_tree.h"
 #include "core/text_data_parser.h"

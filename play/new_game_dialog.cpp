@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/game.h"
+#include "core/move_list_panel.h"
 #include "core/game_rules.h"
 #include "core/player.h"
 #include "platform/skinlor/skinlor.h"

@@ -31,6 +31,14 @@ struct PickerState {
     bool filling;
 };
 
+// A channel's strip runs from 16 to 255 of that channel alone.
+COLORREF StripFrom(const Channel& ch) {
+    return (COLORREF)16 << ch.shift;
+}
+COLORREF StripTo(const Channel& ch) {
+    return (COLORREF)255 << ch.shift;
+}
+
 int ChannelOf(COLORREF c, const Channel& ch) {
     return (int)((c >> ch.shift) & 0xFF);
 }
@@ -55,7 +63,24 @@ void FillSolid(HDC hdc, const RECT* r, COLORREF c, COLORREF) {
 void Repaint(HWND dialog, WPARAM mask, COLORREF colour) {
     if (mask & kPreviewMask) PaintControl(dialog, kPreview, FillSolid, colour, colour);
     for (const Channel& ch : kChannels)
-        if (mask & ch.mask) PaintControl(dialog, ch.strip, FillGradientHorizontal, (COLORREF)16 << ch.shift, (COLORREF)255 << ch.shift);
+        if (mask & ch.mask)
+            PaintControl(dialog, ch.strip, FillGradientHorizontal, StripFrom(ch), StripTo(ch));
+}
+
+// The preview and the strips are drawn by the dialog: when a control paints itself, it shows its
+// picture too.
+bool DrawItem(const DRAWITEMSTRUCT* item, COLORREF colour) {
+    if (!item) return false;
+    if (item->CtlID == kPreview) {
+        FillSolid(item->hDC, &item->rcItem, colour, colour);
+        return true;
+    }
+    for (const Channel& ch : kChannels)
+        if ((int)item->CtlID == ch.strip) {
+            FillGradientHorizontal(item->hDC, &item->rcItem, StripFrom(ch), StripTo(ch));
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -90,6 +115,7 @@ INT_PTR CALLBACK ColourPickerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_COLOUR_REPAINT:
         if (state) Repaint(dialog, wParam, *state->colour);
         return TRUE;
+    case WM_DRAWITEM: return state && DrawItem((const DRAWITEMSTRUCT*)lParam, *state->colour) ? TRUE : FALSE;
     case WM_ERASEBKGND:
         if (state) PostMessageA(dialog, WM_COLOUR_REPAINT, (WPARAM)-1, (LPARAM)state->colour);
         return FALSE;
@@ -145,8 +171,8 @@ INT_PTR CALLBACK ColourPickerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 BOOL PickColour(HWND parent, COLORREF* colour) {
     if (!colour) return FALSE;
     COLORREF copy = *colour;
-    INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), "COLOR_SELECT", parent ? parent : cwGetAppMainWindow(),
-                                    ColourPickerProc, (LPARAM)&copy);
+    INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), "COLOR_SELECT",
+                                    parent ? parent : cwGetAppMainWindow(), ColourPickerProc, (LPARAM)&copy);
     if (result != 1) return FALSE;
     *colour = copy;
     return TRUE;

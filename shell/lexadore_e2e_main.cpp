@@ -1,8 +1,10 @@
 // The program's end-to-end test: the program's own WinMain, linked exactly as the program is (the
 // empty answers of the services not built yet, no test stand-in), run headless on the driven
 // clock with the build's data, driven through the display's input from a second thread: the
-// splash, the main window, the display's close box with its question answered "Non", then Quit.
-// It also runs the video-mode check of an 8-bit display and shows the shell's dialogs one by one.
+// splash, the main window, the display's close box with its question answered "Non", then Quit;
+// and the skin command's chooser re-skinning the program to each skin and back, with the sounds the
+// null device heard. It also runs the video-mode check of an 8-bit display and shows the shell's
+// dialogs one by one.
 // Each step is saved as a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder).
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
@@ -18,7 +20,10 @@
 
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
+#include "platform/display/test_programs.h"
+#include "platform/dmusic/mixer.h"
 #include "platform/skinlor/skinlor.h"
+#include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
@@ -34,6 +39,7 @@
 #include "shell/program_handles.h"
 #include "shell/program_resources.h"
 #include "shell/skin_setup.h"
+#include "shell/sound.h"
 #include "shell/splash.h"
 #include "shell/video_mode.h"
 #include "shell/wizard.h"
@@ -162,15 +168,6 @@ HWND BoxButton(const char* text) {
     return nullptr;
 }
 
-// Handles what the thread has queued, paints included.
-void PumpMessages() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 void ClickWindow(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
@@ -263,6 +260,126 @@ TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
     DisplayStop();
 }
 
+// The pixels of a picture file's column as ImageMagick reads them, 0x00RRGGBB from the top.
+std::vector<DWORD> PictureColumn(const fs::path& picture, int x) {
+    fs::path out = fs::temp_directory_path() / ("lexadore_e2e_column_" + std::to_string(getpid()) + ".rgb");
+    std::vector<DWORD> column;
+    if (RunProgram({"convert", picture.string(), "-crop", "1x100000+" + std::to_string(x) + "+0", "-depth",
+                    "8", "rgb:" + out.string()}) != 0)
+        return column;
+    std::ifstream in(out, std::ios::binary);
+    unsigned char rgb[3];
+    while (in.read((char*)rgb, 3)) column.push_back((DWORD)rgb[0] << 16 | (DWORD)rgb[1] << 8 | rgb[2]);
+    fs::remove(out);
+    return column;
+}
+
+// Whether the main window's caption, away from its text and buttons, is the skin's caption
+// picture (a column repeated along the caption from the window's top).
+bool CaptionIsDrawnFrom(const std::string& skinFolder) {
+    std::vector<DWORD> column = PictureColumn(
+        fs::path(LEXADORE_DIST_DIR) / "Data/Skin" / skinFolder / "app_frame_caption_center_frame.bmp", 0);
+    if (column.empty()) return false;
+    UserComposeScreen();
+    for (size_t y = 0; y < column.size(); ++y)
+        if (ScreenAt(kScreenWidth / 2 + 100, (int)y) != column[y]) return false;
+    return true;
+}
+
+// The screen centre of a list box's item.
+void ClickListItem(HWND list, int item) {
+    RECT r = {};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, (WPARAM)item, (LPARAM)&r), LB_ERR);
+    MapWindowPoints(list, nullptr, (POINT*)&r, 2);
+    DisplayInjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, DISPLAY_BUTTON_LEFT);
+}
+
+// The files the null device started on a channel, in order.
+std::vector<std::string> Started(const std::vector<MixerEvent>& events, int channel) {
+    std::vector<std::string> files;
+    for (const MixerEvent& e : events)
+        if (e.kind == MIXER_START && e.channel == channel) files.push_back(e.file);
+    return files;
+}
+
+TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
+    StartDisplay(0);
+    std::atomic<int> code{-1};
+    std::thread program(
+        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+    ASSERT_TRUE(AdvanceUntil(
+        [] {
+            HWND main = cwGetAppMainWindow();
+            return GetSplashWindow() == nullptr && main != nullptr && IsWindowVisible(main);
+        },
+        50));
+    HWND main = cwGetAppMainWindow();
+    // The standard skin, drawn from its pictures.
+    ASSERT_TRUE(WaitUntil([] { return CaptionIsDrawnFrom("Standard"); })) << "the standard skin's caption";
+    MixerClearRecord();
+
+    const struct {
+        const char* folder; // the skin's pictures
+        const char* name;   // as the chooser lists it
+        const char* theme;
+        const char* ambiance;
+    } skins[] = {{"Spring", "Printemps", "Spring_theme.ini", "AmbSpring.wav"},
+                 {"Summer", "\xC9t\xE9", "Summer_theme.ini", "AmbSummer.wav"},
+                 {"Autumn", "Automne", "Autumn_theme.ini", "AmbAutumn.wav"},
+                 {"Winter", "Hiver", "Winter_theme.ini", "AmbWinter.wav"},
+                 {"Standard", "Standard", "standard_theme.ini", "AmbStandard.wav"}};
+    for (const auto& skin : skins) {
+        // Options (the fourth item of the menu bar) opens; Down and Enter give its skin command.
+        RECT options;
+        ASSERT_TRUE(cmGetMenuBarItemRect(main, 3, &options));
+        DisplayInjectClick((options.left + options.right) / 2, (options.top + options.bottom) / 2,
+                           DISPLAY_BUTTON_LEFT);
+        ASSERT_TRUE(WaitUntil([] { return FindWindowExA(nullptr, nullptr, "#32768", nullptr) != nullptr; }))
+            << skin.folder;
+        DisplayInjectKey(VK_DOWN, 0);
+        DisplayInjectKey(VK_RETURN, 0);
+        HWND chooser = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            chooser = FindWindowExA(nullptr, nullptr, nullptr, "Choose skin");
+            return chooser != nullptr && IsWindowVisible(chooser);
+        })) << skin.folder;
+        HWND list = GetDlgItem(chooser, 1172);
+        int item = (int)SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)skin.name);
+        ASSERT_GE(item, 0) << skin.name;
+        ClickListItem(list, item);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == item; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SavePng(std::string("30-chooser-") + skin.folder, chooser);
+        ClickWindow(GetDlgItem(chooser, IDOK));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser); })) << skin.folder;
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIsDrawnFrom(skin.folder); })) << skin.folder << " caption";
+        EXPECT_STREQ(GetApp()->m_settings->m_theme, skin.theme);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SavePng(std::string("31-main-") + skin.folder);
+    }
+
+    // The null device heard each road: the menu opening, the chooser's OK, the theme's ambiance.
+    std::vector<MixerEvent> events = MixerEvents();
+    std::vector<std::string> effects = Started(events, GetSoundChannel(SOUND_EFFECTS));
+    std::vector<std::string> road;
+    for (size_t i = 0; i < 5; ++i) road.insert(road.end(), {"SMenCli1.wav", "SBouOK1.wav"});
+    EXPECT_EQ(effects, road);
+    std::vector<std::string> ambiances = Started(events, GetSoundChannel(SOUND_AMBIANCE));
+    std::vector<std::string> themes;
+    for (const auto& skin : skins) themes.push_back(skin.ambiance);
+    EXPECT_EQ(ambiances, themes);
+    for (const MixerEvent& e : events) {
+        if (e.kind == MIXER_START && e.channel == GetSoundChannel(SOUND_AMBIANCE)) {
+            EXPECT_EQ(e.repeats, MIXER_REPEAT_ENDLESS) << e.file;
+        }
+    }
+
+    PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
+    program.join();
+    EXPECT_EQ(code.load(), 0);
+    DisplayStop();
+}
+
 TEST_F(ProgramTest, AnEightBitDisplayGetsOnlyTheVideoModeDialog) {
     StartDisplay(8);
     std::atomic<int> code{-1};
@@ -317,66 +434,24 @@ INT_PTR CALLBACK WizardPage(HWND, UINT message, WPARAM, LPARAM) {
 // buttons, and two pages with their titles in control 300.
 const int kWizardOwner = 9100;
 
-bool RegisterTemplate(int id, const CDialogTemplate& t) {
-    CResourceWriter dialog;
-    WriteDialogTemplate(t, &dialog);
-    CResourceWriter all;
-    all.U32(RESOURCE_MAGIC);
-    all.U32(RESOURCE_VERSION);
-    all.U32(1);
-    all.Str("#5");
-    all.Str(("#" + std::to_string(id)).c_str());
-    all.U32((DWORD)dialog.Data().size());
-    all.Bytes(dialog.Data());
-    return ResourceRegisterData(all.Data().data(), all.Data().size()) != FALSE;
-}
-
-CDialogItemTemplate Item(const char* className, const char* text, DWORD style, int id, int x, int y, int cx,
-                         int cy) {
-    CDialogItemTemplate i;
-    i.className = className;
-    i.text = text;
-    i.style = style | WS_CHILD | WS_VISIBLE;
-    i.id = (DWORD)id;
-    i.x = (SHORT)x;
-    i.y = (SHORT)y;
-    i.cx = (SHORT)cx;
-    i.cy = (SHORT)cy;
-    return i;
-}
-
 bool RegisterWizardDialogs() {
-    CDialogTemplate owner;
-    owner.className = SKLR_DIALOG_CLASS;
-    owner.caption = "Assistant";
-    owner.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
-    owner.cx = 250;
-    owner.cy = 110;
-    owner.pointSize = 10;
-    owner.face = "CG Omega";
+    skin_test::CTestDialog owner(SKLR_DIALOG_CLASS, "Assistant", WS_POPUP | WS_CAPTION, 250, 110);
     const char* labels[] = {"< &Pr\xE9"
                             "c\xE9"
                             "dent",
                             "&Suivant >", "&Terminer", "&Annuler"};
     const int ids[] = {297, 296, 298, 299};
     for (int i = 0; i < 4; ++i)
-        owner.items.push_back(
-            Item(SKLR_BUTTON_CLASS, labels[i], BS_PUSHBUTTON, ids[i], 8 + 60 * i, 90, 56, 14));
-    bool ok = RegisterTemplate(kWizardOwner, owner);
+        owner.Item(SKLR_BUTTON_CLASS, labels[i], BS_PUSHBUTTON, ids[i], 8 + 60 * i, 90, 56, 14);
+    bool ok = skin_test::RegisterTestDialog("#" + std::to_string(kWizardOwner), owner);
     const char* titles[] = {"Premier pas", "Second pas"};
     const char* texts[] = {"La premi\xE8re page de l'assistant : le choix des joueurs.",
                            "La seconde page : le r\xE9glage de la partie, puis Terminer."};
     for (int p = 0; p < 2; ++p) {
-        CDialogTemplate page;
-        page.className = SKLR_DIALOG_CLASS;
-        page.style = WS_CHILD | DS_SETFONT;
-        page.cx = 230;
-        page.cy = 70;
-        page.pointSize = 10;
-        page.face = "CG Omega";
-        page.items.push_back(Item(SKLR_STATIC_CLASS, titles[p], SS_LEFT, 300, 6, 6, 200, 12));
-        page.items.push_back(Item(SKLR_STATIC_CLASS, texts[p], SS_LEFT, 301, 6, 24, 218, 30));
-        ok = RegisterTemplate(kWizardOwner + 1 + p, page) && ok;
+        skin_test::CTestDialog page(SKLR_DIALOG_CLASS, "", WS_CHILD, 230, 70);
+        page.Item(SKLR_STATIC_CLASS, titles[p], SS_LEFT, 300, 6, 6, 200, 12)
+            .Item(SKLR_STATIC_CLASS, texts[p], SS_LEFT, 301, 6, 24, 218, 30);
+        ok = skin_test::RegisterTestDialog("#" + std::to_string(kWizardOwner + 1 + p), page) && ok;
     }
     return ok;
 }
@@ -493,14 +568,14 @@ TEST_F(DialogGallery, MessageBoxesCreditsFileDialogsAndAWizard) {
     ShowWindow(owner, SW_SHOW);
     HWND first = StartWizard();
     ASSERT_NE(first, nullptr);
-    PumpMessages();
+    skin_test::PumpMessages();
     SavePng("24-wizard-page-1", owner);
     char title[64] = "";
     GetWindowTextA(owner, title, sizeof title);
     EXPECT_STREQ(title, "Premier pas");
     SendMessageA(first, WM_COMMAND, MAKEWPARAM(296, BN_CLICKED), 0);
     EXPECT_EQ(GetWizardPage(), 1);
-    PumpMessages();
+    skin_test::PumpMessages();
     SavePng("25-wizard-page-2", owner);
     GetWindowTextA(owner, title, sizeof title);
     EXPECT_STREQ(title, "Second pas");

@@ -15,14 +15,11 @@
 #include "shell/audio_stream.h"
 #include "shell/cursor_manager.h"
 #include "shell/idle_jobs.h"
+#include "shell/loop_state.h"
 #include "shell/mem_helpers.h"
 #include "shell/pane_registry.h"
+#include "shell/splash.h"
 #include "shell/window_helpers.h"
-
-// The main loop's pump mode and the status line (the shell's start-up modules).
-int RaisePumpMode(BOOL raise);
-void SetStatusText(int part, LPCSTR text);
-void ClearStatusLine();
 
 #define IDLE_LOAD_QUEUE 0
 #define IDLE_PLAY_QUEUE 1

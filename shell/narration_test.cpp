@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "platform/display/test_programs.h"
 #include "platform/dmusic/mixer.h"
 #include "platform/dmusic/wave.h"
-#include "platform/display/test_programs.h"
 #include "platform/packlore/packlore.h"
 #include "platform/win32/clock.h"
 #include "shell/archives.h"
@@ -20,7 +22,6 @@
 #include "shell/idle_jobs.h"
 #include "shell/loop_state.h"
 #include "shell/media_test_support.h"
-#include "shell/view_stand_ins.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
@@ -62,7 +63,7 @@ protected:
         RegisterGame(m_game, kRoomClass);
         SetCurrentGame(m_game);
         ResetLoopStateForTests();
-        shell_test::StartRecordedSound();
+        media_test::StartRecordedSound();
     }
     void TearDown() override {
         StopVoicePlayback();
@@ -86,7 +87,8 @@ protected:
         std::vector<DWORD> passed;
         DWORD start = GetTickCount();
         int seen = 0;
-        for (DWORD t = 0; t <= limit && FindIdleJob(nullptr, 1, NARRATION_PLAY_KEY, NARRATION_SECOND_KEY, 3); t += 10) {
+        for (DWORD t = 0; t <= limit && FindIdleJob(nullptr, 1, NARRATION_PLAY_KEY, NARRATION_SECOND_KEY, 3);
+             t += 10) {
             // Each pass lets one event go: a few passes per step of the clock.
             for (int pass = 0; pass < 4; ++pass) {
                 PollIdleQueue(1);
@@ -111,7 +113,8 @@ protected:
 
 TEST_F(NarrationTest, DelaysTimeTheTextEventsThatFollow) {
     Heard heard;
-    VoiceClip* clip = StartVoiceClip(NARRATION_NO_SLOT, "{Bonjour}{D:1500}{Au revoir} hors groupe", Record, &heard);
+    VoiceClip* clip =
+        StartVoiceClip(NARRATION_NO_SLOT, "{Bonjour}{D:1500}{Au revoir} hors groupe", Record, &heard);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(GetPumpMode(), 1) << "loading raises the pump mode";
     EXPECT_EQ(GetActiveVoiceClip(), clip);
@@ -135,7 +138,8 @@ TEST_F(NarrationTest, VoiceItemsGiveTheirLengthAtTheVoiceRate) {
     } cases[] = {{44100, 1000}, {0, 0}, {4294967, 97391}, {4294968, 97000}, {88200, 2000}};
     for (const auto& c : cases) EXPECT_EQ(VoiceItemMilliseconds(c.size), c.ms) << c.size;
     Put("hello.raw", Samples(44100, 1000));
-    VoiceClip* clip = StartPlainVoiceClip(NARRATION_NO_SLOT, "{W:hello}{after}{D:500}{W:hello}{later}{W:nope}");
+    VoiceClip* clip =
+        StartPlainVoiceClip(NARRATION_NO_SLOT, "{W:hello}{after}{D:500}{W:hello}{later}{W:nope}");
     ASSERT_NE(clip, nullptr);
     Load();
     // The delay is dropped at the next voice cue; a missing item in no slot is dropped.
@@ -164,16 +168,20 @@ TEST_F(NarrationTest, TheWaveFileReadsBackInPythonAndSox) {
     Load();
     ASSERT_TRUE(fs::exists(host));
     EXPECT_EQ(fs::file_size(host), 44u + 4410 + 8820);
-    std::string script = "import wave,sys,os\nw=wave.open(sys.argv[1])\n"
-                         "assert (w.getnframes(),w.getframerate(),w.getnchannels(),w.getsampwidth())==(6615,22050,1,2)\n"
-                         "d=open(sys.argv[1],'rb').read()\nassert int.from_bytes(d[4:8],'little')==os.path.getsize(sys.argv[1])-8\n";
+    std::string script =
+        "import wave,sys,os\nw=wave.open(sys.argv[1])\n"
+        "assert (w.getnframes(),w.getframerate(),w.getnchannels(),w.getsampwidth())==(6615,22050,1,2)\n"
+        "d=open(sys.argv[1],'rb').read()\nassert "
+        "int.from_bytes(d[4:8],'little')==os.path.getsize(sys.argv[1])-8\n";
     EXPECT_EQ(RunProgram({"python3", "-c", script, host}), 0);
-    EXPECT_EQ(RunProgram({"sox", host, "-n", "trim", "0", "6615s", "stat"}), 0) << "sox reads all 6615 samples";
+    EXPECT_EQ(RunProgram({"sox", host, "-n", "trim", "0", "6615s", "stat"}), 0)
+        << "sox reads all 6615 samples";
     // It plays on the stream channel, and goes with the clip.
     Play(clip);
     EXPECT_FALSE(fs::exists(host));
     bool streamed = false;
-    for (const MixerEvent& e : MixerEvents()) streamed = streamed || (e.kind == MIXER_START && e.file == fs::path(host).filename());
+    for (const MixerEvent& e : MixerEvents())
+        streamed = streamed || (e.kind == MIXER_START && e.file == fs::path(host).filename());
     EXPECT_TRUE(streamed);
 }
 
@@ -249,6 +257,34 @@ TEST_F(NarrationTest, AVoiceSlotNeedsItsArchive) {
     EXPECT_EQ(fs::file_size(host), 44u + 22050) << "the buzz is timed, not written";
 }
 
+// The clip of that item in the voice list, spoken again by espeak-ng as the build speaks it and
+// read back by sox as raw 16-bit samples; "" when the list has no such item or a tool fails.
+std::string SpokenByEspeak(const std::string& item) {
+    std::ifstream list(fs::path(LEXADORE_SOURCE_DIR) / "data/voice/sample.list");
+    fs::path work = fs::temp_directory_path() / ("lexadore_espeak_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::string samples;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        std::string archive, name, language, text;
+        if (line.empty() || line[0] == '#' || !(words >> archive >> name >> language) || name != item)
+            continue;
+        size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) break;
+        std::ofstream(work / "text.txt") << line.substr(open + 1, close - open - 1) << "\n";
+        std::string wave = (work / "clip.wav").string(), raw = (work / "clip.raw").string();
+        if (RunProgram({"espeak-ng", "-v", language, "-s", "150", "-w", wave, "-f",
+                        (work / "text.txt").string()}) == 0 &&
+            RunProgram({"sox", wave, "-t", "raw", "-e", "signed", "-b", "16", "-L", raw}) == 0) {
+            std::ifstream in(raw, std::ios::binary);
+            samples.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        break;
+    }
+    fs::remove_all(work);
+    return samples;
+}
+
 TEST_F(NarrationTest, TheSampleNarrationSpeaksAtItsTimes) {
     // The build's tutorial archive, with the clips espeak-ng spoke.
     for (const char* f : {"tutorial.idx", "tutorial.dat", "zvsets.idx", "zvsets.dat"})
@@ -259,6 +295,10 @@ TEST_F(NarrationTest, TheSampleNarrationSpeaksAtItsTimes) {
         void* data = nullptr;
         DWORD size = 0;
         ASSERT_EQ(LoadArchiveItem(name, ARCHIVE_SLOT_TUTORIAL, &data, nullptr, nullptr, &size), 1) << name;
+        // The samples espeak-ng gives for the clip's line of the list, as sox reads them.
+        std::string spoken = SpokenByEspeak(name);
+        EXPECT_FALSE(spoken.empty()) << name;
+        EXPECT_TRUE(spoken == std::string((const char*)data, size)) << name << " is not espeak-ng's speech";
         // Speech, not silence: a clear level over most of a second at least.
         const auto* s = (const int16_t*)data;
         double sum = 0;
@@ -269,9 +309,9 @@ TEST_F(NarrationTest, TheSampleNarrationSpeaksAtItsTimes) {
         FreeArchiveItem(data);
     }
     Heard heard;
-    VoiceClip* clip = StartVoiceClip(ARCHIVE_SLOT_TUTORIAL,
-                                     "{W:welcome}{Bienvenue}{W:bienvenue}{D:700}{Regardez}{W:first_word:Premier mot}",
-                                     Record, &heard);
+    VoiceClip* clip = StartVoiceClip(
+        ARCHIVE_SLOT_TUTORIAL,
+        "{W:welcome}{Bienvenue}{W:bienvenue}{D:700}{Regardez}{W:first_word:Premier mot}", Record, &heard);
     ASSERT_NE(clip, nullptr);
     Load();
     DWORD a = lengths[0], b = a + lengths[1], c = b + lengths[2];
@@ -292,7 +332,8 @@ TEST(WaveFileTest, AppendRefusesShortOrMismatchedWaves) {
     fs::create_directories(dir);
     std::string path = HostPathToWindows((dir / "stream_1.wav").string());
     std::vector<uint8_t> raw = Samples(100, 7);
-    ASSERT_EQ(AppendWaveData(raw.data(), (DWORD)raw.size(), path.c_str()), 144u) << "raw samples get the voice header";
+    ASSERT_EQ(AppendWaveData(raw.data(), (DWORD)raw.size(), path.c_str()), 144u)
+        << "raw samples get the voice header";
     // A RIFF wave of another rate is refused; one of the same format joins, from its offset.
     BYTE header[WAVE_HEADER_SIZE];
     BuildWaveHeader(header, 1, 1, 11025, 2);

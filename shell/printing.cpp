@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/zvprn/zvprn.h"
-#include "shell/skin_setup.h"
+#include "shell/program_handles.h"
 #include "shell/window_helpers.h"
 
 #define IDS_PRINT_TITLE 2612
@@ -63,7 +63,7 @@ int IsPrinterAvailable() {
 
 // The palette, then the print of the job kind under the program's title.
 static void StartJob(int kind) {
-    if (auto load = Routine<LoadPaletteProc>("LoadPalette")) load(GetSkinPalette());
+    if (auto load = Routine<LoadPaletteProc>("LoadPalette")) load(GetProgramPalette());
     if (auto start = Routine<StartPrintProc>("StartPrint")) start(LoadText2(IDS_PRINT_TITLE), 0, kind);
 }
 

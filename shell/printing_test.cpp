@@ -1,6 +1,7 @@
 // Printing: jobs laid out into PDF pages read back by poppler's pdftotext, pdfinfo and pdftoppm,
 // kept as a file without a printer, and sent to the queue of a CUPS server the test starts on
-// loopback with a file device.
+// loopback with a file device; a queued move list drawn by poppler against a reference page that
+// ImageMagick draws with the program's font.
 #include "shell/printing.h"
 
 #include <arpa/inet.h>
@@ -64,18 +65,23 @@ struct Grey {
     std::vector<uint8_t> p;
     uint8_t At(int x, int y) const { return p[(size_t)y * w + x]; }
 };
-Grey Render(const fs::path& pdf) {
-    fs::path base = fs::temp_directory_path() / ("lexadore_print_page_" + std::to_string(getpid()));
+Grey ReadPgm(const fs::path& path) {
     Grey g;
-    if (RunProgram({"pdftoppm", "-r", "50", "-gray", "-singlefile", "-f", "1", pdf.string(), base.string()}) != 0)
-        return g;
-    std::ifstream in(base.string() + ".pgm", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::string magic;
     int max;
-    in >> magic >> g.w >> g.h >> max;
+    if (!(in >> magic >> g.w >> g.h >> max) || magic != "P5") return Grey();
     in.get();
     g.p.resize((size_t)g.w * g.h);
     in.read((char*)g.p.data(), (std::streamsize)g.p.size());
+    return g;
+}
+Grey Render(const fs::path& pdf, int dpi = 50) {
+    fs::path base = fs::temp_directory_path() / ("lexadore_print_page_" + std::to_string(getpid()));
+    if (RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", "-f", "1", pdf.string(),
+                    base.string()}) != 0)
+        return Grey();
+    Grey g = ReadPgm(base.string() + ".pgm");
     fs::remove(base.string() + ".pgm");
     return g;
 }
@@ -131,24 +137,29 @@ protected:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof a;
-        if (bind(s, (sockaddr*)&a, sizeof a) != 0 || getsockname(s, (sockaddr*)&a, &length) != 0) return false;
+        if (bind(s, (sockaddr*)&a, sizeof a) != 0 || getsockname(s, (sockaddr*)&a, &length) != 0)
+            return false;
         int port = ntohs(a.sin_port);
         close(s);
         fs::path root = m_dir / "cups";
-        for (const char* d : {"conf", "spool", "cache", "state", "tmp", "log"}) fs::create_directories(root / d);
+        for (const char* d : {"conf", "spool", "cache", "state", "tmp", "log"})
+            fs::create_directories(root / d);
         fs::permissions(root / "spool", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec);
-        std::ofstream(root / "conf/cupsd.conf") << "Listen 127.0.0.1:" << port << "\nLogLevel warn\nPreserveJobFiles Yes\n"
-                                                << "DefaultAuthType None\nWebInterface No\nBrowsing No\n"
-                                                << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
+        std::ofstream(root / "conf/cupsd.conf")
+            << "Listen 127.0.0.1:" << port << "\nLogLevel warn\nPreserveJobFiles Yes\n"
+            << "DefaultAuthType None\nWebInterface No\nBrowsing No\n"
+            << "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
         std::ofstream(root / "conf/cups-files.conf")
-            << "FileDevice Yes\nServerRoot " << (root / "conf").string() << "\nRequestRoot " << (root / "spool").string()
-            << "\nCacheDir " << (root / "cache").string() << "\nStateDir " << (root / "state").string() << "\nTempDir "
-            << (root / "tmp").string() << "\nErrorLog " << (root / "log/error_log").string() << "\nAccessLog "
-            << (root / "log/access_log").string() << "\nPageLog " << (root / "log/page_log").string()
+            << "FileDevice Yes\nServerRoot " << (root / "conf").string() << "\nRequestRoot "
+            << (root / "spool").string() << "\nCacheDir " << (root / "cache").string() << "\nStateDir "
+            << (root / "state").string() << "\nTempDir " << (root / "tmp").string() << "\nErrorLog "
+            << (root / "log/error_log").string() << "\nAccessLog " << (root / "log/access_log").string()
+            << "\nPageLog " << (root / "log/page_log").string()
             << "\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n";
-        std::ofstream(root / "conf/printers.conf") << "<DefaultPrinter lexadore_test>\nInfo Test queue\nDeviceURI file://"
-                                                   << device.string() << "\nState Idle\nAccepting Yes\nShared No\n"
-                                                   << "</DefaultPrinter>\n";
+        std::ofstream(root / "conf/printers.conf")
+            << "<DefaultPrinter lexadore_test>\nInfo Test queue\nDeviceURI file://" << device.string()
+            << "\nState Idle\nAccepting Yes\nShared No\n"
+            << "</DefaultPrinter>\n";
         m_cupsd = SpawnProgram({"cupsd", "-f", "-c", (root / "conf/cupsd.conf").string(), "-s",
                                 (root / "conf/cups-files.conf").string()});
         if (m_cupsd < 0) return false;
@@ -180,7 +191,8 @@ TEST_F(PrintingTest, APlainTextIsKeptAsAPdfWithoutAPrinter) {
     PrintPlainText(nullptr, "Partie du 5 mars\r\nAnne 312 - Bruno 287\nFin de la partie");
     fs::path pdf = Kept();
     EXPECT_EQ(pdf.filename().string().rfind("Impression LEXADORE ", 0), 0u) << pdf;
-    EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"Partie du 5 mars", "Anne 312 - Bruno 287", "Fin de la partie", "1"}));
+    EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"Partie du 5 mars", "Anne 312 - Bruno 287",
+                                                       "Fin de la partie", "1"}));
     std::string info = Output({"pdfinfo", pdf.string()});
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("595.28 x 841.89"), std::string::npos) << info;
@@ -264,6 +276,103 @@ TEST_F(PrintingTest, AJobReachesTheDefaultQueue) {
     in.read(magic, 4);
     EXPECT_STREQ(magic, "%PDF");
     EXPECT_EQ(PdfLines(spooled), (std::vector<std::string>{"Feuille de score", "Anne 312", "1"}));
+}
+
+// The printed page's reference at 72 dpi, drawn by ImageMagick's own text renderer with the
+// program's font: each text line at the left margin, 1.3 line heights apart, on a white page of
+// the given size. Only the text area is drawn (the page number is read by the other tests).
+Grey ReferencePage(const std::vector<std::string>& lines, double size, int w, int h) {
+    fs::path out =
+        fs::temp_directory_path() / ("lexadore_print_reference_" + std::to_string(getpid()) + ".pgm");
+    std::vector<std::string> args = {"convert",
+                                     "-size",
+                                     std::to_string(w) + "x" + std::to_string(h),
+                                     "xc:white",
+                                     "-font",
+                                     (fs::path(LEXADORE_BINARY_DIR) / "dist/lexadore.ttf").string(),
+                                     "-density",
+                                     "72",
+                                     "-pointsize",
+                                     std::to_string(size),
+                                     "-fill",
+                                     "black"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double baseline = 56 + (double)(i + 1) * size * 1.3 - size * 0.3;
+        args.insert(args.end(), {"-annotate", "+56+" + std::to_string(baseline), lines[i]});
+    }
+    args.insert(args.end(), {"-depth", "8", out.string()});
+    Grey g = RunProgram(args) == 0 ? ReadPgm(out) : Grey();
+    fs::remove(out);
+    return g;
+}
+
+// A line of print as it lies on the page: its rows, its first and last inked columns and its ink.
+struct PrintedLine {
+    int top, bottom, left, right;
+    double ink;
+};
+std::vector<PrintedLine> PrintedLines(const Grey& g, int footMargin) {
+    std::vector<PrintedLine> lines;
+    for (auto [top, bottom] : InkBands(g)) {
+        if (bottom >= g.h - footMargin) continue;
+        PrintedLine l = {top, bottom, g.w, -1, 0};
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                l.ink += 255 - g.At(x, y);
+                if (g.At(x, y) < 128) {
+                    l.left = std::min(l.left, x);
+                    l.right = std::max(l.right, x);
+                }
+            }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+TEST_F(PrintingTest, AMoveListPrintsAsItsReferenceAndReachesTheQueue) {
+    fs::path device = m_dir / "queue" / "printed.pdf";
+    fs::create_directories(device.parent_path());
+    ASSERT_TRUE(StartCups(device));
+    const std::vector<std::string> lines = {"Partie du 5 mars 2005", "Anne contre Bruno",
+                                            "1. H8 LEXADORE 84",     "2. 9G ZOO 31",
+                                            "3. J10 QUAI 48",        "Total : 312 - 287"};
+    PrintMoveListLine(nullptr, "START");
+    for (const std::string& l : lines) {
+        PrintMoveListLine(nullptr, l.c_str());
+        PrintMoveListLine(nullptr, "\n.n l\n");
+    }
+    PrintMoveListLine(nullptr, "DONE");
+    ASSERT_GT(ZvprnLastJob(), 0) << ZvprnLastError();
+    char name[32];
+    snprintf(name, sizeof name, "d%05d-001", ZvprnLastJob());
+    fs::path spooled = m_dir / "cups" / "spool" / name;
+    for (int i = 0; i < 400 && PdfLines(spooled).size() < lines.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::vector<std::string> expected = lines;
+    expected.push_back("1");
+    ASSERT_EQ(PdfLines(spooled), expected) << "the queue holds the move list";
+
+    // The page as poppler draws the queued PDF, against the reference drawn by ImageMagick.
+    Grey page = Render(spooled, 72);
+    ASSERT_GT(page.w, 0);
+    Grey reference = ReferencePage(lines, 12, page.w, page.h);
+    ASSERT_EQ(reference.w, page.w);
+    // Line by line, the two renderers agree within a pixel on where a line stands and within a
+    // few on where it ends (their glyph advances differ a little), and on its ink.
+    std::vector<PrintedLine> printed = PrintedLines(page, 56), drawn = PrintedLines(reference, 56);
+    ASSERT_EQ(printed.size(), lines.size());
+    ASSERT_EQ(drawn.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NEAR(printed[i].top, drawn[i].top, 1) << lines[i];
+        EXPECT_NEAR(printed[i].bottom, drawn[i].bottom, 1) << lines[i];
+        EXPECT_NEAR(printed[i].left, drawn[i].left, 1) << lines[i];
+        EXPECT_NEAR(printed[i].right, drawn[i].right, std::max(3, (drawn[i].right - drawn[i].left) / 25))
+            << lines[i];
+        EXPECT_NEAR(printed[i].ink, drawn[i].ink, drawn[i].ink / 8) << lines[i];
+    }
+    fs::path out = fs::path(LEXADORE_BINARY_DIR) / "test_output" / "printing";
+    fs::create_directories(out);
+    fs::copy_file(spooled, out / "move_list.pdf", fs::copy_options::overwrite_existing);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/keystow/keystow.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/win32/system_params.h"
+#include "players/profile_store.h"
 #include "players/profiles.h"
 #include "shell/app_state.h"
 #include "shell/archives.h"
@@ -175,7 +176,6 @@ BOOL CreateProgramPalette() {
     HPALETTE palette = palCreateCustomPalette(copy, kFirstProgramColour, kLastProgramColour);
     palFree(copy);
     SetProgramPalette(palette);
-    SetSkinPalette(palette);
     return palette != nullptr;
 }
 
@@ -193,7 +193,6 @@ BOOL FreeCursorsAndPalette() {
     DestroyCursorManager();
     HPALETTE palette = GetProgramPalette();
     SetProgramPalette(nullptr);
-    SetSkinPalette(nullptr);
     if (palette != nullptr) DeleteObject(palette);
     return TRUE;
 }
@@ -256,6 +255,7 @@ void ShutdownApp() {
     FreeCursorsAndPalette();
     CloseAllArchiveSlots();
     ReleaseSkin(GetProgramInstance());
+    FreeUserRecord();
     DestroyApplicationState();
     if (s_hSemaphore != nullptr) CloseHandle(s_hSemaphore);
     if (s_hMutex != nullptr) CloseHandle(s_hMutex);

@@ -7,6 +7,7 @@
 
 #include "platform/win32/commctrl.h"
 #include "shell/app_state.h"
+#include "shell/program_handles.h"
 #include "shell/skin_elements.h"
 #include "shell/themes.h"
 #include "shell/window_helpers.h"
@@ -20,7 +21,6 @@ HFONT SkinFont6 = nullptr;
 HFONT SkinFont7 = nullptr;
 
 static HMODULE s_guiResources = 0;
-static HPALETTE s_palette = nullptr;
 static const char kFontFile[] = "lexadore.ttf";
 
 // The fonts in the order they are registered: slot, size, weight and where the handle goes.
@@ -33,14 +33,6 @@ static const struct {
     {2, 12, 500, &SkinFont2}, {0, 10, 600, &SkinFont0}, {1, 11, 600, &SkinFont1}, {4, 20, 600, &SkinFont4},
     {5, 8, 300, &SkinFont5},  {6, 7, 600, &SkinFont6},  {7, 8, 600, &SkinFont7},
 };
-
-void SetSkinPalette(HPALETTE palette) {
-    s_palette = palette;
-}
-
-HPALETTE GetSkinPalette() {
-    return s_palette;
-}
 
 HMODULE GetGUIResourcesManager() {
     return s_guiResources;
@@ -76,7 +68,7 @@ static void FillControlData(SKLR_CONTROL_DATA* record, HMODULE manager) {
     record->manager = manager;
     record->programFolder[0] = 0;
     if (GetProgramFolder()) snprintf(record->programFolder, sizeof record->programFolder, "%s", GetProgramFolder());
-    record->palette = s_palette;
+    record->palette = GetProgramPalette();
     record->paletteIndexFlag = 0;
     LoadGlobalColours(record);
     record->defaultFont = SkinFont0;
@@ -123,7 +115,7 @@ HMODULE SetUpSkin() {
     SKLR_WINDOW_DEFAULTS* defaults = cwInit(manager);
     if (defaults) {
         defaults->manager = manager;
-        defaults->palette = s_palette;
+        defaults->palette = GetProgramPalette();
         LoadWindowDefaultGroups(defaults);
         cwSetDefaults(manager, defaults);
     }
@@ -176,7 +168,7 @@ BOOL ReskinAllWindows() {
     if (!defaults) defaults = cwInit(manager);
     if (defaults) {
         defaults->manager = manager;
-        defaults->palette = s_palette;
+        defaults->palette = GetProgramPalette();
         LoadWindowDefaultGroups(defaults);
     }
     HWND main = cwGetAppMainWindow();

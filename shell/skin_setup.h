@@ -15,11 +15,6 @@ extern HFONT SkinFont5;
 extern HFONT SkinFont6;
 extern HFONT SkinFont7;
 
-// The program palette that the skin records and the printed pages carry. Start-up hands it over
-// after making it and before SetUpSkin; none leaves the records without one.
-void SetSkinPalette(HPALETTE palette);
-HPALETTE GetSkinPalette();
-
 // Registers the fonts, makes the last user's theme current, creates the skin's "GUIResources"
 // manager and hands both skin-library records their element files. Returns the manager, or 0
 // when no skin (not even the standard one) has a usable "GUIResources": then nothing is handed

@@ -9,16 +9,16 @@
 #include <set>
 
 #include "platform/display/display.h"
-#include "platform/dmusic/mixer.h"
 #include "platform/display/screen.h"
+#include "platform/dmusic/mixer.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/commctrl.h"
 #include "shell/media_test_support.h"
+#include "shell/message_box.h"
 #include "shell/skin_elements.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
-#include "shell/view_stand_ins.h"
 #include "testing/service_doubles.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +30,16 @@ TEST(SkinColourTest, ValuesReadRedFirstOrAsThreeNumbers) {
         const char* text;
         COLORREF colour;
     } cases[] = {
-        {"FF8000", 0x000080FF},     {"FF0000", 0x000000FF},  {"00ff00", 0x0000FF00}, {"0000FF", 0x00FF0000},
-        {"255 0 0 RGB", 0x000000FF}, {"10 20 300RGB", RGB(10, 20, 300 & 0xFF)},
-        {"RGB(255,0,0)", 0},         {"0", 0},               {"", 0},               {"zz", 0},
+        {"FF8000", 0x000080FF},
+        {"FF0000", 0x000000FF},
+        {"00ff00", 0x0000FF00},
+        {"0000FF", 0x00FF0000},
+        {"255 0 0 RGB", 0x000000FF},
+        {"10 20 300RGB", RGB(10, 20, 300 & 0xFF)},
+        {"RGB(255,0,0)", 0},
+        {"0", 0},
+        {"", 0},
+        {"zz", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseSkinColour(c.text), c.colour) << '"' << c.text << '"';
 }
@@ -45,9 +52,12 @@ TEST(SkinColourTest, FontStylesAndTheThemeOfASkin) {
         const char* skin;
         const char* theme; // none: no theme can be made
     } cases[] = {
-        {"Spring_skin.ini", "Spring_theme.ini"}, {"standard_skin.ini", "standard_theme.ini"},
-        {"skin.ini", "theme.ini"},               {"myskin_skin.ini", "mytheme_skin.ini"},
-        {"Spring_Skin.ini", nullptr},            {"plain.ini", nullptr},
+        {"Spring_skin.ini", "Spring_theme.ini"},
+        {"standard_skin.ini", "standard_theme.ini"},
+        {"skin.ini", "theme.ini"},
+        {"myskin_skin.ini", "mytheme_skin.ini"},
+        {"Spring_Skin.ini", nullptr},
+        {"plain.ini", nullptr},
     };
     for (const auto& c : cases) {
         char theme[THEME_NAME_SIZE] = "";
@@ -77,8 +87,9 @@ protected:
         ProgramFolderFixture::SetUp();
         Put("Data/Skin/test_skin.ini", "[properties]\nname=Test\n[configuration files]\nedit=t\\edit.ini\n"
                                        "tab=t\\tab.ini\nbutton=t\\plain_edit.ini\n");
-        Put("Data/Skin/t/edit.ini", "[resources]\nborder_left=left\nborder_top_left=\n[colors]\n"
-                                    "background_color=FFFFFF\ntext_color=255 128 0 RGB\n[dimensions]\nborder_width=7\n");
+        Put("Data/Skin/t/edit.ini",
+            "[resources]\nborder_left=left\nborder_top_left=\n[colors]\n"
+            "background_color=FFFFFF\ntext_color=255 128 0 RGB\n[dimensions]\nborder_width=7\n");
         Put("Data/Skin/t/left.bmp", Bmp(3, 1));
         Put("Data/Skin/t/plain_edit.ini", "[dimensions]\nborder_width=5\n");
         Put("Data/Skin/t/tab.ini", "[dimensions]\nborder_width=0\nup_offset_x=2\n");
@@ -150,7 +161,7 @@ TEST(SkinBrushTest, APaletteIndexOutsideThePaletteMakesASolidBrush) {
     LOGPALETTE* lp = (LOGPALETTE*)calloc(1, sizeof(LOGPALETTE) + 4 * sizeof(PALETTEENTRY));
     lp->palVersion = 0x300;
     lp->palNumEntries = 4;
-    lp->palPalEntry[1] = {5, 5, 5, 0};     // nearly black
+    lp->palPalEntry[1] = {5, 5, 5, 0}; // nearly black
     lp->palPalEntry[2] = {200, 5, 5, 0};
     HPALETTE palette = CreatePalette(lp);
     free(lp);
@@ -168,31 +179,12 @@ TEST(SkinBrushTest, APaletteIndexOutsideThePaletteMakesASolidBrush) {
 
 // ---- the build's skins
 
-// A program folder whose Data holds the build's skins, themes, wallpapers and sounds.
-class BuildSkinsTest : public media_test::ProgramFolderFixture {
+// The build's skins, and a dialog of every control kind they draw.
+class BuildSkinsTest : public media_test::BuildSkinsFixture {
 protected:
-    void SetUp() override {
-        ProgramFolderFixture::SetUp();
-        fs::path dist = fs::path(LEXADORE_BINARY_DIR) / "dist" / "Data";
-        for (const char* folder : {"Skin", "Themes", "Wallpaper", "Sound"})
-            fs::create_directory_symlink(dist / folder, m_top / "Data" / folder);
-        fs::copy_file(fs::path(LEXADORE_BINARY_DIR) / "dist" / "lexadore.ttf", m_top / "lexadore.ttf");
-        ScreenConfigure(640, 480, 0);
-        UserResetForTests();
-        ASSERT_TRUE(SklrStartup());
-        services::SetCurrentRoom(kRoomPlay);
-        MessageBoxSetAutoAnswer(IDOK);
-    }
     void TearDown() override {
         if (m_dialog) DestroyWindow(m_dialog);
-        ReleaseSkin(GetModuleHandleA(nullptr));
-        SetCurrentSkinFile("");
-        LoadTheme(""); // forget the current theme
-        UserResetForTests();
-        SklrShutdown();
-        MessageBoxSetAutoAnswer(0);
-        services::SetCurrentRoom(kNoRoom);
-        ProgramFolderFixture::TearDown();
+        BuildSkinsFixture::TearDown();
     }
 
     // A dialog of every control kind the skins draw.
@@ -200,7 +192,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            skin_test::CTestDialog d(SKLR_DIALOG_CLASS, "Tous les contr\xF4les", WS_POPUP | WS_CAPTION | WS_SYSMENU, 300, 200);
+            skin_test::CTestDialog d(SKLR_DIALOG_CLASS, "Tous les contr\xF4les",
+                                     WS_POPUP | WS_CAPTION | WS_SYSMENU, 300, 200);
             d.Item(SKLR_STATIC_CLASS, "Nom :", SS_LEFT, 100, 8, 10, 40, 10)
                 .Item(SKLR_EDIT_CLASS, "Lexadore", WS_BORDER | ES_AUTOHSCROLL, 101, 50, 8, 90, 13)
                 .Item(SKLR_SPIN_CLASS, "1:9", WS_BORDER, 102, 150, 8, 40, 13)
@@ -212,7 +205,8 @@ protected:
                 .Item(SKLR_LIST_CLASS, "", WS_BORDER | LBS_NOTIFY | WS_VSCROLL, 107, 150, 26, 70, 50)
                 .Item(SKLR_TAB_CLASS, "", 0, 109, 226, 26, 66, 50)
                 .Item(SKLR_LISTVIEW_CLASS, "", WS_BORDER | LVS_REPORT, 110, 8, 82, 135, 90)
-                .Item(SKLR_TREEVIEW_CLASS, "", WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES, 111, 150, 82, 120, 90)
+                .Item(SKLR_TREEVIEW_CLASS, "", WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES, 111, 150, 82, 120,
+                      90)
                 .Item(SKLR_SCROLLBAR_CLASS, "", SBS_VERT, 112, 278, 82, 12, 90)
                 .Item(SKLR_BUTTON_CLASS, "&OK", BS_DEFPUSHBUTTON, IDOK, 180, 180, 50, 14)
                 .Item(SKLR_BUTTON_CLASS, "&Annuler", BS_PUSHBUTTON, IDCANCEL, 240, 180, 50, 14);
@@ -256,18 +250,13 @@ protected:
         ShowWindow(m_dialog, SW_SHOW);
         skin_test::PumpMessages();
     }
-    static INT_PTR CALLBACK DefDlgProcOwn(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+    static INT_PTR CALLBACK DefDlgProcOwn(HWND, UINT message, WPARAM, LPARAM) {
+        return message == WM_INITDIALOG;
+    }
 
     // The dialog's pixels as the screen shows them now, saved as a PNG as well.
     std::vector<DWORD> Snapshot(const std::string& name) {
-        RedrawWindow(m_dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        skin_test::PumpMessages();
-        UserComposeScreen();
-        RECT r;
-        GetWindowRect(m_dialog, &r);
-        fs::path out = fs::path(LEXADORE_BINARY_DIR) / "test_output" / "skins";
-        fs::create_directories(out);
-        EXPECT_TRUE(DisplaySavePng((out / (name + ".png")).string().c_str(), &r));
+        RECT r = media_test::SaveWindowPng(m_dialog, "skins", name);
         std::vector<DWORD> pixels((size_t)(r.right - r.left) * (r.bottom - r.top));
         ScreenCopyOut(&r, pixels.data(), r.right - r.left);
         return pixels;
@@ -277,7 +266,6 @@ protected:
 };
 
 TEST_F(BuildSkinsTest, ADialogOfEveryControlIsRedrawnInEachSkinAndBack) {
-    SetSkinPalette(nullptr);
     HMODULE manager = SetUpSkin();
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "standard_theme.ini") << "no last user";
@@ -300,7 +288,7 @@ TEST_F(BuildSkinsTest, ADialogOfEveryControlIsRedrawnInEachSkinAndBack) {
 
 TEST_F(BuildSkinsTest, AppliedSkinsPlayTheirAmbianceOutsideTheLobby) {
     ASSERT_NE(SetUpSkin(), nullptr);
-    shell_test::StartRecordedSound();
+    media_test::StartRecordedSound();
     ApplySkin("Winter_skin.ini", 1);
     std::vector<MixerEvent> events = MixerEvents();
     ASSERT_FALSE(events.empty());
@@ -327,9 +315,10 @@ TEST_F(BuildSkinsTest, ASkinThatCannotBeDrawnLeavesTheOldOne) {
              fs::copy_options::recursive);
     fs::copy(fs::path(LEXADORE_BINARY_DIR) / "dist" / "Data" / "Themes", m_top / "Data" / "Themes",
              fs::copy_options::recursive);
-    Put("Data/Skin/Broken_skin.ini", "[properties]\nname=Cass\xE9\n[configuration files]\nGUIResources=missing.lxr\n");
+    Put("Data/Skin/Broken_skin.ini",
+        "[properties]\nname=Cass\xE9\n[configuration files]\nGUIResources=missing.lxr\n");
     Put("Data/Themes/Broken_theme.ini", "[settings]\nskin=Broken_skin.ini\nambiance=AmbWinter.wav\n");
-    shell_test::StartRecordedSound();
+    media_test::StartRecordedSound();
     ApplySkin("Broken_skin.ini", 1);
     EXPECT_EQ(GetGUIResourcesManager(), manager);
     EXPECT_EQ(std::string(GetCurrentSkinFile()), current);
@@ -338,6 +327,13 @@ TEST_F(BuildSkinsTest, ASkinThatCannotBeDrawnLeavesTheOldOne) {
     // And the skin in use still works: another skin applies.
     ApplySkin("Autumn_skin.ini", 1);
     EXPECT_NE(GetGUIResourcesManager(), manager);
+}
+
+// The skinned boxes shown; each is answered OK.
+std::vector<std::string> s_SkinnedBoxes;
+void AnswerSkinnedBox(HWND box, const char* text, UINT, BOOL modal) {
+    s_SkinnedBoxes.push_back(text ? text : "");
+    if (modal) PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 TEST_F(BuildSkinsTest, AStartUpSkinWithoutItsPicturesFallsBackToTheStandardOne) {
@@ -353,9 +349,22 @@ TEST_F(BuildSkinsTest, AStartUpSkinWithoutItsPicturesFallsBackToTheStandardOne) 
              fs::copy_options::recursive);
     Put("Data/Skin/Winter/GUIResources.lxr", "damaged");
     strcpy(GetApp()->m_settings->m_lastUser, "ann");
+    // A box asked for before the skin exists is the plain system box.
+    InitMessageBoxes();
+    SetMessageBoxObserver(AnswerSkinnedBox);
+    s_SkinnedBoxes.clear();
+    EXPECT_EQ(ShowMessageBox("Avant le skin", MB_OK), IDOK);
+    EXPECT_STREQ(MessageBoxLastText(), "Avant le skin");
+    EXPECT_TRUE(s_SkinnedBoxes.empty());
     ASSERT_NE(SetUpSkin(), nullptr);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "Broken_theme.ini");
     EXPECT_EQ(std::string(GetCurrentSkinFile()), Win("Data/Skin") + "\\standard_skin.ini");
+    // With the standard skin in its place, boxes have their skinned class.
+    EXPECT_EQ(ShowMessageBox("Avec le skin", MB_OK), IDOK);
+    EXPECT_EQ(s_SkinnedBoxes, std::vector<std::string>{"Avec le skin"});
+    EXPECT_STREQ(MessageBoxLastText(), "Avant le skin") << "no plain box";
+    SetMessageBoxObserver(nullptr);
+    ShutdownMessageBoxes();
 }
 
 } // namespace

@@ -14,6 +14,8 @@ namespace {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Sounds an earlier test left playing on the real clock go with its services.
+        ShutdownSound();
         ClockSetManual(TRUE);
         std::string folder = (std::filesystem::path(LEXADORE_BINARY_DIR) / "dist" / "Data" / "Sound").string();
         InitSoundIn(HostPathToWindows(folder).c_str());

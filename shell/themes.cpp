@@ -12,6 +12,7 @@
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
 #include "shell/skin_elements.h"
+#include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "view/rooms.h"
@@ -198,7 +199,7 @@ void DrawPreview(HWND dialog, ChooserState* state) {
     HDC hdc = GetDC(control);
     if (!hdc) return;
     if (state->preview) {
-        HPALETTE palette = GetSkinPalette();
+        HPALETTE palette = GetProgramPalette();
         HPALETTE old = palette ? SelectPalette(hdc, palette, FALSE) : nullptr;
         if (palette) RealizePalette(hdc);
         int w = dibWidth(state->preview), h = dibHeight(state->preview);

@@ -13,25 +13,27 @@
 #define WALLPAPER_FILE_SIZE MAX_PATH
 
 // The default wallpaper of each room index.
-static const char* const kDefaultWallpapers[] = {"tile.bmp",     "Standard.bmp", "Standard.bmp", "Standard.bmp",
-                                                 "Standard.bmp", "Wood.bmp",     "tile.bmp",     "Kings.bmp"};
+static const char* const kDefaultWallpapers[] = {"tile.bmp",     "Standard.bmp", "Standard.bmp",
+                                                 "Standard.bmp", "Standard.bmp", "Wood.bmp",
+                                                 "tile.bmp",     "Kings.bmp"};
 
-// "%s\%s" of the Wallpaper folder and a file name into path; FALSE (empty) when it does not fit.
-static bool WallpaperPath(LPCSTR file, char* path) {
+BOOL WallpaperFolderPath(LPCSTR file, LPSTR path) {
     path[0] = 0;
     LPCSTR folder = GetWallpaperFolder();
-    if (!folder || snprintf(path, WALLPAPER_FILE_SIZE, "%s\\%s", folder, file) >= WALLPAPER_FILE_SIZE) {
+    if (!folder || !file ||
+        snprintf(path, WALLPAPER_FILE_SIZE, "%s\\%s", folder, file) >= WALLPAPER_FILE_SIZE) {
         path[0] = 0;
-        return false;
+        return FALSE;
     }
-    return true;
+    return TRUE;
 }
 
 void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
     if (!room) return;
     char section[kRoomSectionNameSize] = "";
     GetRoomSectionName(section, room->index);
-    if (!defaultFile) defaultFile = room->index >= 0 && room->index < 8 ? kDefaultWallpapers[room->index] : "tile.bmp";
+    if (!defaultFile)
+        defaultFile = room->index >= 0 && room->index < 8 ? kDefaultWallpapers[room->index] : "tile.bmp";
     LPCSTR layout = GetCurrentLayoutFile();
     char text[64] = "0 0";
     if (layout && layout[0]) GetPrivateProfileStringA(section, "gradient", "0 0", text, sizeof text, layout);
@@ -42,9 +44,10 @@ void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
     if (read >= 2) room->gradientTo = second;
     if (room->index == kRoomLobby) {
         char fallback[WALLPAPER_FILE_SIZE];
-        WallpaperPath(defaultFile, fallback);
+        WallpaperFolderPath(defaultFile, fallback);
         if (layout && layout[0]) {
-            GetPrivateProfileStringA(section, "WallpaperFile", fallback, room->wallpaperFile, sizeof room->wallpaperFile, layout);
+            GetPrivateProfileStringA(section, "WallpaperFile", fallback, room->wallpaperFile,
+                                     sizeof room->wallpaperFile, layout);
             char kind[32];
             GetPrivateProfileStringA(section, "WallpaperType", "bitmap", kind, sizeof kind, layout);
             room->wallpaperIsBitmap = strcmp(kind, "bitmap") == 0;
@@ -58,7 +61,8 @@ void LoadRoomWallpaper(LPCSTR defaultFile, RoomContext* room) {
     if (!room->wallpaperIsBitmap) return;
     if (!strchr(room->wallpaperFile, '\\')) {
         char path[WALLPAPER_FILE_SIZE];
-        if (WallpaperPath(room->wallpaperFile, path)) snprintf(room->wallpaperFile, sizeof room->wallpaperFile, "%s", path);
+        if (WallpaperFolderPath(room->wallpaperFile, path))
+            snprintf(room->wallpaperFile, sizeof room->wallpaperFile, "%s", path);
     }
     room->wallpaper = dibReadFile(room->wallpaperFile);
 }
@@ -68,7 +72,8 @@ BITMAPINFO* BuildRoomBackground(RoomContext* room, const RECT* rect) {
     LONG w = rect->right - rect->left, h = rect->bottom - rect->top;
     if (w <= 0 || h <= 0) return nullptr;
     // A bitmap room whose picture did not load shows its gradient.
-    if (room->wallpaperIsBitmap && room->wallpaper) return dibTile(room->wallpaper, w, h, dibBitCount(room->wallpaper));
+    if (room->wallpaperIsBitmap && room->wallpaper)
+        return dibTile(room->wallpaper, w, h, dibBitCount(room->wallpaper));
     BITMAPINFO* dib = dibCreate16(w, h);
     if (!dib) return nullptr;
     HWND window = GetPaneWindow(1);
@@ -95,7 +100,8 @@ static void FillGradient(HDC hdc, const RECT* rect, COLORREF colour1, COLORREF c
     if (!hdc || !rect || rect->right < rect->left || rect->bottom < rect->top) return;
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion > 4) {
+    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
+        version.dwMajorVersion > 4) {
         TRIVERTEX v[2];
         Vertex(&v[0], rect->left, rect->top, colour1);
         Vertex(&v[1], rect->right, rect->bottom, colour2);
@@ -107,7 +113,8 @@ static void FillGradient(HDC hdc, const RECT* rect, COLORREF colour1, COLORREF c
     int length = vertical ? rect->bottom - rect->top : rect->right - rect->left;
     for (int i = 0; i < length; ++i) {
         auto channel = [&](int a, int b) { return a + MulDiv(i, b - a, length); };
-        COLORREF c = RGB(channel(GetRValue(colour1), GetRValue(colour2)), channel(GetGValue(colour1), GetGValue(colour2)),
+        COLORREF c = RGB(channel(GetRValue(colour1), GetRValue(colour2)),
+                         channel(GetGValue(colour1), GetGValue(colour2)),
                          channel(GetBValue(colour1), GetBValue(colour2)));
         RECT band = vertical ? RECT{rect->left, rect->top + i, rect->right, rect->top + i + 1}
                              : RECT{rect->left + i, rect->top, rect->left + i + 1, rect->bottom};

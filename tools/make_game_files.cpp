@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
         }
     }
     UnregisterGame(&game->m_Guid);
+    FreeMoveTree(game->m_pMoveTree);
+    game->m_pMoveTree = nullptr;
     delete game;
     DestroyApplicationState();
     fs::remove_all(work);

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     std::string resources = line.One("--resources"), skin = line.One("--skin");
     if (resources.empty() || skin.empty() || !line.operands.empty()) {
         std::fputs(kUsage, stderr);
-        return 2;
+        return media::Finish(2);
     }
     bool ok = true;
     const LetterSet& french = GetLetterSet(kFrench);
@@ -180,5 +180,5 @@ int main(int argc, char** argv) {
     ok &= Write(skin, "RACK.bmp", RackPicture(312, 84, 1, 56, 15));
     ok &= Write(skin, "RACKS.bmp", RackPicture(350, 159, 4, 111, 13));
     ok &= Write(skin, "SAC.bmp", BagPicture(280, 290));
-    return ok ? 0 : 1;
+    return media::Finish(ok ? 0 : 1);
 }

@@ -30,3 +30,10 @@ if(TARGET make_panel_pictures)
   set_property(GLOBAL APPEND PROPERTY LEXADORE_GENERATED_RESOURCES ${panel_resources})
   set_property(GLOBAL APPEND PROPERTY LEXADORE_SKIN_INPUTS ${panel_skin_pictures})
 endif()
+
+# The panels' tests draw with the build's skins and font and read its personalities.
+foreach(data lexadore_skins lexadore_font personalities panel_pictures)
+  if(TARGET view_tests AND TARGET ${data})
+    add_dependencies(view_tests ${data})
+  endif()
+endforeach()

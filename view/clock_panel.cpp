@@ -12,6 +12,7 @@
 #include "core/turn_classic.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "view/panel_frame.h"
 
@@ -106,7 +107,7 @@ void DrawAt(HDC dc, POINT at, const char* text, HFONT font, COLORREF colour) {
 void PaintClock(HDC dc) {
     CGame* game = GetCurrentGame();
     if (!game) return;
-    if (HPALETTE palette = GetSkinPalette()) {
+    if (HPALETTE palette = GetProgramPalette()) {
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
     }

@@ -19,6 +19,7 @@
 #include "platform/skinlor/skinlor.h"
 #include "players/personality.h"
 #include "shell/pane_registry.h"
+#include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
@@ -60,7 +61,7 @@ int TextWidth(HDC dc, const char* text, HFONT font) {
 
 // The program palette in the panel's device context, as every drawing of the program has it.
 void RealizeProgramPalette(HDC dc) {
-    if (HPALETTE palette = GetSkinPalette()) {
+    if (HPALETTE palette = GetProgramPalette()) {
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
     }
@@ -549,7 +550,7 @@ INT_PTR CALLBACK CommentPanelProc(HWND panel, UINT message, WPARAM wParam, LPARA
         PaneCommand(PANE_GET_RECT, kCommentPanelSlot, reinterpret_cast<LPARAM>(&stored));
         if (stored.right > stored.left && stored.bottom > stored.top)
             MoveWindow(panel, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, TRUE);
-        SetWindowTextA(panel, LoadText2(kTextCommentCaption));
+        SetWindowTextA(panel, LoadText2(kTextUserCommentCaption));
         SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Font(SkinFont1)), 0);
         return TRUE;
     }

@@ -15,6 +15,7 @@
 #include "play/in_game_tools.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
@@ -255,7 +256,7 @@ void Command(HWND panel, int id, int notification) {
 void Paint(HDC dc) {
     CGame* game = GetCurrentGame();
     if (!game) return;
-    if (HPALETTE palette = GetSkinPalette()) {
+    if (HPALETTE palette = GetProgramPalette()) {
         SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
     }

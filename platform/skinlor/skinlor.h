@@ -574,6 +574,9 @@ HMENU cmLoadMenu(HINSTANCE instance, UINT menuId);
 HMENU cmCreatePopupMenu();
 HMENU cmGetMenu(HWND window);
 BOOL cmSetMenu(HWND window, HMENU menu);
+// The screen rectangle of the item at that position of a skinned frame's menu bar, as the frame
+// lays it out; FALSE without a bar or such an item.
+BOOL cmGetMenuBarItemRect(HWND window, int position, RECT* rect);
 BOOL cmDestroyMenu(HMENU menu);
 BOOL cmAppendMenu(HMENU menu, UINT flags, UINT_PTR command, LPCSTR text);
 BOOL cmEnableMenuItem(HMENU menu, UINT command, UINT flags);

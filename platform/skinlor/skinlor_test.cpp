@@ -438,6 +438,15 @@ TEST_F(SkinnedWindowTest, ApplicationFrameHasItsMenuBarAndThreePartStatusBar) {
     ASSERT_TRUE(cmSetMenuItemInfo(menu, 1830, FALSE, &info));
     ASSERT_TRUE(cmGetMenuItemInfo(menu, 1830, FALSE, &info));
     EXPECT_FALSE(info.fState & MFS_CHECKED);
+    // The bar's one item lies between the caption and the client area, from the frame's left.
+    RECT item, clientOnScreen = client;
+    MapWindowPoints(main, nullptr, (POINT*)&clientOnScreen, 2);
+    ASSERT_TRUE(cmGetMenuBarItemRect(main, 0, &item));
+    EXPECT_GT(item.top, 0);
+    EXPECT_LE(item.bottom, clientOnScreen.top);
+    EXPECT_LT(item.left, 40);
+    EXPECT_GT(item.right, item.left);
+    EXPECT_FALSE(cmGetMenuBarItemRect(main, 1, &item)) << "no second item";
 
     int parts[3] = {};
     EXPECT_EQ(SendMessageA(main, SB_GETPARTS, 3, (LPARAM)parts), 3);

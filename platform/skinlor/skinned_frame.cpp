@@ -780,6 +780,24 @@ HMENU cmGetMenu(HWND window) {
     return w != nullptr ? w->menu : nullptr;
 }
 
+BOOL cmGetMenuBarItemRect(HWND window, int position, RECT* rect) {
+    CSkinWindow w;
+    if (rect == nullptr || !Snapshot(window, &w)) return FALSE;
+    RECT wr;
+    GetWindowRect(window, &wr);
+    CMetrics m = MetricsOf(w, (DWORD)GetWindowLongA(window, GWL_STYLE));
+    if (m.menuBar <= 0) return FALSE;
+    HDC hdc = GetWindowDC(window);
+    HGDIOBJ old = SelectObject(hdc, MenuFont());
+    std::vector<CMenuItem> items = MenuBarItems(window, w, hdc, m, wr.right - wr.left);
+    SelectObject(hdc, old);
+    ReleaseDC(window, hdc);
+    if (position < 0 || position >= (int)items.size()) return FALSE;
+    *rect = items[(size_t)position].rect;
+    OffsetRect(rect, wr.left, wr.top);
+    return TRUE;
+}
+
 BOOL cmSetMenu(HWND window, HMENU menu) {
     bool found = false;
     Update(window, [&](CSkinWindow& w) {

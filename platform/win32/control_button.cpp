@@ -250,9 +250,11 @@ void PaintButton(HWND hwnd, HDC hdc) {
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Whether a window is a button, subclassed or not: only a button's slot holds a button's state.
-bool OfButtonClass(HWND hwnd) {
-    return (WNDPROC)GetClassLongPtrA(hwnd, GCLP_WNDPROC) == ButtonProc;
+// Whether a sibling is a radio button, of this class or a class built on it: it says so itself,
+// so a window of another kind with the same style bits is never touched.
+bool IsRadioSibling(HWND hwnd) {
+    return (StyleOf(hwnd) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+           (SendMessageA(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 
 void SetCheck(HWND hwnd, UINT check) {
@@ -277,8 +279,7 @@ void Click(HWND hwnd) {
             for (;;) {
                 h = GetNextDlgGroupItem(parent, h, FALSE);
                 if (h == nullptr || h == hwnd) break;
-                if ((StyleOf(h) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && OfButtonClass(h))
-                    SetCheck(h, BST_UNCHECKED);
+                if (IsRadioSibling(h)) SendMessageA(h, BM_SETCHECK, BST_UNCHECKED, 0);
             }
         }
         SetCheck(hwnd, BST_CHECKED);

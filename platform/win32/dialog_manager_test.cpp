@@ -193,6 +193,42 @@ TEST_F(DialogTest, TabAndArrowsMoveThroughTheControls) {
     DestroyWindow(d);
 }
 
+// A class built on the button class, as the skinned buttons are.
+WNDPROC g_buttonProc = nullptr;
+LRESULT CALLBACK BuiltOnButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(g_buttonProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogTest, AnAutoRadioClearsTheRadiosOfItsGroupWhateverTheirButtonClass) {
+    WNDCLASSA button = {};
+    ASSERT_TRUE(GetClassInfoA(nullptr, "BUTTON", &button));
+    g_buttonProc = button.lpfnWndProc;
+    button.lpfnWndProc = BuiltOnButtonProc;
+    button.lpszClassName = "BuiltOnButton";
+    ASSERT_NE(RegisterClassA(&button), 0);
+    auto make = [](const char* cls, DWORD style, int id) {
+        return CreateWindowExA(0, cls, "r", WS_CHILD | WS_VISIBLE | style, 0, 20 * id, 80, 16, g_owner,
+                               (HMENU)(INT_PTR)id, nullptr, nullptr);
+    };
+    HWND first = make("BuiltOnButton", BS_AUTORADIOBUTTON | WS_GROUP, 1);
+    HWND second = make("BuiltOnButton", BS_AUTORADIOBUTTON, 2);
+    HWND plain = make("BUTTON", BS_AUTORADIOBUTTON, 3);
+    // A static whose style bits read as an auto radio's is no button: it is left alone.
+    HWND other = make("STATIC", BS_AUTORADIOBUTTON, 4);
+    ASSERT_TRUE(first && second && plain && other);
+    SendMessageA(first, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageA(second, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "a radio of the built-on class";
+    SendMessageA(plain, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "across the two classes";
+    EXPECT_EQ(SendMessageA(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageA(first, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageA(plain, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    UnregisterClassA("BuiltOnButton", nullptr);
+}
+
 TEST_F(DialogTest, LaidOutDialogIsCapturedAsPng) {
     HWND d = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, TestDialogProc, 0);
     ASSERT_NE(d, nullptr);

@@ -1,4 +1,6 @@
-// The services of other subsystems that the narration loader reaches, answering at once.
+// The services of other subsystems that the narration loader reaches, answering at once. The pump
+// mode and the status line stand in here too: their real modules bring the game registry and the
+// main window, which this target does not link.
 #include "platform/win32/user.h"
 #include "view/tile_grid.h"
 
