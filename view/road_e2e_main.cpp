@@ -37,7 +37,7 @@
 #include "platform/win32/path_map.h"
 #include "platform/win32/system_params.h"
 #include "platform/win32/windows.h"
-#include "players/profile_store.h"
+#include "players/program_user_test_support.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
@@ -286,14 +286,13 @@ protected:
             std::ifstream in(m_Ini, std::ios::binary);
             m_SavedIni.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        m_HadUsers = fs::exists(m_Dist / "Data" / "Users");
         ClockSetManual(TRUE);
         ClockSetTickCount(1000000);
         ClockSetWallTime(1104451200); // 31 December 2004
         ClockSetReadStep(1);
         SystemParametersResetForTests();
         ASSERT_TRUE(RegisterProgramResources());
-        PrepareUser();
+        program_user::Prepare(m_Dist, kUser, &m_User);
         ASSERT_TRUE(SklrStartup());
     }
     void TearDown() override {
@@ -306,28 +305,8 @@ protected:
         } else {
             fs::remove(m_Ini);
         }
-        if (m_HadUsers) {
-            fs::remove_all(m_Dist / "Data" / "Users" / kUser);
-        } else {
-            fs::remove_all(m_Dist / "Data" / "Users");
-        }
+        program_user::Forget(m_User);
         fs::remove_all(m_Runtime);
-    }
-    // An English profile, connected once so that the program connects it at start.
-    void PrepareUser() {
-        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Dist / "lexadore").string()).c_str()));
-        ASSERT_TRUE(AllocUserRecord());
-        MessageBoxSetAutoAnswer(IDOK);
-        char name[kUserNameSize];
-        std::snprintf(name, sizeof name, "%s", kUser);
-        if (!UserExists(name)) {
-            ASSERT_TRUE(CreateUserProfile(name, name, "", 0, 0, 1500, 30, 0, 1, nullptr));
-        }
-        ASSERT_TRUE(ConnectUser(kUser));
-        DisconnectUser();
-        MessageBoxSetAutoAnswer(0);
-        FreeUserRecord();
-        DestroyApplicationState();
     }
     void StartDisplay() {
         DisplayOptions options = {};
@@ -337,7 +316,8 @@ protected:
         ASSERT_TRUE(DisplayStart(&options));
     }
     fs::path m_Dist, m_Runtime, m_Ini;
-    bool m_HadIni = false, m_HadUsers = false;
+    bool m_HadIni = false;
+    program_user::Prepared m_User;
     std::string m_SavedIni;
 };
 

@@ -302,7 +302,10 @@ void ApplyRoomBackground(RoomContext* context, int keepOld) {
         if (!picture) return;
     }
     if (!keepOld) ReleaseBackgroundPicture();
+    // A picture kept until the new one is built is still freed once replaced: nothing else holds it.
+    auto* replaced = reinterpret_cast<BITMAPINFO*>(RoomValue(kRoomPictureValue));
     SetRoomValue(kRoomPictureValue, reinterpret_cast<LONG_PTR>(picture));
+    if (replaced && replaced != picture) dibFree(replaced);
     if (lobby) return;
     RECT size = {0, 0, rect.right - rect.left, rect.bottom - rect.top};
     SetBoardViewRect(&size);
