@@ -2,6 +2,7 @@
 // Menu button, the lobby's buttons in three sizes with their animation frames) and the lobby's
 // three backgrounds, plainly, with cairo.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -268,5 +269,8 @@ int main(int argc, char** argv) {
         ok = c.Save(lobby + "/" + b.file) && ok;
     }
     if (!ok) std::fprintf(stderr, "make_room_pictures: a picture could not be written\n");
+    // cairo's and fontconfig's caches, kept for the life of the program, go too.
+    cairo_debug_reset_static_data();
+    FcFini();
     return ok ? 0 : 1;
 }
