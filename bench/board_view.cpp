@@ -11,6 +11,8 @@
 #include "platform/display/display.h"
 #include "platform/gravik/board_scene_fixture.h"
 #include "platform/gravik/gravik.h"
+#include "platform/win32/path_map.h"
+#include "shell/app_state.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
 #include "view/board_scene.h"
@@ -36,8 +38,12 @@ struct View {
         options.height = kHeight;
         if (!DisplayStart(&options)) return;
         g_GameRules.SetUp(0, 7);
+        // The rooms' contexts hang on an application state of the benchmark's own folder.
+        std::filesystem::path top = std::filesystem::temp_directory_path() / "lexadore_bench_board_view";
+        std::filesystem::create_directories(top);
+        if (!CreateApplicationStateAt(HostPathToWindows((top / "lexadore").string()).c_str())) return;
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         room = GetRoomContext(kRoomPlay);
         watch = std::make_unique<services::BoardViewWatch>(kWidth, kHeight);
         if (!LoadBoardScene((SceneFolder() + "/lexadore_standard_uk.dat").c_str(), 1, 0)) return;

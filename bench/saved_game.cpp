@@ -14,11 +14,6 @@
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 
-// The connected user's language; the other services are the recording stand-ins.
-int GetCurrentUserLanguage() {
-    return 0;
-}
-
 namespace {
 
 CGame* FinishedGame() {

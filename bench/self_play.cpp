@@ -22,11 +22,6 @@
 #include "testing/service_doubles.h"
 #include "testing/test_support.h"
 
-// The connected user's language; the other services are the recording stand-ins.
-int GetCurrentUserLanguage() {
-    return 0;
-}
-
 namespace {
 
 CGame* BenchGame() {

@@ -1,5 +1,5 @@
-// The game core's services that are not built yet: no CrossAgrams mode; the open games are
-// closed by their rooms. Each entry goes when its real definition lands.
+// The game core's services that are not built yet: no CrossAgrams mode; the open games are closed
+// by their rooms. Each entry goes when its real definition lands.
 #include "core/crossagrams_mode.h"
 #include "core/game_registry.h"
 #include "core/move_list_panel.h"
@@ -9,6 +9,5 @@ CCrossAgrams* NewCrossAgramsMode() {
     return nullptr;
 }
 void DeleteCrossAgramsMode(CCrossAgrams*) {}
-void ShowCrossAgramsList(CCrossAgrams*, HWND, HINSTANCE) {}
 void StepCrossAgramsGame(CGame*) {}
 void CloseAllGames() {}

@@ -39,7 +39,7 @@ protected:
         ClockSetTickCount(500000);
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
     }
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         view.reset();
         windows.reset();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         ClockSetManual(FALSE);

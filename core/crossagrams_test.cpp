@@ -169,7 +169,7 @@ protected:
     void SetUp() override {
         CrossAgramsTest::SetUp();
         services::MakeRoomGrids(15, 10);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         g_GameRules.SetUp(1, 7);
         game->m_nLanguage = 1;
         CCrossAgrams* c = CreateCrossAgrams();
@@ -199,7 +199,7 @@ protected:
     void TearDown() override {
         g_EntryCursor = EntryCursor{};
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         CrossAgramsTest::TearDown();
     }
     std::vector<uint8_t> FileBytes() {

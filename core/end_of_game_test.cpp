@@ -51,7 +51,7 @@ protected:
         UserResetForTests();
         ASSERT_TRUE(SklrStartup());
         services::Reset();
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         setenv("CUPS_SERVER", "127.0.0.1:1", 1);
         ZvprnRegisterModule();
         ZvprnSetProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string());
@@ -68,7 +68,7 @@ protected:
         ClockSetManual(FALSE);
         SklrShutdown();
         UserResetForTests();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::Reset();
         GameFixture::TearDown();
     }
@@ -106,13 +106,17 @@ TEST_F(EndOfGameTest, PrintingWithoutAPrinterKeepsTheSheetOnYes) {
 }
 
 TEST_F(EndOfGameTest, ReplayAndBackByRoom) {
+    game->m_nState = kGameIdle;
     EXPECT_EQ(Run(kEndOfGameReplay, false), kEndOfGameReplay);
-    EXPECT_EQ(services::CallCount("RestartGame"), 1);
+    EXPECT_EQ(game->m_nState, kGamePlaying) << "the same game starts again";
+    EXPECT_EQ(GetHistoryCount(game), 1) << "from its start";
+    services::g_Answers = {IDYES}; // the running game's end is asked
     EXPECT_EQ(Run(kEndOfGameBack, false), kEndOfGameBack);
-    EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), 1) << "in the play room: its menu";
-    services::g_nCurrentRoom = kRoomClass;
+    EXPECT_EQ(game->m_nGameType, kGameTypeNone) << "in the play room: its menu, no mode chosen";
+    services::SetCurrentRoom(kRoomClass);
+    game->m_nGameType = kGameClassic;
     EXPECT_EQ(Run(kEndOfGameBack, false), kEndOfGameBack);
-    EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), 1) << "elsewhere the dialog only ends";
+    EXPECT_EQ(game->m_nGameType, kGameClassic) << "elsewhere the dialog only ends";
 }
 
 TEST_F(EndOfGameTest, TheTimedMessageEndsWithItsTimeOrOk) {

@@ -10,12 +10,6 @@
 #include "core/game_test_support.h"
 #include "players/user_record.h"
 
-// The connected user's language, asked by the game record's construction.
-int g_nTestUserLanguage = 0;
-int GetCurrentUserLanguage() {
-    return g_nTestUserLanguage;
-}
-
 using game_test::GameFixture;
 using game_test::MakeMove;
 

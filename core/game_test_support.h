@@ -15,13 +15,20 @@
 #include "core/word_graph.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
+#include "players/profile_store.h"
+#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "testing/test_support.h"
 
-// The language the connected user's stand-in answers (game_test.cpp).
-extern int g_nTestUserLanguage;
 
 namespace game_test {
+
+// The connected user's language, which new game records take: the current user record's (one is
+// made for a language other than English when there is none).
+inline void SetTestUserLanguage(int language) {
+    if (!GetCurrentUserRecord() && language != 0) AllocUserRecord();
+    if (UserRecord* user = GetCurrentUserRecord()) user->language = language;
+}
 
 // A move of word from (column, row) in a direction with a score, the rest of the record empty.
 inline MoveRecord MakeMove(const char* word, int column, int row, int direction, int score = 0) {

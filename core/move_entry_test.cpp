@@ -123,11 +123,11 @@ protected:
         player->m_pProfile->m_bHuman = 1;
         player->SetRack("cabxyzq");
         services::Reset();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
     }
     void TearDown() override {
         services::Reset();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         ReleaseDictionary();
         GameFixture::TearDown();
     }
@@ -243,7 +243,7 @@ TEST_F(PlacedWordTest, SevenOfEightRefusesAllEightTiles) {
 }
 
 TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
-    services::g_nCurrentRoom = kRoomClass;
+    services::SetCurrentRoom(kRoomClass);
     game->m_nGameType = kGameExercises;
     game->m_bLoseTurn = 1;
     Grid g;
@@ -252,7 +252,7 @@ TEST_F(PlacedWordTest, ExercisesRefuseAFirstWordOffTheCentre) {
     EXPECT_EQ(player->m_nMoveResult, kMoveResultInvalidWord) << "misplaced, not illegal: the turn is lost";
     EXPECT_EQ(services::g_Shown.back(), kCentreWordText);
     // The same game type outside the class room reads the word and compares it with no answer.
-    services::g_nCurrentRoom = kRoomPlay;
+    services::SetCurrentRoom(kRoomPlay);
     player->m_nMoveResult = kMoveResultNone;
     EXPECT_FALSE(PlayPlacedWord(game, g.grid));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
@@ -324,7 +324,7 @@ protected:
     void SetUp() override {
         PlacedWordTest::SetUp();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         room = GetRoomContext(kRoomPlay);
         board = room->boardGrid;
         rack = room->rackGrid;
@@ -640,7 +640,7 @@ TEST_F(GridEntryTest, SevenOfEightPlacingAllEightTakesThemBackThenFindsNothing) 
 }
 
 TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
-    services::g_nCurrentRoom = kRoomClass;
+    services::SetCurrentRoom(kRoomClass);
     room = GetRoomContext(kRoomClass);
     board = room->boardGrid;
     rack = room->rackGrid;
@@ -738,7 +738,7 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         // A modeless in-game menu over a network game is open.
         ASSERT_TRUE(RegisterProgramResources());
         ASSERT_TRUE(SklrStartup());
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkLocal;
         int state = game->m_nState;
         game->m_nState = kGamePlaying;
@@ -749,14 +749,13 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         ASSERT_NE(menu, nullptr) << c.what;
         game->m_nState = state;
         g_nNetworkMode = kNetworkNone;
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         services::g_nPresentedFrames = 0;
         CancelTileDrag();
         EXPECT_FALSE(IsWindow(menu)) << c.what << ": the menu is closed";
         SklrShutdown();
         EXPECT_EQ(board->GetLetterCount(c.boardDrop[0]), boardBefore - c.boardDrop[1]) << c.what;
         EXPECT_EQ(work->GetLetterCount(c.workDrop[0]), workBefore - c.workDrop[1]) << c.what;
-        EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what;
         EXPECT_EQ(services::g_nPresentedFrames, 4 * services::kImmediateRedrawPresents)
             << c.what
             << ": the armed button's release and the cancel each redraw the view at once, and "

@@ -155,15 +155,15 @@ TEST_F(MoveHistoryTest, TournamentGamesOfTwoComputersRecordNothing) {
     game->m_nFlags = kGameFlagTournament;
     game->m_BuiltInPlayers[0].m_nKind = kPlayerComputer;
     game->m_BuiltInPlayers[1].m_nKind = kPlayerComputer;
-    services::g_nCurrentRoom = kRoomChampionship;
+    services::SetCurrentRoom(kRoomChampionship);
     EXPECT_EQ(RecordPlayedMove(game, nullptr, nullptr), -1);
     EXPECT_EQ(GetHistoryCount(game), 0);
     EXPECT_EQ(RecordPlayedMove(nullptr, nullptr, nullptr), -1);
     // Outside the championship room the same game keeps its history.
-    services::g_nCurrentRoom = kRoomPlay;
+    services::SetCurrentRoom(kRoomPlay);
     EXPECT_EQ(RecordPlayedMove(game, nullptr, nullptr), 0);
     EXPECT_EQ(GetHistoryCount(game), 1);
-    services::g_nCurrentRoom = kNoRoom;
+    services::SetCurrentRoom(kNoRoom);
 }
 
 TEST_F(MoveHistoryTest, RecordsBelongToPlayersInTurn) {
@@ -284,14 +284,14 @@ protected:
         GameFixture::SetUp();
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         g_pfnPendingCommand = nullptr;
         g_bExchangeMarker = false;
     }
     void TearDown() override {
         DiscardReplay(game);
         g_pfnPendingCommand = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         GameFixture::TearDown();

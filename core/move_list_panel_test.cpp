@@ -35,7 +35,7 @@ protected:
         UserResetForTests();
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "MoveListTestMain";
@@ -56,7 +56,7 @@ protected:
         if (IsWindow(panel)) DestroyWindow(panel);
         DestroyWindow(main);
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::Reset();
         UserResetForTests();
         GameFixture::TearDown();

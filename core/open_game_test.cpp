@@ -31,16 +31,16 @@ protected:
         GameFixture::SetUp();
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         user = UserRecord{};
         GetApp()->m_currentUser = &user;
     }
     void TearDown() override {
         GetApp()->m_currentUser = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
-        g_nTestUserLanguage = 0;
+        game_test::SetTestUserLanguage(0);
         GameFixture::TearDown();
     }
     // A few moves of a human (player 1, named after the user) and a computer.
@@ -94,7 +94,7 @@ TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
         records.push_back(bytes);
     }
     services::Reset();
-    services::g_nCurrentRoom = kRoomLobby;
+    services::SetCurrentRoom(kRoomLobby);
 
     ASSERT_EQ(LoadSavedGame(Path("game.lxb").c_str()), 1);
     game = GetCurrentGame(); // the fixture frees the loaded game; the old one is gone
@@ -117,10 +117,9 @@ TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_bClockStopped, 0);
     // The screen: the play room entered, its view and game screen set up, the grids refilled.
-    EXPECT_EQ(services::CallCount("SwitchRoom(1)"), 1);
-    EXPECT_EQ(services::CallCount("SetUpBoardView"), 1);
-    EXPECT_EQ(services::CallCount("SetUpGameScreen"), 1);
+    EXPECT_EQ(GetCurrentRoom(), kRoomPlay);
     RoomContext* room = GetRoomContext(kRoomPlay);
+    EXPECT_TRUE(room->initialised);
     EXPECT_EQ(room->boardGrid->CountTiles(), game->CountBoardTiles());
     CPlayer* mover = game->CurrentPlayer();
     std::string shown;
@@ -187,7 +186,7 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
     for (const Case& c : cases) {
         services::g_Shown.clear();
         std::strcpy(user.name, c.user);
-        g_nTestUserLanguage = c.language;
+        game_test::SetTestUserLanguage(c.language);
         EXPECT_EQ(LoadSavedGame(Path("game.lxb").c_str()), -1) << c.user;
         EXPECT_EQ(GetGameOfRoom(kRoomPlay), game);
         ASSERT_EQ(services::g_Shown.size(), 1u);
@@ -195,7 +194,7 @@ TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
     }
     // A file of another game type (solve position) opens nothing and says nothing.
     std::vector<uint8_t> image;
-    g_nTestUserLanguage = 0;
+    game_test::SetTestUserLanguage(0);
     std::strcpy(user.name, "alice");
     game->m_nGameType = kGameSolvePosition;
     ASSERT_TRUE(BuildSavedGameImage(game, &image));

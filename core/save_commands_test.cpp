@@ -29,8 +29,6 @@
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
-extern int g_nTestUserLanguage;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,7 +48,7 @@ protected:
         tzset();
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         user = UserRecord{};
         std::strcpy(user.name, "alice");
         GetApp()->m_currentUser = &user;
@@ -65,10 +63,10 @@ protected:
         dialog_script::Stop();
         ClockSetManual(FALSE);
         GetApp()->m_currentUser = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
-        g_nTestUserLanguage = 0;
+        game_test::SetTestUserLanguage(0);
         GameFixture::TearDown();
     }
     // The folder the next file dialog opens in (each dialog goes back to the user's folder).
@@ -93,7 +91,7 @@ TEST_F(SaveCommandsTest, TheDefaultNameIsTheModeAndTheDate) {
         {kRoomClass, kGameClassic, " 3-7-2005"},
     };
     for (const auto& c : cases) {
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         game->m_nGameType = c.type;
         char name[64];
         DefaultSaveName(game, name, sizeof name);

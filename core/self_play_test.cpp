@@ -27,7 +27,7 @@ protected:
         GameFixture::SetUp();
     }
     void TearDown() override {
-        g_nTestUserLanguage = 0;
+        game_test::SetTestUserLanguage(0);
         GameFixture::TearDown();
     }
 };
@@ -147,7 +147,7 @@ void ExpectSameGame(CGame* a, CGame* b) {
 
 void PlayGames(CGame* g, int language, int games) {
     // The records made for the reloads take the user's language, here the games' own.
-    g_nTestUserLanguage = language;
+    game_test::SetTestUserLanguage(language);
     const engine_test::WordList& list = engine_test::Words(language);
     ASSERT_FALSE(list.words.empty()) << "the dictionaries of the build are needed";
     std::set<std::string> words(list.words.begin(), list.words.end());

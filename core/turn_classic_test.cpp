@@ -32,6 +32,7 @@
 #include "view/board_pick.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/game_screen.h"
 #include "view/rooms.h"
 #include "view/solve_panel.h"
 #include "view/tile_grid.h"
@@ -187,7 +188,7 @@ protected:
         services::Reset();
         turn_services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
         // Input starts disabled, so that a step that gives it back shows.
@@ -202,13 +203,13 @@ protected:
         SetRackButtonState(kRackButtonsNone);
         delete game->m_pRacksGrid;
         game->m_pRacksGrid = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         g_bWakeUpWanted = false;
         ClassicStepTest::TearDown();
     }
-    RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
+    RoomContext* Room() { return GetRoomContext(GetCurrentRoom()); }
     static std::string RowOf(CTileGrid3D* grid, int row, int columns) {
         return turn_services::GridRow(grid, row, columns);
     }
@@ -338,11 +339,12 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     } cases[] = {
         {"play room, standard", kRoomPlay, kSubModeStandard, 0, true, true, false, 0, 0, 1},
         {"play room, Joker, no", kRoomPlay, kSubModeJoker, IDNO, true, false, true, 0, 1, 0},
-        {"play room, Blitz, yes", kRoomPlay, kSubModeBlitz, IDYES, true, false, true, 1, 0, 0},
         {"class room, standard", kRoomClass, kSubModeStandard, 0, true, true, false, 0, 0, 0},
         {"class room, Joker, no", kRoomClass, kSubModeJoker, IDNO, true, false, true, 0, 0, 0},
         {"championship", kRoomChampionship, kSubModeStandard, 0, true, false, false, 0, 0, 0},
         {"network room", kRoomNetwork, kSubModeStandard, 0, false, false, false, 0, 0, 0},
+        // Last: the new game started changes the bag the other cases deal from.
+        {"play room, Blitz, yes", kRoomPlay, kSubModeBlitz, IDYES, true, false, true, 1, 0, 0},
     };
     auto record = std::make_unique<UserRecord>();
     std::memset(static_cast<void*>(record.get()), 0, sizeof *record);
@@ -355,9 +357,10 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
     ASSERT_EQ(user, record.get());
     for (const Case& c : cases) {
         services::Reset();
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         windows->Register();
         game->m_nSubMode = c.subMode;
+        game->m_nGameType = kGameClassic;
         game->StartGame();
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
@@ -378,20 +381,25 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
             g_pfnPendingCommand = PassNow;
             StepClassicGame(game);
         }
-        ASSERT_EQ(game->m_nState, kGameIdle) << c.what;
+        // A new game asked for starts at once; otherwise the game is over.
+        ASSERT_EQ(game->m_nState, c.restarts ? kGamePlaying : kGameIdle) << c.what;
         EXPECT_EQ(Count(services::PlayedSounds(), "SgpPass1.wav"), 4) << c.what;
-        EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
-        EXPECT_EQ(services::CallCount("ReturnDragGroup"), 1) << c.what << ": the dragged tiles go back";
+        if (!c.restarts) {
+            EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << c.what;
+        }
         EXPECT_EQ(GetDragListEntry(0), nullptr) << c.what << ": the dragged tile's object is deleted";
-        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+        EXPECT_GE(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
         std::vector<std::string> expected;
         if (c.scoresShown) expected.push_back("Bob a fait 23\nAnne a fait 3\n");
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(services::g_Shown, expected) << c.what;
         EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
-        EXPECT_EQ(services::CallCount("RestartGame"), c.restarts) << c.what;
-        EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.menus) << c.what;
+        if (c.restarts) {
+            EXPECT_EQ(GetHistoryCount(game), 1) << c.what << ": the new game's history holds its start";
+        }
+        // Back to the play room's mode buttons: no mode is chosen.
+        EXPECT_EQ(game->m_nGameType, c.menus ? kGameTypeNone : kGameClassic) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";
         g_bTileDragged = false;
         game->m_bScoresSettled = 0;
@@ -401,7 +409,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
 TEST_F(ClassicScreenTest, ExpiredClocksEndTheGameWithTheCaptionAtZero) {
     game->m_pPlayers[1]->m_bClockExpired = 1;
     game->m_pPlayers[2]->m_bClockExpired = 1;
-    services::g_nCurrentRoom = kRoomNetwork;
+    services::SetCurrentRoom(kRoomNetwork);
     StepClassicGame(game);
     EXPECT_EQ(game->m_nState, kGameIdle);
     EXPECT_EQ(windows->Caption(20), "J 1 - (00:00)");
@@ -462,7 +470,7 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
     game->m_nTurnIndex = 0;
     for (const Case& c : cases) {
         services::g_Calls.clear();
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         game->m_nGameType = c.type;
         game->m_pPlayers[2]->m_nKind = c.kind2;
         game->m_pPlayers[1]->m_bTimeOver = c.firstTimeOver;
@@ -502,7 +510,9 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         if (c.newTile) Room()->boardGrid->SetCell('z', 3 * 16 + 4);
         if (c.workTile) Room()->workGrid->SetCell('e', 2);
         if (c.rackTile) Room()->rackGrid->SetCell('s', 0);
-        turn_services::g_nOpponentRackTiles = c.opponentTiles;
+        CTileGrid2D* opponent = EnsureOpponentRackGrid();
+        ASSERT_NE(opponent, nullptr);
+        opponent->FillRow(0, std::string("abcdefg").substr(0, c.opponentTiles).c_str(), c.opponentTiles);
         EXPECT_EQ(StepSolvePosition(game), 1);
         EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
         EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
@@ -522,13 +532,14 @@ TEST_F(ClassicScreenTest, EndGameReleasesTheTileImagesAndTheRacksGrid) {
     services::AddArchivePicture("letters_uk.bmp", sheet);
     dibFree(sheet);
     const TileSetDescriptor letters = {"letters", "letters_uk.bmp", 22, 22};
-    CTileImageSet* set = GetTileImageSet();
+    CTileImageSet* set = EnsureTileImageSet(game);
+    ASSERT_EQ(set, GetTileImageSet());
     for (int type : {kGameClassic, kGameSolvePosition}) {
         game->m_nGameType = type;
         game->m_pRacksGrid = new CTileGrid2D(2, 7);
         ASSERT_TRUE(game->m_pRacksGrid->CreateView(nullptr));
         // The set was last loaded for the grid that draws it: the solve mode's opponent rack.
-        CTileGrid2D* drawer = type == kGameSolvePosition ? GetOpponentRackGrid() : game->m_pRacksGrid;
+        CTileGrid2D* drawer = type == kGameSolvePosition ? EnsureOpponentRackGrid() : game->m_pRacksGrid;
         if (!drawer->GetView()) {
             ASSERT_TRUE(drawer->CreateView(nullptr));
         }
@@ -554,7 +565,7 @@ class NetworkClassicTest : public ClassicScreenTest {
 protected:
     void SetUp() override {
         ClassicScreenTest::SetUp();
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkLocal;
         g_nLocalPlayerIndex = 0;
         game->m_pPlayers[2]->m_nKind = kPlayerRemote;

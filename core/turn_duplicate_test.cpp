@@ -312,7 +312,7 @@ protected:
     void SetUp() override {
         DuplicateStepTest::SetUp();
         TwoPlayers("Bob", kPlayerRemote);
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkOnline;
         g_nLocalPlayerIndex = 0;
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
@@ -323,7 +323,7 @@ protected:
     }
     void TearDown() override {
         g_nNetworkMode = kNetworkNone;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         DuplicateStepTest::TearDown();
@@ -495,7 +495,7 @@ protected:
         DuplicateStepTest::SetUp();
         TwoPlayers("Cleo", kPlayerComputer);
         game->m_pPlayers[1]->m_nKind = kPlayerHuman;
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         windows = std::make_unique<turn_services::PaneWindows>();
         view = std::make_unique<services::BoardViewWatch>();
         game->StartGame();
@@ -505,12 +505,12 @@ protected:
     void TearDown() override {
         view.reset();
         windows.reset();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
         DuplicateStepTest::TearDown();
     }
-    RoomContext* Room() { return GetRoomContext(services::g_nCurrentRoom); }
+    RoomContext* Room() { return GetRoomContext(GetCurrentRoom()); }
     std::string RackGrid() { return turn_services::GridRow(Room()->rackGrid, 0, 7); }
     void ExpectBoardGridShowsTheBoard() {
         EXPECT_EQ(turn_services::FirstGridDifference(Room()->boardGrid, game->m_Board), -1);
@@ -575,8 +575,9 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         services::Reset();
         windows->Register();
         EnableMainWindowInput(FALSE);
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         game->m_nSubMode = c.subMode;
+        game->m_nGameType = kGameDuplicate;
         game->m_nState = kGamePlaying;
         game->m_nDuplicatePhase = 0;
         StepDuplicateGame(game);
@@ -606,10 +607,11 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         if (c.asked) expected.push_back("Rejouer ?");
         EXPECT_EQ(shown, expected) << c.what;
         EXPECT_EQ(turn_services::g_nDialogsEnded - ended, c.dialog ? 1 : 0) << c.what << ": the end-of-game dialog";
-        EXPECT_EQ(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
+        EXPECT_GE(services::g_nPresentedFrames, services::kImmediateRedrawPresents)
             << c.what << ": the view is redrawn at once";
         EXPECT_TRUE(windows->InputEnabled()) << c.what << ": the end of the game gives the input back";
-        EXPECT_EQ(services::CallCount("ReturnToPlayRoomMenu"), c.asked ? 1 : 0) << c.what;
+        // Declining a new game goes back to the play room's mode buttons: no mode is chosen.
+        EXPECT_EQ(game->m_nGameType, c.asked ? kGameTypeNone : kGameDuplicate) << c.what;
     }
 }
 

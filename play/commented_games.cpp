@@ -25,7 +25,7 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
-#include "view/game_panels.h"
+#include "core/move_list_panel.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -331,7 +331,7 @@ INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         PaneCommand(PANE_GET_RECT2, kCommentPane, 0);
         PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
         PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_SHOW);
-        SetWindowTextA(window, LoadText2(kTextCommentCaption));
+        SetWindowTextA(window, LoadText2(kTextCommentWindowCaption));
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == kCommentReturnCommand) ReturnToGameList();

@@ -30,7 +30,7 @@ constexpr char kLibrarySet[] = "library";
 // Texts.
 constexpr int kTextCommentedGamesCaption = 2994;
 constexpr int kTextLibraryCaption = 3079;
-constexpr int kTextCommentCaption = 3002;
+constexpr int kTextCommentWindowCaption = 3002;
 constexpr int kTextUnknownMode = 3003;
 constexpr int kTextDataOtherLanguage = 3094;
 constexpr int kTextTotalScoreCaption = 3095;

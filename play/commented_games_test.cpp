@@ -250,7 +250,7 @@ protected:
     void SetUp() override {
         CommentedGames::SetUp();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomClass;
+        services::SetCurrentRoom(kRoomClass);
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
         HWND panes[36] = {main};
@@ -265,7 +265,7 @@ protected:
         CloseArchiveSlot(kLibrarySlot);
         DestroyWindow(main);
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         CommentedGames::TearDown();
     }
     void Pack(const std::string& name, const std::vector<std::string>& texts) {

@@ -110,7 +110,7 @@ protected:
         game->m_nPlayerToMove = 2;
         RegisterGame(game, kRoomNetwork);
         SetCurrentGame(game);
-        services::g_nCurrentRoom = kRoomNetwork;
+        services::SetCurrentRoom(kRoomNetwork);
         g_nNetworkMode = kNetworkLocal;
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
@@ -119,7 +119,7 @@ protected:
     void TearDown() override {
         CloseInGameMenu();
         g_nNetworkMode = kNetworkNone;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         if (main) DestroyWindow(main);
         UnregisterGame(&game->m_Guid);
         delete game;
@@ -163,15 +163,23 @@ TEST_F(InGameMenuOpen, TheNetworkFormHoldsTheComputersClockUntilItCloses) {
 }
 
 TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
+    // The championship room holds a tournament that plays by itself.
+    services::MakeRoomGrids(15, 7);
+    RoomContext* championship = GetRoomContext(kRoomChampionship);
+    ASSERT_NE(championship, nullptr);
+    static int tournament = 0;
+    championship->state = &tournament;
     play_services::g_bChampionshipAuto = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
     play_services::g_bChampionshipAuto = false;
+    championship->state = nullptr;
+    services::FreeRoomGrids();
     g_bExchangeDialogOpen = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
     g_bExchangeDialogOpen = false;
-    services::g_nCurrentRoom = kRoomLobby;
+    services::SetCurrentRoom(kRoomLobby);
     ShowInGameMenu();
     EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, ""), nullptr) << "no menu in the lobby";
 }
@@ -193,30 +201,35 @@ TEST_F(InGameMenuOpen, CommandsAskThenAct) {
         int answer;
         int text;
         std::vector<std::string> calls;
+        bool abandons; // the game is left for the lobby, after its own question
     } cases[] = {
-        {kMenuResign, true, IDYES, kTextWithdraw, {"AbortNetworkGame"}},
-        {kMenuResign, true, IDNO, kTextWithdraw, {}},
-        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, {"ExitNetworkSession(1)", "AbandonGame"}},
-        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, {"ExitNetworkSession(1)", "AbandonGame"}},
-        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, {}},
+        {kMenuResign, true, IDYES, kTextWithdraw, {"AbortNetworkGame"}, false},
+        {kMenuResign, true, IDNO, kTextWithdraw, {}, false},
+        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, {"ExitNetworkSession(1)"}, true},
+        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, {"ExitNetworkSession(1)"}, true},
+        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, {}, false},
     };
     for (const Case& c : cases) {
+        game->m_nState = kGamePlaying;
         play_services::g_bNetworkGameRunning = c.gameRunning;
         ShowInGameMenu();
         HWND menu = Menu();
         ASSERT_NE(menu, nullptr) << c.command;
         services::g_Calls.clear();
         services::g_Shown.clear();
-        services::g_Answers = {c.answer};
+        services::g_Answers = {c.answer, IDYES};
         SendMessageA(menu, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
         EXPECT_FALSE(IsWindow(menu)) << c.command << ": the menu closes first";
-        ASSERT_EQ(services::g_Shown.size(), 1u) << c.command;
+        ASSERT_EQ(services::g_Shown.size(), c.abandons ? 2u : 1u) << c.command;
         EXPECT_EQ(services::g_Shown[0], Text(c.text)) << c.command;
+        if (c.abandons) {
+            EXPECT_EQ(services::g_Shown[1], Text(2079)) << c.command << ": leaving the game is asked";
+        }
         std::vector<std::string> acted;
         for (const std::string& call : services::g_Calls)
-            if (call == "AbortNetworkGame" || call == "AbandonGame" || call.rfind("ExitNetworkSession", 0) == 0)
-                acted.push_back(call);
+            if (call == "AbortNetworkGame" || call.rfind("ExitNetworkSession", 0) == 0) acted.push_back(call);
         EXPECT_EQ(acted, c.calls) << c.command << " " << c.answer;
+        EXPECT_EQ(game->m_nState, c.abandons ? kGameIdle : kGamePlaying) << c.command << " " << c.answer;
     }
 }
 

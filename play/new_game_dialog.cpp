@@ -25,6 +25,7 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
+#include "core/move_list_panel.h"
 #include "view/game_panels.h"
 
 bool g_bRandomPlayOrder = false;

@@ -22,6 +22,7 @@
 #include "play/play_test_support.h"
 #include "players/personality.h"
 #include "players/players_test_support.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_play.h"
 #include "view/rooms.h"
 
@@ -182,6 +183,11 @@ TEST_F(NewGameDialog, OkWritesTheClassicGameRecord) {
     EXPECT_NE(strcasecmp(Name(1).c_str(), Name(2).c_str()), 0) << "no personality plays twice";
     Click(kRowFirstTurn + 2);
     EXPECT_FALSE(Checked(kRowFirstTurn));
+    // The players' pane (slot 5) with its scroll bar, which the new count sets.
+    HWND players = CreateWindowExA(0, "STATIC", "players", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 100, players,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1161)), nullptr, nullptr);
+    PaneCommand(PANE_REGISTER, 5, reinterpret_cast<LPARAM>(players));
     Click(IDOK);
     ASSERT_EQ(Result(), kNewGameAccepted) << (services::g_Shown.empty() ? "" : services::g_Shown.back());
 
@@ -211,6 +217,14 @@ TEST_F(NewGameDialog, OkWritesTheClassicGameRecord) {
         EXPECT_EQ(player->m_nKind, kPlayerComputer);
     }
     EXPECT_EQ(game->PlayerAt(4), nullptr);
+    SCROLLINFO range = {};
+    range.cbSize = sizeof range;
+    range.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &range));
+    EXPECT_EQ(range.nMax, 2) << "the players' scroll bar set for three players, two shown";
+    EXPECT_EQ(range.nPage, 2u);
+    PaneCommand(PANE_REGISTER, 5, 0);
+    DestroyWindow(players);
 }
 
 TEST_F(NewGameDialog, ACountOutsideTheModeIsRefusedUntilMended) {

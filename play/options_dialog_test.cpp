@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@
 #include "play/play_test_support.h"
 #include "shell/sound.h"
 #include "testing/doubles_play.h"
+#include "testing/service_doubles.h"
+#include "view/board_scene.h"
 #include "view/rooms.h"
+#include "view/tile_grid.h"
 
 using namespace play_test;
 
@@ -41,7 +45,7 @@ protected:
             UnregisterGame(&game->m_Guid);
             delete game;
         }
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         SetDefaultOptions(g_UserOptions);
         PlayTest::TearDown();
     }
@@ -54,7 +58,7 @@ protected:
         game->m_nPlayerCount = 2;
         RegisterGame(game, room);
         SetCurrentGame(game);
-        services::g_nCurrentRoom = room;
+        services::SetCurrentRoom(room);
     }
     void Open() {
         dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kOptionsDialog), main,
@@ -213,6 +217,12 @@ TEST_F(OptionsDialog, DefaultsAreShownAndOnlyOkStoresThem) {
 TEST_F(OptionsDialog, AppliedInGameTheBoardStyleReloadsTheSceneAndIsKeptOnYes) {
     MakeGame(kGameClassic, -1, kRoomPlay);
     services::MakeRoomGrids(15, 7);
+    // The board view, over the build's scenes, and a word on the committed board.
+    std::filesystem::create_directory_symlink(std::filesystem::path(LEXADORE_BINARY_DIR) / "dist/Data/DAT",
+                                              m_Folder / "Data" / "DAT");
+    services::BoardViewWatch watch;
+    game->m_Board[7 * kBoardSide + 7] = 'c';
+    CTileGrid3D* board = GetRoomContext(kRoomPlay)->boardGrid;
     HWND mentor = CreateWindowExA(0, "STATIC", "mentor", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                   nullptr, nullptr);
     HWND panes[36] = {main};
@@ -223,7 +233,10 @@ TEST_F(OptionsDialog, AppliedInGameTheBoardStyleReloadsTheSceneAndIsKeptOnYes) {
     services::g_Answers = {IDYES};
     services::g_Shown.clear();
     ApplyChangedOptions(kChangedBoard | kChangedMentor);
-    EXPECT_EQ(services::CallCount("ReloadBoardScene(1)"), 1);
+    // The scene of the white board is loaded and the board grid bound to it, refilled.
+    EXPECT_EQ(board->GetBoundObject(), GetSceneObject(kSlotBoard));
+    EXPECT_NE(board->GetBoundObject(), nullptr);
+    EXPECT_EQ(board->CellAt(PackCellPosition(7, 7))->letter, 'c');
     EXPECT_FALSE(IsWindowVisible(mentor)) << "the mentor hidden";
     DestroyWindow(mentor);
     services::FreeRoomGrids();

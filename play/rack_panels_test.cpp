@@ -23,6 +23,7 @@
 #include "shell/pane_registry.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/game_screen.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
@@ -54,7 +55,7 @@ protected:
         GetTileImageSet()->m_Descriptor = kLetters;
         g_GameRules.SetUp(kLanguageEnglish, 7);
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         game = new CGame();
         memset(&game->m_Guid, 0, sizeof game->m_Guid);
         game->m_Guid.Data1 = 83;
@@ -93,7 +94,7 @@ protected:
         GetTileImageSet()->m_Descriptor = {};
         services::ClearPictures();
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         PlayTest::TearDown();
     }
     HWND Open() {
@@ -260,15 +261,12 @@ TEST_F(RackPanels, TheOpponentsRackTakesARightClickOnlyInTheSolvePosition) {
     HWND panel = GetPaneWindow(kOpponentRackPaneSlot);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(IsWindowVisible(panel)) << "made hidden";
-    CTileGrid2D* grid = GetOpponentRackGrid();
-    if (!grid->GetView()) {
-        BITMAPINFO* picture = Picture(312, 84, 0x40);
-        services::AddSkinPicture("RACK", picture);
-        dibFree(picture);
-        for (int c = 0; c < 7; ++c) CellPositionTable[c] = {28 * c + 56, 15};
-        GridViewRecord record = {"Opponent's Rack", "RACK", {}, 6, 0, 0};
-        ASSERT_TRUE(grid->CreateView(&record));
-    }
+    BITMAPINFO* picture = Picture(312, 84, 0x40);
+    services::AddSkinPicture("RACK", picture);
+    dibFree(picture);
+    CTileGrid2D* grid = EnsureOpponentRackGrid(); // made with its view by the class room's game screen
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetView(), nullptr);
     grid->Clear();
     grid->PlaceTile('q', PackCellPosition(0, 0));
     grid->GetCells()[0].owner = nullptr; // put there by the solve-position panel
@@ -287,7 +285,7 @@ TEST_F(RackPanels, TheOpponentsRackTakesARightClickOnlyInTheSolvePosition) {
     EXPECT_FALSE(CellHoldsTile(grid->GetCells()[0].letter));
     EXPECT_EQ(game->PlayerAt(2)->m_nTiles, 0);
     DestroyWindow(panel);
-    EXPECT_EQ(services::CallCount("ReleaseOpponentRackGrid"), 1) << "the grid is freed with the panel";
+    EXPECT_EQ(GetOpponentRackGrid(), nullptr) << "the grid is freed with the panel";
 }
 
 TEST_F(RackPanels, TheRacksPanelWritesEveryPlayersName) {

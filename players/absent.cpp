@@ -30,3 +30,38 @@ void SetRatedGameRequest() {}
 GameSettings* GetChampionshipGameSettings() {
     return nullptr;
 }
+
+// ---- the championship room's routines: not built yet
+
+#include "players/championship_room.h"
+
+// Entering sets no tournament up (the room's state stays none); leaving never refuses.
+int EnterTournamentRoom(RoomContext*) {
+    return 0;
+}
+int LeaveTournamentRoom(RoomContext*) {
+    return 1;
+}
+void RunTournamentScript() {}
+bool IsTournamentAutoPlay(const Tournament*) {
+    return false;
+}
+// No tournaments yet: nothing opens, loads or is made.
+bool HasAdjournedTournaments() {
+    return false;
+}
+bool LoadAdjournedTournament() {
+    return false;
+}
+bool CreateTournament(HWND) {
+    return false;
+}
+int AdjournRunningTournament() {
+    return 0;
+}
+void MarkChampionshipAbandoned() {}
+void ClearTournamentRunning() {}
+bool LoadTournamentFile(const char*) {
+    return false;
+}
+void StartTournamentSteps() {}

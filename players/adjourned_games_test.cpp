@@ -15,6 +15,7 @@
 #include "players/players_test_support.h"
 #include "players/rated_games.h"
 #include "shell/window_helpers.h"
+#include "view/board_pick.h"
 #include "view/rooms.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
     void SetUp() override {
         PlayersFixture::SetUp();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomChampionship;
+        services::SetCurrentRoom(kRoomChampionship);
         GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
         WriteFile(program / "ZVDEFAULT.INI", "[settings]\r\n");
         for (const char* size : {"1600x1200", "1280x1024", "1024x768", "800x600"})
@@ -57,7 +58,7 @@ protected:
             DestroyGameRecord(game);
         }
         GetApp()->m_currentRoom = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         GetRatedGameChoice() = RatedGameChoice{};
         PlayersFixture::TearDown();
@@ -164,7 +165,7 @@ TEST_F(AdjournedGamesTest, ResumingDeletesTheFileAndReadsTheOpponentAgain) {
     EXPECT_EQ(resumed->m_BuiltInPlayers[1].m_nRating, 1700);
     EXPECT_EQ(resumed->m_pPlayers[2]->m_pProfile->m_nDictionaryLevel, 4);
     EXPECT_EQ(GetRatedGameChoice().changes[kOutcomeWin], ComputeEloRating(1600, 1700, kOutcomeWin) - 1600);
-    EXPECT_EQ(services::CallCount("SetUpGameScreen"), 1);
+    EXPECT_EQ(GetRackButtonState(), kRackButtonsNoTiles) << "the game screen is set up";
 
     ASSERT_TRUE(AdjournRatedGame());
     EXPECT_EQ(Files().size(), 1u) << "adjourned again under its first name";
@@ -183,7 +184,7 @@ TEST_F(AdjournedGamesTest, TheOffersAnswers) {
         services::CBrokenTemplate broken("IDD_CHOOSE_FROM_LIST");
         EXPECT_EQ(LoadAdjournedRatedGame(), 1) << "the chooser cannot be shown";
     }
-    services::g_nCurrentRoom = kRoomPlay;
+    services::SetCurrentRoom(kRoomPlay);
     EXPECT_EQ(LoadAdjournedRatedGame(), 0) << "outside the championship room";
     EXPECT_EQ(Files().size(), 1u);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/commctrl.h"
+#include "play/new_game_dialog.h"
 #include "players/players_test_support.h"
 #include "shell/window_helpers.h"
 
@@ -18,6 +19,11 @@ bool AcceptChosenPersonality(int playerNumber, const char* displayName) {
     player_services::g_AcceptedPersonalities.push_back(std::to_string(playerNumber) + ":" + displayName);
     return true;
 }
+// Nor is the dialog itself there, which the rooms' buttons open: it starts no game.
+INT_PTR ShowNewGameDialog(CGame*) {
+    return kNewGameCancelled;
+}
+bool g_bRandomPlayOrder = false;
 
 
 namespace {

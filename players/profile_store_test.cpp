@@ -19,6 +19,8 @@
 #include "shell/date_helpers.h"
 #include "shell/file_dialog.h"
 #include "shell/window_helpers.h"
+#include "view/game_panels.h"
+#include "view/game_screen.h"
 
 namespace {
 
@@ -188,6 +190,8 @@ TEST_F(ProfileStoreTest, UserListRules) {
 TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     ASSERT_TRUE(Create("Bob", 1700));
     std::ofstream(Users() / "Bob" / "Bob.ini", std::ios::app) << "[Options]\r\nBoard=2\r\n";
+    // The class room's opponent's rack of the user before.
+    ASSERT_NE(EnsureOpponentRackGrid(), nullptr);
     ASSERT_TRUE(ConnectUser("Bob"));
     UserRecord* current = GetCurrentUserRecord();
     EXPECT_STREQ(current->name, "Bob");
@@ -199,7 +203,7 @@ TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     EXPECT_EQ(std::string(GetFileDialogFolder()), userFolder);
     EXPECT_EQ(g_UserOptions.m_nBoard, 2) << "the user's options are read";
     SetDefaultOptions(g_UserOptions);
-    EXPECT_EQ(services::CallCount("ReleaseOpponentRackGrid"), 1);
+    EXPECT_EQ(GetOpponentRackGrid(), nullptr) << "the opponent's rack grid is released";
 
     current->playRecords[kSlotRatedClassic].wins = 4;
     ASSERT_TRUE(DisconnectUser());
@@ -246,11 +250,17 @@ TEST_F(ProfileStoreTest, SwitchingUsersDropsTheRoomsGames) {
     ASSERT_TRUE(ConnectUser("Bob"));
     RegisterGame(new CGame(), 2);
     ASSERT_NE(GetGameOfRoom(2), nullptr);
+    // Every room has been set up; the lobby is current.
+    services::MakeRoomGrids(15, 7);
+    services::SetCurrentRoom(kRoomLobby);
+    for (int room = 0; room <= 4; ++room) GetRoomContext(room)->initialised = 1;
     ASSERT_TRUE(ConnectUser("Eve"));
     EXPECT_EQ(GetGameOfRoom(2), nullptr);
     for (int room = 1; room <= 4; ++room)
-        EXPECT_EQ(services::CallCount("ResetRoomContext(" + std::to_string(room) + ")"), 1) << room;
-    EXPECT_EQ(services::CallCount("ResetRoomContext(0)"), 0);
+        EXPECT_FALSE(GetRoomContext(room)->initialised) << room << ": set up again on its next entry";
+    EXPECT_TRUE(GetRoomContext(kRoomLobby)->initialised) << "the current room is left as it is";
+    services::SetCurrentRoom(kNoRoom);
+    services::FreeRoomGrids();
     EXPECT_STREQ(GetCurrentUserRecord()->name, "Eve");
     EXPECT_EQ(Ini(program / "lexadore.ini", "settings", "LastUser"), "Bob");
 }

@@ -16,11 +16,14 @@
 #include "core/game_registry.h"
 #include "core/turn_classic.h"
 #include "platform/display/test_programs.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/kernel_sys.h"
 #include "players/players_test_support.h"
 #include "shell/date_helpers.h"
 #include "shell/window_helpers.h"
 #include "view/rooms.h"
+#include "view/board_window.h"
+#include "view/room_buttons.h"
 
 namespace {
 
@@ -110,18 +113,30 @@ protected:
         PlayersFixture::SetUp();
         GetApp()->m_cpuBenchmark = 2800;
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomChampionship;
+        services::SetCurrentRoom(kRoomChampionship);
         GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
         GetRatedGameChoice() = RatedGameChoice{};
+        // A board window of its own for the game's Menu button.
+        ASSERT_TRUE(SklrStartup());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "LxRatedTestBoard";
+        RegisterClassA(&wc);
+        g_hBoardWnd = CreateWindowExA(0, "LxRatedTestBoard", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                      nullptr, nullptr);
     }
     void TearDown() override {
+        DestroyMenuButton(g_hBoardWnd);
+        if (g_hBoardWnd) DestroyWindow(g_hBoardWnd);
+        g_hBoardWnd = nullptr;
+        SklrShutdown();
         if (CGame* game = GetGameOfRoom(kRoomChampionship)) {
             UnregisterGame(&game->m_Guid);
             DestroyGameRecord(game);
         }
         FreeRatedOpponentList();
         GetApp()->m_currentRoom = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         GetRatedGameChoice() = RatedGameChoice{};
         PlayersFixture::TearDown();
@@ -224,7 +239,8 @@ TEST_F(RatedGamesTest, RatedGameStartsWithTheOpponentsOwnSettings) {
     EXPECT_EQ(game->m_pPlayers[2]->m_nRating, 1500);
     EXPECT_EQ(game->m_pPlayers[2]->m_pProfile->m_nDictionaryLevel, 9) << "the personality's own settings";
     EXPECT_EQ(game->m_pPlayers[2]->m_pProfile->m_nStrength, 4);
-    EXPECT_EQ(services::CallCount("CreateMenuButton"), 1);
+    ASSERT_NE(GetMenuButton(), nullptr) << "the Menu button is up";
+    EXPECT_EQ(GetDlgCtrlID(GetMenuButton()), kMenuButton);
 }
 
 TEST_F(RatedGamesTest, RatedGameRefusals) {
@@ -236,14 +252,14 @@ TEST_F(RatedGamesTest, RatedGameRefusals) {
 
     services::g_Answers = {IDNO};
     EXPECT_FALSE(StartRatedGame()) << "the rules declined";
-    services::g_nCurrentRoom = kRoomPlay;
+    services::SetCurrentRoom(kRoomPlay);
     services::g_Answers = {IDYES};
     EXPECT_FALSE(StartRatedGame()) << "outside the championship room";
-    services::g_nCurrentRoom = kRoomChampionship;
+    services::SetCurrentRoom(kRoomChampionship);
     player_services::g_bRefuseChampionshipGame = true;
     services::g_Answers = {IDYES};
     EXPECT_FALSE(StartRatedGame()) << "no game started";
-    EXPECT_EQ(services::CallCount("CreateMenuButton"), 0);
+    EXPECT_EQ(GetMenuButton(), nullptr);
 
     player_services::g_bRefuseChampionshipGame = false;
     std::snprintf(GetRatedGameChoice().opponent, 32, "Disparu");

@@ -50,14 +50,14 @@ protected:
             DestroyGameRecord(game);
         }
         GetApp()->m_currentRoom = nullptr;
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         GetRatedGameChoice() = RatedGameChoice{};
         ReleaseDictionary();
         DialogFixture::TearDown();
     }
     void EnterChampionshipRoom() {
-        services::g_nCurrentRoom = kRoomChampionship;
+        services::SetCurrentRoom(kRoomChampionship);
         GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
     }
     // Starts the game the rated start built and plays moves until it ends or the limit is met;

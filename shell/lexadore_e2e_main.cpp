@@ -29,6 +29,7 @@
 #include "platform/win32/resource_format.h"
 #include "platform/win32/system_params.h"
 #include "platform/win32/windows.h"
+#include "players/program_user_test_support.h"
 #include "shell/app_state.h"
 #include "shell/credits.h"
 #include "shell/file_dialog.h"
@@ -39,6 +40,8 @@
 #include "shell/program_handles.h"
 #include "shell/program_resources.h"
 #include "shell/skin_setup.h"
+#include "view/lobby.h"
+#include "view/rooms.h"
 #include "shell/sound.h"
 #include "shell/splash.h"
 #include "shell/video_mode.h"
@@ -135,6 +138,7 @@ protected:
             fs::remove(m_Ini);
         }
         fs::current_path(m_Folder);
+        program_user::Forget(m_User);
         fs::remove_all(m_Runtime);
     }
     void StartDisplay(int reportedBits) {
@@ -148,6 +152,7 @@ protected:
     fs::path m_Folder, m_Runtime, m_Ini;
     bool m_HadIni = false;
     std::string m_SavedIni;
+    program_user::Prepared m_User;
 };
 
 BOOL Setting(UINT action) {
@@ -230,15 +235,12 @@ TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
                           "dition 2005");
     EXPECT_NE(cmGetMenu(main), nullptr) << "menu 1552";
     EXPECT_FALSE(Setting(SPI_GETSCREENSAVEACTIVE)) << "the screen saver is held off while the program runs";
-    RECT client;
-    GetClientRect(main, &client);
-    POINT centre = {client.right / 2, client.bottom / 2};
-    ClientToScreen(main, &centre);
-    ASSERT_TRUE(WaitUntil([&] {
-        UserComposeScreen();
-        return ScreenAt(centre.x, centre.y) == 0x404040;
-    })) << "a dark grey client area";
+    // The lobby, which greets a first user with a box before asking for a profile.
+    ASSERT_TRUE(WaitUntil([] { return BoxButton("&OK") != nullptr && IsWindowVisible(GetOpenMessageBox()); }))
+        << "the lobby's welcome";
     SavePng("03-main-window");
+    ClickWindow(BoxButton("&OK"));
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
 
     // The display's close box asks the quit question; "Non" keeps the program.
     DisplayInput quit = {};
@@ -306,6 +308,8 @@ std::vector<std::string> Started(const std::vector<MixerEvent>& events, int chan
 }
 
 TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
+    // A user the program connects at start, so the lobby asks for no profile.
+    program_user::Prepare(LEXADORE_DIST_DIR, "Skins", &m_User);
     StartDisplay(0);
     std::atomic<int> code{-1};
     std::thread program(
@@ -319,6 +323,14 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
     HWND main = cwGetAppMainWindow();
     // The standard skin, drawn from its pictures.
     ASSERT_TRUE(WaitUntil([] { return CaptionIsDrawnFrom("Standard"); })) << "the standard skin's caption";
+    // The play room, where the themes' ambiance plays (the lobby has none).
+    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
+    HWND playButton = nullptr;
+    for (int id : {1368, 1374, 1421})
+        if (!playButton) playButton = GetDlgItem(GetLobbyDialog(), id);
+    ASSERT_NE(playButton, nullptr);
+    ClickWindow(playButton);
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay; }));
     MixerClearRecord();
 
     const struct {
@@ -332,15 +344,9 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
                  {"Winter", "Hiver", "Winter_theme.ini", "AmbWinter.wav"},
                  {"Standard", "Standard", "standard_theme.ini", "AmbStandard.wav"}};
     for (const auto& skin : skins) {
-        // Options (the fourth item of the menu bar) opens; Down and Enter give its skin command.
-        RECT options;
-        ASSERT_TRUE(cmGetMenuBarItemRect(main, 3, &options));
-        DisplayInjectClick((options.left + options.right) / 2, (options.top + options.bottom) / 2,
-                           DISPLAY_BUTTON_LEFT);
-        ASSERT_TRUE(WaitUntil([] { return FindWindowExA(nullptr, nullptr, "#32768", nullptr) != nullptr; }))
-            << skin.folder;
-        DisplayInjectKey(VK_DOWN, 0);
-        DisplayInjectKey(VK_RETURN, 0);
+        // The rooms' menu bars have no Options: the skin command is the main window's own, given
+        // here as the program's other global commands are.
+        PostMessageA(main, WM_COMMAND, CMD_CHOOSE_SKIN, 0);
         HWND chooser = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
             chooser = FindWindowExA(nullptr, nullptr, nullptr, "Choose skin");
@@ -361,11 +367,11 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
         SavePng(std::string("31-main-") + skin.folder);
     }
 
-    // The null device heard each road: the menu opening, the chooser's OK, the theme's ambiance.
+    // The null device heard each road: the chooser's OK, the theme's ambiance.
     std::vector<MixerEvent> events = MixerEvents();
     std::vector<std::string> effects = Started(events, GetSoundChannel(SOUND_EFFECTS));
     std::vector<std::string> road;
-    for (size_t i = 0; i < 5; ++i) road.insert(road.end(), {"SMenCli1.wav", "SBouOK1.wav"});
+    for (size_t i = 0; i < 5; ++i) road.push_back("SBouOK1.wav");
     EXPECT_EQ(effects, road);
     std::vector<std::string> ambiances = Started(events, GetSoundChannel(SOUND_AMBIANCE));
     std::vector<std::string> themes;

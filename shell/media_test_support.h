@@ -93,7 +93,7 @@ protected:
         ScreenConfigure(640, 480, 0);
         UserResetForTests();
         ASSERT_TRUE(SklrStartup());
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         MessageBoxSetAutoAnswer(IDOK);
     }
     void TearDown() override {
@@ -103,7 +103,7 @@ protected:
         UserResetForTests();
         SklrShutdown();
         MessageBoxSetAutoAnswer(0);
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         ProgramFolderFixture::TearDown();
     }
 };

@@ -54,7 +54,7 @@ protected:
         ClockSetManual(TRUE);
         ASSERT_TRUE(CreateIdleQueue(0, 0));
         ASSERT_TRUE(CreateIdleQueue(1, 0));
-        services::g_nCurrentRoom = kRoomClass;
+        services::SetCurrentRoom(kRoomClass);
         m_room.index = kRoomClass;
         m_view = new CTileGrid3D(1, 1);
         m_room.boardGrid = m_view;
@@ -73,7 +73,7 @@ protected:
         CloseAllArchiveSlots();
         DestroyIdleQueue(0);
         DestroyIdleQueue(1);
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         ClockSetManual(FALSE);
         ProgramFolderFixture::TearDown();
     }

@@ -298,7 +298,7 @@ TEST_F(BuildSkinsTest, AppliedSkinsPlayTheirAmbianceOutsideTheLobby) {
     // The same skin again does nothing; in the lobby a new skin starts no ambiance.
     size_t count = MixerEvents().size();
     ApplySkin("Winter_skin.ini", 1);
-    services::g_nCurrentRoom = kRoomLobby;
+    services::SetCurrentRoom(kRoomLobby);
     ApplySkin("Summer_skin.ini", 1);
     EXPECT_EQ(MixerEvents().size(), count);
     EXPECT_STREQ(GetApp()->m_settings->m_theme, "Summer_theme.ini");

@@ -15,6 +15,7 @@
 #include "platform/skinlor/skinlor_test_support.h"
 #include "shell/file_dialog.h"
 #include "shell/media_test_support.h"
+#include "shell/pane_registry.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
 #include "shell/wallpaper.h"
@@ -255,6 +256,9 @@ TEST_F(WallpaperDialogTest, OkTakesTheKindAndABareNameFromTheWallpaperFolder) {
 TEST_F(WallpaperDialogTest, ARoomsWallpaperIsEditedThroughTheDialog) {
     Picture("tile.bmp", {"-size", "4x4", "xc:#208040"});
     Picture("mine.bmp", {"-size", "6x5", "xc:#F0E010", "-type", "TrueColor"});
+    // The lobby is current, its room window (64 x 48) the pane whose rectangle the background fills.
+    services::SetCurrentRoom(kRoomLobby);
+    PaneCommand(PANE_SET_RECT_POS, PANE_ROOM_WINDOW, 0);
     m_room.index = kRoomLobby;
     m_room.wallpaperIsBitmap = 1;
     snprintf(m_room.wallpaperFile, sizeof m_room.wallpaperFile, "%s\\tile.bmp",
@@ -277,6 +281,7 @@ TEST_F(WallpaperDialogTest, ARoomsWallpaperIsEditedThroughTheDialog) {
         m_room.wallpaperDirty = 0;
         m_room.gradientFrom = RGB(1, 2, 3);
         BITMAPINFO* before = m_room.wallpaper;
+        BITMAPINFO* shown = GetRoomBackgroundPicture();
         std::string file = m_room.wallpaperFile;
         services::g_Calls.clear();
         Script({On("Select Wallpaper", [&](HWND d) {
@@ -303,7 +308,15 @@ TEST_F(WallpaperDialogTest, ARoomsWallpaperIsEditedThroughTheDialog) {
             EXPECT_EQ(std::string(m_room.wallpaperFile), file);
         }
         EXPECT_EQ(m_room.wallpaperDirty, ok ? 1 : 0) << c.typed;
-        EXPECT_EQ(services::CallCount("ApplyRoomBackground(0)"), ok ? 1 : 0) << c.typed;
+        // OK rebuilds the lobby's background over the room window; Cancel leaves it.
+        if (ok) {
+            ASSERT_NE(GetRoomBackgroundPicture(), nullptr) << c.typed;
+            EXPECT_NE(GetRoomBackgroundPicture(), shown) << c.typed;
+            EXPECT_EQ(dibWidth(GetRoomBackgroundPicture()), 64) << c.typed;
+            EXPECT_EQ(dibHeight(GetRoomBackgroundPicture()), 48) << c.typed;
+        } else {
+            EXPECT_EQ(GetRoomBackgroundPicture(), shown) << c.typed;
+        }
     }
 }
 

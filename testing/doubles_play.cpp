@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "players/championship_room.h"
 #include "play/new_game_dialog.h"
 #include "players/personality.h"
 #include "core/move_list_panel.h"
@@ -35,26 +36,11 @@ using namespace play_services;
 
 
 // Rooms: the championship's tournament.
-bool IsChampionshipAutoPlaying() {
+bool IsTournamentAutoPlay(const Tournament*) {
     return g_bChampionshipAuto;
 }
 
 
-// The rooms and the game screen.
-int g_nRoomButtonSet = 0;
-void ReloadBoardScene(RoomContext* context) {
-    services::g_Calls.push_back("ReloadBoardScene(" + std::to_string(context ? context->index : -1) + ")");
-}
-void AbandonGame() {
-    services::g_Calls.push_back("AbandonGame");
-}
-void ReturnToChampionshipMenu() {
-    services::g_Calls.push_back("ReturnToChampionshipMenu");
-}
-BOOL CreateClassRoomButtons(HWND, int page) {
-    services::g_Calls.push_back("CreateClassRoomButtons(" + std::to_string(page) + ")");
-    return TRUE;
-}
 // The class room's quiz.
 void CloseQuiz() {
     services::g_Calls.push_back("CloseQuiz");

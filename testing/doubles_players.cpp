@@ -56,18 +56,6 @@ int SaveUserLayout() {
     return 0;
 }
 
-// Rooms and panels.
-void ResetRoomContext(int room) {
-    services::g_Calls.push_back("ResetRoomContext(" + std::to_string(room) + ")");
-}
-void ReleaseOpponentRackGrid() {
-    services::g_Calls.push_back("ReleaseOpponentRackGrid");
-}
-HWND CreateMenuButton() {
-    services::g_Calls.push_back("CreateMenuButton");
-    return nullptr;
-}
-
 // The championship room's game control: a game built from the template's two built-in players
 // (their names, kinds, ratings and computer settings), registered for room 2 and made current.
 bool IsGameOver(CGame* game) {

@@ -15,17 +15,16 @@
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
 namespace turn_services {
 
-int g_nOpponentRackTiles = 0;
 
 std::vector<int> g_ExchangeCommands;
 
 void Reset() {
-    g_nOpponentRackTiles = 0;
     g_ExchangeCommands.clear();
     g_nDialogsEnded = 0;
 }
@@ -50,8 +49,12 @@ static void MakeControl(HWND parent, const char* className, DWORD style, int id)
 }
 
 PaneWindows::PaneWindows() {
+    // The window layer starts afresh; the current room's window is made again.
+    int room = GetCurrentRoom();
+    services::SetCurrentRoom(kNoRoom);
     ScreenConfigure(640, 480, 0);
     UserResetForTests();
+    if (room != kNoRoom) services::SetCurrentRoom(room);
     DisplayClearInput();
     WNDCLASSA pane = {};
     pane.lpfnWndProc = PaneProc;
@@ -87,7 +90,10 @@ PaneWindows::~PaneWindows() {
     services::RegisterPaneWindows(none);
     g_hBoardWnd = nullptr;
     g_hExchangeDialog = nullptr;
+    int room = GetCurrentRoom();
+    services::SetCurrentRoom(kNoRoom);
     UserResetForTests();
+    if (room != kNoRoom) services::SetCurrentRoom(room);
     SklrShutdown();
 }
 
@@ -166,26 +172,6 @@ std::string PaneWindows::Caption(int slot) const {
 }
 
 } // namespace turn_services
-
-namespace {
-
-// The opponent's rack grid and the shared image set of the board-view set-up.
-CTileGrid2D s_OpponentRackGrid(1, 7);
-CTileImageSet s_ImageSet;
-
-} // namespace
-
-CTileImageSet* GetTileImageSet() {
-    return &s_ImageSet;
-}
-
-CTileGrid2D* GetOpponentRackGrid() {
-    return &s_OpponentRackGrid;
-}
-
-int CountOpponentRackTiles() {
-    return turn_services::g_nOpponentRackTiles;
-}
 
 int NetMessageBoxF(const char* format, ...) {
     char text[1024];

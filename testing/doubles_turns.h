@@ -13,9 +13,6 @@ class CTileGrid3D;
 
 namespace turn_services {
 
-// Tiles CountOpponentRackTiles answers.
-extern int g_nOpponentRackTiles;
-
 void Reset();
 
 // The next modal dialog with that caption is ended (result 0) as soon as its loop waits; the

@@ -119,14 +119,6 @@ void SaveRackCamera(const float* position) {
     std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
 }
 
-// The board view's menu and room buttons (not built yet): recorded.
-void DestroyMenuButton(HWND) {
-    services::g_Calls.push_back("DestroyMenuButton");
-}
-void DestroyRoomButtons(HWND) {
-    services::g_Calls.push_back("DestroyRoomButtons");
-}
-
 // The skin's pictures as a real resource manager of the skin library, made again from the
 // pictures added since it was last made.
 namespace services {

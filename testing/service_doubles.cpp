@@ -19,11 +19,14 @@
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/app_state.h"
 #include "shell/program_resources.h"
 #include "shell/sound.h"
+#include "testing/doubles_rooms.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/game_screen.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -35,32 +38,55 @@ std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
 std::deque<MovePacket> g_Incoming;
-int g_nCurrentRoom = kNoRoom;
 ExerciseRecord* g_pExercise = nullptr;
 
 } // namespace services
 
-static RoomContext s_Rooms[5];
+static HWND s_hRoomWindow = nullptr;
 
 namespace services {
 
 void MakeRoomGrids(int boardSize, int rackSize) {
     FreeRoomGrids();
+    if (!CreateRoomContexts()) return;
     for (int i = 0; i < 5; ++i) {
-        s_Rooms[i].index = i;
-        s_Rooms[i].boardGrid = new CTileGrid3D(boardSize + 1, boardSize + 1);
-        s_Rooms[i].rackGrid = new CTileGrid3D(1, rackSize);
-        s_Rooms[i].workGrid = new CTileGrid3D(1, boardSize);
+        RoomContext* room = GetRoomContext(i);
+        room->boardGrid = new CTileGrid3D(boardSize + 1, boardSize + 1);
+        room->rackGrid = new CTileGrid3D(1, rackSize);
+        room->workGrid = new CTileGrid3D(1, boardSize);
     }
+    if (ApplicationState* app = GetApp()) app->m_currentRoom = GetRoomContext(GetCurrentRoom());
 }
 
 void FreeRoomGrids() {
-    for (RoomContext& room : s_Rooms) {
-        delete room.boardGrid;
-        delete room.rackGrid;
-        delete room.workGrid;
-        room = RoomContext{};
+    // The grids a board view built belong to it; the others are the ones made here.
+    DeleteBoardViewGrids();
+    for (int i = 0; i < 5; ++i) {
+        RoomContext* room = GetRoomContext(i);
+        if (!room) continue;
+        delete room->boardGrid;
+        delete room->rackGrid;
+        delete room->workGrid;
+        room->boardGrid = room->rackGrid = room->workGrid = nullptr;
     }
+    DestroyRoomContexts();
+}
+
+void SetCurrentRoom(int room) {
+    if (room == kNoRoom) {
+        if (s_hRoomWindow && IsWindow(s_hRoomWindow)) DestroyWindow(s_hRoomWindow);
+        s_hRoomWindow = nullptr;
+        UnregisterRoomWindowClass();
+        if (ApplicationState* app = GetApp()) app->m_currentRoom = nullptr;
+        return;
+    }
+    if (!s_hRoomWindow || !IsWindow(s_hRoomWindow)) {
+        RegisterRoomWindowClass();
+        s_hRoomWindow = CreateWindowExA(0, kRoomWindowClass, "Room", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+                                        GetModuleHandleA(nullptr), nullptr);
+    }
+    SetCurrentRoomIndex(room);
+    if (ApplicationState* app = GetApp()) app->m_currentRoom = GetRoomContext(room);
 }
 
 void Reset() {
@@ -85,6 +111,16 @@ void Reset() {
     g_bKeyboardEntry = false;
     g_bBlankDialogOpen = false;
     g_bTilesPlaced = false;
+    g_bTilesMoved = false;
+    g_bPlayedTileCopy = false;
+    g_nRightDragState = 0;
+    g_bObjectDrag = false;
+    g_pExchangeGrid = nullptr;
+    g_bSolvePositionValid = 0;
+    ClearBoardEditMarks();
+    room_services::Reset();
+    // A plain system box answers at once, its text kept (MessageBoxLastText).
+    MessageBoxSetAutoAnswer(IDOK);
     g_nNetworkMode = kNetworkNone;
     g_nLocalPlayerIndex = 0;
     g_bReceivedMove = false;
@@ -181,37 +217,6 @@ int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
     return 1;
 }
 
-// Rooms and the board view.
-int GetCurrentRoom() {
-    return g_nCurrentRoom;
-}
-void ApplyRoomBackground(RoomContext* room, int) {
-    g_Calls.push_back("ApplyRoomBackground(" + std::to_string(room ? room->index : -1) + ")");
-}
-RoomContext* GetRoomContext(int room) {
-    return room >= 0 && room < 5 ? &s_Rooms[room] : nullptr;
-}
-void SetUpBoardView(RoomContext*, int) {
-    g_Calls.push_back("SetUpBoardView");
-}
-void SetUpGameScreen() {
-    g_Calls.push_back("SetUpGameScreen");
-}
-void RestartGame() {
-    g_Calls.push_back("RestartGame");
-}
-void ReturnToPlayRoomMenu(HWND) {
-    g_Calls.push_back("ReturnToPlayRoomMenu");
-}
-void ReturnDragGroup(TileCell*) {
-    g_Calls.push_back("ReturnDragGroup");
-}
-void ClearDragGroup(TileCell*) {
-    g_Calls.push_back("ClearDragGroup");
-    g_pDragSource = nullptr;
-    g_nDragCount = 1;
-    g_bTileDragged = false;
-}
 
 // In-game tools.
 ExerciseRecord* GetCurrentExercise(RoomContext*) {

@@ -38,8 +38,7 @@ extern std::vector<std::string> g_Calls;
 extern std::vector<std::vector<uint8_t>> g_Sent;
 // Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
 extern std::deque<MovePacket> g_Incoming;
-// The current room (kNoRoom by default) and the class room's exercise.
-extern int g_nCurrentRoom;
+// The class room's exercise.
 extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
 constexpr int kBroadcastRecorderSlot = 35;
@@ -74,9 +73,14 @@ std::vector<std::string> PlayedSounds();
 int CountSounds(const std::string& file);
 void ClearSounds();
 
-// Gives every room its three grids (board of board size + 1 squared cells, rack, working area).
+// Makes the five room contexts (an application state must exist) and gives every room its three
+// grids (board of board size + 1 squared cells, rack, working area); FreeRoomGrids deletes them
+// with the contexts.
 void MakeRoomGrids(int boardSize, int rackSize);
 void FreeRoomGrids();
+// Makes a room current as the room window does, without its enter routine (kNoRoom: none, the
+// room window gone).
+void SetCurrentRoom(int room);
 // Clears every record and answer queue and the board window's state, and makes the shell ready
 // (its resources, the skin library's classes and control data, the box answerer, the recording
 // pane, input enabled).

@@ -43,7 +43,8 @@ foreach(t shell_tests core_tests platform_dmusic_tests)
 endforeach()
 
 # The skins, their themes and wallpapers. Each container's pictures come from the lists of
-# data/skins/<container>/; a picture file a rule makes is appended to LEXADORE_SKIN_INPUTS.
+# data/skins/<container>/; a picture file a rule makes is appended to LEXADORE_SKIN_INPUTS and its
+# target to LEXADORE_SKIN_INPUT_TARGETS, which the skins wait for, so that rule runs once.
 if(LEXADORE_DATA AND TARGET make_skins)
   file(GLOB gui_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/GUIResources/*.list)
   file(GLOB lx256_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/LX256Data/*.list)
@@ -65,6 +66,10 @@ if(LEXADORE_DATA AND TARGET make_skins)
       DEPENDS make_skins ${CMAKE_SOURCE_DIR}/data/skins/skins.ini ${gui_lists} ${lx256_lists} ${inputs}
       COMMENT "Drawing the skins"
       VERBATIM)
+    get_property(input_targets GLOBAL PROPERTY LEXADORE_SKIN_INPUT_TARGETS)
+    foreach(t IN LISTS input_targets)
+      add_dependencies(lexadore_skins ${t})
+    endforeach()
   endfunction()
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_skin_rule)
   add_custom_target(lexadore_skins ALL DEPENDS ${skin_stamp})

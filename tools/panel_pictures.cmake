@@ -29,6 +29,7 @@ if(TARGET make_panel_pictures)
   add_custom_target(panel_pictures ALL DEPENDS ${panel_resources} ${panel_skin_pictures})
   set_property(GLOBAL APPEND PROPERTY LEXADORE_GENERATED_RESOURCES ${panel_resources})
   set_property(GLOBAL APPEND PROPERTY LEXADORE_SKIN_INPUTS ${panel_skin_pictures})
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_SKIN_INPUT_TARGETS panel_pictures)
 endif()
 
 # The panels' tests draw with the build's skins and font and read its personalities.

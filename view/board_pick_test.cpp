@@ -309,7 +309,7 @@ TEST_F(BoardPickTest, EvaluatingIsRefusedWithTheLoseTurnOptionAndInRatedRooms) {
     for (const Case& c : cases) {
         services::g_Shown.clear();
         g_bFocusReturnRequest = false;
-        services::g_nCurrentRoom = c.room;
+        services::SetCurrentRoom(c.room);
         game->m_bLoseTurn = c.loseTurn;
         game->m_nSubMode = c.subMode;
         SetRackButtonState(kRackButtonsPlaced);
@@ -323,7 +323,7 @@ TEST_F(BoardPickTest, EvaluatingIsRefusedWithTheLoseTurnOptionAndInRatedRooms) {
             EXPECT_TRUE(g_bFocusReturnRequest) << c.what;
         }
     }
-    services::g_nCurrentRoom = kRoomPlay;
+    services::SetCurrentRoom(kRoomPlay);
     game->m_bLoseTurn = 0;
     game->m_nSubMode = kSubModeStandard;
 }

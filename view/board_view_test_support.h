@@ -103,7 +103,7 @@ protected:
         services::Reset();
         services::ResetLayoutPositions();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         room = GetRoomContext(kRoomPlay);
         objectsBefore = GetGravikCounts().objects;
         view = std::make_unique<services::BoardViewWatch>(width, height);
@@ -115,7 +115,7 @@ protected:
         view.reset();
         SetRackButtonState(kRackButtonsNone);
         SetFramesMovable(1);
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::Reset();
         EXPECT_EQ(GetGravikCounts().objects, objectsBefore) << "every object of the view is freed";
         GameFixture::TearDown();

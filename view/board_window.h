@@ -7,6 +7,8 @@
 #include "platform/win32/windows.h"
 #include "view/tile_grid.h"
 
+class CGame;
+
 // The keyboard-entry record (one instance).
 struct EntryCursor {
     TileCell* cursorCell;  // where the next letter goes, or none
@@ -31,6 +33,49 @@ extern int g_nDragCount;
 extern bool g_bKeyboardEntry;
 extern bool g_bBlankDialogOpen;
 extern bool g_bTilesPlaced;         // the board grid holds tiles the committed board does not
+
+// The rest of the board window's input state, shared with the CrossAgrams procedure.
+class CTileGrid2D;
+extern bool g_bTilesMoved;       // the dragged tiles were lifted off their source by a move
+extern bool g_bPlayedTileCopy;   // the dragged tile is a copy of a played tile (which stays)
+extern int g_nRightDragState;    // 0 none, 1 a word picked up with the right button, 2 moved
+extern bool g_bObjectDrag;       // a frame (a scene object that is no grid surface) is moved
+extern POINT g_ObjectDragPoint;  // its last point, board-window client coordinates
+// The exchange dialog's own grid while the dialog is open (it sets and clears this): rack tiles
+// clicked then go there.
+extern CTileGrid2D* g_pExchangeGrid;
+// The solve-position mode's board is accepted (the solve-position panel and step write it).
+extern uint8_t g_bSolvePositionValid;
+// Squares a letter was typed on, and in the solve-position mode the squares kept (index
+// row x 15 + column).
+constexpr int kMarkSide = 15;
+extern uint8_t g_TypedSquares[kMarkSide * kMarkSide];
+extern uint8_t g_KeptSquares[kMarkSide * kMarkSide];
+
+// The board window: its class "LexadoreBoardWndClass", its creation (the 3D view is started on
+// it and presents into it) and its procedure.
+constexpr char kBoardWindowClass[] = "LexadoreBoardWndClass";
+void RegisterBoardWindowClass();
+HWND CreateBoardWindow(LONG_PTR userValue);
+LRESULT CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The procedure of the board window in CrossAgrams games.
+LRESULT CALLBACK CrossAgramsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Types one character at the entry arrow of the CrossAgrams grid (also the hint's letter).
+void CrossAgramsTypeLetter(int character);
+// Whether the local user may act on the board now: a game playing or paused, the player to move
+// neither a computer (unless the first human's time is over) nor, in Duplicate, remote.
+bool BoardInputAllowed(CGame* game);
+// Reads the board grid window's client rectangle (the handlers' way out; no further effect).
+void GetBoardClientRect();
+// Empties both square maps.
+void ClearBoardEditMarks();
+
+// Keyboard word entry on the board window: the arrow put on a clicked square (cell of the board
+// grid holding no tile, x and y the click), and the characters typed.
+void PlaceEntryArrow(TileCell* cell, int x, int y);
+void EnterBoardCharacter(HWND window, int character);
+// The refusal of evaluating (text 3070, with 3103 when the lose-turn option is the reason).
+void ShowEvaluateRefusal(CGame* game);
 
 // Puts the dragged tiles back into their source grid, then empties the drag group.
 void ReturnDragGroup(TileCell* group);

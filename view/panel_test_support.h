@@ -57,7 +57,7 @@ protected:
         ASSERT_NE(SetUpSkin(), nullptr) << "the build's standard skin";
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "PanelTestMain";
@@ -76,7 +76,7 @@ protected:
         SklrShutdown();
         UserResetForTests();
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::Reset();
         GameFixture::TearDown();
     }

@@ -41,8 +41,9 @@ struct RoomContext {
 int GetCurrentRoom();
 // The context of room 0 to 4; none outside.
 RoomContext* GetRoomContext(int room);
-// Rebuilds the room's background from its wallpaper settings and redraws it (flag 1: at once).
-void ApplyRoomBackground(RoomContext* room, int flag);
+// The room's background: the lobby's picture built from its wallpaper (the old one released
+// unless keepOld), the 3D view sized and its background texture loaded in the other rooms.
+void ApplyRoomBackground(RoomContext* room, int keepOld);
 // Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
 // room's music, context, enter routine, menu and accelerators.
 bool SwitchRoom(int room);
@@ -52,3 +53,30 @@ void ResetRoomContext(int room);
 // Whether the championship room's tournament is playing its games by itself; false while the
 // room has no tournament record.
 bool IsChampionshipAutoPlaying();
+
+// ---- the contexts and the room window
+
+constexpr char kRoomWindowClass[] = "WC_ZELVANOR_ROOM";
+
+// Creates the five contexts (the lobby's becomes current); false at the first that cannot be
+// made. DestroyRoomContexts frees the board view's grids, then every context after its release
+// routine.
+bool CreateRoomContexts();
+RoomContext* NewRoomContext(int index);
+void DestroyRoomContexts();
+// The room's private state, none outside 0 to 4 or without a context.
+void* GetRoomState(int room);
+void SetCurrentRoomIndex(int index);
+bool RegisterRoomWindowClass();
+void UnregisterRoomWindowClass();
+// The room window "Room", child 1 of the main window on pane slot 1's rectangle; no room current.
+HWND CreateRoomWindow();
+LRESULT CALLBACK RoomWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The lobby's background picture that the room window paints, or none.
+BITMAPINFO* GetRoomBackgroundPicture();
+
+// The play room's and the network room's routines.
+int EnterPlayRoom(RoomContext* context);
+int LeavePlayRoom(RoomContext* context);
+void* InitPlayRoom(RoomContext* context);
+int ReleasePlayRoom(RoomContext* context, int keepMenu);

@@ -12,6 +12,7 @@
 #include "core/turn_classic.h"
 #include "play/in_game_tools.h"
 #include "view/game_panels.h"
+#include "view/game_screen.h"
 #include "view/panel_test_support.h"
 #include "view/tile_grid_2d.h"
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine_test::LoadLanguage(0)); // before the game holds a dictionary
         PanelFixture::SetUp();
-        services::g_nCurrentRoom = kRoomClass;
+        services::SetCurrentRoom(kRoomClass);
         game->m_nGameType = kGameSolvePosition;
         game->m_nLanguage = 0;
         game->m_nPlayerCount = 2;
@@ -40,11 +41,12 @@ protected:
         CreateBestMovePanel(main, Instance());
         panel = Show(kSolvePaneSlot, 30, 30);
         ASSERT_NE(panel, nullptr);
+        ASSERT_NE(EnsureOpponentRackGrid(), nullptr); // the class room's game screen makes it
         GetOpponentRackGrid()->Clear();
         g_bSolvePositionValid = 0;
     }
     void TearDown() override {
-        GetOpponentRackGrid()->Clear();
+        ReleaseOpponentRackGrid();
         PaneCommand(PANE_REGISTER, kMentorPaneSlot, 0);
         DestroyWindow(mentor);
         PanelFixture::TearDown();

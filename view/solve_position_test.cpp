@@ -25,14 +25,14 @@ protected:
         ASSERT_TRUE(RegisterProgramResources());
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomClass;
+        services::SetCurrentRoom(kRoomClass);
         game->m_nGameType = kGameSolvePosition;
         game->m_nLanguage = 0;
         board = GetRoomContext(kRoomClass)->boardGrid;
     }
     void TearDown() override {
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         services::Reset();
         GameFixture::TearDown();
     }

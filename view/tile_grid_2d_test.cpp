@@ -53,7 +53,7 @@ protected:
         GameFixture::SetUp();
         services::Reset();
         services::MakeRoomGrids(15, 7);
-        services::g_nCurrentRoom = kRoomPlay;
+        services::SetCurrentRoom(kRoomPlay);
         room = GetRoomContext(kRoomPlay);
         MessageBoxSetAutoAnswer(IDOK);
         sheet = dibReadFile((std::string(LEXADORE_BINARY_DIR) + "/dist/letters_uk.bmp").c_str());
@@ -70,7 +70,7 @@ protected:
         dibFree(sheet);
         services::ClearPictures();
         services::FreeRoomGrids();
-        services::g_nCurrentRoom = kNoRoom;
+        services::SetCurrentRoom(kNoRoom);
         MessageBoxSetAutoAnswer(0);
         GameFixture::TearDown();
     }

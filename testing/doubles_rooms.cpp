@@ -1,0 +1,106 @@
+// The stand-ins of testing/doubles_rooms.h.
+#include "testing/doubles_rooms.h"
+
+#include <cstdio>
+#include <string>
+
+#include "netplay/network_front.h"
+#include "play/class_room.h"
+#include "players/championship_room.h"
+#include "platform/pixandor/pixandor.h"
+#include "shell/archives.h"
+#include "shell/credits.h"
+#include "shell/cursor_manager.h"
+#include "shell/file_dialog.h"
+#include "shell/loop_state.h"
+#include "shell/main_window.h"
+#include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
+#include "shell/sound.h"
+#include "shell/themes.h"
+#include "shell/wallpaper.h"
+#include "testing/service_doubles.h"
+#include "view/rooms.h"
+
+namespace room_services {
+
+bool g_bRefuseLeave = false;
+
+void Reset() {
+    g_bRefuseLeave = false;
+}
+
+} // namespace room_services
+
+using namespace room_services;
+
+static void Record(const std::string& call) {
+    services::g_Calls.push_back(call);
+}
+
+// Shell: the main window's menu, the credits and the file dialog.
+BOOL SetModeMenu(HMENU, MODE_COMMAND_ROUTINE routine) {
+    Record("SetModeMenu");
+    return routine != nullptr;
+}
+void RefreshPaneMenuChecks() {}
+INT_PTR CALLBACK CreditsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
+    return message == WM_INITDIALOG;
+}
+
+// The network session.
+void StartNetworkSession(int mode) {
+    Record("StartNetworkSession(" + std::to_string(mode) + ")");
+}
+
+// The class room.
+int EnterClassRoom(RoomContext*) {
+    Record("EnterClassRoom");
+    return 1;
+}
+int LeaveClassRoom(RoomContext*) {
+    Record("LeaveClassRoom");
+    return 1;
+}
+void EnterLibrary() {
+    Record("EnterLibrary");
+}
+void StartQuiz() {
+    Record("StartQuiz");
+}
+
+// The championship room.
+int EnterTournamentRoom(RoomContext*) {
+    Record("EnterTournamentRoom");
+    return 1;
+}
+int LeaveTournamentRoom(RoomContext*) {
+    Record("LeaveTournamentRoom");
+    return g_bRefuseLeave ? 0 : 1;
+}
+void RunTournamentScript() {
+    Record("RunTournamentScript");
+}
+bool HasAdjournedTournaments() {
+    return false;
+}
+bool LoadAdjournedTournament() {
+    return false;
+}
+bool CreateTournament(HWND) {
+    Record("CreateTournament");
+    return false;
+}
+int AdjournRunningTournament() {
+    return 0;
+}
+void MarkChampionshipAbandoned() {
+    Record("MarkChampionshipAbandoned");
+}
+void ClearTournamentRunning() {}
+bool LoadTournamentFile(const char*) {
+    return false;
+}
+void StartTournamentSteps() {}
+

@@ -1,0 +1,103 @@
+// Tests of the board window in a CrossAgrams game: the arrow on the grid, typing into a word up to
+// a black square, Backspace, submitting the grid and its score.
+#include "view/crossagrams_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/crossagrams.h"
+#include "core/word_graph.h"
+#include "view/room_test_support.h"
+
+namespace {
+
+class CrossAgramsWindowTest : public room_test::RoomFixture {
+protected:
+    void SetUp() override {
+        RoomFixture::SetUp();
+        MessageBoxSetAutoAnswer(IDOK);
+        ASSERT_TRUE(SwitchRoom(kRoomPlay));
+        game->m_nGameType = kGameCrossAgrams;
+        game->m_nState = kGamePlaying;
+        SetUpBoardView(Room(), 1);
+        ASSERT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(g_hBoardWnd, GWLP_WNDPROC)), CrossAgramsWndProc);
+        CreateCrossAgrams();
+        // A grid of black squares with one word of three open squares, row 7 columns 5 to 7.
+        std::string cells(16 * 16, static_cast<char>(kCellBlackSquare));
+        for (int c = 5; c <= 7; ++c) cells[7 * 16 + c] = static_cast<char>(kCellFillSkip);
+        Board()->Fill(cells.data(), 16 * 16);
+        for (int i = 0; i < 3; ++i) Work()->SetCell("tac"[i], i);
+        ResetEntryCursor(&g_EntryCursor);
+        g_EntryCursor.arrowActive = 1;
+    }
+    void TearDown() override {
+        DeleteCrossAgrams();
+        MessageBoxSetAutoAnswer(0);
+        game->m_nGameType = kGameTypeNone;
+        RoomFixture::TearDown();
+    }
+};
+
+TEST_F(CrossAgramsWindowTest, ClicksOnAWhiteSquareShowTheArrowAcrossThenDownThenNone) {
+    for (const char* expected : {">", "v", "."}) {
+        Click(At(Board(), 7, 5));
+        EXPECT_EQ(Row(Board(), 7, 5, 1), expected);
+    }
+    Click(At(Board(), 7, 4));
+    EXPECT_EQ(Row(Board(), 7, 4, 1), "{") << "a black square takes no arrow";
+}
+
+TEST_F(CrossAgramsWindowTest, AWordTypedIntoABlackSquareLeavesNoArrow) {
+    Click(At(Board(), 7, 5));
+    Type("cat");
+    EXPECT_EQ(Row(Board(), 7, 5, 4), "cat{");
+    ASSERT_NE(g_EntryCursor.cursorCell, nullptr);
+    EXPECT_EQ(g_EntryCursor.cursorCell->letter, kCellBlackSquare) << "the cursor waits on the black square";
+    EXPECT_EQ(g_EntryCursor.arrowActive, 0);
+    EXPECT_EQ(Work()->CountTiles(), 0);
+    Type("\bc");
+    EXPECT_EQ(Row(Board(), 7, 5, 4), "cat{") << "no arrow on the grid: keys do nothing";
+}
+
+TEST_F(CrossAgramsWindowTest, BackspaceAfterTheFirstLetterEndsTheTyping) {
+    Click(At(Board(), 7, 5));
+    Type("c");
+    EXPECT_EQ(Row(Board(), 7, 5, 2), "c>");
+    EXPECT_EQ(g_EntryCursor.typing, 1);
+    Type("\b");
+    EXPECT_EQ(Row(Board(), 7, 5, 2), ">[");
+    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_NE(std::string(Row(Work(), 0, 0, 3)).find('c'), std::string::npos) << "the c is back in the working area";
+}
+
+TEST_F(CrossAgramsWindowTest, AGridWithAnEmptyWhiteSquareIsNotScored) {
+    Click(At(Board(), 7, 5));
+    Type("ca");
+    SelectRackButtons(false, 0);
+    Click(AtButton(kSlotShuffle));
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], LoadText2(1944));
+    EXPECT_EQ(game->m_Board[7 * kBoardSide + 5], 0) << "nothing was submitted";
+}
+
+TEST(CrossAgramsScore, PercentOfRightLetters) {
+    struct Case {
+        int whites, capitals, score;
+    } cases[] = {{40, 3, 92}, {40, 0, 100}, {3, 3, 0}, {0, 0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(CrossAgramsScore(c.whites, c.capitals), c.score) << c.whites << "/" << c.capitals;
+}
+
+TEST_F(CrossAgramsWindowTest, ASubmittedGridKeepsCapitalsOnlyOutsideWords) {
+    ASSERT_TRUE(SelectDictionary(0));
+    ASSERT_TRUE(WordGraph::IsWord("cat"));
+    ASSERT_FALSE(WordGraph::IsWord("xqz"));
+    std::string cells(16 * 16, static_cast<char>(kCellBlackSquare));
+    std::memcpy(&cells[3 * 16 + 2], "cat", 3);
+    std::memcpy(&cells[9 * 16 + 2], "xqz", 3);
+    Board()->Fill(cells.data(), 16 * 16);
+    EXPECT_EQ(MarkCrossAgramsWords(game, Board()), 3);
+    EXPECT_EQ(Row(Board(), 3, 2, 3), "cat");
+    EXPECT_EQ(Row(Board(), 9, 2, 3), "XQZ");
+    EXPECT_EQ(game->m_Board[3 * kBoardSide + 2], 'c');
+}
+
+} // namespace
