@@ -18,5 +18,6 @@ target_link_libraries(lexadore_e2e_tests PRIVATE GTest::gtest GTest::gtest_main 
 target_compile_definitions(lexadore_e2e_tests PRIVATE
   LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}" LEXADORE_DIST_DIR="${LEXADORE_DIST}")
 set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL lexadore_e2e_tests)
+# It writes the program folder's ini and users, as the roads do: it runs alone.
 gtest_discover_tests(lexadore_e2e_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PROPERTIES ENVIRONMENT "LEXADORE_TEST=1")
+  PROPERTIES ENVIRONMENT "LEXADORE_TEST=1" RUN_SERIAL TRUE)
