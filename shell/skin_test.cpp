@@ -286,6 +286,22 @@ TEST_F(BuildSkinsTest, ADialogOfEveryControlIsRedrawnInEachSkinAndBack) {
     EXPECT_EQ(Snapshot("standard_again"), standard) << "back in the standard skin";
 }
 
+TEST_F(BuildSkinsTest, PersonalityCardsTextStandsApartFromItsBackgroundInEachSkin) {
+    ASSERT_NE(SetUpSkin(), nullptr);
+    for (const char* skin : {"standard_skin.ini", "Spring_skin.ini", "Summer_skin.ini", "Autumn_skin.ini",
+                             "Winter_skin.ini"}) {
+        ApplySkin(skin, 1);
+        const SKLR_WINDOW_DEFAULTS* d = cwGetDefaultData(nullptr);
+        ASSERT_NE(d, nullptr) << skin;
+        // Selected text and background, then normal text and background.
+        const COLORREF* c = d->persColours;
+        EXPECT_NE(c[0], c[1]) << skin << ": a selected card's text";
+        EXPECT_NE(c[3], c[4]) << skin << ": a card's text";
+        EXPECT_NE(c[1], c[4]) << skin << ": the selected card stands out";
+    }
+    ApplySkin("standard_skin.ini", 1);
+}
+
 TEST_F(BuildSkinsTest, AppliedSkinsPlayTheirAmbianceOutsideTheLobby) {
     ASSERT_NE(SetUpSkin(), nullptr);
     media_test::StartRecordedSound();

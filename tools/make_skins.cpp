@@ -503,6 +503,20 @@ Drawn ElementBitmap(const Skin& s, const std::string& element, const std::string
 // ---- element colours and sizes
 
 std::string ElementColour(const Skin& s, const std::string& element, const std::string& key) {
+    // The personality cards' colours: their camel-case keys escape the rules below, and the text
+    // must stand apart from its background.
+    static const struct {
+        const char* key;
+        Rgb Skin::*colour;
+    } kCardColours[] = {
+        {"pers_selectedTextColor", &Skin::selectText}, {"pers_selectedBkColor", &Skin::select},
+        {"pers_selectedBorderColor", &Skin::dark},     {"pers_normalTextColor", &Skin::text},
+        {"pers_normalBkColor", &Skin::field},          {"pers_normalBorderColor", &Skin::shadow},
+        {"pers_borderBkColor", &Skin::face},           {"pers_selectedInnerBorderColor", &Skin::accent},
+        {"pers_normalInnerBorderColor", &Skin::face},
+    };
+    for (const auto& c : kCardColours)
+        if (key == c.key) return HexOf(s.*c.colour);
     auto has = [&](const char* part) { return key.find(part) != std::string::npos; };
     if (has("caption_text")) return HexOf(has("inactive") ? Mix(s.captionText, s.caption2, 0.4) : s.captionText);
     if (has("progress")) return HexOf(s.accent);

@@ -113,11 +113,6 @@ void FreeOverlay() {
     s_pOverlay = nullptr;
 }
 
-bool IsUserConnected() {
-    UserRecord* user = GetCurrentUserRecord();
-    return user && user->name[0];
-}
-
 void DestroyLobby() {
     if (s_hLobbyDialog) DestroyWindow(s_hLobbyDialog);
 }
@@ -265,6 +260,11 @@ int LobbyRoomOfButton(int id) {
         for (int candidate : b.ids)
             if (candidate == id) return b.room;
     return -1;
+}
+
+bool IsUserConnected() {
+    UserRecord* user = GetCurrentUserRecord();
+    return user && user->name[0];
 }
 
 HWND GetLobbyDialog() {

@@ -31,5 +31,7 @@ int ResizeLobbyDialog(const WINDOWPOS* position);
 INT_PTR CALLBACK LobbyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void OpenGameFromLobby(HWND dialog);
 HWND GetLobbyDialog();
+// Whether a user with a name is connected (the lobby greets and asks for a profile otherwise).
+bool IsUserConnected();
 // The room each room button of the dialogs opens, or -1 for another control.
 int LobbyRoomOfButton(int id);
