@@ -18,6 +18,7 @@
 #include "players/players_test_support.h"
 #include "shell/date_helpers.h"
 #include "shell/file_dialog.h"
+#include "shell/layout_file.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
 #include "view/game_screen.h"
@@ -199,7 +200,7 @@ TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     const std::string userFolder = WindowsPath(Users() / "Bob");
     EXPECT_EQ(std::string(GetCurrentIniPath()), userFolder + "\\Bob.ini");
     EXPECT_EQ(std::string(current->filePath), userFolder + "\\Bob.usr");
-    EXPECT_EQ(player_services::g_LastLayout, userFolder + "\\Bob.lay");
+    EXPECT_EQ(std::string(GetCurrentLayoutFile()), userFolder + "\\Bob.lay") << "the user's layout is read";
     EXPECT_EQ(std::string(GetFileDialogFolder()), userFolder);
     EXPECT_EQ(g_UserOptions.m_nBoard, 2) << "the user's options are read";
     SetDefaultOptions(g_UserOptions);
@@ -208,7 +209,9 @@ TEST_F(ProfileStoreTest, ConnectAndDisconnect) {
     current->playRecords[kSlotRatedClassic].wins = 4;
     ASSERT_TRUE(DisconnectUser());
     EXPECT_STREQ(current->name, "");
-    EXPECT_EQ(services::CallCount("SaveUserLayout"), 1);
+    // The layout is written back with the desktop it was saved on.
+    EXPECT_EQ(Ini(Users() / "Bob" / "Bob.lay", "Desktop", "width"), "1024");
+    EXPECT_EQ(Ini(Users() / "Bob" / "Bob.lay", "Desktop", "height"), "768");
     EXPECT_EQ(std::string(GetCurrentIniPath()), WindowsPath(program / "Data") + "\\lexadore.ini");
     EXPECT_EQ(Ini(program / "lexadore.ini", "settings", "LastUser"), "Bob");
     UserRecord saved;
@@ -265,12 +268,52 @@ TEST_F(ProfileStoreTest, SwitchingUsersDropsTheRoomsGames) {
     EXPECT_EQ(Ini(program / "lexadore.ini", "settings", "LastUser"), "Bob");
 }
 
-TEST_F(ProfileStoreTest, DeclinedLayoutFailsTheConnection) {
+// The answer the next modal box gives, by its button's command: the store's fixture has no
+// fonts or main window for the box to be clicked. Every box's text is recorded.
+int s_nBoxAnswer = IDOK;
+void PostBoxAnswer(HWND box, const char* text, UINT, BOOL modal) {
+    services::g_Shown.push_back(text);
+    if (modal) PostMessageA(box, WM_COMMAND, s_nBoxAnswer, 0);
+}
+
+// A layout saved on a larger desktop than this screen is read only when the user agrees.
+TEST_F(ProfileStoreTest, LayoutOfALargerDesktopIsReadOnlyWhenAccepted) {
+    SetMessageBoxObserver(PostBoxAnswer);
+    struct Case {
+        const char* desktop;
+        int answer; // 0: no question
+        bool connected;
+    } cases[] = {{"width=1025\r\nheight=768", IDCANCEL, false},
+                 {"width=1024\r\nheight=769", IDOK, true},
+                 {"width=1024\r\nheight=768", 0, true}};
     ASSERT_TRUE(Create("Bob"));
-    player_services::g_nLayoutResult = -1;
-    EXPECT_FALSE(ConnectUser("Bob"));
-    EXPECT_STREQ(GetCurrentUserRecord()->name, "Bob") << "connected, with its ini, though refused";
-    EXPECT_EQ(std::string(GetCurrentIniPath()), WindowsPath(Users() / "Bob") + "\\Bob.ini");
+    // A floating pane of the play room, placed differently by each case's file.
+    const int slot = 1;
+    const std::string key = Text(PaneLayoutKey(slot));
+    ASSERT_FALSE(key.empty());
+    int left = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        ++left;
+        WriteFile(Users() / "Bob" / "Bob.lay", std::string("[Desktop]\r\n") + c.desktop + "\r\n[lexadoreroom]\r\n" +
+                                                   key + "=" + std::to_string(left) + " 22 133 144 0 0\r\n");
+        services::g_Shown.clear();
+        s_nBoxAnswer = c.answer;
+        EXPECT_EQ(ConnectUser("Bob"), c.connected);
+        if (c.answer) {
+            ASSERT_EQ(services::g_Shown.size(), 1u);
+            EXPECT_EQ(services::g_Shown[0], Text(IDS_LAYOUT_TOO_LARGE));
+        } else {
+            EXPECT_TRUE(services::g_Shown.empty()) << "no question for a layout that fits";
+        }
+        RECT placed = {};
+        ASSERT_TRUE(GetLayoutPaneRect(kRoomPlay, slot, &placed));
+        EXPECT_EQ(placed.left == left, c.connected) << "the file's panes are taken only when accepted";
+        EXPECT_STREQ(GetCurrentUserRecord()->name, "Bob") << "connected, with its ini, though refused";
+        EXPECT_EQ(std::string(GetCurrentIniPath()), WindowsPath(Users() / "Bob") + "\\Bob.ini");
+        ASSERT_TRUE(DisconnectUser());
+    }
+    services::PrepareShell();
 }
 
 TEST_F(ProfileStoreTest, DeletingProfiles) {

@@ -12,6 +12,7 @@
 #include "players/players_test_support.h"
 #include "players/statistics.h"
 #include "shell/cursor_manager.h"
+#include "shell/layout_file.h"
 #include "shell/window_helpers.h"
 
 namespace {
@@ -81,17 +82,32 @@ TEST_F(ProfilesDialogTest, TheCardFollowsTheSelectionFromTheLastUser) {
     EXPECT_TRUE(StepsDone());
 }
 
+// The main window's cursor when the last message box came up; the box is accepted.
+int s_nCursorAtBox = -1;
+void AcceptBoxNotingTheCursor(HWND box, const char* text, UINT, BOOL modal) {
+    services::g_Shown.push_back(text);
+    s_nCursorAtBox = GetClassCursorIndex(GetPaneWindow(PANE_MAIN_WINDOW));
+    if (modal) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 TEST_F(ProfilesDialogTest, ConnectingDeletingAndTheConnectedUsersLimits) {
     MakeProfile("Anne");
     MakeProfile("Bob");
     MakeProfile("Chloe");
+    // Bob's layout was saved on a larger desktop: its question comes up while the layout is read.
+    std::ofstream(Users() / "Bob" / "Bob.lay", std::ios::binary) << "[Desktop]\r\nwidth=4096\r\nheight=768\r\n";
+    s_nCursorAtBox = -1;
+    SetMessageBoxObserver(AcceptBoxNotingTheCursor);
     WhenShown(kProfilesCaption, [&](HWND d) {
         SelectInList(d, "Bob");
         Press(d, kProfileConnect);
     });
     EXPECT_EQ(ShowProfilesDialog(main), kProfilesConnected);
+    services::PrepareShell();
     ASSERT_STREQ(GetCurrentUserRecord()->name, "Bob");
-    EXPECT_EQ(player_services::g_nCursorAtLayout, CURSOR_BUSY) << "busy while the user's layout was read";
+    ASSERT_FALSE(services::g_Shown.empty());
+    EXPECT_EQ(services::g_Shown.back(), LoadText2(IDS_LAYOUT_TOO_LARGE));
+    EXPECT_EQ(s_nCursorAtBox, CURSOR_BUSY) << "busy while the user's layout was read";
     EXPECT_EQ(GetClassCursorIndex(main), CURSOR_ARROW) << "the busy cursor went with the connection";
 
     WhenShown(kProfilesCaption, [&](HWND d) {

@@ -9,20 +9,15 @@
 #include "core/turn_classic.h"
 #include "players/game_control.h"
 #include "players/personality_chooser.h"
+#include "players/profiles.h"
 #include "platform/win32/path_map.h"
-#include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
-#include "shell/pane_registry.h"
-#include "shell/layout_file.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
 
 namespace player_services {
 
-int g_nLayoutResult = 0;
-std::string g_LastLayout;
-int g_nCursorAtLayout = -1;
 std::vector<std::string> g_TakenPersonalities;
 std::vector<std::string> g_AcceptedPersonalities;
 GameSettings g_ChampionshipSettings;
@@ -30,12 +25,9 @@ bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
 
 void Reset() {
-    g_nLayoutResult = 0;
     g_ChampionshipSettings = GameSettings{1, 0, 1, 1, kTimingPerGame, 180000, 1500000, 0};
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
-    g_LastLayout.clear();
-    g_nCursorAtLayout = -1;
     g_TakenPersonalities.clear();
     g_AcceptedPersonalities.clear();
 }
@@ -43,18 +35,6 @@ void Reset() {
 } // namespace player_services
 
 using namespace player_services;
-
-// Shell: layouts.
-int LoadUserLayout(const char* file) {
-    services::g_Calls.push_back("LoadUserLayout");
-    g_LastLayout = file ? file : "";
-    g_nCursorAtLayout = GetClassCursorIndex(GetPaneWindow(0));
-    return g_nLayoutResult;
-}
-int SaveUserLayout() {
-    services::g_Calls.push_back("SaveUserLayout");
-    return 0;
-}
 
 // The championship room's game control: a game built from the template's two built-in players
 // (their names, kinds, ratings and computer settings), registered for room 2 and made current.
@@ -95,6 +75,10 @@ CGame* StartChampionshipGame(CGame* templateGame) {
     RegisterGame(game, 2);
     SetCurrentGame(game);
     return game;
+}
+// The championship room's pause command, which the main window's menu routes.
+void PauseGame(CGame*) {
+    services::g_Calls.push_back("PauseGame");
 }
 const char* GetTournamentScriptPath() {
     return g_ScriptPath.empty() ? nullptr : g_ScriptPath.c_str();

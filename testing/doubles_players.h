@@ -1,6 +1,5 @@
-// Stand-ins for the services the profile store and the rated games call on the shell's layouts
-// and file dialog, the options and the rooms, before those land: each records its call in
-// services::g_Calls.
+// Stand-ins for the services the rated games and the main window's menu call on the championship
+// room's game control and the new-game dialog before those land: each records its call in services::g_Calls.
 #pragma once
 
 #include <string>
@@ -10,11 +9,6 @@
 
 namespace player_services {
 
-// What LoadUserLayout answers (0, or -1 for a declined layout) and the files it was given.
-extern int g_nLayoutResult;
-extern std::string g_LastLayout;
-// The main window's cursor (its index, -1 for none) when LoadUserLayout was last called.
-extern int g_nCursorAtLayout;
 // The championship room's settings GetChampionshipGameSettings gives, and whether
 // StartChampionshipGame refuses to start a game.
 extern GameSettings g_ChampionshipSettings;

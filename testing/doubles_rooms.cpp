@@ -9,11 +9,9 @@
 #include "players/championship_room.h"
 #include "platform/pixandor/pixandor.h"
 #include "shell/archives.h"
-#include "shell/credits.h"
 #include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
 #include "shell/loop_state.h"
-#include "shell/main_window.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
@@ -36,17 +34,6 @@ using namespace room_services;
 
 static void Record(const std::string& call) {
     services::g_Calls.push_back(call);
-}
-
-// Shell: the main window's menu, the credits and the file dialog.
-BOOL SetModeMenu(HMENU, MODE_COMMAND_ROUTINE routine) {
-    Record("SetModeMenu");
-    return routine != nullptr;
-}
-void RefreshPaneMenuChecks() {}
-INT_PTR CALLBACK CreditsDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-    if (message == WM_INITDIALOG) EndDialog(dialog, IDOK);
-    return message == WM_INITDIALOG;
 }
 
 // The network session.

@@ -1,6 +1,6 @@
-// Stand-ins for what the rooms, the room buttons and the lobby call on the shell, the class room,
-// the championship room, the players' dialogs and the network session before those land: each
-// records its call in services::g_Calls and answers as the values below say.
+// Stand-ins for what the rooms, the room buttons and the lobby call on the class room, the
+// championship room and the network session before those land: each records its call in
+// services::g_Calls and answers as the values below say.
 #pragma once
 
 #include "platform/win32/windows.h"

@@ -1,5 +1,5 @@
-// Stand-ins for the frame positions of the user's layout file, and the board view as the game's
-// tests watch it: started on a window of its own, its presented frames counted.
+// The board view as the game's tests watch it: started on a window of its own, its presented
+// frames counted; and the archive's and the skin's pictures the tests give.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include "platform/skinlor/skinlor.h"
 #include "shell/app_state.h"
 #include "shell/archives.h"
-#include "shell/layout_cameras.h"
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
 #include "view/board_scene.h"
@@ -58,15 +57,7 @@ void ClearPictures() {
     }
 }
 
-float g_LayoutBoardPosition[3] = {0.0809f, 3.0549f, 0.7303f};
-float g_LayoutRackPosition[3] = {-0.9771f, -8.7146f, 10.0f};
 int g_nPresentedFrames = 0;
-
-void ResetLayoutPositions() {
-    const float board[3] = {0.0809f, 3.0549f, 0.7303f}, rack[3] = {-0.9771f, -8.7146f, 10.0f};
-    std::memcpy(g_LayoutBoardPosition, board, sizeof board);
-    std::memcpy(g_LayoutRackPosition, rack, sizeof rack);
-}
 
 static void CountPresent(HWND, const RenderTarget*, void*) {
     ++g_nPresentedFrames;
@@ -103,21 +94,6 @@ BoardViewWatch::~BoardViewWatch() {
 }
 
 } // namespace services
-
-void LoadBoardCamera(float* position) {
-    std::memcpy(position, services::g_LayoutBoardPosition, sizeof services::g_LayoutBoardPosition);
-}
-void LoadRackCamera(float* position) {
-    std::memcpy(position, services::g_LayoutRackPosition, sizeof services::g_LayoutRackPosition);
-}
-void SaveBoardCamera(const float* position) {
-    services::g_Calls.push_back("SaveBoardCamera");
-    std::memcpy(services::g_LayoutBoardPosition, position, sizeof services::g_LayoutBoardPosition);
-}
-void SaveRackCamera(const float* position) {
-    services::g_Calls.push_back("SaveRackCamera");
-    std::memcpy(services::g_LayoutRackPosition, position, sizeof services::g_LayoutRackPosition);
-}
 
 // The skin's pictures as a real resource manager of the skin library, made again from the
 // pictures added since it was last made.

@@ -42,10 +42,6 @@ extern std::deque<MovePacket> g_Incoming;
 extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
 constexpr int kBroadcastRecorderSlot = 35;
-// The "Board position" and "Rack position" of the layout file (its defaults until saved).
-extern float g_LayoutBoardPosition[3];
-extern float g_LayoutRackPosition[3];
-void ResetLayoutPositions();
 // The board view started on a visible window of its own for the watch's life; every frame it
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
 // kImmediateRedrawPresents).

@@ -187,6 +187,7 @@ TEST_F(BoardPickTest, TurningADraggedWordLaysItDownTheColumn) {
 // A frame moved with the mouse stays on the screen, the pointer is held at the last point inside
 // (in screen coordinates), and the frame's new place is saved.
 TEST_F(BoardPickTest, AFrameDraggedOffTheScreenIsHeldThereAndSaved) {
+    const std::filesystem::path lay = view_test::ConnectFrameUser(top);
     SetWindowPos(view->window, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     sObject* frame = GetSceneObject(kSlotBoardFrame);
     POINT grip = view_test::WindowPointOf(frame, {0, 0, 0});
@@ -207,17 +208,20 @@ TEST_F(BoardPickTest, AFrameDraggedOffTheScreenIsHeldThereAndSaved) {
     EXPECT_EQ(GetDragLastPoint().x, grip.x + 40);
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, grip.x + 40 + 100);
-    services::g_Calls.clear();
     EndObjectDrag(0, 0, 0);
-    EXPECT_EQ(services::CallCount("SaveBoardCamera"), 1);
-    EXPECT_FLOAT_EQ(services::g_LayoutBoardPosition[0], before.x);
-    EXPECT_FLOAT_EQ(services::g_LayoutBoardPosition[2], 0.74f) << "z kept";
+    const std::vector<float> saved =
+        view_test::Floats(view_test::IniValue(lay, view_test::kPlayRoomSection, "Board position"));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_NEAR(saved[0], before.x, 1e-4);
+    EXPECT_NEAR(saved[1], before.y, 1e-4);
+    EXPECT_FLOAT_EQ(saved[2], 0.74f) << "z kept";
     EXPECT_EQ(GetDragListEntry(0), nullptr);
     // Frames that may not move are not saved.
+    std::filesystem::remove(lay);
     SetFramesMovable(0);
     SetDragListEntry(frame, 0);
     EndObjectDrag(0, 0, 0);
-    EXPECT_EQ(services::CallCount("SaveBoardCamera"), 1);
+    EXPECT_FALSE(std::filesystem::exists(lay));
     ReleaseDraggedTiles();
     EXPECT_NE(GetSceneObject(kSlotBoardFrame), nullptr) << "a frame is never the drag's to delete";
 }

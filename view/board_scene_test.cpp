@@ -104,32 +104,30 @@ TEST_F(BoardSceneTest, AFileThatCannotBeReadEmptiesTheTableAndTheStopSkipsTheLoa
 TEST_F(BoardSceneTest, ABoardFrameStoredOffTheScreenIsResetAndWrittenBack) {
     struct Case {
         const char* what;
-        float stored[3];
+        const char* stored;
         bool reset;
     } cases[] = {
-        {"a moved frame on the screen", {-4.5f, 1.0f, 9.0f}, false},
-        {"far to the right", {500.0f, 3.0f, 0.74f}, true},
-        {"far below", {0.0f, -400.0f, 0.74f}, true},
+        {"a moved frame on the screen", "-4.5000 1.0000 9.0000", false},
+        {"far to the right", "500.0000 3.0000 0.7400", true},
+        {"far below", "0.0000 -400.0000 0.7400", true},
     };
+    const std::filesystem::path lay = view_test::ConnectFrameUser(top);
     for (const Case& c : cases) {
-        services::g_Calls.clear();
-        std::memcpy(services::g_LayoutBoardPosition, c.stored, sizeof c.stored);
+        ASSERT_TRUE(view_test::WriteText(lay, std::string("[lexadoreroom]\r\nBoard position=") + c.stored + "\r\n"));
         ASSERT_TRUE(LoadScene("lexadore_standard_uk.dat", 1)) << c.what;
         Vector3 placed = ComputeWorldTransform(GetSceneObject(kSlotBoardFrame)).m_vPosition;
+        const std::string saved = view_test::IniValue(lay, view_test::kPlayRoomSection, "Board position");
         if (c.reset) {
-            EXPECT_EQ(services::CallCount("SaveBoardCamera"), 1) << c.what;
             EXPECT_FLOAT_EQ(placed.x, 0) << c.what;
-            EXPECT_FLOAT_EQ(services::g_LayoutBoardPosition[1], 3.0f) << c.what;
-            EXPECT_FLOAT_EQ(services::g_LayoutBoardPosition[2], 0.74f) << c.what;
+            EXPECT_EQ(saved, "0.0000 3.0000 0.7400") << c.what << ": the default written back";
         } else {
-            EXPECT_EQ(services::CallCount("SaveBoardCamera"), 0) << c.what;
-            EXPECT_FLOAT_EQ(placed.x, c.stored[0]) << c.what;
+            EXPECT_EQ(saved, c.stored) << c.what << ": left as it was";
+            EXPECT_FLOAT_EQ(placed.x, -4.5f) << c.what;
             EXPECT_FLOAT_EQ(placed.z, 0.74f) << c.what << ": the z is always the default";
         }
     }
     // The rack frame's z is forced too, and its surface goes with it.
-    services::g_LayoutRackPosition[0] = 2.0f;
-    services::g_LayoutRackPosition[2] = 3.0f;
+    ASSERT_TRUE(view_test::WriteText(lay, "[lexadoreroom]\r\nRack position=2.0000 -8.7146 3.0000\r\n"));
     ASSERT_TRUE(LoadScene("lexadore_standard_uk.dat", 1));
     EXPECT_FLOAT_EQ(ComputeWorldTransform(GetSceneObject(kSlotRackFrame)).m_vPosition.z, 10.0f);
     Vector3 rack = ComputeWorldTransform(GetSceneObject(kSlotRack)).m_vPosition;

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/display/png_file.h"
 #include "platform/gravik/board_scene_fixture.h"
 #include "platform/gravik/gravik.h"
+#include "players/user_record.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
 #include "view/board_scene.h"
@@ -24,6 +27,45 @@
 #include "view/tile_grid.h"
 
 namespace view_test {
+
+// The connected user whose layout file keeps the frame positions: a record named kFrameUser (made
+// when there is none, freed by the fixture), its folder made under the program's users. Answers
+// the layout file, Data/Users/<name>/<name>.lay of the program folder top.
+inline constexpr char kFrameUser[] = "Camille";
+inline std::filesystem::path ConnectFrameUser(const std::filesystem::path& top) {
+    if (!GetCurrentUserRecord() && AllocUserRecord()) game_test::TestUserRecord() = GetCurrentUserRecord();
+    UserRecord* user = GetCurrentUserRecord();
+    if (user) std::snprintf(user->name, sizeof user->name, "%s", kFrameUser);
+    const std::filesystem::path folder = top / "Data" / "Users" / kFrameUser;
+    std::filesystem::create_directories(folder);
+    return folder / (std::string(kFrameUser) + ".lay");
+}
+
+// The play room's section of a layout file.
+inline constexpr char kPlayRoomSection[] = "lexadoreroom";
+
+// A key's text in a section of an ini file, read line by line ("(none)" when absent).
+inline std::string IniValue(const std::filesystem::path& file, const std::string& section, const std::string& key) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line, current;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            current = line.substr(1, line.size() - 2);
+            continue;
+        }
+        if (current == section && line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+    }
+    return "(none)";
+}
+
+// Three floats of a "x y z" text.
+inline std::vector<float> Floats(const std::string& text) {
+    std::vector<float> values;
+    std::istringstream in(text);
+    for (float f; in >> f;) values.push_back(f);
+    return values;
+}
 
 // Binds the room's grids to the board, rack and working-area objects and lays their cells out.
 inline void BindRoomGrids(RoomContext* room, int side, int rack) {
@@ -93,6 +135,9 @@ inline bool WriteBytes(const std::filesystem::path& path, const std::vector<uint
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
+inline bool WriteText(const std::filesystem::path& path, const std::string& text) {
+    return WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
 // The play room with its grids, the current game and the board view on a width x height window.
 class BoardViewFixture : public game_test::GameFixture {
@@ -101,7 +146,6 @@ protected:
         game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
-        services::ResetLayoutPositions();
         services::MakeRoomGrids(15, 7);
         services::SetCurrentRoom(kRoomPlay);
         room = GetRoomContext(kRoomPlay);

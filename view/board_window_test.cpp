@@ -218,6 +218,7 @@ TEST_F(BoardWindowTest, TheInputGateKeepsTilesStillButNotTheFrames) {
         EXPECT_EQ(Board()->CountTiles(), 0) << c.what;
     }
     // A frame still follows the mouse, and a moved frame is kept only while frames are movable.
+    const std::filesystem::path lay = view_test::ConnectFrameUser(top);
     sObject* frame = GetSceneObject(kSlotRackFrame);
     Vector3 before = ComputeWorldTransform(frame).m_vPosition;
     POINT grip = view_test::WindowPointOf(frame, {frame->m_pGeometry->m_vMin.x + 0.2f, frame->m_pGeometry->m_vMin.y + 0.2f,
@@ -225,7 +226,15 @@ TEST_F(BoardWindowTest, TheInputGateKeepsTilesStillButNotTheFrames) {
     SetFramesMovable(0);
     Drag(grip, POINT{grip.x + 30, grip.y - 20});
     EXPECT_NE(ComputeWorldTransform(frame).m_vPosition.x, before.x);
-    EXPECT_EQ(services::CallCount("SaveRackCamera"), 0);
+    EXPECT_EQ(view_test::IniValue(lay, view_test::kPlayRoomSection, "Rack position"), "(none)");
+    SetFramesMovable(1);
+    grip = view_test::WindowPointOf(frame, {frame->m_pGeometry->m_vMin.x + 0.2f, frame->m_pGeometry->m_vMin.y + 0.2f,
+                                            frame->m_pGeometry->m_vMax.z});
+    Drag(grip, POINT{grip.x - 10, grip.y});
+    const std::vector<float> saved =
+        view_test::Floats(view_test::IniValue(lay, view_test::kPlayRoomSection, "Rack position"));
+    ASSERT_EQ(saved.size(), 3u) << "kept once frames are movable";
+    EXPECT_NEAR(saved[0], ComputeWorldTransform(frame).m_vPosition.x, 1e-4);
 }
 
 TEST_F(BoardWindowTest, ADragWhoseCaptureIsLostEndsWithTheTileBack) {

@@ -108,7 +108,6 @@ protected:
         game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
-        services::ResetLayoutPositions();
         ASSERT_TRUE(RegisterProgramResources());
         // The program folder of the test sees the build's scene files.
         std::filesystem::create_directories(top / "Data");
