@@ -27,6 +27,7 @@
 #include "platform/win32/path_map.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/main_window.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/program_resources.h"
@@ -158,6 +159,8 @@ protected:
         SetDragOrientation(0);
         ClearBoardEditMarks();
         g_pfnPendingCommand = nullptr;
+        // The main window's menu and mode routine the rooms set are forgotten with their rooms.
+        ResetMainWindowForTests();
         services::Reset();
         SklrShutdown();
         FreeUserRecord();

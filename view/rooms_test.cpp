@@ -11,6 +11,7 @@
 
 #include "platform/dmusic/mixer.h"
 #include "shell/app_state.h"
+#include "shell/main_window.h"
 #include "shell/sound.h"
 #include "testing/doubles_rooms.h"
 #include "view/room_test_support.h"
@@ -63,6 +64,9 @@ TEST_F(RoomsTest, TheFirstSwitchLeavesNoRoomAndTheLobbyPlaysItsMusic) {
     EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
     EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomLobby));
     EXPECT_EQ(MusicStarted(), std::vector<std::string>{"music Mmenu01.wav"});
+    const HMENU lobbyMenu = reinterpret_cast<HMENU>(static_cast<intptr_t>(GetRoomContext(kRoomLobby)->menu));
+    ASSERT_NE(lobbyMenu, nullptr);
+    EXPECT_EQ(GetMainMenu(), lobbyMenu) << "the lobby's menu is the main window's";
     MixerClearRecord();
     // The panes hear of the room's game once the switch is over (posted).
     room_test::Pump();
@@ -89,6 +93,7 @@ TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
     ASSERT_TRUE(SwitchRoom(kRoomChampionship));
+    const HMENU menu = GetMainMenu();
     room_services::g_bRefuseLeave = true;
     services::g_Calls.clear();
     MixerClearRecord();
@@ -97,7 +102,10 @@ TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
     EXPECT_EQ(GetCurrentRoom(), kRoomChampionship);
     EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomChampionship));
     EXPECT_TRUE(MusicStarted().empty());
+    EXPECT_EQ(GetMainMenu(), menu) << "the lobby's menu is not set";
     EXPECT_EQ(services::CallCount("LeaveTournamentRoom"), 1);
+    ASSERT_TRUE(SwitchRoom(kRoomLobby));
+    EXPECT_NE(GetMainMenu(), menu) << "it is once the room is left";
 }
 
 TEST_F(RoomsTest, OnlyTheOtherRoomsBoardsAreRefilledFromTheirGamesOnASwitch) {
