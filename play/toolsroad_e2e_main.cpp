@@ -165,8 +165,8 @@ std::vector<Top> OracleTops(CGame* game) {
     return tops;
 }
 
-// The dictionary's words that use every tile of the rack ('`' a blank).
-std::multiset<std::string> OracleAnagrams(int language, const std::string& rack) {
+// The dictionary's words made of the rack's tiles ('`' a blank): all of them when exact.
+std::multiset<std::string> OracleAnagrams(int language, const std::string& rack, bool exact) {
     std::vector<std::string> words;
     {
         OracleScope scope;
@@ -174,7 +174,7 @@ std::multiset<std::string> OracleAnagrams(int language, const std::string& rack)
     }
     std::multiset<std::string> found;
     for (const std::string& w : words) {
-        if (w.size() != rack.size()) continue;
+        if (exact ? w.size() != rack.size() : w.size() > rack.size()) continue;
         int have[27] = {}, blanks = 0;
         for (char c : rack) c == '`' ? ++blanks : ++have[c & 0x1F];
         bool fits = true;
@@ -204,6 +204,21 @@ std::string ResultWord(HWND view, int row) {
     item.cchTextMax = sizeof word;
     SendMessageA(view, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
     return word;
+}
+
+// The words of the result list, in lower case; a blank's letter, which the list writes in
+// capitals, is checked to be the rack's only capitals.
+std::multiset<std::string> ListedWords(HWND results, const std::string& rack) {
+    std::multiset<std::string> listed;
+    int rows = static_cast<int>(SendMessageA(results, LVM_GETITEMCOUNT, 0, 0));
+    long blanks = std::count(rack.begin(), rack.end(), '`');
+    for (int i = 0; i < rows; ++i) {
+        std::string w = ResultWord(results, i);
+        EXPECT_LE(std::count_if(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }), blanks) << w;
+        for (char& c : w) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        listed.insert(w);
+    }
+    return listed;
 }
 
 // The dictionary's own first definition of a word, through its entry.
@@ -296,7 +311,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     ASSERT_NE(chosen, drawn) << "a personality other than the drawn one";
     SavePng("03-personality-chosen");
     // The bag is shuffled as the game starts: the same tiles every run.
-    LxSrand(1);
+    LxSrand(2);
     ClickWindow(GetDlgItem(newGame, IDOK));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
     CGame* game = GetCurrentGame();
@@ -395,26 +410,32 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     ASSERT_TRUE(WaitUntil([&] { return !IsDictionarySearchRunning() && !TextOf(GetDlgItem(dictionary, kDictCountLine)).empty(); }));
     Settle();
     HWND results = GetDlgItem(dictionary, kDictResults);
-    std::multiset<std::string> listed;
-    int rows = static_cast<int>(SendMessageA(results, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < rows; ++i) listed.insert(ResultWord(results, i));
-    EXPECT_EQ(listed, OracleAnagrams(game->m_nLanguage, rack)) << "the anagrams of " << rack;
-    ASSERT_GT(rows, 0) << "the rack " << rack << " has anagrams";
-    // The first listed word clicked: the definitions box shows what the dictionary holds for it.
+    EXPECT_EQ(ListedWords(results, rack), OracleAnagrams(game->m_nLanguage, rack, true)) << "the anagrams of " << rack;
+    ASSERT_GT(SendMessageA(results, LVM_GETITEMCOUNT, 0, 0), 0) << "the rack " << rack << " has anagrams";
+    SavePng("09-dictionary-anagrams");
+    // The words built from some of the rack's tiles; a shown one that the dictionary defines,
+    // clicked: its definitions show.
+    ClickWindow(GetDlgItem(dictionary, kDictBuildButton));
+    ASSERT_TRUE(WaitUntil([&] { return !IsDictionarySearchRunning() && SendMessageA(results, LVM_GETITEMCOUNT, 0, 0) > 1; }));
+    Settle();
+    EXPECT_EQ(ListedWords(results, rack), OracleAnagrams(game->m_nLanguage, rack, false)) << "the words of " << rack;
+    RECT shownRows;
+    GetClientRect(results, &shownRows);
+    int defined = -1;
     RECT row = {};
-    row.left = LVIR_BOUNDS;
-    ASSERT_TRUE(SendMessageA(results, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+    for (int i = 0; defined < 0; ++i) {
+        row = RECT{LVIR_BOUNDS, 0, 0, 0};
+        if (!SendMessageA(results, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row)) || row.bottom > shownRows.bottom) break;
+        if (!FirstDefinition(ResultWord(results, i)).empty()) defined = i;
+    }
+    ASSERT_GE(defined, 0) << "a shown word of " << rack << " with a definition";
     POINT at{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
     ClientToScreen(results, &at);
     ClickAt(at);
-    std::string word = ResultWord(results, 0);
+    std::string word = ResultWord(results, defined);
     std::string definitions = TextOf(GetDlgItem(dictionary, kDictDefinitions));
-    std::string first = FirstDefinition(word);
-    if (first.empty())
-        EXPECT_EQ(definitions, "< no definition >") << word;
-    else
-        EXPECT_NE(definitions.find(first), std::string::npos) << word << ": " << definitions;
-    SavePng("09-dictionary");
+    EXPECT_NE(definitions.find(FirstDefinition(word)), std::string::npos) << word << ": " << definitions;
+    SavePng("10-dictionary-definitions");
 
     // ---- An exchange of three tiles passes the turn.
     std::string rackBefore = Human(game)->m_Rack;
@@ -441,7 +462,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     for (int i = 0; i < bag->Rows() * bag->Columns(); ++i)
         if (CellHoldsTile(bag->GetCells()[i].letter)) inBag += static_cast<char>(bag->GetCells()[i].letter);
     EXPECT_EQ(std::multiset<char>(inBag.begin(), inBag.end()), std::multiset<char>(given.begin(), given.end()));
-    SavePng("10-exchange");
+    SavePng("11-exchange");
     ClickWindow(GetDlgItem(exchange, kExchangeButton));
     ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the lost turn is asked";
     Settle();
@@ -459,7 +480,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
         << rackBefore << " -> " << Human(game)->m_Rack;
     AwaitComputerTurn(game);
     ASSERT_TRUE(HumanToMove(game));
-    SavePng("11-after-exchange");
+    SavePng("12-after-exchange");
 
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
     program.join();
