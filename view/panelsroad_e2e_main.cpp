@@ -21,6 +21,8 @@
 #include "core/turn_classic.h"
 #include "platform/zvprn/zvprn.h"
 #include "play/in_game_menu.h"
+#include "play/game_settings.h"
+#include "play/new_game_dialog.h"
 #include "play/options_dialog.h"
 #include "shell/file_dialog.h"
 #include "shell/pane_registry.h"
@@ -121,8 +123,9 @@ void PlayAMove(CGame* game) {
     EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2) << "the computer replied";
 }
 
-// The lobby's play room, Standard, and the new-game dialog as it comes; the game under way.
-CGame* StartStandardGame() {
+// The lobby's play room, Standard, and the new-game dialog, changed by the step given, then
+// accepted; the game under way.
+CGame* StartStandardGame(const std::function<void(HWND)>& change = nullptr) {
     EXPECT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
     Settle();
     ClickWindow(FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons)));
@@ -134,6 +137,7 @@ CGame* StartStandardGame() {
     DismissModeInfo();
     EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") != nullptr; }));
     Settle();
+    if (change) change(VisibleWindow("Nouveau jeu"));
     LxSrand(20051231);
     ClickWindow(GetDlgItem(VisibleWindow("Nouveau jeu"), IDOK));
     EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
@@ -186,6 +190,15 @@ HWND OpenInGameMenu() {
     return VisibleWindow("Lexadore: Mode Standard");
 }
 
+// The page a dialog shows under the middle of its tabs: the window there, or the parent of the
+// control there.
+HWND ShownPage(HWND tabs, int control) {
+    RECT area;
+    GetWindowRect(tabs, &area);
+    HWND under = WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+    return GetDlgItem(under, control) ? under : GetParent(under);
+}
+
 // The bag is off by default: the options dialog's graphics page puts it beside the board.
 void ShowTheBag(const std::string& png) {
     HWND menu = OpenInGameMenu();
@@ -200,12 +213,7 @@ void ShowTheBag(const std::string& png) {
     POINT at = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
     ClientToScreen(tabs, &at);
     ClickAt(at);
-    // The page shown is the window under the middle of the tabs' area, or the parent of the
-    // control there.
-    RECT area;
-    GetWindowRect(tabs, &area);
-    HWND under = WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2});
-    HWND page = GetDlgItem(under, kBagBox) ? under : GetParent(under);
+    HWND page = ShownPage(tabs, kBagBox);
     HWND bag = GetDlgItem(page, kBagBox);
     ASSERT_NE(bag, nullptr) << "the graphics page";
     ASSERT_EQ(IsDlgButtonChecked(page, kBagBox), BST_UNCHECKED);
@@ -461,6 +469,55 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     ASSERT_TRUE(VisibleWindow("Fin de partie") != nullptr) << "the dialog stays after printing";
     ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGameBack));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") == nullptr; }));
+    EXPECT_EQ(program.Quit(), 0);
+    DisplayStop();
+}
+
+// A game timed by the move: the human's clock runs out on the driven clock, the turn goes to the
+// computer without a move of the human's, and the next turn starts the human's clock afresh.
+TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
+    StartDisplay();
+    Program program;
+    CGame* game = StartStandardGame([&](HWND dialog) {
+        HWND page = ShownPage(GetDlgItem(dialog, kNewGameTabs), kPageTimedBox);
+        ASSERT_NE(GetDlgItem(page, kPageTimedBox), nullptr) << "the general page";
+        ClickWindow(GetDlgItem(page, kPageTimedBox));
+        ClickWindow(GetDlgItem(page, kPagePerMoveRadio));
+        ASSERT_EQ(IsDlgButtonChecked(page, kPageTimedBox), BST_CHECKED);
+        ASSERT_EQ(IsDlgButtonChecked(page, kPagePerMoveRadio), BST_CHECKED);
+        SavePng("20-timed-game");
+    });
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->m_bTimed);
+    int32_t allowance = game->m_nTurnTime;
+    ASSERT_GT(allowance, 0);
+    ASSERT_TRUE(HumanToMove(game));
+    HWND clock = GetPaneWindow(kClockPanelSlot);
+    ASSERT_TRUE(clock != nullptr && IsWindowVisible(clock));
+    SaveWindowPng("21-panel-clock-running", clock);
+
+    int humanTotal = Human(game)->m_nTotal;
+    std::string rack = Human(game)->m_Rack;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil([&] { return !HumanToMove(game); }, kClockTimerPeriod)) << "the turn is lost";
+    DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, static_cast<DWORD>(allowance)) << "not before the clock ran out";
+    EXPECT_LT(took, static_cast<DWORD>(allowance) + 2000) << "as soon as it ran out";
+    Settle();
+    SavePng("22-time-out");
+    ASSERT_NE(GetOpenMessageBox(), nullptr) << "the lost turn is told";
+    DisplayInjectKey(VK_RETURN, '\r');
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
+    EXPECT_EQ(game->m_nState, kGamePlaying);
+    EXPECT_EQ(Human(game)->m_nTotal, humanTotal) << "nothing scored";
+    EXPECT_EQ(std::string(Human(game)->m_Rack), rack) << "the rack kept";
+    EXPECT_FALSE(Human(game)->m_bClockExpired) << "a move clock does not end the game";
+
+    // The computer moves; the human's clock starts again with the whole allowance.
+    AwaitComputerTurn(game);
+    ASSERT_TRUE(HumanToMove(game));
+    EXPECT_GT(Human(game)->m_nClock, allowance - 1000);
+    SaveWindowPng("23-panel-clock-next-turn", clock);
     EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
