@@ -2,6 +2,8 @@
 // the selection of a word on the board and in the working area, the step and the game file.
 #include "core/crossagrams.h"
 
+#include "core/crossagrams_mode.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +159,18 @@ CCrossAgrams* CreateCrossAgrams() {
 void DeleteCrossAgrams() {
     delete g_pCrossAgrams;
     g_pCrossAgrams = nullptr;
+}
+
+CCrossAgrams* NewCrossAgramsMode() {
+    return g_pCrossAgrams ? g_pCrossAgrams : CreateCrossAgrams();
+}
+
+void DeleteCrossAgramsMode(CCrossAgrams*) {
+    DeleteCrossAgrams();
+}
+
+void StepCrossAgramsGame(CGame* game) {
+    StepCrossAgramsGame(g_pCrossAgrams, game);
 }
 
 // ---- the grid

@@ -7,10 +7,13 @@
 class CCrossAgrams;
 class CGame;
 
-// A new mode object, or none when it cannot be made.
+// The one mode object, made when there is none yet.
 CCrossAgrams* NewCrossAgramsMode();
+// Deletes the one mode object, whichever the set-up has made of it since (it replaces it for
+// each new grid), and forgets it.
 void DeleteCrossAgramsMode(CCrossAgrams* mode);
-// Creates the anagram-list panel over the main window and registers it in slot 25.
-void ShowCrossAgramsList(CCrossAgrams* mode, HWND mainWindow, HINSTANCE instance);
-// The main loop's step of a CrossAgrams game in the play room.
+// Creates the anagram-list panel over the main window and registers it in slot 25; the panel, or
+// none.
+HWND ShowCrossAgramsList(CCrossAgrams* mode, HWND mainWindow, HINSTANCE instance);
+// The main loop's step of a CrossAgrams game in the play room, on the one mode object.
 void StepCrossAgramsGame(CGame* game);

@@ -12,6 +12,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/move_tree.h"
+#include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
@@ -25,8 +26,14 @@ namespace game_test {
 
 // The connected user's language, which new game records take: the current user record's (one is
 // made for a language other than English when there is none).
+// The user record SetTestUserLanguage made, which the fixture frees.
+inline UserRecord*& TestUserRecord() {
+    static UserRecord* record = nullptr;
+    return record;
+}
+
 inline void SetTestUserLanguage(int language) {
-    if (!GetCurrentUserRecord() && language != 0) AllocUserRecord();
+    if (!GetCurrentUserRecord() && language != 0 && AllocUserRecord()) TestUserRecord() = GetCurrentUserRecord();
     if (UserRecord* user = GetCurrentUserRecord()) user->language = language;
 }
 
@@ -61,7 +68,12 @@ protected:
         g_GameRules.SetUp(0, 7);
     }
     void TearDown() override {
+        // A record the test replaced was freed by whatever replaced it.
+        if (TestUserRecord() && GetCurrentUserRecord() == TestUserRecord()) FreeUserRecord();
+        TestUserRecord() = nullptr;
         if (game) {
+            // The game screen's players' racks grid goes with the game.
+            EndGame(game);
             UnregisterGame(&game->m_Guid);
             FreeMoveTree(game->m_pMoveTree);
             delete game;

@@ -13,6 +13,8 @@
 #include "core/move_tree.h"
 #include "core/room_grids.h"
 #include "core/turn_duplicate.h"
+#include "shell/app_state.h"
+#include "shell/cursor_list.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/kernel_sys.h"
@@ -64,6 +66,29 @@ void DestroyGameRecord(CGame* game) {
     FreeMoveTree(game->m_pMoveTree);
     game->m_pMoveTree = nullptr;
     delete game;
+}
+
+void CloseAllGames() {
+    ApplicationState* app = GetApp();
+    if (!app || !app->m_gameRegistry) return;
+    GameRegistry* registry = static_cast<GameRegistry*>(CursorListUserArea(app->m_gameRegistry));
+    // Each game once, even were it listed twice; the list is emptied node by node.
+    CGame* closed[MAX_OPEN_GAMES + 1] = {};
+    int closedCount = 0;
+    while (CursorListNode* node = registry->m_list->head) {
+        CGame* game = static_cast<GameRegistryEntry*>(node->payload)->m_game;
+        CursorListUnlink(registry->m_list, node);
+        bool seen = false;
+        for (int i = 0; i < closedCount; ++i) seen |= closed[i] == game;
+        if (!game || seen) continue;
+        if (closedCount < MAX_OPEN_GAMES + 1) closed[closedCount++] = game;
+        // The players' racks grid the game screen made goes with its game.
+        delete game->m_pRacksGrid;
+        game->m_pRacksGrid = nullptr;
+        DestroyGameRecord(game);
+    }
+    registry->m_count = 0;
+    registry->m_currentGame = nullptr;
 }
 
 void MakeCurrentGame(CGame* game) {

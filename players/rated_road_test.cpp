@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override {
         if (CGame* game = GetGameOfRoom(kRoomChampionship)) {
+            EndGame(game);
             UnregisterGame(&game->m_Guid);
             DestroyGameRecord(game);
         }

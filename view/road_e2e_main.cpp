@@ -83,8 +83,9 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     CTileGrid3D* board = Room()->boardGrid;
     CTileGrid3D* rack = Room()->rackGrid;
     for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
         int from = static_cast<int>(RackLetters().find(p.letter));
-        ASSERT_GE(from, 0) << p.letter;
         DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
         ASSERT_EQ(board->CellAt(PackCellPosition(p.row, p.column))->letter, static_cast<uint8_t>(p.letter))
             << "the tile lies on its square";

@@ -110,6 +110,9 @@ inline void Settle() {
     for (int i = 0; i < 4; ++i) {
         ClockAdvance(20);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The program's thread has done what it was doing once it answers a message sent to it,
+        // however slowly it runs (under the sanitizers).
+        if (HWND main = cwGetAppMainWindow()) SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
     }
 }
 
