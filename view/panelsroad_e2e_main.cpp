@@ -110,8 +110,9 @@ void PlayAMove(CGame* game) {
     CTileGrid3D* board = Room()->boardGrid;
     CTileGrid3D* rack = Room()->rackGrid;
     for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
         int from = static_cast<int>(RackLetters().find(p.letter));
-        ASSERT_GE(from, 0) << p.letter;
         DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
     }
     int scoreBefore = Human(game)->m_nTotal;
