@@ -60,10 +60,27 @@ void SaveWindowPng(const std::string& name, HWND window) {
     EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
 }
 
+// Saves each panel of the game that is shown, brought to the front by a click on its caption
+// (panels may stand over one another).
+void SavePanelPngs(const std::string& step) {
+    for (const PanelCase& panel : kGamePanels) {
+        HWND window = GetPaneWindow(panel.slot);
+        if (window == nullptr || !IsWindowVisible(window)) continue;
+        RECT r;
+        GetWindowRect(window, &r);
+        ClickAt(POINT{r.left + 24, r.top + 8});
+        SaveWindowPng(step + "-panel-" + panel.name, window);
+    }
+}
+
 // The program's WinMain on its own thread, joined or left at the end of the test.
 class Program {
 public:
-    Program() : m_Thread([this] { m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); }) {}
+    Program() {
+        StartAsANewProcess();
+        m_Thread = std::thread(
+            [this] { m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+    }
     ~Program() {
         if (m_Thread.joinable()) m_Thread.detach();
     }
@@ -75,6 +92,13 @@ public:
     }
 
 private:
+    // A process runs the program once: the 3D view keeps the first board window it was started
+    // on, and the game records left at exit keep their hold on the shared dictionary whose words
+    // the exit let go. Both are forgotten before each run, as a new process starts without them.
+    static void StartAsANewProcess() {
+        ForgetBoardViewWindow();
+        while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
+    }
     std::atomic<int> m_Code{-1};
     std::thread m_Thread;
 };
@@ -306,8 +330,8 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
             HWND window = GetPaneWindow(panel.slot);
             ASSERT_NE(window, nullptr) << panel.name;
             EXPECT_TRUE(IsWindowVisible(window)) << panel.name;
-            if (IsWindowVisible(window)) SaveWindowPng(std::string("02-panel-") + panel.name, window);
         }
+        SavePanelPngs("02");
 
         // Two moves and the computer's replies; the board after each record.
         std::vector<std::array<uint8_t, sizeof(CGame::m_Board)>> positions{BoardOf(game)};
@@ -316,9 +340,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
             positions.push_back(BoardOf(game));
             SavePng("03-after-move-" + std::to_string(m + 1));
         }
-        for (const PanelCase& panel : kGamePanels)
-            if (HWND window = GetPaneWindow(panel.slot); window && IsWindowVisible(window))
-                SaveWindowPng(std::string("04-panel-") + panel.name, window);
+        SavePanelPngs("04");
         HWND moveList = GetPaneWindow(kMoveListSlot);
         HWND list = GetDlgItem(moveList, kMoveListControl);
         EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), GetHistoryCount(game)) << "one row a record";
@@ -378,12 +400,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         EXPECT_EQ(program.Quit(), 0);
     }
 
-    // The program again: the saved game opened from the lobby. A process runs the program once:
-    // the 3D view keeps the first board window it was started on, and the game records left at
-    // exit keep their hold on the shared dictionary whose words the exit let go. Both are
-    // forgotten here as a new process would start without them.
-    ForgetBoardViewWindow();
-    while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
+    // The program again: the saved game opened from the lobby.
     Program program;
     ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
     Settle();
@@ -447,9 +464,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") != nullptr; }));
     Settle();
     SavePng("14-end-of-game");
-    for (const PanelCase& panel : kGamePanels)
-        if (HWND window = GetPaneWindow(panel.slot); window && IsWindowVisible(window))
-            SaveWindowPng(std::string("15-panel-") + panel.name, window);
+    SavePanelPngs("15");
     int humanFinal = Human(game)->m_nTotal, computerFinal = game->PlayerAt(2)->m_nTotal;
     ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGamePrint));
     if (WaitUntil([] { return GetOpenMessageBox() != nullptr || !ZvprnLastFile().empty(); }) &&
