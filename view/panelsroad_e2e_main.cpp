@@ -60,15 +60,14 @@ void SaveWindowPng(const std::string& name, HWND window) {
     EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
 }
 
-// Saves each panel of the game that is shown, brought to the front by a click on its caption
-// (panels may stand over one another).
+// Saves each panel of the game that is shown. The default layout lets fixed-size panels stand
+// over one another on a screen of 1024 x 768, so each is raised for its picture.
 void SavePanelPngs(const std::string& step) {
     for (const PanelCase& panel : kGamePanels) {
         HWND window = GetPaneWindow(panel.slot);
         if (window == nullptr || !IsWindowVisible(window)) continue;
-        RECT r;
-        GetWindowRect(window, &r);
-        ClickAt(POINT{r.left + 24, r.top + 8});
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Settle();
         SaveWindowPng(step + "-panel-" + panel.name, window);
     }
 }
