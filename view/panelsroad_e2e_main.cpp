@@ -20,8 +20,8 @@
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "platform/zvprn/zvprn.h"
-#include "play/in_game_menu.h"
 #include "play/game_settings.h"
+#include "play/in_game_menu.h"
 #include "play/new_game_dialog.h"
 #include "play/options_dialog.h"
 #include "shell/file_dialog.h"
@@ -47,8 +47,8 @@ struct PanelCase {
     const char* name;
 };
 constexpr PanelCase kGamePanels[] = {
-    {kBagPanelSlot, "bag"},          {kFirstPlayerPanelSlot, "player-1"}, {kFirstPlayerPanelSlot + 1, "player-2"},
-    {kClockPanelSlot, "clock"},      {kMoveListSlot, "move-list"},        {kCommentPanelSlot, "comment"},
+    {kBagPanelSlot, "bag"},     {kFirstPlayerPanelSlot, "player-1"}, {kFirstPlayerPanelSlot + 1, "player-2"},
+    {kClockPanelSlot, "clock"}, {kMoveListSlot, "move-list"},        {kCommentPanelSlot, "comment"},
 };
 
 // Saves one window of the screen.
@@ -77,8 +77,9 @@ class Program {
 public:
     Program() {
         StartAsANewProcess();
-        m_Thread = std::thread(
-            [this] { m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+        m_Thread = std::thread([this] {
+            m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+        });
     }
     ~Program() {
         if (m_Thread.joinable()) m_Thread.detach();
@@ -192,10 +193,12 @@ bool ClickListRow(HWND list, const std::string& name) {
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         char text[MAX_PATH + 2] = "";
-        if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text)) continue;
+        if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text))
+            continue;
         SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
         std::string row = text;
-        if (row.size() < name.size() || row.compare(row.size() - name.size(), name.size(), name) != 0) continue;
+        if (row.size() < name.size() || row.compare(row.size() - name.size(), name.size(), name) != 0)
+            continue;
         RECT r;
         SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
         POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -209,7 +212,8 @@ bool ClickListRow(HWND list, const std::string& name) {
 // The in-game menu, opened by its button at the bottom right of the board.
 HWND OpenInGameMenu() {
     ClickWindow(GetMenuButton());
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; })) << "the in-game menu";
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
+        << "the in-game menu";
     Settle();
     return VisibleWindow("Lexadore: Mode Standard");
 }
@@ -445,15 +449,18 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
             ClickAt(ScreenOfButton(kSlotPass));
             if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
         }
-        AdvanceUntil([&] {
-            return game->m_nState != kGamePlaying || HumanToMove(game) || GetOpenMessageBox() != nullptr ||
-                   VisibleWindow("Fin de partie");
-        }, 50);
+        AdvanceUntil(
+            [&] {
+                return game->m_nState != kGamePlaying || HumanToMove(game) ||
+                       GetOpenMessageBox() != nullptr || VisibleWindow("Fin de partie");
+            },
+            50);
         if (GetOpenMessageBox() != nullptr && game->m_nState != kGamePlaying) break;
     }
     ASSERT_NE(game->m_nState, kGamePlaying) << "the game ends";
     for (int i = 0; i < 4 && !VisibleWindow("Fin de partie"); ++i) {
-        if (!WaitUntil([] { return GetOpenMessageBox() != nullptr || VisibleWindow("Fin de partie"); })) break;
+        if (!WaitUntil([] { return GetOpenMessageBox() != nullptr || VisibleWindow("Fin de partie"); }))
+            break;
         if (GetOpenMessageBox() != nullptr) {
             Settle();
             DisplayInjectKey(VK_RETURN, '\r');
