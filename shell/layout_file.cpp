@@ -1,5 +1,5 @@
-// Layout files: reading and writing the room sections, the desktop check, the wallpaper keys, the
-// cameras and the remembered pane sizes.
+// Layout files: reading and writing the room sections, the desktop check, the wallpaper keys and
+// the cameras (the remembered pane sizes are in shell/pane_sizes.cpp).
 #include "shell/layout_file.h"
 
 #include <cstdio>

@@ -1,8 +1,9 @@
-// The remembered sizes of the fixed-size panels: each stores the size it was built with, and the
-// layout reader gives it that size whatever the file says.
+// The remembered pane sizes: the size each fixed-size panel was built with, by slot, which the
+// layout reader keeps whatever a layout file says.
+#include "shell/layout_file.h"
+
 #include <cstring>
 
-#include "shell/layout_file.h"
 #include "shell/pane_registry.h"
 
 static SIZE s_RememberedSizes[PANE_SLOT_COUNT];
@@ -25,4 +26,3 @@ SIZE GetRememberedPaneSize(int slot) {
 void ClearRememberedPaneSizes() {
     std::memset(s_RememberedSizes, 0, sizeof s_RememberedSizes);
 }
-

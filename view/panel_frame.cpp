@@ -10,7 +10,7 @@ void OpenPanelFrame(HWND panel, int slot, LONG_PTR userValue) {
     PaneCommand(PANE_REGISTER, slot, reinterpret_cast<LPARAM>(panel));
     SetWindowLongPtrA(panel, DWLP_USER, userValue);
     PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
-    // Its size as built is the one the layouts give it.
+    // The panel keeps the size it was built with whatever a layout file says.
     RememberPaneSize(slot);
 }
 
