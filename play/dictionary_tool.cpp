@@ -468,8 +468,7 @@ static bool HumanToMove() {
 INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, kDictionaryPaneSlot, reinterpret_cast<LPARAM>(dialog));
-        PaneCommand(PANE_SHOW, kDictionaryPaneSlot, PANE_SHOW_HIDE);
+        OpenToolPanel(dialog, kDictionaryPaneSlot);
         if (HWND edit = SearchEdit(dialog)) {
             LONG_PTR previous =
                 SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LetterFilterProc));

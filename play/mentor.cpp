@@ -365,8 +365,7 @@ INT_PTR CALLBACK MentorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
     if (HandlePanelFrameMessage(panel, kMentorPaneSlot, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, kMentorPaneSlot, reinterpret_cast<LPARAM>(panel));
-        PaneCommand(PANE_SHOW, kMentorPaneSlot, PANE_SHOW_HIDE);
+        OpenToolPanel(panel, kMentorPaneSlot);
         EnableWindow(GetDlgItem(panel, kMentorMoveButton), FALSE);
         EnableWindow(GetDlgItem(panel, kMentorAlwaysShowControl), TRUE);
         return 0;

@@ -2,8 +2,15 @@
 #include "play/panel_frame.h"
 
 #include "platform/skinlor/skinlor.h"
+#include "shell/layout_file.h"
 #include "shell/pane_registry.h"
 #include "view/board_view.h"
+
+void OpenToolPanel(HWND panel, int slot) {
+    PaneCommand(PANE_REGISTER, slot, reinterpret_cast<LPARAM>(panel));
+    PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
+    RememberPaneSize(slot);
+}
 
 bool IsPanelRolledUp(HWND panel) {
     return SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_QUERY, 0) == 1;

@@ -4,6 +4,9 @@
 
 #include "platform/win32/windows.h"
 
+// Opens a panel in its slot: registered, hidden, and its size as built kept as the size the
+// layouts give it.
+void OpenToolPanel(HWND panel, int slot);
 // Handles WM_SIZE, WM_WINDOWPOSCHANGED and the roll-up change for the panel of that slot; true
 // when the message was one of them.
 bool HandlePanelFrameMessage(HWND panel, int slot, UINT message, WPARAM wParam, LPARAM lParam);

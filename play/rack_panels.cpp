@@ -276,8 +276,7 @@ INT_PTR CALLBACK OpponentRackPanelProc(HWND panel, UINT message, WPARAM wParam, 
     if (HandlePanelFrameMessage(panel, kOpponentRackPaneSlot, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, kOpponentRackPaneSlot, reinterpret_cast<LPARAM>(panel));
-        PaneCommand(PANE_SHOW, kOpponentRackPaneSlot, PANE_SHOW_HIDE);
+        OpenToolPanel(panel, kOpponentRackPaneSlot);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -310,8 +309,7 @@ INT_PTR CALLBACK RacksPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     if (HandlePanelFrameMessage(panel, kRacksPaneSlot, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, kRacksPaneSlot, reinterpret_cast<LPARAM>(panel));
-        PaneCommand(PANE_SHOW, kRacksPaneSlot, PANE_SHOW_HIDE);
+        OpenToolPanel(panel, kRacksPaneSlot);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

@@ -1,5 +1,5 @@
-// Layout files: reading and writing the room sections, the desktop check, the wallpaper keys, the
-// cameras and the remembered pane sizes.
+// Layout files: reading and writing the room sections, the desktop check, the wallpaper keys and
+// the cameras (the remembered pane sizes are in shell/pane_sizes.cpp).
 #include "shell/layout_file.h"
 
 #include <cstdio>
@@ -47,29 +47,6 @@ UINT PaneLayoutKey(int slot) {
 // The key text of a slot into key (empty when the id has none).
 static void KeyText(int slot, char* key, size_t size) {
     std::snprintf(key, size, "%s", LoadText(GetProgramInstance(), PaneLayoutKey(slot)));
-}
-
-// ---- remembered sizes
-
-static SIZE s_RememberedSizes[PANE_SLOT_COUNT];
-
-void RememberPaneSize(int slot) {
-    HWND window = GetPaneWindow(slot);
-    RECT r;
-    if (window == nullptr || !GetWindowRect(window, &r)) return;
-    SetRememberedPaneSize(slot, r.right - r.left, r.bottom - r.top);
-}
-
-void SetRememberedPaneSize(int slot, int width, int height) {
-    if (slot >= 0 && slot < PANE_SLOT_COUNT) s_RememberedSizes[slot] = SIZE{width, height};
-}
-
-SIZE GetRememberedPaneSize(int slot) {
-    return slot >= 0 && slot < PANE_SLOT_COUNT ? s_RememberedSizes[slot] : SIZE{0, 0};
-}
-
-void ClearRememberedPaneSizes() {
-    std::memset(s_RememberedSizes, 0, sizeof s_RememberedSizes);
 }
 
 // ---- reading

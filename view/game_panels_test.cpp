@@ -15,6 +15,8 @@
 #include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "netplay/session.h"
+#include "shell/layout_file.h"
+#include "view/clock_panel.h"
 #include "view/panel_test_support.h"
 
 using game_test::MakeMove;
@@ -308,6 +310,37 @@ TEST_F(GamePanelsTest, TheCommentPanelKeepsItsSizesAndItsText) {
     EXPECT_EQ(edit.bottom - edit.top, client.bottom - 2);
     CloseUserCommentPanel();
     EXPECT_FALSE(IsWindow(panel));
+}
+
+// ---- the frame
+
+// A layout gives a fixed-size panel only its place: the size is the one the panel was built with.
+TEST_F(GamePanelsTest, EachPanelRemembersTheSizeItWasBuiltWith) {
+    ClearRememberedPaneSizes();
+    const struct {
+        const char* name;
+        int slot;
+        void (*create)(HWND, HINSTANCE);
+    } kPanels[] = {
+        {"bag", kBagPanelSlot, CreateBagPanel},
+        {"turn", kTurnPanelSlot, CreateTurnPanel},
+        {"clock", kClockPaneSlot, CreateClockPanel},
+        {"player 1", 20, [](HWND m, HINSTANCE i) { CreatePlayerPanel(m, i, 20); }},
+        {"players list", kPlayersListPaneSlot, [](HWND m, HINSTANCE i) { CreatePlayersListPanel(m, i, kPlayersListPaneSlot); }},
+    };
+    for (const auto& p : kPanels) {
+        p.create(main, Instance());
+        HWND panel = GetPaneWindow(p.slot);
+        ASSERT_NE(panel, nullptr) << p.name;
+        RECT r;
+        GetWindowRect(panel, &r);
+        SIZE kept = GetRememberedPaneSize(p.slot);
+        EXPECT_GT(kept.cx, 0) << p.name;
+        EXPECT_GT(kept.cy, 0) << p.name;
+        EXPECT_EQ(kept.cx, r.right - r.left) << p.name;
+        EXPECT_EQ(kept.cy, r.bottom - r.top) << p.name;
+    }
+    ClearRememberedPaneSizes();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "view/panel_frame.h"
 
 #include "platform/skinlor/skinlor.h"
+#include "shell/layout_file.h"
 #include "shell/pane_registry.h"
 #include "view/board_view.h"
 
@@ -9,6 +10,8 @@ void OpenPanelFrame(HWND panel, int slot, LONG_PTR userValue) {
     PaneCommand(PANE_REGISTER, slot, reinterpret_cast<LPARAM>(panel));
     SetWindowLongPtrA(panel, DWLP_USER, userValue);
     PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
+    // The panel keeps the size it was built with whatever a layout file says.
+    RememberPaneSize(slot);
 }
 
 bool HandlePanelFrame(HWND panel, int slot, UINT message, WPARAM wParam, LPARAM lParam, bool redrawOnActivate) {

@@ -5,8 +5,8 @@
 
 #include "platform/win32/windows.h"
 
-// WM_INITDIALOG: the panel is registered in its slot, takes the slot's show state, and its user
-// value (window long 8) is set.
+// WM_INITDIALOG: the panel is registered in its slot, takes the slot's show state, its user
+// value (window long 8) is set and its size is remembered for the layouts.
 void OpenPanelFrame(HWND panel, int slot, LONG_PTR userValue);
 // WM_SIZE (unless rolled up), WM_WINDOWPOSCHANGED (the 3D view redrawn), the roll-up change and,
 // when asked, WM_ACTIVATEAPP (the whole panel redrawn). True when the message was the frame's.

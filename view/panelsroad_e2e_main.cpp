@@ -1,0 +1,547 @@
+// The road of the game panels, end to end: a classic game against the computer with the bag,
+// players, clock, move list and comment panels beside the board, each saved as a PNG; the move
+// list stepped back and forward; the game saved through the file dialog, the program quit and
+// started again, the game opened from the lobby and played on; then played to its end and the
+// score sheet printed from the end-of-game dialog, to a PDF file without a printer.
+//
+// The program finds its data beside its own file, so this test is built into the program folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "core/move_list_panel.h"
+#include "core/saved_game.h"
+#include "core/turn_classic.h"
+#include "platform/zvprn/zvprn.h"
+#include "play/game_settings.h"
+#include "play/in_game_menu.h"
+#include "play/new_game_dialog.h"
+#include "play/options_dialog.h"
+#include "shell/file_dialog.h"
+#include "shell/pane_registry.h"
+#include "view/clock_panel.h"
+#include "view/game_panels.h"
+#include "view/road_test_support.h"
+
+namespace {
+
+using namespace road;
+
+constexpr int kLobbyLoadButtons[] = {1165, 1168, 1170};
+constexpr int kLobbyPlayButtons[] = {1368, 1374, 1421};
+constexpr int kClockPanelSlot = 19;
+constexpr int kFirstPlayerPanelSlot = 20;
+constexpr int kPlayersListSlot = 31;
+const char kSaveName[] = "Partie du road";
+
+// The panels a classic game shows beside the board.
+struct PanelCase {
+    int slot;
+    const char* name;
+};
+constexpr PanelCase kGamePanels[] = {
+    {kBagPanelSlot, "bag"},     {kFirstPlayerPanelSlot, "player-1"}, {kFirstPlayerPanelSlot + 1, "player-2"},
+    {kClockPanelSlot, "clock"}, {kMoveListSlot, "move-list"},        {kCommentPanelSlot, "comment"},
+};
+
+// Saves one window of the screen.
+void SaveWindowPng(const std::string& name, HWND window) {
+    UserComposeScreen();
+    RECT area;
+    ASSERT_TRUE(GetWindowRect(window, &area)) << name;
+    std::string path = (PngFolder() / (PngPrefix() + name + ".png")).string();
+    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
+}
+
+// Saves each panel of the game that is shown. The default layout lets fixed-size panels stand
+// over one another on a screen of 1024 x 768, so each is raised for its picture.
+void SavePanelPngs(const std::string& step) {
+    for (const PanelCase& panel : kGamePanels) {
+        HWND window = GetPaneWindow(panel.slot);
+        if (window == nullptr || !IsWindowVisible(window)) continue;
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Settle();
+        SaveWindowPng(step + "-panel-" + panel.name, window);
+    }
+}
+
+// The program's WinMain on its own thread, joined or left at the end of the test.
+class Program {
+public:
+    Program() {
+        StartAsANewProcess();
+        m_Thread = std::thread([this] {
+            m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+        });
+    }
+    ~Program() {
+        if (m_Thread.joinable()) m_Thread.detach();
+    }
+    // Quit from the main window, as its Quit command does: the program's exit code.
+    int Quit() {
+        PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
+        m_Thread.join();
+        return m_Code.load();
+    }
+
+private:
+    // A process runs the program once: the 3D view keeps the first board window it was started
+    // on, and the game records left at exit keep their hold on the shared dictionary whose words
+    // the exit let go. Both are forgotten before each run, as a new process starts without them.
+    static void StartAsANewProcess() {
+        ForgetBoardViewWindow();
+        while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
+    }
+    std::atomic<int> m_Code{-1};
+    std::thread m_Thread;
+};
+
+HWND FirstButton(HWND dialog, const int* ids, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (HWND b = GetDlgItem(dialog, ids[i])) return b;
+    return nullptr;
+}
+
+bool LobbyShown() {
+    return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
+}
+
+// The tiles of the committed board.
+std::array<uint8_t, sizeof(CGame::m_Board)> BoardOf(CGame* game) {
+    std::array<uint8_t, sizeof(CGame::m_Board)> b;
+    std::memcpy(b.data(), game->m_Board, b.size());
+    return b;
+}
+
+int TilesOf(const std::array<uint8_t, sizeof(CGame::m_Board)>& board) {
+    int n = 0;
+    for (uint8_t l : board) n += l != 0;
+    return n;
+}
+
+// The human's move dragged from the rack and played; the computer's reply awaited.
+void PlayAMove(CGame* game) {
+    ASSERT_TRUE(HumanToMove(game));
+    MoveRecord move;
+    ASSERT_TRUE(FindMove(game, &move));
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
+        int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    int scoreBefore = Human(game)->m_nTotal;
+    int recordsBefore = GetHistoryCount(game);
+    ClickAt(ScreenOfButton(kSlotPlay));
+    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
+    EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
+    AwaitComputerTurn(game);
+    EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2) << "the computer replied";
+}
+
+// The lobby's play room, Standard, and the new-game dialog, changed by the step given, then
+// accepted; the game under way.
+CGame* StartStandardGame(const std::function<void(HWND)>& change = nullptr) {
+    EXPECT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
+    Settle();
+    ClickWindow(FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons)));
+    EXPECT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetRoomButton(1) != nullptr; }));
+    Settle();
+    ClickWindow(GetRoomButton(1));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Nouveau jeu"); }));
+    Settle();
+    DismissModeInfo();
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") != nullptr; }));
+    Settle();
+    if (change) change(VisibleWindow("Nouveau jeu"));
+    LxSrand(20051231);
+    ClickWindow(GetDlgItem(VisibleWindow("Nouveau jeu"), IDOK));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
+    CGame* game = GetCurrentGame();
+    if (game == nullptr) return nullptr;
+    EXPECT_TRUE(AdvanceUntil([&] { return game->m_nState == kGamePlaying; }, 20));
+    Settle();
+    DismissModeInfo();
+    if (!HumanToMove(game)) AwaitComputerTurn(game);
+    return game;
+}
+
+// Types a name into a file dialog's name edit, the edit cleared first.
+void TypeFileName(HWND dialog, const char* name) {
+    HWND edit = GetDlgItem(dialog, IDC_FILE_NAME);
+    ClickWindow(edit);
+    SetWindowTextA(edit, "");
+    for (const char* c = name; *c; ++c) {
+        char ch = *c;
+        UINT vk = ch >= 'a' && ch <= 'z' ? static_cast<UINT>(ch - 'a' + 'A') : static_cast<UINT>(ch);
+        TypeKey(vk, static_cast<BYTE>(ch));
+    }
+}
+
+// A program's standard output, run without a shell: "" when it fails.
+// Clicks the list row whose text ends with the name: true when there is one.
+bool ClickListRow(HWND list, const std::string& name) {
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[MAX_PATH + 2] = "";
+        if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text))
+            continue;
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::string row = text;
+        if (row.size() < name.size() || row.compare(row.size() - name.size(), name.size(), name) != 0)
+            continue;
+        RECT r;
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        ClickAt(p);
+        return true;
+    }
+    return false;
+}
+
+// The in-game menu, opened by its button at the bottom right of the board.
+HWND OpenInGameMenu() {
+    ClickWindow(GetMenuButton());
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
+        << "the in-game menu";
+    Settle();
+    return VisibleWindow("Lexadore: Mode Standard");
+}
+
+// The page a dialog shows under the middle of its tabs: the window there, or the parent of the
+// control there.
+HWND ShownPage(HWND tabs, int control) {
+    RECT area;
+    GetWindowRect(tabs, &area);
+    HWND under = WindowFromPoint(POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+    return GetDlgItem(under, control) ? under : GetParent(under);
+}
+
+// The bag is off by default: the options dialog's graphics page puts it beside the board.
+void ShowTheBag(const std::string& png) {
+    HWND menu = OpenInGameMenu();
+    ASSERT_NE(menu, nullptr);
+    ClickWindow(GetDlgItem(menu, kMenuOptions));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Options") != nullptr; }));
+    Settle();
+    HWND options = VisibleWindow("Options");
+    HWND tabs = GetDlgItem(options, kOptionsTabs);
+    RECT tab;
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab)));
+    POINT at = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    ClientToScreen(tabs, &at);
+    ClickAt(at);
+    HWND page = ShownPage(tabs, kBagBox);
+    HWND bag = GetDlgItem(page, kBagBox);
+    ASSERT_NE(bag, nullptr) << "the graphics page";
+    ASSERT_EQ(IsDlgButtonChecked(page, kBagBox), BST_UNCHECKED);
+    ClickWindow(bag);
+    EXPECT_EQ(IsDlgButtonChecked(page, kBagBox), BST_CHECKED);
+    SavePng(png);
+    ClickWindow(GetDlgItem(options, IDOK));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Options") == nullptr; }));
+    // The change is for this game: the profile keeps its own.
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the profile question";
+    Settle();
+    ASSERT_TRUE(AnswerBox("&Non"));
+    Settle();
+    if (HWND still = VisibleWindow("Lexadore: Mode Standard")) {
+        ClickWindow(GetDlgItem(still, kMenuResume));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") == nullptr; }));
+    }
+    Settle();
+}
+
+std::string Output(const std::vector<std::string>& args, const fs::path& out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(out);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+class PanelsRoadTest : public ProgramRoad {
+protected:
+    void SetUp() override {
+        ProgramRoad::SetUp();
+        PngPrefix() = "panels-";
+        m_Out = m_Runtime / "printed";
+        fs::create_directories(m_Out);
+        // No printer: the score sheet is kept as a PDF file.
+        const char* cups = getenv("CUPS_SERVER");
+        m_HadCups = cups != nullptr;
+        if (cups) m_Cups = cups;
+        setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    }
+    void TearDown() override {
+        if (m_HadCups)
+            setenv("CUPS_SERVER", m_Cups.c_str(), 1);
+        else
+            unsetenv("CUPS_SERVER");
+        if (!m_Saved.empty()) fs::remove(m_Saved);
+        PngPrefix() = "road-";
+        ProgramRoad::TearDown();
+    }
+    fs::path m_Out, m_Saved;
+    bool m_HadCups = false;
+    std::string m_Cups;
+};
+
+TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
+    StartDisplay();
+    std::string human, computer;
+    std::array<uint8_t, sizeof(CGame::m_Board)> savedBoard{};
+    int savedRecords = 0, savedHumanTotal = 0, savedComputerTotal = 0;
+    {
+        Program program;
+        CGame* game = StartStandardGame();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(HumanToMove(game));
+        ASSERT_EQ(game->m_nPlayerCount, 2);
+        human = Human(game)->m_szName;
+        computer = game->PlayerAt(2)->m_szName;
+        SavePng("01-game-screen");
+        // The file the save will write, none before it.
+        std::string host;
+        ASSERT_TRUE(MapPathToHost((std::string(GetUserFolder()) + "\\" + kSaveName + ".LXB").c_str(), &host));
+        m_Saved = host;
+        fs::remove(m_Saved);
+
+        // The panels beside the board.
+        ShowTheBag("02-options");
+        SavePng("02-bag-shown");
+        for (const PanelCase& panel : kGamePanels) {
+            HWND window = GetPaneWindow(panel.slot);
+            ASSERT_NE(window, nullptr) << panel.name;
+            EXPECT_TRUE(IsWindowVisible(window)) << panel.name;
+        }
+        SavePanelPngs("02");
+
+        // Two moves and the computer's replies; the board after each record.
+        std::vector<std::array<uint8_t, sizeof(CGame::m_Board)>> positions{BoardOf(game)};
+        for (int m = 0; m < 2; ++m) {
+            PlayAMove(game);
+            positions.push_back(BoardOf(game));
+            SavePng("03-after-move-" + std::to_string(m + 1));
+        }
+        SavePanelPngs("04");
+        HWND moveList = GetPaneWindow(kMoveListSlot);
+        HWND list = GetDlgItem(moveList, kMoveListControl);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), GetHistoryCount(game)) << "one row a record";
+
+        // The move list stepped back to the position before the computer's last reply, then
+        // forward to the latest.
+        std::array<uint8_t, sizeof(CGame::m_Board)> latest = BoardOf(game);
+        int records = GetHistoryCount(game);
+        ClickWindow(GetDlgItem(moveList, kMoveListBackButton));
+        ASSERT_TRUE(WaitUntil([&] { return GetHistoryPosition(game) == records - 1; }));
+        Settle();
+        EXPECT_LT(TilesOf(BoardOf(game)), TilesOf(latest)) << "the earlier position";
+        EXPECT_LT(Room()->boardGrid->CountTiles(), TilesOf(latest)) << "the board shows the earlier position";
+        SavePng("05-move-list-back");
+        ClickWindow(GetDlgItem(moveList, kMoveListForwardButton));
+        ASSERT_TRUE(WaitUntil([&] { return GetHistoryPosition(game) == records; }));
+        Settle();
+        EXPECT_EQ(BoardOf(game), latest) << "the latest position again";
+        EXPECT_EQ(Room()->boardGrid->CountTiles(), TilesOf(latest));
+        SavePng("06-move-list-forward");
+
+        // Saved from the in-game menu through the file dialog, a name typed.
+        HWND menu = OpenInGameMenu();
+        ASSERT_NE(menu, nullptr);
+        SavePng("07-in-game-menu");
+        ClickWindow(GetDlgItem(menu, kMenuSave));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") != nullptr; }));
+        Settle();
+        HWND dialog = VisibleWindow("Sauvegarder un fichier");
+        char proposed[64] = "";
+        GetDlgItemTextA(dialog, IDC_FILE_NAME, proposed, sizeof proposed);
+        EXPECT_STREQ(proposed, "Lexadore 12-31-2004") << "the mode and the driven date";
+        TypeFileName(dialog, kSaveName);
+        SavePng("08-save-dialog");
+        ClickWindow(GetDlgItem(dialog, IDC_FILE_SAVE));
+        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the saved message";
+        Settle();
+        SavePng("09-saved");
+        ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
+        Settle();
+
+        ASSERT_TRUE(fs::exists(m_Saved)) << m_Saved;
+        std::ifstream in(m_Saved, std::ios::binary);
+        std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CGame* read = CreateGameRecord();
+        ASSERT_NE(read, nullptr);
+        EXPECT_GE(ReadSavedGame(read, image.data(), image.size()), 0) << "the core's reader takes the file";
+        EXPECT_EQ(GetHistoryCount(read), records);
+        EXPECT_STREQ(read->PlayerAt(1)->m_szName, human.c_str());
+        EXPECT_STREQ(read->PlayerAt(2)->m_szName, computer.c_str());
+        DestroyGameRecord(read);
+
+        savedBoard = latest;
+        savedRecords = records;
+        savedHumanTotal = Human(game)->m_nTotal;
+        savedComputerTotal = game->PlayerAt(2)->m_nTotal;
+        EXPECT_EQ(program.Quit(), 0);
+    }
+
+    // The program again: the saved game opened from the lobby.
+    Program program;
+    ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
+    Settle();
+    ClickWindow(FirstButton(GetLobbyDialog(), kLobbyLoadButtons, std::size(kLobbyLoadButtons)));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Charger un fichier") != nullptr; }));
+    Settle();
+    HWND dialog = VisibleWindow("Charger un fichier");
+    // The saved game chosen in the list puts its name in the edit.
+    ASSERT_TRUE(ClickListRow(GetDlgItem(dialog, IDC_FILE_LIST), std::string(kSaveName) + ".LXB"));
+    char chosen[64] = "";
+    GetDlgItemTextA(dialog, IDC_FILE_NAME, chosen, sizeof chosen);
+    EXPECT_EQ(std::string(chosen), std::string(kSaveName) + ".LXB");
+    SavePng("10-open-dialog");
+    ClickWindow(GetDlgItem(dialog, IDC_FILE_LOAD));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Charger un fichier") == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetCurrentGame() != nullptr; }));
+    CGame* game = GetCurrentGame();
+    ASSERT_TRUE(AdvanceUntil([&] { return HumanToMove(game); }, 20)) << "the human to move, as saved";
+    Settle();
+    SavePng("11-reopened");
+    EXPECT_EQ(BoardOf(game), savedBoard) << "the position saved";
+    EXPECT_EQ(Room()->boardGrid->CountTiles(), TilesOf(savedBoard)) << "the board shows it";
+    EXPECT_EQ(GetHistoryCount(game), savedRecords);
+    EXPECT_EQ(std::string(Human(game)->m_szName), human);
+    EXPECT_EQ(std::string(game->PlayerAt(2)->m_szName), computer);
+    EXPECT_EQ(Human(game)->m_nTotal, savedHumanTotal);
+    EXPECT_EQ(game->PlayerAt(2)->m_nTotal, savedComputerTotal);
+    for (const PanelCase& panel : kGamePanels) {
+        HWND window = GetPaneWindow(panel.slot);
+        if (panel.slot == kBagPanelSlot) continue;
+        EXPECT_TRUE(window != nullptr && IsWindowVisible(window)) << panel.name << " after the opening";
+    }
+
+    // Played on, the bag shown again (the profile kept its own options).
+    ShowTheBag("12-options-again");
+    PlayAMove(game);
+    SavePng("13-played-on");
+
+    // Passes to the end, then the score sheet printed from the end-of-game dialog.
+    ZvprnSetFallbackFolder(m_Out.string());
+    for (int turn = 0; turn < 60 && game->m_nState == kGamePlaying; ++turn) {
+        if (HumanToMove(game)) {
+            ClickAt(ScreenOfButton(kSlotPass));
+            if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
+        }
+        AdvanceUntil(
+            [&] {
+                return game->m_nState != kGamePlaying || HumanToMove(game) ||
+                       GetOpenMessageBox() != nullptr || VisibleWindow("Fin de partie");
+            },
+            50);
+        if (GetOpenMessageBox() != nullptr && game->m_nState != kGamePlaying) break;
+    }
+    ASSERT_NE(game->m_nState, kGamePlaying) << "the game ends";
+    for (int i = 0; i < 4 && !VisibleWindow("Fin de partie"); ++i) {
+        if (!WaitUntil([] { return GetOpenMessageBox() != nullptr || VisibleWindow("Fin de partie"); }))
+            break;
+        if (GetOpenMessageBox() != nullptr) {
+            Settle();
+            DisplayInjectKey(VK_RETURN, '\r');
+            WaitUntil([] { return GetOpenMessageBox() == nullptr; });
+        }
+    }
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") != nullptr; }));
+    Settle();
+    SavePng("14-end-of-game");
+    SavePanelPngs("15");
+    int humanFinal = Human(game)->m_nTotal, computerFinal = game->PlayerAt(2)->m_nTotal;
+    ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGamePrint));
+    if (WaitUntil([] { return GetOpenMessageBox() != nullptr || !ZvprnLastFile().empty(); }) &&
+        GetOpenMessageBox() != nullptr) {
+        Settle();
+        SavePng("16-no-printer");
+        ASSERT_TRUE(AnswerBox("&Oui"));
+    }
+    ASSERT_TRUE(WaitUntil([] { return !ZvprnLastFile().empty(); })) << ZvprnLastError();
+    fs::path pdf = ZvprnLastFile();
+    EXPECT_EQ(pdf.parent_path(), m_Out);
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    std::string text = Output({"pdftotext", "-layout", pdf.string(), "-"}, m_Runtime / "sheet.txt");
+    EXPECT_NE(text.find(human), std::string::npos) << text;
+    EXPECT_NE(text.find(computer), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(humanFinal)), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(computerFinal)), std::string::npos) << text;
+    ASSERT_TRUE(VisibleWindow("Fin de partie") != nullptr) << "the dialog stays after printing";
+    ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGameBack));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") == nullptr; }));
+    EXPECT_EQ(program.Quit(), 0);
+    DisplayStop();
+}
+
+// A game timed by the move: the human's clock runs out on the driven clock, the turn goes to the
+// computer without a move of the human's, and the next turn starts the human's clock afresh.
+TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
+    StartDisplay();
+    Program program;
+    CGame* game = StartStandardGame([&](HWND dialog) {
+        HWND page = ShownPage(GetDlgItem(dialog, kNewGameTabs), kPageTimedBox);
+        ASSERT_NE(GetDlgItem(page, kPageTimedBox), nullptr) << "the general page";
+        ClickWindow(GetDlgItem(page, kPageTimedBox));
+        ClickWindow(GetDlgItem(page, kPagePerMoveRadio));
+        ASSERT_EQ(IsDlgButtonChecked(page, kPageTimedBox), BST_CHECKED);
+        ASSERT_EQ(IsDlgButtonChecked(page, kPagePerMoveRadio), BST_CHECKED);
+        SavePng("20-timed-game");
+    });
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->m_bTimed);
+    int32_t allowance = game->m_nTurnTime;
+    ASSERT_GT(allowance, 0);
+    ASSERT_TRUE(HumanToMove(game));
+    HWND clock = GetPaneWindow(kClockPanelSlot);
+    ASSERT_TRUE(clock != nullptr && IsWindowVisible(clock));
+    SaveWindowPng("21-panel-clock-running", clock);
+
+    int humanTotal = Human(game)->m_nTotal;
+    std::string rack = Human(game)->m_Rack;
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil([&] { return !HumanToMove(game); }, kClockTimerPeriod)) << "the turn is lost";
+    DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, static_cast<DWORD>(allowance)) << "not before the clock ran out";
+    EXPECT_LT(took, static_cast<DWORD>(allowance) + 2000) << "as soon as it ran out";
+    Settle();
+    SavePng("22-time-out");
+    ASSERT_NE(GetOpenMessageBox(), nullptr) << "the lost turn is told";
+    DisplayInjectKey(VK_RETURN, '\r');
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
+    EXPECT_EQ(game->m_nState, kGamePlaying);
+    EXPECT_EQ(Human(game)->m_nTotal, humanTotal) << "nothing scored";
+    EXPECT_EQ(std::string(Human(game)->m_Rack), rack) << "the rack kept";
+    EXPECT_FALSE(Human(game)->m_bClockExpired) << "a move clock does not end the game";
+
+    // The computer moves; the human's clock starts again with the whole allowance.
+    AwaitComputerTurn(game);
+    ASSERT_TRUE(HumanToMove(game));
+    EXPECT_GT(Human(game)->m_nClock, allowance - 1000);
+    SaveWindowPng("23-panel-clock-next-turn", clock);
+    EXPECT_EQ(program.Quit(), 0);
+    DisplayStop();
+}
+
+} // namespace
