@@ -209,9 +209,10 @@ bool ClickListRow(HWND list, const std::string& name) {
     return false;
 }
 
-// The in-game menu, opened by its button at the bottom right of the board.
+// The in-game menu, opened with Escape (the mentor panel stands over the Menu button on this
+// screen).
 HWND OpenInGameMenu() {
-    ClickWindow(GetMenuButton());
+    TypeKey(VK_ESCAPE, 0x1B);
     EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
         << "the in-game menu";
     Settle();
