@@ -521,8 +521,19 @@ TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
 
     int humanTotal = Human(game)->m_nTotal;
     std::string rack = Human(game)->m_Rack;
+    // The driven clock moves on a timer period at a time, each step once the move clock shows it:
+    // the panel's timer comes only when the program has nothing else to do, so a slow program
+    // (under the sanitizers) would otherwise see many periods at once.
     DWORD start = GetTickCount();
-    ASSERT_TRUE(AdvanceUntil([&] { return !HumanToMove(game); }, kClockTimerPeriod)) << "the turn is lost";
+    bool lost = false;
+    for (int32_t step = 0; !lost && step < allowance / static_cast<int32_t>(kClockTimerPeriod) + 20; ++step) {
+        ClockAdvance(kClockTimerPeriod);
+        const int32_t shown = allowance - static_cast<int32_t>(GetTickCount() - start) + static_cast<int32_t>(kClockTimerPeriod);
+        ASSERT_TRUE(WaitUntil([&] { return !HumanToMove(game) || Human(game)->m_nClock <= shown; }))
+            << "the move clock follows the time";
+        lost = !HumanToMove(game);
+    }
+    ASSERT_TRUE(lost) << "the turn is lost";
     DWORD took = GetTickCount() - start;
     EXPECT_GE(took, static_cast<DWORD>(allowance)) << "not before the clock ran out";
     EXPECT_LT(took, static_cast<DWORD>(allowance) + 2000) << "as soon as it ran out";

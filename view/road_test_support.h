@@ -99,6 +99,8 @@ inline bool AdvanceUntil(F condition, DWORD stepMs) {
         if (std::chrono::steady_clock::now() > end) return false;
         ClockAdvance(stepMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        // Each step is taken by the program before the next, however slowly it runs.
+        if (HWND main = cwGetAppMainWindow()) SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
     }
     return true;
 }
