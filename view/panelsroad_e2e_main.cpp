@@ -485,8 +485,9 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     EXPECT_EQ(pdf.parent_path(), m_Out);
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
     std::string text = Output({"pdftotext", "-layout", pdf.string(), "-"}, m_Runtime / "sheet.txt");
-    EXPECT_NE(text.find(human), std::string::npos) << text;
-    EXPECT_NE(text.find(computer), std::string::npos) << text;
+    // The names are the game's (Windows-1252); pdftotext writes UTF-8.
+    EXPECT_NE(text.find(Cp1252ToUtf8(human)), std::string::npos) << text;
+    EXPECT_NE(text.find(Cp1252ToUtf8(computer)), std::string::npos) << text;
     EXPECT_NE(text.find(std::to_string(humanFinal)), std::string::npos) << text;
     EXPECT_NE(text.find(std::to_string(computerFinal)), std::string::npos) << text;
     ASSERT_TRUE(VisibleWindow("Fin de partie") != nullptr) << "the dialog stays after printing";
