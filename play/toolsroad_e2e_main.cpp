@@ -260,15 +260,7 @@ protected:
 
 TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDictionary) {
     StartDisplay();
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
-    struct Joiner {
-        std::thread& t;
-        ~Joiner() {
-            if (t.joinable()) t.detach();
-        }
-    } joiner{program};
+    Program program;
 
     // ---- The lobby, the play room, Standard and the new-game dialog.
     ASSERT_TRUE(AdvanceUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }, 50));
@@ -482,9 +474,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     ASSERT_TRUE(HumanToMove(game));
     SavePng("12-after-exchange");
 
-    PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
 

@@ -164,15 +164,7 @@ HWND LobbyButton(std::initializer_list<int> ids) {
 
 TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndEntersTheChampionshipRoom) {
     StartDisplay();
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
-    struct Joiner {
-        std::thread& t;
-        ~Joiner() {
-            if (t.joinable()) t.detach();
-        }
-    } joiner{program};
+    Program program;
 
     // The first-run prompt: the lobby's welcome box, then the profiles dialog with no profile.
     ASSERT_TRUE(AdvanceUntil(
@@ -322,9 +314,7 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndEntersThe
     SavePng("10-championship-room");
 
     // Quit: the user is saved on the way out.
-    PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
 

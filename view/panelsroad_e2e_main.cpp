@@ -72,37 +72,6 @@ void SavePanelPngs(const std::string& step) {
     }
 }
 
-// The program's WinMain on its own thread, joined or left at the end of the test.
-class Program {
-public:
-    Program() {
-        StartAsANewProcess();
-        m_Thread = std::thread([this] {
-            m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
-        });
-    }
-    ~Program() {
-        if (m_Thread.joinable()) m_Thread.detach();
-    }
-    // Quit from the main window, as its Quit command does: the program's exit code.
-    int Quit() {
-        PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
-        m_Thread.join();
-        return m_Code.load();
-    }
-
-private:
-    // A process runs the program once: the 3D view keeps the first board window it was started
-    // on, and the game records left at exit keep their hold on the shared dictionary whose words
-    // the exit let go. Both are forgotten before each run, as a new process starts without them.
-    static void StartAsANewProcess() {
-        ForgetBoardViewWindow();
-        while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
-    }
-    std::atomic<int> m_Code{-1};
-    std::thread m_Thread;
-};
-
 HWND FirstButton(HWND dialog, const int* ids, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (HWND b = GetDlgItem(dialog, ids[i])) return b;

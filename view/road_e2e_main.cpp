@@ -22,15 +22,7 @@ class RoadTest : public ProgramRoad {};
 
 TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     StartDisplay();
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
-    struct Joiner {
-        std::thread& t;
-        ~Joiner() {
-            if (t.joinable()) t.detach();
-        }
-    } joiner{program};
+    Program program;
 
     // The lobby, the user connected.
     ASSERT_TRUE(AdvanceUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }, 50))
@@ -233,9 +225,7 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     SavePng("18-back-to-modes");
 
     // Quit.
-    PostMessageA(cwGetAppMainWindow(), WM_COMMAND, CMD_QUIT, 0);
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
 
