@@ -80,7 +80,7 @@ TutorialEntry s_TutorialPage[kTutorialEntries] = {
     {1849, "back {p:300,400 s:282,70 d:anim n:back%02d.bmp #:1 r:1}", nullptr},
 };
 
-// The specifications of places 1 to 5 of each button set (none: no button there).
+// The captions, with their fields, of places 1 to 5 of each button set (none: no button there).
 struct ButtonSet {
     int set;
     const char* places[kMainPlaces - 1];

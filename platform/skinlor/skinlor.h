@@ -629,5 +629,5 @@ struct SKLR_ANIM_SPEC {
     int frames;       // #
     int rate;         // r: frames per second (0 when not given)
 };
-// Reads a caption specification; FALSE when a field is malformed (the fields read stay).
+// Reads the fields of an animated button's caption; FALSE when a field is malformed (the fields read stay).
 BOOL SklrParseAnimSpec(LPCSTR text, SKLR_ANIM_SPEC* spec);

@@ -1,6 +1,6 @@
 // The skinned-window library: resource containers and their release rule, the records, fonts,
 // the skinned controls' messages on small templates, roll-up, the application frame's status bar
-// and menus, and the caption specification of animated buttons.
+// and menus, and the caption fields of animated buttons.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -187,7 +187,7 @@ TEST(SkinFontsTest, SlotsHoldTheirFontsUntilDestroyed) {
     EXPECT_EQ(sklrGetFont(2), nullptr);
 }
 
-TEST(AnimSpecTest, CaptionSpecificationsAreRead) {
+TEST(AnimSpecTest, CaptionFieldsAreRead) {
     struct Case {
         const char* text;
         bool ok;

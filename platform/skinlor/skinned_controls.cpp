@@ -682,7 +682,7 @@ void ForgetBackgroundBrush() {
 
 } // namespace skinlor
 
-// ---- the caption specification of an animated button
+// ---- the caption fields of an animated button
 
 namespace {
 
