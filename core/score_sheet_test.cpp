@@ -1,6 +1,7 @@
 // The score sheet: its head, one line per move under the player who made it, one per round in
 // Duplicate, comments cut into pieces, a long game whole, and the sheet printed to a PDF file read
 // back with pdftotext.
+#include "testing/test_support.h"
 #include "core/score_sheet.h"
 
 #include <fcntl.h>
@@ -141,24 +142,6 @@ TEST_F(ScoreSheetTest, ALongGameIsPrintedWholePastTenThousandBytes) {
     EXPECT_NE(sheet.find("\tzebu\th8a\t59\t"), std::string::npos) << "the last move is there";
 }
 
-// A program's standard output, "" when it fails.
-std::string Output(const std::vector<std::string>& args) {
-    std::filesystem::path out = std::filesystem::temp_directory_path() / ("lexadore_sheet_out_" + std::to_string(getpid()));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(out);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
-}
 
 TEST_F(ScoreSheetTest, WithoutAPrinterTheSheetIsKeptAsAPdf) {
     test_support::CTempFolder out("lexadore_sheet_pdf");
@@ -178,7 +161,7 @@ TEST_F(ScoreSheetTest, WithoutAPrinterTheSheetIsKeptAsAPdf) {
     std::string text;
     int sheets = 0;
     for (const auto& e : std::filesystem::directory_iterator(out.Path())) {
-        std::string page = Output({"pdftotext", "-layout", e.path().string(), "-"});
+        std::string page = test_support::ProgramOutput({"pdftotext", "-layout", e.path().string(), "-"});
         if (page.find("JOUEUR") == std::string::npos) continue;
         ++sheets;
         text = page;

@@ -2,6 +2,7 @@
 // kept as a file without a printer, and sent to the queue of a CUPS server the test starts on
 // loopback with a file device; a queued move list drawn by poppler against a reference page that
 // ImageMagick draws with the program's font.
+#include "testing/test_support.h"
 #include "shell/printing.h"
 
 #include <arpa/inet.h>
@@ -29,29 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A program's standard output (no shell): "" when it fails.
-std::string Output(const std::vector<std::string>& args) {
-    fs::path out = fs::temp_directory_path() / ("lexadore_print_out_" + std::to_string(getpid()));
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(out);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
-}
 
 // The lines of a PDF's text, blank ones left out.
 std::vector<std::string> PdfLines(const fs::path& pdf) {
     std::vector<std::string> lines;
-    std::istringstream in(Output({"pdftotext", "-layout", pdf.string(), "-"}));
+    std::istringstream in(test_support::ProgramOutput({"pdftotext", "-layout", pdf.string(), "-"}));
     for (std::string l; std::getline(in, l);) {
         size_t a = l.find_first_not_of(" \f"), b = l.find_last_not_of(' ');
         if (a != std::string::npos) lines.push_back(l.substr(a, b - a + 1));
@@ -193,7 +176,7 @@ TEST_F(PrintingTest, APlainTextIsKeptAsAPdfWithoutAPrinter) {
     EXPECT_EQ(pdf.filename().string().rfind("Impression LEXADORE ", 0), 0u) << pdf;
     EXPECT_EQ(PdfLines(pdf), (std::vector<std::string>{"Partie du 5 mars", "Anne 312 - Bruno 287",
                                                        "Fin de la partie", "1"}));
-    std::string info = Output({"pdfinfo", pdf.string()});
+    std::string info = test_support::ProgramOutput({"pdfinfo", pdf.string()});
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("595.28 x 841.89"), std::string::npos) << info;
     // The page as pdftoppm draws it: three lines of text and the page number, inside the margins.
@@ -235,7 +218,7 @@ TEST_F(PrintingTest, ACertificateCarriesTheDateMonthFirstOnItsBackground) {
     EXPECT_NE(all.find("Anne Lexadore"), std::string::npos) << all;
     EXPECT_NE(all.find("3/5/2005"), std::string::npos) << all;
     EXPECT_NE(all.find("1842"), std::string::npos) << all;
-    std::string info = Output({"pdfinfo", pdf.string()});
+    std::string info = test_support::ProgramOutput({"pdfinfo", pdf.string()});
     EXPECT_NE(info.find("841.89 x 595.28"), std::string::npos) << "landscape";
     // The background's frame (30 to 36 of its 1169 pixels) lies 15 to 18 pixels in at 50 dpi.
     Grey page = Render(pdf);

@@ -1,15 +1,22 @@
-// Helpers the tests of every folder share: a temporary folder of a test's own and bytes as hex
-// text. Header only, so any test or benchmark can include it without linking the stand-ins.
+// Helpers the tests of every folder share: a temporary folder of a test's own, bytes as hex
+// text and a program's standard output. Header only, so any test or benchmark can include it without linking the stand-ins.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -56,6 +63,32 @@ inline std::string Hex(const uint8_t* bytes, size_t length) {
         text += kDigits[bytes[i] & 15];
     }
     return text;
+}
+
+// A program's standard output, run without a shell (the first argument found on PATH); "" when
+// it cannot be run or ends with an error.
+inline std::string ProgramOutput(const std::vector<std::string>& args) {
+    static int s_nRun = 0;
+    std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                ("lexadore_out_" + std::to_string(getpid()) + "_" + std::to_string(++s_nRun));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int status = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string text;
+    {
+        std::ifstream in(out);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::error_code error;
+    std::filesystem::remove(out, error);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
 }
 
 } // namespace test_support

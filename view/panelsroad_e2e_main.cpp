@@ -16,6 +16,7 @@
 #include <cstring>
 #include <thread>
 
+#include "testing/test_support.h"
 #include "core/move_list_panel.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
@@ -232,22 +233,6 @@ void ShowTheBag(const std::string& png) {
     Settle();
 }
 
-std::string Output(const std::vector<std::string>& args, const fs::path& out) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(out);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
-}
 
 class PanelsRoadTest : public ProgramRoad {
 protected:
@@ -453,7 +438,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     fs::path pdf = ZvprnLastFile();
     EXPECT_EQ(pdf.parent_path(), m_Out);
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
-    std::string text = Output({"pdftotext", "-layout", pdf.string(), "-"}, m_Runtime / "sheet.txt");
+    std::string text = test_support::ProgramOutput({"pdftotext", "-layout", pdf.string(), "-"});
     // The names are the game's (Windows-1252); pdftotext writes UTF-8.
     EXPECT_NE(text.find(Cp1252ToUtf8(human)), std::string::npos) << text;
     EXPECT_NE(text.find(Cp1252ToUtf8(computer)), std::string::npos) << text;
