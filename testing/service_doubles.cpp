@@ -204,10 +204,6 @@ bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8
 using namespace services;
 
 // Shell.
-int SetModalBoxOpen(int flag) {
-    g_Calls.push_back("SetModalBoxOpen(" + std::to_string(flag) + ")");
-    return flag;
-}
 void SetNetUiEnabled(int enable) {
     g_Calls.push_back("SetNetUiEnabled(" + std::to_string(enable) + ")");
 }

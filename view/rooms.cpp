@@ -34,6 +34,7 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/crossagrams_setup.h"
+#include "view/floating_panels.h"
 #include "view/game_screen.h"
 #include "view/lobby.h"
 #include "view/tile_grid.h"
@@ -55,6 +56,8 @@ constexpr char kRoomWallpaper[] = "Standard.bmp";
 constexpr int kPlayRoomAccelerators = 1556;
 
 HWND s_hRoomWindow = nullptr;
+// Whether a modal message box is open over the room window.
+int s_bModalBoxOpen = 0;
 
 HWND RoomWindow() {
     return s_hRoomWindow && IsWindow(s_hRoomWindow) ? s_hRoomWindow : nullptr;
@@ -266,6 +269,11 @@ bool RegisterRoomWindowClass() {
 
 void UnregisterRoomWindowClass() {
     UnregisterClassA(kRoomWindowClass, GetModuleHandleA(nullptr));
+}
+
+int SetModalBoxOpen(int flag) {
+    s_bModalBoxOpen = flag;
+    return flag;
 }
 
 HWND CreateRoomWindow() {
