@@ -116,3 +116,30 @@ function(lexadore_link_all)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_link_all)
+
+# Tests that wait on another process (a server, a daemon, a second instance, a display server,
+# a child that answers through a pipe) carry the label waits_on_process: under the sanitizers CI
+# gives those alone a second try. A test program listed whole, or a suite of another program.
+set(LEXADORE_WAITS_ON_PROCESS_PROGRAMS servers_tests)
+set(LEXADORE_WAITS_ON_PROCESS_SUITES InstanceLink PrintingTest SdlUnderXvfb GoldenExchange)
+function(lexadore_label_waiting_tests)
+  get_property(targets GLOBAL PROPERTY LEXADORE_LINK_ALL)
+  list(JOIN LEXADORE_WAITS_ON_PROCESS_SUITES "|" suites)
+  set(script "# Made by the build: labels the discovered tests that wait on another process.\n")
+  foreach(t IN LISTS targets)
+    if(t IN_LIST LEXADORE_WAITS_ON_PROCESS_PROGRAMS)
+      set(match ".*")
+    else()
+      set(match "^(${suites})\\\\.")
+    endif()
+    string(APPEND script "foreach(t IN LISTS ${t}_TESTS)\n"
+      "  if(t MATCHES \"${match}\")\n"
+      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS waits_on_process)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/waits_on_process.cmake "${script}")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_BINARY_DIR}/waits_on_process.cmake)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_label_waiting_tests)

@@ -591,9 +591,8 @@ class RealDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::path dist = fs::path(LEXADORE_BINARY_DIR) / "dist";
-        if (!fs::exists(dist / "lexadoreData" / "Dictionaries" / "englishlexicon.daw")) {
-            GTEST_SKIP() << "the dictionaries are not built (LEXADORE_DATA off)";
-        }
+        ASSERT_TRUE(fs::exists(dist / "lexadoreData" / "Dictionaries" / "englishlexicon.daw"))
+            << "the build makes the dictionaries";
         SetDictionaryProgramFolder(dist.string().c_str());
     }
     void TearDown() override {

@@ -6,7 +6,7 @@ if(TARGET make_room_pictures)
   endif()
   target_link_libraries(make_room_pictures PRIVATE PkgConfig::LEXADORE_CAIRO)
 endif()
-if(LEXADORE_DATA AND TARGET make_room_pictures)
+if(TARGET make_room_pictures)
   set(room_media ${CMAKE_BINARY_DIR}/generated/media)
   set(room_pictures_stamp ${room_media}/room_pictures.stamp)
   set(lobby_backgrounds ${room_media}/lobby/lobby_large.bmp ${room_media}/lobby/lobby_small.bmp

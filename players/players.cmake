@@ -55,7 +55,5 @@ add_custom_target(profile_templates ALL DEPENDS ${layout_outputs} ${LEXADORE_DIS
 if(TARGET players_tests)
   add_dependencies(players_tests personalities profile_templates)
   # The dialogs' tests show the faces archive's pictures (packed after the faces are drawn).
-  if(LEXADORE_DATA)
-    add_dependencies(players_tests lexadore_archives)
-  endif()
+  add_dependencies(players_tests lexadore_archives)
 endif()

@@ -4,7 +4,7 @@ if(TARGET make_dictionaries)
   find_package(ZLIB REQUIRED)
   target_link_libraries(make_dictionaries PRIVATE ZLIB::ZLIB)
 endif()
-if(LEXADORE_DATA AND TARGET make_dictionaries)
+if(TARGET make_dictionaries)
   set(dict_dir ${LEXADORE_DIST_ENGINE}/Dictionaries)
   set(dict_outputs
     ${dict_dir}/englishlexicon.daw ${dict_dir}/englishextra.dic

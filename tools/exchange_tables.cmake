@@ -1,7 +1,7 @@
 # The exchange adviser's statistics: make_exchange_tables reads the built word graphs and writes
 # CLCFile_uk.bin and CLCFile_fr.bin into the program's lexadoreData folder. The shipped tuning
 # of the threat map, data/InitParams.ini, is copied beside them.
-if(LEXADORE_DATA AND TARGET make_exchange_tables)
+if(TARGET make_exchange_tables)
   set(exchange_outputs ${LEXADORE_DIST_ENGINE}/CLCFile_uk.bin ${LEXADORE_DIST_ENGINE}/CLCFile_fr.bin)
   add_custom_command(
     OUTPUT ${exchange_outputs}

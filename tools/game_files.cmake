@@ -3,7 +3,7 @@
 # playing itself (it needs the built dictionaries). The archives "cgames" and "library" pack them
 # (data/archives/cgames and data/archives/library).
 function(lexadore_game_file_rules)
-  if(NOT LEXADORE_DATA OR NOT TARGET make_game_files)
+  if(NOT TARGET make_game_files)
     return()
   endif()
   if(TARGET absent_services)

@@ -19,7 +19,7 @@ endforeach()
 set(LEXADORE_MEDIA_DIR ${CMAKE_BINARY_DIR}/generated/media)
 file(MAKE_DIRECTORY ${LEXADORE_MEDIA_DIR})
 
-if(LEXADORE_DATA AND TARGET make_sounds)
+if(TARGET make_sounds)
   file(GLOB sound_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/sounds/*.list)
   set(sound_stamp ${LEXADORE_MEDIA_DIR}/sounds.stamp)
   add_custom_command(
@@ -45,7 +45,7 @@ endforeach()
 # The skins, their themes and wallpapers. Each container's pictures come from the lists of
 # data/skins/<container>/; a picture file a rule makes is appended to LEXADORE_SKIN_INPUTS and its
 # target to LEXADORE_SKIN_INPUT_TARGETS, which the skins wait for, so that rule runs once.
-if(LEXADORE_DATA AND TARGET make_skins)
+if(TARGET make_skins)
   file(GLOB gui_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/GUIResources/*.list)
   file(GLOB lx256_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/skins/LX256Data/*.list)
   set(skin_args --skins ${CMAKE_SOURCE_DIR}/data/skins/skins.ini --out ${LEXADORE_DIST_DATA}
@@ -81,7 +81,7 @@ if(LEXADORE_DATA AND TARGET make_skins)
 endif()
 
 # Pictures, the archives' sounds and the voice clips, into the media folder; then the archives.
-if(LEXADORE_DATA AND TARGET make_pictures AND TARGET make_voice_clips AND TARGET make_archives)
+if(TARGET make_pictures AND TARGET make_voice_clips AND TARGET make_archives)
   file(GLOB picture_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/pictures/*.list)
   set(picture_stamp ${LEXADORE_MEDIA_DIR}/pictures.stamp)
   add_custom_command(
@@ -159,7 +159,7 @@ if(TARGET make_cursors)
   list(REMOVE_ITEM link_all make_cursors)
   set_property(GLOBAL PROPERTY LEXADORE_LINK_ALL ${link_all})
 endif()
-if(LEXADORE_DATA AND TARGET make_cursors)
+if(TARGET make_cursors)
   # The folder tools/resources.cmake names for pictures the build makes for the resource script.
   set(cursor_dir ${CMAKE_BINARY_DIR}/generated/resources)
   set(cursor_ids 2994 2995 2996 2997 2998 2999 3000 3001 3002 3004 3005 3006 3007 3008 3009 3010 3011 3012
