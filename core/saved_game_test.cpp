@@ -140,6 +140,10 @@ Image BuildImage(int version, int kind2 = 1, int state = 1, bool history = true)
 
 class SavedGameTest : public GameFixture {
 protected:
+    void TearDown() override {
+        ClockSetManual(FALSE);
+        GameFixture::TearDown();
+    }
     std::string Path(const char* name) { return HostPathToWindows((top / name).string()); }
     std::vector<uint8_t> ReadFile(const char* name) {
         std::ifstream in(top / name, std::ios::binary);
@@ -208,7 +212,6 @@ TEST_F(SavedGameTest, ClocksAfterLoading) {
     EXPECT_EQ(loaded.m_pPlayers[1]->m_nElapsed, 0);
     FreeMoveTree(loaded.m_pMoveTree);
     loaded.m_pMoveTree = nullptr;
-    ClockSetManual(FALSE);
 }
 
 // A damaged image changes nothing of the game it was to fill.

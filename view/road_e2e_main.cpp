@@ -105,7 +105,7 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     SavePng("09-pass-question");
     ASSERT_TRUE(AnswerBox("&Oui"));
     ASSERT_TRUE(WaitUntil([&] { return !HumanToMove(game); })) << "the turn passes";
-    EXPECT_GE(game->m_nConsecutivePasses, passesBefore);
+    EXPECT_EQ(game->m_nConsecutivePasses, passesBefore + 1) << "the pass is counted";
     AwaitComputerTurn(game);
     SavePng("10-after-pass");
 
