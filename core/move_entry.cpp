@@ -15,13 +15,13 @@
 #include "core/room_grids.h"
 #include "core/tile_codes.h"
 #include "core/word_graph.h"
-#include "netplay/session.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/module.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
@@ -207,8 +207,8 @@ bool HoldsTiles(CTileGrid3D* grid, const CTileGrid3D* owner) {
 CPlayer* RackOwnerOf(CGame* game) {
     if (!game) return nullptr;
     if (game->m_nGameType == kGameSolvePosition) return game->m_pPlayers[1];
-    if (g_nNetworkMode != kNetworkNone) {
-        int slot = g_nLocalPlayerIndex + 1;
+    if (g_iNetMode != kNetworkNone) {
+        int slot = LocalNetPlayerIndex + 1;
         return slot >= 1 && slot <= kMaxPlayerSlots ? game->m_pPlayers[slot] : nullptr;
     }
     CPlayer* p = game->CurrentPlayer();

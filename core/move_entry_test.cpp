@@ -739,7 +739,7 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         ASSERT_TRUE(RegisterProgramResources());
         ASSERT_TRUE(SklrStartup());
         services::SetCurrentRoom(kRoomNetwork);
-        g_nNetworkMode = kNetworkLocal;
+        g_iNetMode = kNetworkLocal;
         int state = game->m_nState;
         game->m_nState = kGamePlaying;
         g_bTileDragged = false;
@@ -748,7 +748,7 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         HWND menu = FindWindowExA(nullptr, nullptr, nullptr, "R\xE9seau Local");
         ASSERT_NE(menu, nullptr) << c.what;
         game->m_nState = state;
-        g_nNetworkMode = kNetworkNone;
+        g_iNetMode = kNetworkNone;
         services::SetCurrentRoom(kRoomPlay);
         services::g_nPresentedFrames = 0;
         CancelTileDrag();
@@ -944,12 +944,12 @@ TEST_F(GridEntryTest, TheRackOwnerByKindOfGame) {
     };
     for (const Case& c : cases) {
         game->m_nGameType = c.gameType;
-        g_nNetworkMode = c.network;
-        g_nLocalPlayerIndex = c.localIndex;
+        g_iNetMode = c.network;
+        LocalNetPlayerIndex = c.localIndex;
         player->m_nKind = c.kind;
         EXPECT_EQ(GetRackOwner(), c.owner) << c.what;
     }
-    g_nNetworkMode = kNetworkNone;
+    g_iNetMode = kNetworkNone;
     player->m_nKind = kPlayerHuman;
     game->m_nGameType = kGameClassic;
     // Nobody's rack is shown on a computer's turn: a reset empties the rack grid.

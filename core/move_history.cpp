@@ -18,12 +18,12 @@
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
 #include "core/word_graph.h"
-#include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/windows.h"
 #include "play/in_game_tools.h"
 #include "shell/mem_helpers.h"
 #include "shell/message_box.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
@@ -441,7 +441,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         }
         s_bRacksKept = false;
         int shown = game->m_nPlayerToMove;
-        if (g_nNetworkMode != kNetworkNone) shown = g_nLocalPlayerIndex + 1;
+        if (g_iNetMode != kNetworkNone) shown = LocalNetPlayerIndex + 1;
         CPlayer* owner = game->PlayerAt(shown);
         ShowRackOnGrid(owner ? owner->m_Rack : nullptr);
     } else if (!last && !game->m_nHistoryReplay) {

@@ -222,11 +222,11 @@ void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* te
 }
 
 bool IsNetworkGame() {
-    return g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline;
+    return g_iNetMode == kNetworkLocal || g_iNetMode == kNetworkOnline;
 }
 
 CPlayer* LocalPlayer(const CGame* game) {
-    return game->PlayerAt(g_nLocalPlayerIndex + 1);
+    return game->PlayerAt(LocalNetPlayerIndex + 1);
 }
 
 void FillTurnPacketHeader(CGame* game, const CPlayer* player, int kind, bool withClock) {

@@ -566,16 +566,16 @@ protected:
     void SetUp() override {
         ClassicScreenTest::SetUp();
         services::SetCurrentRoom(kRoomNetwork);
-        g_nNetworkMode = kNetworkLocal;
-        g_nLocalPlayerIndex = 0;
+        g_iNetMode = kNetworkLocal;
+        LocalNetPlayerIndex = 0;
         game->m_pPlayers[2]->m_nKind = kPlayerRemote;
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
         LayRack(game->m_pPlayers[1], "cabdefg");
         LayRack(game->m_pPlayers[2], "osterin");
     }
     void TearDown() override {
-        g_nNetworkMode = kNetworkNone;
-        g_nLocalPlayerIndex = 0;
+        g_iNetMode = kNetworkNone;
+        LocalNetPlayerIndex = 0;
         g_bReceivedMove = false;
         ClassicScreenTest::TearDown();
     }

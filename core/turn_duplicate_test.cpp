@@ -313,8 +313,8 @@ protected:
         DuplicateStepTest::SetUp();
         TwoPlayers("Bob", kPlayerRemote);
         services::SetCurrentRoom(kRoomNetwork);
-        g_nNetworkMode = kNetworkOnline;
-        g_nLocalPlayerIndex = 0;
+        g_iNetMode = kNetworkOnline;
+        LocalNetPlayerIndex = 0;
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
         game->StartGame();
         ResetHistory(game);
@@ -322,7 +322,7 @@ protected:
         ASSERT_GE(game->m_DuplicateTop.m_nScore, 1);
     }
     void TearDown() override {
-        g_nNetworkMode = kNetworkNone;
+        g_iNetMode = kNetworkNone;
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();

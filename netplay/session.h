@@ -6,14 +6,7 @@
 
 #include "core/move_packet.h"
 #include "platform/win32/windows.h"
-
-constexpr int kNetworkNone = 0;
-constexpr int kNetworkLocal = 1;
-constexpr int kNetworkOnline = 2;
-
-// The kind of session in progress and this machine's player slot.
-extern int g_nNetworkMode;
-extern int g_nLocalPlayerIndex;
+#include "shell/network_mode.h"
 
 // Received moves: one packet per player (by sender index) and one for the round's top move.
 extern MovePacket g_ReceivedMoves[22];

@@ -8,11 +8,11 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
-#include "netplay/session.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
@@ -246,7 +246,7 @@ static bool Asked(int text, HWND over) {
 // MENU PRINCIPAL: a network session ends first, the class room's buttons go, the game is left.
 static void BackToMainMenu(HWND menu, CGame* game) {
     EndInGameMenu(menu);
-    if (g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline) {
+    if (g_iNetMode == kNetworkLocal || g_iNetMode == kNetworkOnline) {
         if (!Asked(IsNetworkGameRunning() ? kTextLeaveRunningGame : kTextBackToMainMenu, GetPaneWindow(0))) return;
         ExitNetworkSession(1);
     }
@@ -430,8 +430,8 @@ void ShowInGameMenu() {
     c.listKind = game ? game->m_nListKind : 0;
     c.classRoomMarker = room ? room->menu : 0;
     c.gameListShown = GetPaneWindow(29) && IsWindowVisible(GetPaneWindow(29));
-    c.networkMode = g_nNetworkMode;
-    c.networkGamePlaying = game && game->m_nState == kGamePlaying && g_nNetworkMode != kNetworkNone;
+    c.networkMode = g_iNetMode;
+    c.networkGamePlaying = game && game->m_nState == kGamePlaying && g_iNetMode != kNetworkNone;
     if (!MenuMayOpen(c, game)) {
         s_nRequests = 0;
         return;

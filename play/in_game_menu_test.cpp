@@ -111,14 +111,14 @@ protected:
         RegisterGame(game, kRoomNetwork);
         SetCurrentGame(game);
         services::SetCurrentRoom(kRoomNetwork);
-        g_nNetworkMode = kNetworkLocal;
+        g_iNetMode = kNetworkLocal;
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
         PaneCommand(PANE_REGISTER, PANE_MAIN_WINDOW, reinterpret_cast<LPARAM>(main));
     }
     void TearDown() override {
         CloseInGameMenu();
-        g_nNetworkMode = kNetworkNone;
+        g_iNetMode = kNetworkNone;
         services::SetCurrentRoom(kNoRoom);
         if (main) DestroyWindow(main);
         UnregisterGame(&game->m_Guid);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "netplay/network_front.h"
-#include "netplay/session.h"
 #include "platform/skinlor/skinlor.h"
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/shell_utils.h"
@@ -263,7 +263,7 @@ HWND ShowModelessBoxWithProc(const char* text, UINT type, MESSAGE_BOX_CALLBACK c
         // only a network lock it took itself.
         MessageBoxRequest* old = RequestOf(older);
         if (old != nullptr) {
-            if ((old->flags & kHoldsNetLock) && g_nNetworkMode != kNetworkNone) SetNetUiEnabled(1);
+            if ((old->flags & kHoldsNetLock) && g_iNetMode != kNetworkNone) SetNetUiEnabled(1);
             MESSAGE_BOX_CALLBACK oldCallback = old->callback;
             old->callback = nullptr;
             if (oldCallback != nullptr) oldCallback(MB_RESULT_SUPERSEDED, old->value);

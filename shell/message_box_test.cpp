@@ -155,7 +155,7 @@ TEST_F(MessageBoxTest, AModelessBoxTimesOutAfterItsCountdownOnly) {
 }
 
 TEST_F(MessageBoxTest, ANewerModelessBoxSupersedesTheOlderAndGivesBackOnlyItsOwnLock) {
-    g_nNetworkMode = kNetworkLocal;
+    g_iNetMode = kNetworkLocal;
     HWND first = ShowModelessBoxNoTimeout("Premier", MB_OK, Heard, 1);
     SetModelessBoxNetLock(first);
     HWND second = ShowModelessBoxNoTimeout("Second", MB_OK, Heard, 2);

@@ -121,8 +121,8 @@ void Reset() {
     room_services::Reset();
     // A plain system box answers at once, its text kept (MessageBoxLastText).
     MessageBoxSetAutoAnswer(IDOK);
-    g_nNetworkMode = kNetworkNone;
-    g_nLocalPlayerIndex = 0;
+    g_iNetMode = kNetworkNone;
+    LocalNetPlayerIndex = 0;
     g_bReceivedMove = false;
     g_bReceivedTop = false;
     PrepareShell();

@@ -10,8 +10,8 @@
 #include "core/move_entry.h"
 #include "core/move_history.h"
 #include "core/turn_classic.h"
-#include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "shell/network_mode.h"
 #include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "view/panel_frame.h"
@@ -66,7 +66,7 @@ ClockRedraw TickMoveClock(CGame* game) {
     p->m_nClock = allowance - elapsed;
     if (p->m_nClock >= 0) return ClockRedraw::Clock;
     if (!perGame) p->m_nClock = 0;
-    bool network = g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline;
+    bool network = g_iNetMode == kNetworkLocal || g_iNetMode == kNetworkOnline;
     if (network && game->IsRemote(p)) {
         // A peer's time is its own machine's to judge: wait for its move.
         p->m_nClock = kClockFirstTick;

@@ -30,7 +30,7 @@ protected:
         game->m_nRound = 3;
     }
     void TearDown() override {
-        g_nNetworkMode = kNetworkNone;
+        g_iNetMode = kNetworkNone;
         ClockSetManual(FALSE);
         PanelFixture::TearDown();
     }
@@ -110,7 +110,7 @@ TEST_F(ClockPanelTest, AGameClockThatRunsOutMarksThePlayerExpired) {
 
 TEST_F(ClockPanelTest, APeersClockIsLeftToItsOwnMachine) {
     services::MakeRoomGrids(15, 7);
-    g_nNetworkMode = kNetworkLocal;
+    g_iNetMode = kNetworkLocal;
     Mover()->m_nKind = kPlayerRemote;
     PerMove(30000);
     TickMoveClock(game);

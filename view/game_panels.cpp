@@ -15,9 +15,9 @@
 #include "core/move_tree.h"
 #include "core/tile_codes.h"
 #include "core/turn_classic.h"
-#include "netplay/session.h"
 #include "platform/skinlor/skinlor.h"
 #include "players/personality.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/skin_setup.h"
@@ -121,8 +121,8 @@ POINT BagCounterPosition(int index) {
 // The rack the player at this machine sees: the local player's in a network game, else the
 // player to move's when that player is human.
 const CPlayer* VisibleRackPlayer(const CGame* game) {
-    if (g_nNetworkMode == kNetworkLocal || g_nNetworkMode == kNetworkOnline)
-        return PlayerOf(game, g_nLocalPlayerIndex + 1);
+    if (g_iNetMode == kNetworkLocal || g_iNetMode == kNetworkOnline)
+        return PlayerOf(game, LocalNetPlayerIndex + 1);
     const CPlayer* p = game->m_pCurrentPlayer;
     return game->IsHuman(p) ? p : nullptr;
 }

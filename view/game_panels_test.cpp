@@ -38,8 +38,8 @@ protected:
         g_GameRules.SetUp(0, 7);
     }
     void TearDown() override {
-        g_nNetworkMode = kNetworkNone;
-        g_nLocalPlayerIndex = 0;
+        g_iNetMode = kNetworkNone;
+        LocalNetPlayerIndex = 0;
         PanelFixture::TearDown();
     }
     void Write(int column, int row, int direction, const char* letters) {
@@ -70,8 +70,8 @@ TEST_F(GamePanelsTest, TheBagCountsWhatTheLocalPlayerHasNotSeen) {
     game->m_pPlayers[2]->SetRack("qu`");
     for (const Case& c : cases) {
         g_GameRules.SetUp(c.language, 7);
-        g_nNetworkMode = c.network;
-        g_nLocalPlayerIndex = c.localPlayer;
+        g_iNetMode = c.network;
+        LocalNetPlayerIndex = c.localPlayer;
         game->m_pPlayers[1]->m_nKind = c.kind;
         BagCounts counts;
         CountBagTiles(game, &counts);

@@ -16,7 +16,6 @@
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
-#include "netplay/session.h"
 #include "platform/gravik/gravik.h"
 #include "play/in_game_tools.h"
 #include "play/new_game_dialog.h"
@@ -27,6 +26,7 @@
 #include "shell/cursor_manager.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/window_helpers.h"
 #include "platform/win32/kernel_sys.h"
@@ -199,8 +199,8 @@ void ShowPlayerRack(CGame* game) {
     const char* rack = nullptr;
     if (game->IsHuman(mover)) {
         rack = mover->m_Rack;
-    } else if (g_nNetworkMode != kNetworkNone && game->IsRemote(mover)) {
-        CPlayer* local = game->m_pPlayers[g_nLocalPlayerIndex];
+    } else if (g_iNetMode != kNetworkNone && game->IsRemote(mover)) {
+        CPlayer* local = game->m_pPlayers[LocalNetPlayerIndex];
         rack = local ? local->m_Rack : nullptr;
     }
     ShowRackOnGrid(rack);
@@ -512,7 +512,7 @@ void EmptyOpponentRack() {
 void SetUpGameScreen() {
     CGame* game = GetCurrentGame();
     if (!game) return;
-    bool network = g_nNetworkMode != kNetworkNone;
+    bool network = g_iNetMode != kNetworkNone;
     bool duplicate = game->m_nGameType == kGameDuplicate;
     int room = GetCurrentRoom();
     bool championship = room == kRoomChampionship;

@@ -15,7 +15,6 @@
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "netplay/network_front.h"
-#include "netplay/session.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/class_room.h"
 #include "play/in_game_menu.h"
@@ -26,6 +25,7 @@
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
@@ -473,7 +473,7 @@ void RunRoomButtonCommand(HWND boardWindow, int id) {
     if (PlaysClickSound(id)) PlaySoundEffect(kMenuClickSound, 0);
     CGame* game = GetCurrentGame();
     if (id == kBackButton) {
-        if (IsModeChosen(game) || s_bChampionshipBusy || g_nNetworkMode != kNetworkNone) return;
+        if (IsModeChosen(game) || s_bChampionshipBusy || g_iNetMode != kNetworkNone) return;
         if (room == kRoomClass) {
             if (PageMarker() >= 0) return;
             SetPageMarker(0);
