@@ -755,13 +755,6 @@ void HideGamePanels() {
     ShowPanes({31, 20, 21, 22, 23, 19, 24, 5, 6, 7, 8, 9, 11, 12, 33}, false);
 }
 
-bool IsHumanToMove(CGame* game) {
-    if (!game) return false;
-    if (game->m_nPlayerToMove == 1) return game->m_BuiltInPlayers[0].m_nKind == kPlayerHuman;
-    if (game->m_nPlayerToMove == 2) return game->m_BuiltInPlayers[1].m_nKind == kPlayerHuman;
-    return false;
-}
-
 // ---- the solve-position mode
 
 void PrepareSolvePlayers(CGame* game) {

@@ -37,7 +37,6 @@ void StopGameMode();
 void AbandonGame();
 void ReturnToChampionshipMenu();
 void HideGamePanels();
-bool IsHumanToMove(CGame* game);
 
 // The grids the board view built last (the ones bound to the loaded scene).
 CTileGrid3D* GetBoardViewGrid(int which); // 0 board, 1 rack, 2 working area
