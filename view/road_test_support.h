@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,16 +106,18 @@ inline bool AdvanceUntil(F condition, DWORD stepMs) {
     return true;
 }
 
-// Every injected event taken by the program, and a few frames drawn after it.
+// Every injected event taken and handled by the program, and a few frames drawn after it: the
+// program's thread has handled every message and painted, and the screen shows it, however slowly
+// it runs (under the sanitizers).
 inline void Settle() {
     DisplayInput pending;
     WaitUntil([&] { return !DisplayPeekInput(&pending, FALSE); });
     for (int i = 0; i < 4; ++i) {
         ClockAdvance(20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // The program's thread has done what it was doing once it answers a message sent to it,
-        // however slowly it runs (under the sanitizers).
-        if (HWND main = cwGetAppMainWindow()) SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
+        if (HWND main = cwGetAppMainWindow()) {
+            DWORD thread = GetWindowThreadProcessId(main, nullptr);
+            EXPECT_TRUE(UserWaitForThreadIdle(thread, 60000)) << "the program settles";
+        }
     }
 }
 
@@ -335,17 +338,33 @@ protected:
     std::string m_SavedIni;
 };
 
-// The program's WinMain on its own thread, joined or left at the end of the test.
+// The program's WinMain on its own thread, which has ended when the object goes: a road that
+// stops early (a failed assertion) ends the program as a WM_QUIT does, before the road's TearDown
+// frees what the program's thread still uses and resets the windows.
 class Program {
 public:
     Program() {
         StartAsANewProcess();
         m_Thread = std::thread([this] {
+            m_ThreadId = GetCurrentThreadId();
             m_Code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+            m_Ended = true;
         });
     }
     ~Program() {
-        if (m_Thread.joinable()) m_Thread.detach();
+        if (!m_Thread.joinable()) return;
+        // Each modal loop leaves on WM_QUIT; one more is posted for each box the exit may open.
+        auto end = std::chrono::steady_clock::now() + kPatience;
+        while (!m_Ended && std::chrono::steady_clock::now() < end) {
+            if (m_ThreadId != 0) PostThreadMessageA(m_ThreadId, WM_QUIT, 0, 0);
+            ClockAdvance(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!m_Ended) {
+            fprintf(stderr, "road: the program does not end; its thread would use what the road frees\n");
+            std::abort();
+        }
+        m_Thread.join();
     }
     // Quit from the main window, as its Quit command does: the program's exit code.
     int Quit() {
@@ -363,6 +382,8 @@ private:
         while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
     }
     std::atomic<int> m_Code{-1};
+    std::atomic<DWORD> m_ThreadId{0};
+    std::atomic<bool> m_Ended{false};
     std::thread m_Thread;
 };
 

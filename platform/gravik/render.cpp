@@ -2,8 +2,11 @@
 #include "platform/gravik/render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -30,6 +33,20 @@ static std::vector<FrameCommand> s_Pending;  // the frame being built
 static std::vector<FrameCommand> s_Executed; // the frame whose result is in the target
 static bool s_bExecutedValid = false;
 static int s_iRasterisedFrames = 0;
+// The thread that made the target: the only one that drives its frames.
+static std::atomic<std::thread::id> s_DrivingThread{};
+
+// A debug build stops at a frame driven from a thread other than the target's.
+#ifdef NDEBUG
+#define CHECK_DRIVING_THREAD() ((void)0)
+#else
+static void CheckDrivingThread(const char* call) {
+    if (s_DrivingThread.load() == std::this_thread::get_id()) return;
+    fprintf(stderr, "render: %s called from a thread that does not drive the render target\n", call);
+    abort();
+}
+#define CHECK_DRIVING_THREAD() CheckDrivingThread(__func__)
+#endif
 
 constexpr int kRenderThreadsMax = 16;
 constexpr float kRasterCoordMax = 1.0e7f;
@@ -134,6 +151,7 @@ bool CreateRenderTarget(int width, int height) {
     s_Pixels.assign((size_t)width * height, 0xFF000000u);
     s_Depth.assign((size_t)width * height, 0.0f);
     s_Target = {width, height, width, s_Pixels.data(), s_Depth.data()};
+    s_DrivingThread = std::this_thread::get_id();
     s_Pending.clear();
     s_Executed.clear();
     s_bExecutedValid = false;
@@ -143,6 +161,7 @@ bool CreateRenderTarget(int width, int height) {
 }
 
 void DestroyRenderTarget() {
+    if (HasRenderTarget()) CHECK_DRIVING_THREAD();
     s_Workers.Stop();
     s_Pending.clear();
     s_Executed.clear();
@@ -150,6 +169,7 @@ void DestroyRenderTarget() {
     std::vector<uint32_t>().swap(s_Pixels);
     std::vector<float>().swap(s_Depth);
     s_Target = {0, 0, 0, nullptr, nullptr};
+    s_DrivingThread = std::thread::id();
 }
 
 bool HasRenderTarget() {
@@ -167,6 +187,7 @@ int GetRasterisedFrameCount() {
 
 const RenderTarget* GetRenderTarget() {
     if (!HasRenderTarget()) return nullptr;
+    CHECK_DRIVING_THREAD();
     FlushFrame();
     return &s_Target;
 }
@@ -432,16 +453,20 @@ static RECT ClipToTarget(const RECT& r) {
 
 void QueueClear(const RECT& rect, DWORD mask, DWORD colour, float z) {
     if (!HasRenderTarget()) return;
+    CHECK_DRIVING_THREAD();
     s_Pending.push_back({true, ClipToTarget(rect), mask, colour, z, nullptr, {}, false});
 }
 
 void QueueBatch(const RECT& rect, std::vector<uint32_t> key, std::shared_ptr<const RasterBatch> batch,
                 bool coversRect) {
     if (!HasRenderTarget() || !batch) return;
+    CHECK_DRIVING_THREAD();
     s_Pending.push_back({false, ClipToTarget(rect), 0, 0, 0, std::move(batch), std::move(key), coversRect});
 }
 
 std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& key) {
+    if (!HasRenderTarget()) return nullptr;
+    CHECK_DRIVING_THREAD();
     size_t i = s_Pending.size();
     if (i < s_Executed.size() && !s_Executed[i].isClear && s_Executed[i].key == key)
         return s_Executed[i].batch;
@@ -449,15 +474,23 @@ std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& 
 }
 
 void FlushFrame() {
-    if (!HasRenderTarget() || s_Pending.empty()) return;
-    bool repeat = s_bExecutedValid && SameList(s_Pending, s_Executed) && IsSelfContained(s_Pending);
+    if (!HasRenderTarget()) return;
+    CHECK_DRIVING_THREAD();
+    if (s_Pending.empty()) return;
+    // The workers read the frame's own list; the queue starts the next one afresh.
+    std::vector<FrameCommand> frame;
+    frame.swap(s_Pending);
+    bool repeat = s_bExecutedValid && SameList(frame, s_Executed) && IsSelfContained(frame);
     if (!repeat) {
         int bands = s_Workers.Bands();
-        s_Workers.Run([&](int band) { ExecuteBand(s_Pending, band, bands); });
+        // Returns once every band is drawn: no worker holds the list after this.
+        s_Workers.Run([&](int band) { ExecuteBand(frame, band, bands); });
         s_iRasterisedFrames++;
     }
     // A list that depends on the earlier content cannot be compared with later frames.
-    s_bExecutedValid = IsSelfContained(s_Pending);
-    s_Executed.swap(s_Pending);
-    s_Pending.clear();
+    s_bExecutedValid = IsSelfContained(frame);
+    s_Executed.swap(frame);
+    // The earlier frame's storage serves the next one.
+    frame.clear();
+    s_Pending.swap(frame);
 }

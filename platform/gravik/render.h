@@ -6,6 +6,14 @@
 // A frame whose commands are the same as those of the frame already in the target, and that
 // paints its whole viewport before anything else, is not rasterised again: the immediate redraw
 // (the same frame rendered several times in a row) costs only the building of the command list.
+//
+// One thread drives the renderer: the thread that made the target queues each frame's commands,
+// flushes them, reads the target and destroys it. A window procedure of that thread's windows
+// reaches it from another thread only through a message sent to the window, which runs on its
+// owning thread. A flush takes the frame's commands out of the queue, hands them to the workers
+// and waits until every worker is done with them before it returns: the next frame's commands
+// are queued only after that, into a list the workers never read. A debug build stops at a call
+// from any other thread.
 #pragma once
 
 #include <cstdint>

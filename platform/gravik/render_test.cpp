@@ -1,11 +1,13 @@
 // Tests of the software renderer: the standard scene against a stored picture, the immediate
-// redraw, presentation, the background primitive and clipping.
+// redraw, presentation, the background primitive, clipping, and frames driven from one thread.
 #include "platform/gravik/render.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "platform/gravik/board_scene_fixture.h"
 
@@ -205,3 +207,82 @@ TEST(RenderTest, BufferSwapWithoutEngineDoesNothing) {
     EXPECT_EQ(GetRenderTarget(), nullptr);
     SetPresentHook(nullptr, nullptr);
 }
+
+namespace {
+// A frame of the stress: a clear, then one opaque band of rows per batch, each batch painting
+// its rows in the frame's own colour. Many batches make the command list grow while it is built.
+constexpr int kStressSide = 256, kStressBatches = 64;
+
+uint32_t StressColour(int frame, int batch) {
+    return 0xFF000000u | (uint32_t)(frame * 37 % 251) << 16 | (uint32_t)(batch * 3) << 8 |
+           (uint32_t)frame % 7;
+}
+
+void QueueStressFrame(int frame) {
+    QueueClear(RECT{0, 0, kStressSide, kStressSide}, CLEAR_COLOUR | CLEAR_DEPTH, 0x000000FFu, 0);
+    int rows = kStressSide / kStressBatches;
+    for (int b = 0; b < kStressBatches; b++) {
+        uint32_t c = StressColour(frame, b);
+        float r = (float)((c >> 16) & 0xFF) / 255.0f, g = (float)((c >> 8) & 0xFF) / 255.0f,
+              bl = (float)(c & 0xFF) / 255.0f;
+        float top = (float)(b * rows), bottom = (float)(b * rows + rows);
+        auto batch = std::make_shared<RasterBatch>();
+        RasterVertex quad[4] = {{0, top, 1, 0, 0, r, g, bl, 1, 0},
+                                {(float)kStressSide, top, 1, 0, 0, r, g, bl, 1, 0},
+                                {(float)kStressSide, bottom, 1, 0, 0, r, g, bl, 1, 0},
+                                {0, bottom, 1, 0, 0, r, g, bl, 1, 0}};
+        RasterVertex a[3] = {quad[0], quad[1], quad[2]}, z[3] = {quad[0], quad[2], quad[3]};
+        batch->AddTriangle(a, 0, -1);
+        batch->AddTriangle(z, 0, -1);
+        QueueBatch(RECT{0, 0, kStressSide, kStressSide}, {(uint32_t)frame, (uint32_t)b}, std::move(batch),
+                   false);
+    }
+}
+} // namespace
+
+// Frames queued one after another while the most workers draw the bands: each flush has drawn
+// its whole frame, and nothing of it, when the next frame's commands are queued.
+TEST(RenderTest, FramesQueuedOneAfterAnotherAreEachDrawnWhole) {
+    SetRenderThreadCount(16);
+    ASSERT_TRUE(CreateRenderTarget(kStressSide, kStressSide));
+    int rows = kStressSide / kStressBatches;
+    for (int frame = 0; frame < 120; frame++) {
+        QueueStressFrame(frame);
+        FlushFrame();
+        const RenderTarget* t = GetRenderTarget();
+        ASSERT_NE(t, nullptr);
+        for (int b = 0; b < kStressBatches; b++) {
+            int y = b * rows + rows / 2;
+            for (int x : {0, kStressSide / 3, kStressSide - 1})
+                ASSERT_EQ(t->pixels[(size_t)y * t->stride + x], StressColour(frame, b))
+                    << "frame " << frame << " batch " << b << " x " << x;
+        }
+    }
+    EXPECT_EQ(GetRasterisedFrameCount(), 120);
+    DestroyRenderTarget();
+    SetRenderThreadCount(8);
+}
+
+#ifndef NDEBUG
+// A second thread queueing into the frame of the target's thread is stopped before it can move
+// the list the workers read.
+TEST(RenderDeathTest, AFrameDrivenFromASecondThreadIsStopped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SetRenderThreadCount(4);
+            CreateRenderTarget(64, 64);
+            QueueClear(RECT{0, 0, 64, 64}, CLEAR_COLOUR, 0xFF0000FFu, 0);
+            std::thread other([] { QueueClear(RECT{0, 0, 64, 64}, CLEAR_COLOUR, 0x00FF00FFu, 0); });
+            other.join();
+        },
+        "does not drive the render target");
+    EXPECT_DEATH(
+        {
+            CreateRenderTarget(64, 64);
+            std::thread other([] { FlushFrame(); });
+            other.join();
+        },
+        "FlushFrame called from a thread that does not drive");
+}
+#endif

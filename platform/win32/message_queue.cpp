@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/win32/clock.h"
 #include "platform/win32/kernel_sys.h"
@@ -476,6 +477,8 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     hold.unlock();
     GdiFlush();
     UserComposeScreen();
+    hold.lock();
+    q->idlePasses++;
     return FALSE;
 }
 
@@ -503,7 +506,10 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         Hold hold(Lock());
         CQueue* q = CurrentQueue();
         if (!q->posted.empty() || !q->sent.empty() || q->quit) continue;
+        q->idlePasses++;
+        q->blocked = true;
         WaitForWork(hold, q, INFINITE);
+        q->blocked = false;
     }
 }
 
@@ -517,8 +523,37 @@ BOOL WaitMessage() {
     GdiFlush();
     UserComposeScreen();
     hold.lock();
+    q->idlePasses++;
+    q->blocked = true;
     WaitForWork(hold, q, INFINITE);
+    q->blocked = false;
     return TRUE;
+}
+
+BOOL UserWaitForThreadIdle(DWORD threadId, DWORD timeoutMs) {
+    if (threadId == GetCurrentThreadId()) return FALSE;
+    auto start = std::chrono::steady_clock::now();
+    uint64_t first = 0;
+    bool seen = false;
+    for (;;) {
+        {
+            Hold hold(Lock());
+            CQueue* q = QueueOf(threadId);
+            if (q == nullptr) return TRUE;
+            if (!seen) first = q->idlePasses, seen = true;
+            ULONGLONG now = GetTickCount64();
+            bool timerDue = false;
+            for (const CTimer& t : Timers())
+                if (t.threadId == threadId && t.due <= now) timerDue = true;
+            bool pending = !q->posted.empty() || !q->sent.empty() || !q->handling.empty() || q->quit ||
+                           timerDue || ThreadNeedsPaint(threadId);
+            if (!pending && (q->blocked || q->idlePasses >= first + 2)) return TRUE;
+        }
+        if (timeoutMs != INFINITE &&
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))
+            return FALSE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 DWORD GetQueueStatus(UINT flags) {

@@ -1096,5 +1096,11 @@ BOOL UserComposeScreen();
 // Turns every queued display input event into window messages now (GetMessage and PeekMessage do
 // it too).
 void UserPumpInput();
-// Destroys every window and timer and forgets every class the program registered (tests).
+// Waits until the thread has handled everything it was sent and posted and painted what needs it,
+// its drawing shown on the composed screen: it is blocked waiting for messages with none pending,
+// or its loop has twice found nothing to do since the call. TRUE at once for a thread that has
+// ended; FALSE when the time ran out or for the calling thread (tests drive another thread).
+BOOL UserWaitForThreadIdle(DWORD threadId, DWORD timeoutMs);
+// Destroys every window and timer and forgets every class the program registered (tests). The
+// threads that made windows have ended by then: a window of a running thread stops the process.
 void UserResetForTests();

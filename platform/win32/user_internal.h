@@ -89,6 +89,10 @@ struct CQueue {
     DWORD messageTime = 0;
     POINT messagePos = {};
     bool alive = true;
+    // Times the thread found nothing to do (drawing flushed, screen composed), and whether it is
+    // blocked now in GetMessage or WaitMessage waiting for work: UserWaitForThreadIdle reads them.
+    uint64_t idlePasses = 0;
+    bool blocked = false;
 };
 
 struct CTimer {

@@ -2,6 +2,9 @@
 // the window, message, input, dialog, control and menu modules share, and the reset for tests.
 #include <strings.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
 #include "platform/win32/clock.h"
@@ -156,12 +159,19 @@ void UserResetForTests() {
     }
     for (HWND h : top) {
         if (IsWindow(h)) {
-            bool mine;
             {
                 Hold hold(Lock());
                 CWnd* w = Find(h);
-                mine = w != nullptr && w->threadId == GetCurrentThreadId();
-                if (w != nullptr && !mine) w->threadId = GetCurrentThreadId();
+                if (w != nullptr && w->threadId != GetCurrentThreadId()) {
+                    // Only the windows of a thread that has ended are taken over: a running
+                    // thread would go on using what its windows' procedures free.
+                    if (QueueOf(w->threadId) != nullptr) {
+                        fprintf(stderr, "UserResetForTests: thread %u still runs its windows; end it first\n",
+                                (unsigned)w->threadId);
+                        abort();
+                    }
+                    w->threadId = GetCurrentThreadId();
+                }
             }
             DestroyWindow(h);
         }
