@@ -78,9 +78,9 @@ inline const std::map<std::string, int>& EnglishWords() {
 // A wfrench entry with its accents folded, or "" when it holds anything else than letters.
 inline std::string FoldFrench(const std::string& entry) {
     static const std::pair<const char*, char> kAccented[] = {
-        {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ç", 'c'}, {"è", 'e'}, {"é", 'e'}, {"ê", 'e'},
-        {"ë", 'e'}, {"î", 'i'}, {"ï", 'i'}, {"ô", 'o'}, {"ö", 'o'}, {"ù", 'u'}, {"ú", 'u'},
-        {"û", 'u'}, {"ü", 'u'}, {"ÿ", 'y'},
+        {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ç", 'c'}, {"è", 'e'}, {"é", 'e'},
+        {"ê", 'e'}, {"ë", 'e'}, {"î", 'i'}, {"ï", 'i'}, {"ô", 'o'}, {"ö", 'o'},
+        {"ù", 'u'}, {"ú", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ÿ", 'y'},
     };
     std::string out;
     for (size_t i = 0; i < entry.size();) {
@@ -108,8 +108,7 @@ inline const std::set<std::string>& FrenchWords() {
         for (const std::string& entry : Lines("/usr/share/dict/french")) {
             std::string w = FoldFrench(entry);
             bool interjection = w == "brrr" || w == "pfft" || w == "pst";
-            if (Letters(w) && (w.find_first_of("aeiouy") != std::string::npos || interjection))
-                out.insert(w);
+            if (Letters(w) && (w.find_first_of("aeiouy") != std::string::npos || interjection)) out.insert(w);
         }
         return out;
     }();

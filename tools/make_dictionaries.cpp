@@ -426,8 +426,9 @@ int main(int argc, char** argv) {
     if (!options.englishHuge.empty()) {
         std::set<std::string> small, large, huge;
         std::vector<std::string> gameList;
-        if (!ReadJsonWords(options.englishGameList, &gameList) || !ReadEnglishSet(options.englishSmall, &small) ||
-            !ReadEnglishSet(options.englishLarge, &large) || !ReadEnglishSet(options.englishHuge, &huge)) {
+        if (!ReadJsonWords(options.englishGameList, &gameList) ||
+            !ReadEnglishSet(options.englishSmall, &small) || !ReadEnglishSet(options.englishLarge, &large) ||
+            !ReadEnglishSet(options.englishHuge, &huge)) {
             return 1;
         }
         std::set<std::string> kept;
