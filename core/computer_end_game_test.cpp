@@ -31,7 +31,7 @@ protected:
         std::memset(game->m_Board, 0, sizeof game->m_Board);
         const char* word = "cat";
         for (int i = 0; word[i]; ++i) game->m_Board[7 * 16 + 6 + i] = static_cast<uint8_t>(word[i]);
-        const char* racks[3] = {nullptr, "qa", "vvw"};
+        const char* racks[3] = {nullptr, "fh", "vvw"};
         for (int i = 1; i <= 2; ++i) {
             AIProfile profile{};
             profile.m_nDictionaryLevel = -1;
@@ -48,11 +48,11 @@ protected:
     }
 };
 
-// The best-scoring move keeps the a; playing "qat" out ends the game and earns the opponent's
-// rack twice over, which only the look-ahead sees.
+// The best-scoring move ("ch", 11) keeps the f; playing "fah" (9) out ends the game and earns
+// the opponent's rack twice over, which only the look-ahead sees.
 TEST_F(ComputerEndGameTest, LookAheadChoosesThePlayOutOnlyWhenTheProfileAsks) {
-    EXPECT_STRNE(PlayFirstMove(false), "qat");
-    EXPECT_STREQ(PlayFirstMove(true), "qat");
+    EXPECT_STRNE(PlayFirstMove(false), "fah");
+    EXPECT_STREQ(PlayFirstMove(true), "fah");
 }
 
 } // namespace

@@ -50,26 +50,26 @@ protected:
     engine_test::Board m_Board;
 };
 
-// The engine's best move takes 21 points and keeps the a; playing out with "qat" (13) ends the
-// game at once and earns twice the opponent's v, v and w (24), a line worth 37 that no reply
-// can spoil.
+// The engine's best move, "ch" down from the c, takes 11 points and keeps the f; playing out
+// with "fah" (9, the only move that places both tiles) ends the game at once and earns twice
+// the opponent's v, v and w (24), a line worth 33 that no reply can spoil.
 TEST_F(LookAheadTest, PlaysOutRatherThanTakeTheBiggerScore) {
     m_Board.Put(6, 7, kAcross, "cat");
     CPlayer a(1), b(2);
-    Prepare(a, "qa");
+    Prepare(a, "fh");
     Prepare(b, "vvw");
     MoveRecord result{};
     Run(a, b, &result);
     const MoveRecord* best = a.m_pEngine->GetCandidateList()->Get(0);
     ASSERT_NE(nullptr, best);
-    EXPECT_GT(best->m_nScore, 13);
-    EXPECT_STREQ("qat", result.m_szWord);
-    EXPECT_EQ(8, result.m_nColumn);
-    EXPECT_EQ(5, result.m_nRow);
+    EXPECT_GT(best->m_nScore, 9);
+    EXPECT_STREQ("fah", result.m_szWord);
+    EXPECT_EQ(7, result.m_nColumn);
+    EXPECT_EQ(6, result.m_nRow);
     EXPECT_EQ(kDown, result.m_nDirection);
     // The search leaves the players, their racks and the board as they were.
-    EXPECT_STREQ("qa", std::string(a.m_Rack).substr(0, 2).c_str());
-    EXPECT_EQ(0, m_Board.cells[5 * 16 + 8]);
+    EXPECT_STREQ("fh", std::string(a.m_Rack).substr(0, 2).c_str());
+    EXPECT_EQ(0, m_Board.cells[6 * 16 + 7]);
 }
 
 TEST_F(LookAheadTest, WithoutAMoveTheResultIsUntouched) {
@@ -88,7 +88,7 @@ TEST_F(LookAheadTest, WithoutAMoveTheResultIsUntouched) {
 TEST_F(LookAheadTest, ASingleCandidateIsTheEnginesMove) {
     m_Board.Put(6, 7, kAcross, "cat");
     CPlayer a(1), b(2);
-    Prepare(a, "q");
+    Prepare(a, "z"); // "za" down from the a is its one move
     Prepare(b, "ee");
     MoveRecord result{};
     Run(a, b, &result);

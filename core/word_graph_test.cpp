@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/definitions.h"
 #include "core/dictionary_builder.h"
+#include "core/dictionary_sources_test_support.h"
 
 namespace {
 
@@ -572,21 +574,6 @@ TEST_F(WordGraphTest, SaveWritesWhatLoadReads) {
 
 // ---- The real dictionaries ---------------------------------------------------------------
 
-std::vector<std::string> DebianWords(const char* path) {
-    std::vector<std::string> words;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() >= 2 && line.size() <= 15 &&
-            std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-            words.push_back(line);
-        }
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
-}
-
 class RealDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -603,38 +590,63 @@ protected:
     }
 };
 
-TEST_F(RealDictionaryTest, EnglishGivesBackTheDebianList) {
-    std::vector<std::string> huge = DebianWords("/usr/share/dict/american-english-huge");
-    std::vector<std::string> small = DebianWords("/usr/share/dict/american-english");
-    std::vector<std::string> large = DebianWords("/usr/share/dict/american-english-large");
-    std::set<std::string> level0(small.begin(), small.end());
-    std::set<std::string> level1(large.begin(), large.end());
+TEST_F(RealDictionaryTest, EnglishGivesBackItsSourcesWithTheirLevels) {
+    const std::map<std::string, int>& sources = dictionary_sources::EnglishWords();
+    ASSERT_FALSE(sources.empty()) << "the word-game list is not in the build tree";
     std::vector<std::string> expected;
-    for (const std::string& w : huge) {
-        int level = level0.count(w) ? 0 : level1.count(w) ? 1 : 2;
-        if (level < 2 || w.size() <= 13) {
-            expected.push_back(Upper(w));
-        }
-    }
+    for (const auto& [w, level] : sources) expected.push_back(Upper(w));
     ASSERT_TRUE(SelectDictionary(0));
     EXPECT_EQ(EnumerateAll(), expected);
-    const struct {
-        const char* word;
-        int level;
-    } cases[] = {{"cat", 0}, {"zebra", 0}, {"quixotic", 0}};
-    for (const auto& c : cases) {
+    int wrongLevels = 0;
+    for (const auto& [w, level] : sources) {
         bool found = false;
-        int level = -1;
-        WordGraph::FindWordEnd(found, level, 0, c.word);
-        EXPECT_TRUE(found) << c.word;
-        EXPECT_EQ(level, c.level) << c.word;
+        int got = -1;
+        WordGraph::FindWordEnd(found, got, 0, w.c_str());
+        if (!found || got != level) {
+            ADD_FAILURE_AT(__FILE__, __LINE__) << w << " level " << got << ", " << level << " expected";
+            if (++wrongLevels == 10) break;
+        }
     }
     EXPECT_FALSE(WordGraph::IsWord("qzxv"));
-    EXPECT_FALSE(WordGraph::IsWord("chicago")); // only capitalised in the list
+    EXPECT_FALSE(WordGraph::IsWord("chicago")); // only capitalised in the lists
     WordNode* node = nullptr;
     WordGraph::FindPrefixNode(node, 0, "cat");
     ASSERT_NE(node, nullptr);
     EXPECT_GT(WordGraph::ContainingCount("cat", node->group), 100);
+}
+
+TEST_F(RealDictionaryTest, FrenchGivesBackItsSources) {
+    const std::set<std::string>& sources = dictionary_sources::FrenchWords();
+    ASSERT_GT(sources.size(), 300000u);
+    std::vector<std::string> expected;
+    for (const std::string& w : sources) expected.push_back(Upper(w));
+    ASSERT_TRUE(SelectDictionary(1));
+    EXPECT_EQ(EnumerateAll(), expected);
+}
+
+// Abbreviations, symbols and units are no words; words of the same shapes that are stay.
+TEST_F(RealDictionaryTest, CheckRefusesAbbreviationsAndUnits) {
+    const struct {
+        int language;
+        const char* word;
+        bool valid;
+    } cases[] = {
+        {0, "BF", false},   {0, "WK", false},  {0, "LIQ", false}, {0, "LX", false},
+        {0, "JR", false},   {0, "TER", false}, {0, "OJ", false},  {0, "IMPV", false},
+        {0, "SQ", false},   {0, "VOX", true},  {0, "YET", true},  {0, "RE", true},
+        {0, "QI", true},    {0, "ZA", true},   {1, "KG", false},  {1, "CM", false},
+        {1, "BD", false},   {1, "QQN", false}, {1, "BRRR", true}, {1, "PFFT", true},
+        {1, "PST", true},   {1, "KM", false},  {1, "KA", true},
+    };
+    for (int language : {0, 1}) {
+        ASSERT_TRUE(SelectDictionary(language));
+        for (const auto& c : cases) {
+            if (c.language == language) {
+                EXPECT_EQ(WordGraph::IsWord(c.word), c.valid) << c.word;
+            }
+        }
+        ReleaseDictionary();
+    }
 }
 
 TEST_F(RealDictionaryTest, FrenchHoldsFoldedWordsAndDefinitions) {

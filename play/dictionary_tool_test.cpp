@@ -1,5 +1,5 @@
-// The dictionary tool: its four searches against a filter over Debian's word lists, the letter
-// filter, the definitions, and the panel on its template with its worker.
+// The dictionary tool: its four searches against a filter over the dictionaries' source lists,
+// the letter filter, the definitions, and the panel on its template with its worker.
 #include "play/dictionary_tool.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/dictionary_builder.h"
+#include "core/dictionary_sources_test_support.h"
 #include "core/engine.h"
 #include "core/engine_test_support.h"
 #include "core/found_words.h"
@@ -25,34 +26,16 @@ using namespace play_test;
 
 namespace {
 
-// ---- The oracle: Debian's lists as the dictionaries were made from them.
+// ---- The oracle: the dictionaries' source lists, filtered as the dictionaries are made.
 
-std::set<std::string> ReadList(const char* path, bool french, size_t longest) {
-    std::set<std::string> words;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string word = french ? FoldFrenchWord(line) : line;
-        if (IsGraphWord(word) && word.size() <= longest) words.insert(word);
-    }
-    return words;
-}
-
-const std::set<std::string>& DebianWords(int language) {
+const std::set<std::string>& SourceWords(int language) {
     static std::set<std::string> lists[2];
     std::set<std::string>& list = lists[language];
     if (list.empty()) {
         if (language == kLanguageFrench) {
-            list = ReadList("/usr/share/dict/french", true, kMaxWordLetters);
+            list = dictionary_sources::FrenchWords();
         } else {
-            list = ReadList("/usr/share/dict/american-english", false, kMaxWordLetters);
-            for (const std::string& w :
-                 ReadList("/usr/share/dict/american-english-large", false, kMaxWordLetters))
-                list.insert(w);
-            // The huge list's own words are kept up to 13 letters, as the build keeps them.
-            for (const std::string& w : ReadList("/usr/share/dict/american-english-huge", false, 13))
-                list.insert(w);
+            for (const auto& [w, level] : dictionary_sources::EnglishWords()) list.insert(w);
         }
     }
     return list;
@@ -86,7 +69,7 @@ std::multiset<std::string> Oracle(int language, DictionarySearch kind, const std
     std::multiset<std::string> want;
     std::regex before = PatternRegex("*?" + text), after = PatternRegex(text + "?*"),
                inside = PatternRegex("*?" + text + "?*"), pattern = PatternRegex(text);
-    for (const std::string& w : DebianWords(language)) {
+    for (const std::string& w : SourceWords(language)) {
         switch (kind) {
         case kSearchAnagram:
             if (Fits(w, text, true)) want.insert(w);
@@ -124,7 +107,7 @@ TEST(DictionarySearches, FourSearchesGiveTheWordsOfTheLists) {
     };
     for (const Case& c : cases) {
         if (!engine_test::LoadLanguage(c.language)) GTEST_SKIP() << "the dictionaries are not built";
-        if (DebianWords(c.language).empty()) GTEST_SKIP() << "Debian's word lists are not installed";
+        if (SourceWords(c.language).empty()) GTEST_SKIP() << "the dictionaries' source lists are not installed";
         quickBot2usingDawg engine;
         FoundWordList list;
         int n = RunDictionarySearch(c.kind, c.text, 15, &engine, &list);

@@ -1,11 +1,13 @@
 // make_dictionaries: builds the English and French dictionaries (word graphs, extra tables and the
-// French definitions) from Debian's word lists and French-English dictionary, then loads each
-// file back through the game's loader and checks that it gives exactly the words it was made of.
+// French definitions) from a word-game list, Debian's word lists and French-English dictionary,
+// then loads each file back through the game's loader and checks that it gives exactly the words
+// it was made of.
 //
 // make_dictionaries --out FOLDER
-//     --english SMALL LARGE HUGE     (levels: 0 in SMALL, 1 in LARGE, 2 the rest of HUGE)
+//     --english GAMELIST HUGE        (the words of the JSON array GAMELIST that HUGE also holds)
+//     --levels SMALL LARGE           (levels: 0 in SMALL, 1 in LARGE, 2 the others)
 //     [--rare-max-length N]          (level-2 words longer than N letters are left out)
-//     --french LIST
+//     --french LIST                  (without its words that hold no vowel, but for interjections)
 //     [--freedict INDEX DICT]        (dictd files; DICT may be gzip-compressed)
 // The files go to FOLDER/Dictionaries.
 #include <zlib.h>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -30,7 +33,8 @@ namespace {
 
 struct Options {
     std::string out;
-    std::string englishSmall, englishLarge, englishHuge;
+    std::string englishGameList, englishHuge;
+    std::string englishSmall, englishLarge;
     int rareMaxLength = kMaxWordLetters;
     std::string french;
     std::string freedictIndex, freedictDict;
@@ -64,6 +68,65 @@ bool ReadEnglishSet(const std::string& path, std::set<std::string>* words) {
     }
     return true;
 }
+
+// Reads a JSON array of strings (the word-game list) into words. A string with an escape is kept
+// as written after the backslash; it is then no word of the graph and is left out later.
+bool ReadJsonWords(const std::string& path, std::vector<std::string>* words) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "make_dictionaries: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t pos = 0;
+    auto skipSpace = [&] {
+        while (pos < text.size() && std::strchr(" \t\r\n", text[pos]) && text[pos]) ++pos;
+    };
+    auto fail = [&](const char* what) {
+        std::fprintf(stderr, "make_dictionaries: %s: %s at byte %zu\n", path.c_str(), what, pos);
+        return false;
+    };
+    skipSpace();
+    if (pos >= text.size() || text[pos] != '[') return fail("not a JSON array");
+    ++pos;
+    skipSpace();
+    if (pos < text.size() && text[pos] == ']') {
+        ++pos;
+    } else {
+        for (;;) {
+            skipSpace();
+            if (pos >= text.size() || text[pos] != '"') return fail("a string was expected");
+            std::string word;
+            for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
+                if (text[pos] == '\\' && ++pos >= text.size()) break;
+                word.push_back(text[pos]);
+            }
+            if (pos >= text.size()) return fail("a string does not end");
+            ++pos;
+            words->push_back(word);
+            skipSpace();
+            if (pos < text.size() && text[pos] == ',') {
+                ++pos;
+                continue;
+            }
+            if (pos < text.size() && text[pos] == ']') {
+                ++pos;
+                break;
+            }
+            return fail("a comma or the array's end was expected");
+        }
+    }
+    skipSpace();
+    if (pos != text.size()) return fail("text after the array");
+    return true;
+}
+
+// Whether a word holds a vowel (y counts as one): the French words without one are units and
+// abbreviations (kg, cm, bd, qqn), left out but for the interjections of kVowellessInterjections.
+bool HasVowel(const std::string& word) {
+    return word.find_first_of("aeiouy") != std::string::npos;
+}
+const char* const kVowellessInterjections[] = {"brrr", "pfft", "pst"};
 
 // Writes a whole file through a temporary file renamed over the old one.
 bool WriteFileSafely(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -313,25 +376,33 @@ bool BuildLanguage(const char* name, int language, const std::vector<std::string
 int ParseOptions(int argc, char** argv, Options* options) {
     CToolOptions parser(
         "make_dictionaries",
-        "--out FOLDER [--english SMALL LARGE HUGE] [--rare-max-length N] [--french LIST]\n"
-        "                         [--freedict INDEX DICT]",
-        "Builds the dictionaries into FOLDER/Dictionaries: English from the word lists SMALL,\n"
-        "LARGE and HUGE (levels 0, 1 and 2; level-2 words longer than N letters left out),\n"
-        "French from LIST, with definitions from the dictd files INDEX and DICT.");
-    std::vector<std::string> english, freedict;
+        "--out FOLDER [--english GAMELIST HUGE --levels SMALL LARGE] [--rare-max-length N]\n"
+        "                         [--french LIST] [--freedict INDEX DICT]",
+        "Builds the dictionaries into FOLDER/Dictionaries: English from the words of the JSON\n"
+        "array GAMELIST that the word list HUGE also holds, of level 0 when the list SMALL holds\n"
+        "them, 1 when LARGE does, else 2 (level-2 words longer than N letters left out); French\n"
+        "from LIST without its words that hold no vowel (but the interjections brrr, pfft, pst),\n"
+        "with definitions from the dictd files INDEX and DICT.");
+    std::vector<std::string> english, levels, freedict;
     std::string rareMaxLength;
     parser.Option("--out", &options->out);
-    parser.Option("--english", 3, &english);
+    parser.Option("--english", 2, &english);
+    parser.Option("--levels", 2, &levels);
     parser.Option("--rare-max-length", &rareMaxLength);
     parser.Option("--french", &options->french);
     parser.Option("--freedict", 2, &freedict);
     if (int end = parser.Parse(argc, argv); end != kToolGoesOn) return end;
     if (options->out.empty()) return parser.Fail("--out FOLDER is needed");
-    if (english.size() >= 3) {
-        options->englishSmall = english[english.size() - 3];
-        options->englishLarge = english[english.size() - 2];
+    if (english.size() >= 2) {
+        options->englishGameList = english[english.size() - 2];
         options->englishHuge = english[english.size() - 1];
     }
+    if (levels.size() >= 2) {
+        options->englishSmall = levels[levels.size() - 2];
+        options->englishLarge = levels[levels.size() - 1];
+    }
+    if (!options->englishHuge.empty() && options->englishLarge.empty())
+        return parser.Fail("--english needs --levels SMALL LARGE");
     if (freedict.size() >= 2) {
         options->freedictIndex = freedict[freedict.size() - 2];
         options->freedictDict = freedict[freedict.size() - 1];
@@ -354,20 +425,34 @@ int main(int argc, char** argv) {
     std::filesystem::path folder = options.out;
     if (!options.englishHuge.empty()) {
         std::set<std::string> small, large, huge;
-        if (!ReadEnglishSet(options.englishSmall, &small) || !ReadEnglishSet(options.englishLarge, &large) ||
+        std::vector<std::string> gameList;
+        if (!ReadJsonWords(options.englishGameList, &gameList) ||
+            !ReadEnglishSet(options.englishSmall, &small) || !ReadEnglishSet(options.englishLarge, &large) ||
             !ReadEnglishSet(options.englishHuge, &huge)) {
             return 1;
         }
+        std::set<std::string> kept;
+        for (const std::string& w : gameList) {
+            if (huge.count(w)) {
+                kept.insert(w);
+            }
+        }
         std::vector<std::string> words;
         std::vector<int> levels;
-        for (const std::string& w : huge) {
+        size_t twoLetters = 0, rareCut = 0;
+        for (const std::string& w : kept) {
             int level = small.count(w) ? 0 : large.count(w) ? 1 : 2;
             if (level == 2 && static_cast<int>(w.size()) > options.rareMaxLength) {
+                ++rareCut;
                 continue;
             }
             words.push_back(w);
             levels.push_back(level);
+            twoLetters += w.size() == 2;
         }
+        std::printf("English: %zu words in the word-game list, %zu also in the huge list, %zu of two "
+                    "letters kept, %zu rare long words left out\n",
+                    gameList.size(), kept.size(), twoLetters, rareCut);
         if (!BuildLanguage("English", kLanguageEnglish, words, levels, nullptr, folder)) {
             return 1;
         }
@@ -377,13 +462,24 @@ int main(int argc, char** argv) {
         if (!ReadLines(options.french, &lines)) {
             return 1;
         }
-        std::set<std::string> french;
+        std::set<std::string> french, vowelless;
         for (const std::string& line : lines) {
             std::string word = FoldFrenchWord(line);
-            if (!word.empty()) {
+            if (word.empty()) {
+                continue;
+            }
+            bool interjection = false;
+            for (const char* kept : kVowellessInterjections) {
+                interjection = interjection || word == kept;
+            }
+            if (HasVowel(word) || interjection) {
                 french.insert(word);
+            } else {
+                vowelless.insert(word);
             }
         }
+        std::printf("French: %zu entries in the list, %zu words without a vowel left out, %zu kept\n",
+                    lines.size(), vowelless.size(), french.size());
         std::map<std::string, std::vector<std::string>> glosses;
         if (!options.freedictIndex.empty() && !ReadDefinitions(options, french, &glosses)) {
             return 1;
