@@ -1,5 +1,5 @@
 // The CrossAgrams mode object as the shell reaches it: made once by the floating panels, its
-// anagram-list panel (slot 25), its per-frame step and its release at shutdown.
+// per-frame step and its release at shutdown.
 #pragma once
 
 #include "platform/win32/windows.h"
@@ -12,8 +12,5 @@ CCrossAgrams* NewCrossAgramsMode();
 // Deletes the one mode object, whichever the set-up has made of it since (it replaces it for
 // each new grid), and forgets it.
 void DeleteCrossAgramsMode(CCrossAgrams* mode);
-// Creates the anagram-list panel over the main window and registers it in slot 25; the panel, or
-// none.
-HWND ShowCrossAgramsList(CCrossAgrams* mode, HWND mainWindow, HINSTANCE instance);
 // The main loop's step of a CrossAgrams game in the play room, on the one mode object.
 void StepCrossAgramsGame(CGame* game);

@@ -29,6 +29,7 @@
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/clock_panel.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"

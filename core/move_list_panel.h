@@ -22,7 +22,6 @@ constexpr int kTextNoMoveForward = 2071;
 
 // Makes the panel over the main window; nothing without a window or an instance.
 void ShowMoveListPanel(HWND mainWindow, HINSTANCE instance);
-int ShowMentorPanel(HWND mainWindow, HINSTANCE instance);
 INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The list's rows from the history of the current game, the cursor's row selected.

@@ -15,6 +15,7 @@
 #include "core/turn_classic.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
+#include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -25,6 +26,7 @@
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
+#include "view/clock_panel.h"
 #include "view/game_panels.h"
 #include "view/rooms.h"
 

@@ -12,12 +12,8 @@ void CloseInGameMenu();
 void FillMentorMoveList(HWND mentorPanel, uint8_t mentorOption);
 // Empties the mentor's lists and marks them for refill.
 void ResetMentorLists();
-// Puts a rack into the dictionary panel's search box ("" for none) and refreshes its results.
-void SetDictionaryRack(const char* rack);
 // The class room's activity in progress, by its command (-1 none).
 extern int g_nClassRoomActivity;
-// Closes the quiz in progress (the class room).
-void CloseQuiz();
 // The exchange dialog 83 "Lettres à échanger", modeless over the rack grid's window.
 INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The exchange dialog's cancel command.

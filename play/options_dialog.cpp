@@ -26,6 +26,7 @@
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
+#include "view/game_screen.h"
 #include "view/rooms.h"
 #include "view/tile_grid_2d.h"
 
@@ -357,7 +358,6 @@ static void ShowPane(int slot, int32_t visible) {
 
 // Panes of the game screen.
 constexpr int kMoveListPane = 6;
-constexpr int kDictionaryPane = 7;
 constexpr int kMentorPane = 8;
 constexpr int kBagPane = 11;
 constexpr int kClockPane = 19;

@@ -16,7 +16,6 @@ void RunTournamentScript();
 bool IsTournamentAutoPlay(const Tournament* tournament);
 
 // The buttons: the rated-game dialog, the adjourned tournaments, the tournament wizard.
-int ShowRatedGameDialog();
 bool HasAdjournedTournaments();
 bool LoadAdjournedTournament();
 bool CreateTournament(HWND boardWindow);

@@ -10,6 +10,7 @@
 #include "platform/win32/commctrl.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/user.h"
+#include "play/new_game_dialog.h"
 #include "players/statistics.h"
 #include "shell/archives.h"
 #include "shell/cursor_manager.h"

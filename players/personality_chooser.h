@@ -30,11 +30,6 @@ constexpr UINT kSkinScrollLine = 0x8612;  // from the skinned scroll bar: wParam
 constexpr UINT kSkinScrollThumb = 0x8614;
 constexpr int kCardDialog = 16011;
 
-// The new-game dialog's answer to a choice for the row of that player number: false (after its
-// text 2082) when another computer row holds the name, else the name goes into the row. The
-// chooser asks it for player numbers from 1; with 0 it only gives the result.
-bool AcceptChosenPersonality(int playerNumber, const char* displayName);
-
 // The personality read when the last choice was made.
 const PersonalityRecord& GetChosenPersonality();
 // The chooser's check boxes, remembered from one opening to the next.

@@ -4,14 +4,19 @@
 
 #include "core/crossagrams_mode.h"
 #include "core/move_list_panel.h"
+#include "play/dictionary_tool.h"
 #include "play/mentor.h"
+#include "play/rack_panels.h"
 #include "play/tool_panels.h"
 #include "shell/archives.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/tooltips.h"
-#include "view/floating_panels.h"
+#include "view/clock_panel.h"
+#include "view/crossagrams_setup.h"
+#include "view/game_panels.h"
+#include "view/solve_panel.h"
 
 static CCrossAgrams* s_pCrossAgrams = nullptr;
 

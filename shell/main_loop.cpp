@@ -15,15 +15,16 @@
 #include "core/turn_duplicate.h"
 #include "netplay/network_front.h"
 #include "platform/gravik/gravik.h"
+#include "play/commented_games.h"
 #include "play/tool_panels.h"
 #include "players/profiles.h"
 #include "shell/app_state.h"
 #include "shell/idle_jobs.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
-#include "view/floating_panels.h"
 #include "view/rooms.h"
 
 // ---- loop state

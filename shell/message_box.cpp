@@ -18,7 +18,6 @@
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
-#include "view/floating_panels.h"
 #include "view/rooms.h"
 
 // ---- requests and the list of modeless boxes

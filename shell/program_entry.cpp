@@ -35,7 +35,6 @@
 #include "shell/themes.h"
 #include "shell/video_mode.h"
 #include "shell/window_helpers.h"
-#include "view/floating_panels.h"
 #include "view/rooms.h"
 
 // ---- process-wide handles

@@ -9,7 +9,6 @@
 #include "core/move_list_panel.h"
 #include "netplay/network_front.h"
 #include "players/profiles.h"
-#include "view/floating_panels.h"
 #include "play/in_game_tools.h"
 #include "shell/pane_registry.h"
 #include "view/board_view.h"

@@ -18,7 +18,6 @@
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
 #include "view/board_scene.h"
-#include "view/floating_panels.h"
 
 namespace services {
 

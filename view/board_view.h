@@ -12,10 +12,3 @@ void PresentBoardView();
 void RedrawBoardViewIfVisible();
 void SetUpBoardView(RoomContext* room, int flag);
 void SetUpGameScreen();
-// The current game's board scene loaded again in the board style of the options, with the room's
-// grids bound to it.
-void ReloadBoardScene(RoomContext* context);
-// Ends the game of the current room and shows the room's own buttons again; the championship's
-// return to its menu.
-void AbandonGame();
-void ReturnToChampionshipMenu();

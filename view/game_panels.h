@@ -11,7 +11,6 @@ class CGame;
 class CPlayer;
 
 void UpdateBagPanel();
-void RedrawClockPanel();
 void RedrawTurnPanel();
 void RedrawWindowIfVisible(HWND window);
 // Shows the rack-button set of a human turn.
@@ -43,7 +42,6 @@ void ReleaseOpponentRackGrid();
 // 4 network room.
 extern int g_nRoomButtonSet;
 // The class room's button page (0 the first).
-BOOL CreateClassRoomButtons(HWND boardWindow, int page);
 
 // ---- the floating game panels: bag (pane 11), turn counter (24), players 1 to 4 (20 to 23,
 // core/turn_classic.h), players list (31) and the user's comment (33). Each is made once over the

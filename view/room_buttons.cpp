@@ -21,6 +21,7 @@
 #include "play/in_game_tools.h"
 #include "players/adjourned_games.h"
 #include "players/championship_room.h"
+#include "players/rated_games.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"

@@ -34,7 +34,6 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/crossagrams_setup.h"
-#include "view/floating_panels.h"
 #include "view/game_screen.h"
 #include "view/lobby.h"
 #include "view/tile_grid.h"

@@ -74,6 +74,8 @@ HWND CreateRoomWindow();
 LRESULT CALLBACK RoomWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The lobby's background picture that the room window paints, or none.
 BITMAPINFO* GetRoomBackgroundPicture();
+// Records whether a modal message box is open; returns the flag.
+int SetModalBoxOpen(int flag);
 
 // The play room's and the network room's routines.
 int EnterPlayRoom(RoomContext* context);

@@ -307,6 +307,19 @@ TEST_F(SkinnedWindowTest, SpinEditTakesItsRangeFromTheTemplateAndKeepsItsValueIn
     EXPECT_STREQ(text, "4");
 }
 
+TEST_F(SkinnedWindowTest, OnlyAButtonTheClassMadeKeepsPictures) {
+    HWND d = OpenDialog();
+    HWND ok = GetDlgItem(d, IDOK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(SendMessageA(ok, SKLR_MSG_BUTTON_PICTURE, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(ok, SKLR_MSG_BUTTON_PICTURE, 3, 0), 0) << "three pictures at the most";
+    // The class's procedure handed a window it never made (the list) keeps nothing for it.
+    WNDCLASSA button = {};
+    ASSERT_TRUE(GetClassInfoA(nullptr, SKLR_BUTTON_CLASS, &button));
+    HWND list = GetDlgItem(d, 11);
+    EXPECT_EQ(CallWindowProcA(button.lpfnWndProc, list, SKLR_MSG_BUTTON_PICTURE, 0, 0), 0);
+}
+
 TEST_F(SkinnedWindowTest, SkinnedListAddsLinesAndClearsItsSelection) {
     HWND d = OpenDialog();
     HWND list = GetDlgItem(d, 11);

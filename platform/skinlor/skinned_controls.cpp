@@ -13,10 +13,15 @@
 
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skinlor_internal.h"
+#include "platform/win32/control_state.h"
 
 namespace {
 
 // ---- per-window state of the controls that keep some
+//
+// As every control of the window layer does: behind a pointer in the window's extra bytes (after
+// the base class's own), made when the window is made and freed when it ends, so a handle the
+// control never saw has no state. The fields are read and written under s_Lock.
 
 struct CSpinState {
     int minimum = 0;
@@ -35,12 +40,16 @@ struct CAnimState {
     int frame = 0;
     bool hovering = false;
     std::string hoverPicture;
+
+    CAnimState() = default;
+    CAnimState(const CAnimState&) = delete;
+    CAnimState& operator=(const CAnimState&) = delete;
+    ~CAnimState() {
+        for (BITMAPINFO* dib : frames) dibFree(dib);
+    }
 };
 
 std::mutex s_Lock;
-std::map<HWND, CSpinState> s_Spins;
-std::map<HWND, CButtonState> s_Buttons;
-std::map<HWND, CAnimState> s_Anims;
 std::map<COLORREF, HBRUSH> s_Brushes;
 // The dialog background as a brush, for the backgrounds of static texts; made from this picture.
 HBRUSH s_hBackgroundBrush = nullptr;
@@ -79,12 +88,6 @@ HBRUSH BackgroundBrushOf(const BITMAPINFO* picture) {
     return s_hBackgroundBrush;
 }
 
-template <typename T>
-T* StateOf(std::map<HWND, T>& table, HWND hwnd) {
-    auto it = table.find(hwnd);
-    return it == table.end() ? nullptr : &it->second;
-}
-
 // ---- the classes and their base procedures
 
 enum SkinnedClass {
@@ -109,27 +112,46 @@ struct CClassEntry {
     const char* name;
     const char* base;
     WNDPROC baseProc;
+    int stateSlot; // where the class keeps its state pointer: after the base class's extra bytes
 };
 
 CClassEntry s_Classes[kClassCount] = {
-    {SKLR_STATIC_CLASS, "STATIC", nullptr},
-    {SKLR_EDIT_CLASS, "EDIT", nullptr},
-    {SKLR_BUTTON_CLASS, "BUTTON", nullptr},
-    {SKLR_BUTTON_CLASS_UPPER, "BUTTON", nullptr},
-    {SKLR_LIST_CLASS, "LISTBOX", nullptr},
-    {SKLR_LIST_CLASS_MIXED, "LISTBOX", nullptr},
-    {SKLR_SPIN_CLASS, "EDIT", nullptr},
-    {SKLR_COMBO_CLASS, "COMBOBOX", nullptr},
-    {SKLR_TAB_CLASS, WC_TABCONTROLA, nullptr},
-    {SKLR_LISTVIEW_CLASS, WC_LISTVIEWA, nullptr},
-    {SKLR_TRACKBAR_CLASS, TRACKBAR_CLASSA, nullptr},
-    {SKLR_TREEVIEW_CLASS, WC_TREEVIEWA, nullptr},
-    {SKLR_SCROLLBAR_CLASS, "SCROLLBAR", nullptr},
-    {SKLR_ANIM_CLASS, "BUTTON", nullptr},
+    {SKLR_STATIC_CLASS, "STATIC", nullptr, 0},
+    {SKLR_EDIT_CLASS, "EDIT", nullptr, 0},
+    {SKLR_BUTTON_CLASS, "BUTTON", nullptr, 0},
+    {SKLR_BUTTON_CLASS_UPPER, "BUTTON", nullptr, 0},
+    {SKLR_LIST_CLASS, "LISTBOX", nullptr, 0},
+    {SKLR_LIST_CLASS_MIXED, "LISTBOX", nullptr, 0},
+    {SKLR_SPIN_CLASS, "EDIT", nullptr, 0},
+    {SKLR_COMBO_CLASS, "COMBOBOX", nullptr, 0},
+    {SKLR_TAB_CLASS, WC_TABCONTROLA, nullptr, 0},
+    {SKLR_LISTVIEW_CLASS, WC_LISTVIEWA, nullptr, 0},
+    {SKLR_TRACKBAR_CLASS, TRACKBAR_CLASSA, nullptr, 0},
+    {SKLR_TREEVIEW_CLASS, WC_TREEVIEWA, nullptr, 0},
+    {SKLR_SCROLLBAR_CLASS, "SCROLLBAR", nullptr, 0},
+    {SKLR_ANIM_CLASS, "BUTTON", nullptr, 0},
 };
 
 LRESULT Base(int which, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcA(s_Classes[which].baseProc, hwnd, msg, wParam, lParam);
+}
+
+// The control's state, none for a window of another class or one the control never made.
+template <class T>
+T* SkinState(int which, HWND hwnd) {
+    return ctl::StateOf<T>(hwnd, s_Classes[which].stateSlot);
+}
+
+// Makes the state on WM_NCCREATE and frees it on WM_NCDESTROY (under s_Lock, so a reader never
+// sees it half gone).
+template <class T>
+void TrackSkinState(int which, HWND hwnd, UINT msg) {
+    if (msg == WM_NCCREATE) {
+        ctl::TrackState<T>(hwnd, msg, s_Classes[which].stateSlot);
+    } else if (msg == WM_NCDESTROY) {
+        std::lock_guard<std::mutex> hold(s_Lock);
+        ctl::TrackState<T>(hwnd, msg, s_Classes[which].stateSlot);
+    }
 }
 
 // ---- buttons with pictures
@@ -141,12 +163,12 @@ bool IsPushButton(HWND hwnd) {
 
 // Paints a push button from its pictures or the record's three pieces; false to leave it to the
 // window layer's button.
-bool PaintSkinnedButton(HWND hwnd) {
+bool PaintSkinnedButton(int which, HWND hwnd) {
     if (!IsPushButton(hwnd)) return false;
     const BITMAPINFO* picture[3] = {};
     {
         std::lock_guard<std::mutex> hold(s_Lock);
-        if (CButtonState* s = StateOf(s_Buttons, hwnd)) std::copy(s->pictures, s->pictures + 3, picture);
+        if (CButtonState* s = SkinState<CButtonState>(which, hwnd)) std::copy(s->pictures, s->pictures + 3, picture);
     }
     SKLR_CONTROL_DATA* data = skinlor::CurrentControlData();
     const SKLR_BUTTON_GROUP* group = data != nullptr ? &data->button : nullptr;
@@ -233,7 +255,7 @@ void ApplyRange(HWND hwnd) {
     CSpinState s;
     {
         std::lock_guard<std::mutex> hold(s_Lock);
-        CSpinState* p = StateOf(s_Spins, hwnd);
+        CSpinState* p = SkinState<CSpinState>(kSpin, hwnd);
         if (p == nullptr) return;
         s = *p;
     }
@@ -241,6 +263,7 @@ void ApplyRange(HWND hwnd) {
 }
 
 LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TrackSkinState<CSpinState>(kSpin, hwnd, msg);
     switch (msg) {
     case WM_CREATE: {
         LRESULT r = Base(kSpin, hwnd, msg, wParam, lParam);
@@ -257,7 +280,7 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            s_Spins[hwnd] = s;
+            if (CSpinState* kept = SkinState<CSpinState>(kSpin, hwnd)) *kept = s;
         }
         FormatValue(hwnd, s.minimum);
         if (s.arrows != nullptr) {
@@ -273,7 +296,7 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int value;
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            CSpinState* s = StateOf(s_Spins, hwnd);
+            CSpinState* s = SkinState<CSpinState>(kSpin, hwnd);
             if (s == nullptr) return 0;
             s->minimum = lo;
             s->maximum = hi;
@@ -285,7 +308,7 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case SKLR_MSG_SPIN_GET: {
         std::lock_guard<std::mutex> hold(s_Lock);
-        CSpinState* s = StateOf(s_Spins, hwnd);
+        CSpinState* s = SkinState<CSpinState>(kSpin, hwnd);
         return s != nullptr ? SpinValue(hwnd, *s) : 0;
     }
     case SKLR_MSG_SPIN_SET: {
@@ -293,7 +316,7 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND arrows;
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            CSpinState* s = StateOf(s_Spins, hwnd);
+            CSpinState* s = SkinState<CSpinState>(kSpin, hwnd);
             if (s == nullptr) return 0;
             value = std::clamp((int)(INT_PTR)wParam, s->minimum, s->maximum);
             arrows = s->arrows;
@@ -301,11 +324,6 @@ LRESULT SpinMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         FormatValue(hwnd, value);
         if (arrows != nullptr) SendMessageA(arrows, UDM_SETPOS32, 0, (LPARAM)value);
         return value;
-    }
-    case WM_NCDESTROY: {
-        std::lock_guard<std::mutex> hold(s_Lock);
-        s_Spins.erase(hwnd);
-        break;
     }
     default: break;
     }
@@ -350,7 +368,7 @@ void PaintAnim(HWND hwnd) {
     bool hovering = false;
     {
         std::lock_guard<std::mutex> hold(s_Lock);
-        CAnimState* s = StateOf(s_Anims, hwnd);
+        CAnimState* s = SkinState<CAnimState>(kAnim, hwnd);
         if (s != nullptr) {
             if (!s->framesLoaded) LoadAnimFrames(s);
             if (!s->frames.empty()) picture = s->frames[(size_t)s->frame % s->frames.size()];
@@ -388,7 +406,7 @@ void EndHover(HWND hwnd) {
     bool was;
     {
         std::lock_guard<std::mutex> hold(s_Lock);
-        CAnimState* s = StateOf(s_Anims, hwnd);
+        CAnimState* s = SkinState<CAnimState>(kAnim, hwnd);
         if (s == nullptr) return;
         was = s->hovering;
         s->hovering = false;
@@ -401,25 +419,28 @@ void EndHover(HWND hwnd) {
 }
 
 LRESULT AnimMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCDESTROY) KillTimer(hwnd, kAnimTimer);
+    TrackSkinState<CAnimState>(kAnim, hwnd, msg);
     switch (msg) {
     case WM_CREATE: {
         LRESULT r = Base(kAnim, hwnd, msg, wParam, lParam);
         auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        CAnimState s;
+        SKLR_ANIM_SPEC spec = {};
         if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName))
-            SklrParseAnimSpec(cs->lpszName, &s.spec);
+            SklrParseAnimSpec(cs->lpszName, &spec);
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            s_Anims[hwnd] = s;
+            if (CAnimState* s = SkinState<CAnimState>(kAnim, hwnd)) s->spec = spec;
         }
-        if (s.spec.position.x >= 0 || s.spec.size.cx > 0) {
+        const SKLR_ANIM_SPEC& s = spec;
+        if (s.position.x >= 0 || s.size.cx > 0) {
             RECT r2;
             GetWindowRect(hwnd, &r2);
             POINT at = {r2.left, r2.top};
             if (GetParent(hwnd) != nullptr) ScreenToClient(GetParent(hwnd), &at);
-            if (s.spec.position.x >= 0) at = s.spec.position;
-            int w = s.spec.size.cx > 0 ? s.spec.size.cx : r2.right - r2.left;
-            int h = s.spec.size.cy > 0 ? s.spec.size.cy : r2.bottom - r2.top;
+            if (s.position.x >= 0) at = s.position;
+            int w = s.size.cx > 0 ? s.size.cx : r2.right - r2.left;
+            int h = s.size.cy > 0 ? s.size.cy : r2.bottom - r2.top;
             SetWindowPos(hwnd, nullptr, at.x, at.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return r;
@@ -428,7 +449,7 @@ LRESULT AnimMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case SKLR_MSG_ANIM_HOVER: {
         std::lock_guard<std::mutex> hold(s_Lock);
-        if (CAnimState* s = StateOf(s_Anims, hwnd))
+        if (CAnimState* s = SkinState<CAnimState>(kAnim, hwnd))
             s->hoverPicture = wParam != 0 ? reinterpret_cast<const char*>(wParam) : "";
         return 1;
     }
@@ -438,7 +459,7 @@ LRESULT AnimMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::string tip;
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            if (CAnimState* s = StateOf(s_Anims, hwnd)) {
+            if (CAnimState* s = SkinState<CAnimState>(kAnim, hwnd)) {
                 start = !s->hovering;
                 s->hovering = true;
                 if (s->spec.rate > 0) rate = s->spec.rate;
@@ -462,20 +483,12 @@ LRESULT AnimMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             {
                 std::lock_guard<std::mutex> hold(s_Lock);
-                if (CAnimState* s = StateOf(s_Anims, hwnd)) ++s->frame;
+                if (CAnimState* s = SkinState<CAnimState>(kAnim, hwnd)) ++s->frame;
             }
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         }
         break;
-    case WM_NCDESTROY: {
-        KillTimer(hwnd, kAnimTimer);
-        std::lock_guard<std::mutex> hold(s_Lock);
-        if (CAnimState* s = StateOf(s_Anims, hwnd))
-            for (BITMAPINFO* dib : s->frames) dibFree(dib);
-        s_Anims.erase(hwnd);
-        break;
-    }
     default: break;
     }
     return Base(kAnim, hwnd, msg, wParam, lParam);
@@ -484,24 +497,22 @@ LRESULT AnimMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // ---- the others
 
 LRESULT ButtonMessage(int which, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TrackSkinState<CButtonState>(which, hwnd, msg);
     switch (msg) {
     case SKLR_MSG_BUTTON_PICTURE: {
         if (wParam > 2) return 0;
         {
             std::lock_guard<std::mutex> hold(s_Lock);
-            s_Buttons[hwnd].pictures[wParam] = reinterpret_cast<BITMAPINFO*>(lParam);
+            CButtonState* s = SkinState<CButtonState>(which, hwnd);
+            if (s == nullptr) return 0;
+            s->pictures[wParam] = reinterpret_cast<BITMAPINFO*>(lParam);
         }
         InvalidateRect(hwnd, nullptr, TRUE);
         return 1;
     }
     case WM_PAINT:
-        if (PaintSkinnedButton(hwnd)) return 0;
+        if (PaintSkinnedButton(which, hwnd)) return 0;
         break;
-    case WM_NCDESTROY: {
-        std::lock_guard<std::mutex> hold(s_Lock);
-        s_Buttons.erase(hwnd);
-        break;
-    }
     default: break;
     }
     return Base(which, hwnd, msg, wParam, lParam);
@@ -637,12 +648,14 @@ LRESULT CALLBACK SkinnedDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     return DefDlgProcA(hwnd, msg, wParam, lParam);
 }
 
-bool RegisterOne(const char* name, const char* base, WNDPROC proc, WNDPROC* baseProc) {
+bool RegisterOne(const char* name, const char* base, WNDPROC proc, WNDPROC* baseProc, int* stateSlot) {
     WNDCLASSA wc = {};
     if (!GetClassInfoA(nullptr, base, &wc)) return false;
     if (baseProc != nullptr) *baseProc = wc.lpfnWndProc;
+    if (stateSlot != nullptr) *stateSlot = wc.cbWndExtra;
     WNDCLASSA existing = {};
     if (GetClassInfoA(nullptr, name, &existing)) return true;
+    wc.cbWndExtra += ctl::kStateBytes;
     wc.lpfnWndProc = proc;
     wc.lpszClassName = name;
     wc.hInstance = nullptr;
@@ -656,9 +669,11 @@ namespace skinlor {
 
 bool RegisterSkinnedClasses() {
     InitCommonControls();
-    bool ok = RegisterOne(SKLR_DIALOG_CLASS, "#32770", SkinnedDialogProc, nullptr);
+    bool ok = RegisterOne(SKLR_DIALOG_CLASS, "#32770", SkinnedDialogProc, nullptr, nullptr);
     for (int i = 0; i < kClassCount; ++i)
-        ok = RegisterOne(s_Classes[i].name, s_Classes[i].base, kProcs[i], &s_Classes[i].baseProc) && ok;
+        ok = RegisterOne(s_Classes[i].name, s_Classes[i].base, kProcs[i], &s_Classes[i].baseProc,
+                         &s_Classes[i].stateSlot) &&
+             ok;
     return ok;
 }
 
