@@ -143,6 +143,55 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndEndsOnEnter) {
     EXPECT_EQ(GetActiveWindow(), g_owner);
 }
 
+// The first dialog, moved to the screen's left, ends and opens the second from its OK; the second,
+// at the right, records what the screen shows of the first while it runs.
+HWND g_first = nullptr;
+bool g_firstVisibleUnderSecond = true;
+DWORD g_firstAreaPixel = 0;
+DWORD g_ownerPixel = 1;
+
+INT_PTR CALLBACK SecondDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowPos(dialog, nullptr, 330, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        PostMessageA(dialog, WM_USER + 2, 0, 0);
+        return TRUE;
+    }
+    if (msg == WM_USER + 2) {
+        g_firstVisibleUnderSecond = IsWindowVisible(g_first);
+        UserComposeScreen();
+        g_firstAreaPixel = ScreenPixels()[100 * 640 + 60] & 0xFFFFFF;
+        g_ownerPixel = ScreenPixels()[470 * 640 + 5] & 0xFFFFFF;
+        EndDialog(dialog, 5);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK FirstDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        g_first = dialog;
+        SetWindowPos(dialog, nullptr, 10, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 7);
+        g_events.push_back("second " +
+                           std::to_string(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, SecondDialogProc, 0)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, AnEndedDialogIsHiddenAtOnceSoTheNextOneStandsAlone) {
+    DisplayInjectKey(VK_RETURN, '\r');
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, FirstDialogProc, 0), 7);
+    EXPECT_EQ(g_events, std::vector<std::string>{"second 5"});
+    EXPECT_FALSE(g_firstVisibleUnderSecond) << "the ended dialog stayed on the screen";
+    EXPECT_EQ(g_firstAreaPixel, g_ownerPixel) << "the owner shows where the ended dialog was";
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
+    EXPECT_EQ(GetActiveWindow(), g_owner);
+}
+
 TEST_F(DialogTest, EscapeGivesCancelAndAMissingTemplateGivesMinusOne) {
     DisplayInjectKey(VK_ESCAPE, 27);
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, TestDialogProc, 0), 2);
