@@ -996,3 +996,26 @@ TEST_F(ControlsTest, DialogTemplatesMakeTheCommonControlsByClassName) {
 }
 
 } // namespace
+
+// A radio button's mark is round, a check box's square: the mark's corner shows the background
+// beside a radio and the frame beside a check box; the checked radio's dot fills its middle.
+TEST_F(ControlsTest, RadioButtonsAreRoundAndCheckBoxesSquare) {
+    HWND radio = Make("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 1, 10, 10, 120, 20, "Homme");
+    ASSERT_NE(Make("BUTTON", BS_AUTOCHECKBOX | WS_GROUP, 2, 10, 40, 120, 20, "Club"), nullptr);
+    SendMessageA(radio, BM_SETCHECK, BST_CHECKED, 0);
+    Pump();
+    UpdateWindow(parent);
+    Pump();
+    UserComposeScreen();
+    auto pixel = [](int x, int y) { return ScreenPixels()[y * 640 + x] & 0xFFFFFF; };
+    auto rgb = [](int colour) {
+        COLORREF c = GetSysColor(colour);
+        return (DWORD)((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    // The 13-pixel mark stands at the left, centred on the control's height.
+    int radioTop = 10 + (20 - 13) / 2, checkTop = 40 + (20 - 13) / 2;
+    EXPECT_EQ(pixel(10, checkTop), rgb(COLOR_3DDKSHADOW)) << "the check box's corner is its frame";
+    EXPECT_NE(pixel(10, radioTop), rgb(COLOR_3DDKSHADOW)) << "the radio's corner is outside its circle";
+    EXPECT_EQ(pixel(10 + 6, radioTop + 6), rgb(COLOR_WINDOWTEXT)) << "the checked radio's dot";
+    EXPECT_EQ(pixel(10 + 6, radioTop), rgb(COLOR_3DDKSHADOW)) << "the circle's top";
+}
