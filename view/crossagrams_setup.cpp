@@ -29,8 +29,6 @@ namespace {
 
 constexpr char kOkSound[] = "SBouOK1.wav";
 constexpr char kCloseSound[] = "SBouFer1.wav";
-constexpr char kClickForHintText[] = "Cliquez sur une case blanche, puis sur le bouton Indice pour dévoiler une lettre";
-const char* const kLevelNames[3] = {"Novice", "Intermédiaire", "Expert"};
 
 HMENU s_hCrossAgramsMenu = nullptr;
 HWND s_hListPanel = nullptr;
@@ -84,8 +82,9 @@ INT_PTR CALLBACK CrossAgramsSetUpProc(HWND dialog, UINT message, WPARAM wParam, 
         SendDlgItemMessageA(dialog, kCrossAgramsLengthSpin, SKLR_MSG_SPIN_RANGE, static_cast<WPARAM>(-1),
                             MAKELONG(kCrossAgramsShortestLength, kCrossAgramsLongestLength));
         SendDlgItemMessageA(dialog, kCrossAgramsLengthSpin, SKLR_MSG_SPIN_SET, kCrossAgramsStartLength, 0);
-        for (const char* name : kLevelNames)
-            SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        for (int text : kTextCrossAgramsLevels)
+            SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(LoadText2(text)));
         SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_SETCURSEL, 1, 0);
         CenterWindow(dialog, MainWindow());
         return TRUE;
@@ -205,7 +204,7 @@ void RevealCrossAgramsLetter() {
     else if (selected->letter == kCellArrowDown)
         place = CellRow(selected->position) - word.m_nRow;
     else {
-        ShowMessageBox(kClickForHintText, MB_OK);
+        ShowMessageBox(LoadText2(kTextClickForHint), MB_OK);
         return;
     }
     mode->m_nHintPlace = place;
