@@ -30,7 +30,7 @@ namespace {
 
 using namespace players_test;
 
-const std::string kChooserCaption = Utf8ToCp1252("Séléctionner Personnalité");
+const std::string kChooserCaption = Utf8ToCp1252("Sélectionner Personnalité");
 const std::string kCardCaption = Utf8ToCp1252("Afficher Personnalité");
 constexpr RECT kFaceArea = {8, 8, 88, 108};
 
