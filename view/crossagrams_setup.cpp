@@ -22,6 +22,7 @@
 #include "view/board_input.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/panel_frame.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -143,8 +144,8 @@ HWND ShowCrossAgramsList(CCrossAgrams*, HWND mainWindow, HINSTANCE instance) {
 INT_PTR CALLBACK CrossAgramsListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, kCrossAgramsPaneSlot, reinterpret_cast<LPARAM>(dialog));
-        PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_HIDE);
+        // Registered hidden, keeping the size it was built with: the layout places it only.
+        OpenPanelFrame(dialog, kCrossAgramsPaneSlot, 0);
         EnablePaneControl(kCrossAgramsPaneSlot, 1091, true);
         return TRUE;
     }
