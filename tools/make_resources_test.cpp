@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -115,7 +116,10 @@ TEST(ProgramResources, ScriptGivesNoStringIdTwice) {
 size_t Utf8SequenceAt(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t follow = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+        size_t follow = c >= 0xC2 && c <= 0xDF   ? 1
+                        : c >= 0xE0 && c <= 0xEF ? 2
+                        : c >= 0xF0 && c <= 0xF4 ? 3
+                                                 : 0;
         if (follow == 0 || i + follow >= text.size()) continue;
         bool all = true;
         for (size_t k = 1; k <= follow; ++k) all &= (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -125,14 +129,19 @@ size_t Utf8SequenceAt(const std::string& text) {
 }
 
 TEST(ProgramResources, Utf8SequenceIsFoundOnlyInUtf8) {
-    EXPECT_EQ(Utf8SequenceAt("Interm\xC3\xA9" "diaire"), 6u);
+    EXPECT_EQ(Utf8SequenceAt("Interm\xC3\xA9"
+                             "diaire"),
+              6u);
     EXPECT_EQ(Utf8SequenceAt("\xE2\x80\x99"), 0u);
-    EXPECT_EQ(Utf8SequenceAt("Interm\xE9" "diaire \xC0 \xE9t\xE9"), std::string::npos);
+    EXPECT_EQ(Utf8SequenceAt("Interm\xE9"
+                             "diaire \xC0 \xE9t\xE9"),
+              std::string::npos);
     EXPECT_EQ(Utf8SequenceAt("fin \xC3"), std::string::npos);
 }
 
 // The menu texts of a menu and its popups, each prefixed with the path that leads to it.
-void CollectMenuTexts(HMENU menu, const std::string& path, std::vector<std::pair<std::string, std::string>>* out) {
+void CollectMenuTexts(HMENU menu, const std::string& path,
+                      std::vector<std::pair<std::string, std::string>>* out) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         char text[256] = "";
         GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
@@ -144,12 +153,14 @@ void CollectMenuTexts(HMENU menu, const std::string& path, std::vector<std::pair
 // The names of the dialogs the scripts name by word rather than by number.
 std::vector<std::string> NamedDialogs() {
     std::vector<std::string> names;
-    for (const char* script : {"lexadore", "shell", "media", "players", "play", "panels", "view", "crossagrams"}) {
+    for (const char* script :
+         {"lexadore", "shell", "media", "players", "play", "panels", "view", "crossagrams"}) {
         std::ifstream in(std::string(LEXADORE_SOURCE_DIR) + "/data/" + script + ".rc");
         std::string line;
         while (std::getline(in, line)) {
             size_t at = line.find(" DIALOG ");
-            if (at != std::string::npos && !std::isdigit(static_cast<unsigned char>(line[0])) && line[0] != ' ')
+            if (at != std::string::npos && !std::isdigit(static_cast<unsigned char>(line[0])) &&
+                line[0] != ' ')
                 names.push_back(line.substr(0, at));
         }
     }
@@ -181,8 +192,7 @@ TEST(ProgramResources, NoShownTextHoldsUtf8) {
         for (const CDialogItemTemplate& item : t.items)
             texts.push_back({label + " control " + std::to_string(item.id), item.text});
     };
-    for (UINT id = 1; id < 0x10000; ++id)
-        addDialog(MAKEINTRESOURCEA(id), "dialog " + std::to_string(id));
+    for (UINT id = 1; id < 0x10000; ++id) addDialog(MAKEINTRESOURCEA(id), "dialog " + std::to_string(id));
     for (const std::string& name : NamedDialogs()) addDialog(name.c_str(), "dialog " + name);
     for (UINT id = 1; id < 0x10000; ++id) {
         if (FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_MENU) == nullptr) continue;
@@ -204,6 +214,49 @@ TEST(ProgramResources, NoShownTextHoldsUtf8) {
         size_t at = Utf8SequenceAt(text);
         EXPECT_EQ(at, std::string::npos) << where << ": " << text;
     }
+}
+
+// The program's own sources (its tests and roads aside) hand their texts to boxes, lists and
+// captions as they are written:
+// a literal there holds no byte of UTF-8 (an accented letter is written "\xE9"), so that no
+// text the program shows from its code is drawn as two characters.
+TEST(ProgramResources, NoProgramLiteralHoldsUtf8) {
+    int files = 0;
+    for (const char* folder :
+         {"shell", "core", "view", "play", "players", "netplay", "online_sdk", "launcher"}) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(LEXADORE_SOURCE_DIR) + "/" + folder)) {
+            std::string name = entry.path().filename().string();
+            bool source = name.size() > 4 && (name.ends_with(".cpp") || name.ends_with(".h"));
+            if (!source || name.find("_test") != std::string::npos ||
+                name.find("test_support") != std::string::npos || name.find("_e2e") != std::string::npos)
+                continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                // The literals of the line, up to a comment outside them.
+                bool inside = false;
+                std::string literal;
+                for (size_t i = 0; i < line.size(); ++i) {
+                    char c = line[i];
+                    if (!inside && c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+                    if (!inside && c == '\'' && i + 2 < line.size()) {
+                        i += line[i + 1] == '\\' ? 3 : 2;
+                        continue;
+                    }
+                    if (c == '"' && (i == 0 || line[i - 1] != '\\' || (i > 1 && line[i - 2] == '\\'))) {
+                        inside = !inside;
+                        continue;
+                    }
+                    if (inside) literal += c;
+                }
+                EXPECT_EQ(Utf8SequenceAt(literal), std::string::npos)
+                    << folder << "/" << name << ":" << number;
+            }
+        }
+    }
+    EXPECT_GT(files, 200);
 }
 
 TEST(ProgramResources, VersionBlockAnswersVerQueryValue) {
