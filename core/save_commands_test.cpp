@@ -86,8 +86,10 @@ TEST_F(SaveCommandsTest, TheDefaultNameIsTheModeAndTheDate) {
         int room, type;
         const char* name;
     } cases[] = {
-        {kRoomPlay, kGameClassic, "Lexadore 7-3-2005"},      {kRoomPlay, kGameDuplicate, "Duplicate 7-3-2005"},
-        {kRoomPlay, kGameCrossAgrams, "Anacrois\xE9s 7-3-2005"}, {kRoomPlay, kGameSolvePosition, " 7-3-2005"},
+        {kRoomPlay, kGameClassic, "Lexadore 7-3-2005"},
+        {kRoomPlay, kGameDuplicate, "Duplicate 7-3-2005"},
+        {kRoomPlay, kGameCrossAgrams, "Anacrois\xE9s 7-3-2005"},
+        {kRoomPlay, kGameSolvePosition, " 7-3-2005"},
         {kRoomClass, kGameClassic, " 7-3-2005"},
     };
     for (const auto& c : cases) {

@@ -249,10 +249,11 @@ std::map<std::string, std::pair<int, int>> ReadButtonPlaces(const std::string& s
 } // namespace
 
 int main(int argc, char** argv) {
-    CToolOptions options("make_room_pictures", "--anim FOLDER --lobby FOLDER --layout SCRIPT",
-                         "Draws the room buttons' and the lobby buttons' pictures (frame numbers from 00) into\n"
-                         "the anim FOLDER, and the lobby's three backgrounds into the lobby FOLDER; each lobby\n"
-                         "button stands on the part of its background that the resource SCRIPT places it on.");
+    CToolOptions options(
+        "make_room_pictures", "--anim FOLDER --lobby FOLDER --layout SCRIPT",
+        "Draws the room buttons' and the lobby buttons' pictures (frame numbers from 00) into\n"
+        "the anim FOLDER, and the lobby's three backgrounds into the lobby FOLDER; each lobby\n"
+        "button stands on the part of its background that the resource SCRIPT places it on.");
     std::string anim, lobby, layout;
     options.Option("--anim", &anim);
     options.Option("--lobby", &lobby);
@@ -286,7 +287,8 @@ int main(int argc, char** argv) {
                 Canvas c(b.sizes[size][0], b.sizes[size][1]);
                 auto place = places.find(std::string(b.pattern) + kSizeSuffixes[size]);
                 if (place == places.end()) {
-                    std::fprintf(stderr, "make_room_pictures: %s has no place in %s\n", b.pattern, layout.c_str());
+                    std::fprintf(stderr, "make_room_pictures: %s has no place in %s\n", b.pattern,
+                                 layout.c_str());
                     ok = false;
                     continue;
                 }

@@ -367,8 +367,8 @@ static sImage ButtonAtlas(const Style& s) {
         uint32_t face = pressed ? 0xF4C430 : s.button;
         FillRect(&img, x0, y0, x0 + kButtonCellWidth, y0 + kButtonCellHeight, Rgb(s.buttonText));
         FillRect(&img, x0 + 6, y0 + 6, x0 + kButtonCellWidth - 6, y0 + kButtonCellHeight - 6, Rgb(face));
-        DrawText(&img, kFontBold, pixels, ButtonLabel(i % 6),
-                 x0 + kButtonCellWidth / 2, y0 + kButtonCellHeight / 2, s.buttonText);
+        DrawText(&img, kFontBold, pixels, ButtonLabel(i % 6), x0 + kButtonCellWidth / 2,
+                 y0 + kButtonCellHeight / 2, s.buttonText);
     }
     return img;
 }

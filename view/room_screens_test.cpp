@@ -87,9 +87,12 @@ TEST_F(RoomScreensTest, TheLobbyShowsItsBackgroundAndButtons) {
     EXPECT_TRUE(green) << "the name's colour (180, 255, 180)";
     // Each button's corner shows the background as it is there: no rectangle of another colour
     // stands round a round button.
-    const char* shown = client.right == 1024 ? "lobby_large" : client.right == 800 ? "lobby_small" : "lobby_tiny";
+    const char* shown = client.right == 1024  ? "lobby_large"
+                        : client.right == 800 ? "lobby_small"
+                                              : "lobby_tiny";
     BITMAPINFO* background = dibReadFile(
-        HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/generated/media/lobby/" + shown + ".bmp").c_str());
+        HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/generated/media/lobby/" + shown + ".bmp")
+            .c_str());
     ASSERT_NE(background, nullptr);
     ASSERT_EQ(dibBitCount(background), 24);
     int buttons = 0;
@@ -102,9 +105,10 @@ TEST_F(RoomScreensTest, TheLobbyShowsItsBackgroundAndButtons) {
         POINT at = {r.left + 1, r.top + 1};
         POINT inDialog = at;
         ScreenToClient(GetLobbyDialog(), &inDialog);
-        const BYTE* px = dibBits(background) + (dibHeight(background) - 1 - inDialog.y) * dibStride(background) +
-                         3 * inDialog.x;
-        EXPECT_EQ(Pixel(at), static_cast<DWORD>(px[2] << 16 | px[1] << 8 | px[0])) << "button " << GetDlgCtrlID(b);
+        const BYTE* px = dibBits(background) +
+                         (dibHeight(background) - 1 - inDialog.y) * dibStride(background) + 3 * inDialog.x;
+        EXPECT_EQ(Pixel(at), static_cast<DWORD>(px[2] << 16 | px[1] << 8 | px[0]))
+            << "button " << GetDlgCtrlID(b);
         ++buttons;
     }
     EXPECT_EQ(buttons, 9);

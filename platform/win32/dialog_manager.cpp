@@ -257,7 +257,8 @@ static INT_PTR RunModal(HWND dialog, HWND owner) {
     if (IsWindow(dialog)) {
         // The ended dialog, hidden, may have lost the activation already: the owner takes it back.
         HWND active = GetActiveWindow();
-        if ((active == dialog || active == nullptr) && owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
+        if ((active == dialog || active == nullptr) && owner != nullptr && IsWindow(owner))
+            SetActiveWindow(owner);
         DestroyWindow(dialog);
     }
     return result;

@@ -175,8 +175,8 @@ INT_PTR CALLBACK FirstDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
         EndDialog(dialog, 7);
-        g_events.push_back("second " +
-                           std::to_string(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, SecondDialogProc, 0)));
+        g_events.push_back("second " + std::to_string(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner,
+                                                                      SecondDialogProc, 0)));
         return TRUE;
     }
     return FALSE;
