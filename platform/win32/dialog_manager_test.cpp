@@ -464,3 +464,50 @@ TEST_F(DialogTest, MenusAndAcceleratorsSendCommands) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether a visible top-level window above this one covers part of it.
+bool Covered(HWND window) {
+    RECT mine;
+    GetWindowRect(window, &mine);
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT theirs, both;
+        GetWindowRect(above, &theirs);
+        if (IsWindowVisible(above) && IntersectRect(&both, &mine, &theirs)) return true;
+    }
+    return false;
+}
+
+HWND g_openFirst = nullptr;
+bool g_nestedCovered = true, g_siblingCovered = true;
+
+INT_PTR CALLBACK CoveredCheckProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        PostMessageA(dialog, WM_USER + 3, 0, 0);
+        return TRUE;
+    }
+    if (msg == WM_USER + 3) {
+        (GetWindow(dialog, GW_OWNER) == g_openFirst ? g_nestedCovered : g_siblingCovered) = Covered(dialog);
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A dialog opened while another stands open, owned by it or by the same owner, is shown whole on
+// top of it.
+TEST_F(DialogTest, ADialogOpenedOverAnotherStandsOnTop) {
+    // The program's main window stands above other programs' windows, and its dialogs with it.
+    SetWindowPos(g_owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    g_openFirst = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, TestDialogProc, 0);
+    ASSERT_NE(g_openFirst, nullptr);
+    ShowWindow(g_openFirst, SW_SHOW);
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_openFirst, CoveredCheckProc, 0), 1);
+    EXPECT_FALSE(g_nestedCovered) << "owned by the open dialog";
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, CoveredCheckProc, 0), 1);
+    EXPECT_FALSE(g_siblingCovered) << "owned by the same owner";
+    DestroyWindow(g_openFirst);
+}
+
+} // namespace
