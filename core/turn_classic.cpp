@@ -218,8 +218,9 @@ void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* te
         char invalid[kPlayerTextSize];
         FormatInvalidWordText(RefusedWord(player), invalid, sizeof invalid);
         std::snprintf(text, static_cast<size_t>(size), "%s%s%s", invalid, lose[0] ? "\n" : "", lose);
-    } else
+    } else {
         std::snprintf(text, static_cast<size_t>(size), "%s", lose);
+    }
 }
 
 bool IsNetworkGame() {
