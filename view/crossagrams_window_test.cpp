@@ -7,6 +7,7 @@
 #include "core/crossagrams.h"
 #include "core/word_graph.h"
 #include "shell/layout_file.h"
+#include "testing/dialog_script.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -104,6 +105,22 @@ TEST_F(CrossAgramsWindowTest, ASubmittedGridKeepsCapitalsOnlyOutsideWords) {
 } // namespace
 
 namespace {
+
+// The set-up dialog offers its levels from the string table, in the program's code page, with
+// "Intermédiaire" chosen; cancelled, it makes no puzzle.
+TEST_F(CrossAgramsWindowTest, TheSetUpOffersItsLevelsInTheProgramsCodePage) {
+    dialog_script::Step look;
+    look.caption = "Configuration de l'Anacrois\xE9";
+    look.readControl = kCrossAgramsLevelList;
+    look.command = IDCANCEL;
+    dialog_script::Play({look});
+    EXPECT_FALSE(RunCrossAgramsSetUp(game));
+    ASSERT_TRUE(dialog_script::Finished());
+    EXPECT_EQ(dialog_script::Played()[0].read, "Interm\xE9"
+                                               "diaire");
+    EXPECT_EQ(game->m_nGameType, kGameTypeNone);
+    game->m_nGameType = kGameCrossAgrams;
+}
 
 // The anagram-list panel keeps the size it was built with: a layout file gives it its place only,
 // and the body under its caption stays.
