@@ -135,6 +135,8 @@ TEST_F(CrossAgramsWindowTest, TheAnagramListKeepsItsBodyWhateverTheLayoutSays) {
     RECT lists;
     GetWindowRect(GetDlgItem(list, kCrossAgramsDownList), &lists);
     EXPECT_GE(kept.cy, lists.bottom - r.top) << "the size holds both lists";
+    ShowWindow(list, SW_SHOW);
+    SavePicture("crossagrams_list.png");
     DestroyWindow(list);
 }
 
