@@ -20,12 +20,11 @@
 #include "shell/app_state.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/window_helpers.h"
 #include "view/rooms.h"
 
 CCrossAgrams* g_pCrossAgrams = nullptr;
 char g_cCrossAgramsHintLetter = '0';
-const char kCrossAgramsNoGridText[] =
-    "Impossible de construire une grille d'Anacroisé : le dictionnaire ne donne pas assez de mots.";
 
 namespace {
 
@@ -294,7 +293,7 @@ bool CCrossAgrams::GenerateGrid(CGame* game) {
     }
     m_nWordCount = 0;
     game->ClearBoard();
-    ShowMessageBox(kCrossAgramsNoGridText, MB_OK);
+    ShowMessageBox(LoadText2(kTextCrossAgramsNoGrid), MB_OK);
     return false;
 }
 

@@ -32,7 +32,6 @@ constexpr int kCrossAgramsDownList = 1521;
 constexpr int kCrossAgramsPaneSlot = 25;
 // The text shown when no grid of the minimum could be built.
 constexpr int kTextCrossAgramsNoGrid = 3900;
-extern const char kCrossAgramsNoGridText[];
 
 // Selection directions.
 constexpr int kSelectionNone = -2;
@@ -57,7 +56,7 @@ public:
     // Empties the word list and blocks every square of the board grid.
     void ResetGrid(CGame* game);
     // Builds a grid of at least kCrossAgramsMinimumWords words with the player's engine; after
-    // kCrossAgramsGridAttempts grids without enough words shows kCrossAgramsNoGridText and
+    // kCrossAgramsGridAttempts grids without enough words shows kTextCrossAgramsNoGrid and
     // answers false (the word list then empty).
     bool GenerateGrid(CGame* game);
     // The word of that direction covering the square (made the selected word), or none.

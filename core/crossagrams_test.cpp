@@ -16,6 +16,7 @@
 #include "core/game_test_support.h"
 #include "core/word_graph.h"
 #include "platform/win32/path_map.h"
+#include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(CrossAgramsTest, ATinyDictionaryGivesUpWithItsMessage) {
     SetDictionaryProgramFolder(folder.string().c_str());
     EXPECT_FALSE(Generate(0, 11));
     EXPECT_EQ(g_pCrossAgrams->WordCount(), 0);
-    EXPECT_EQ(services::g_Shown, std::vector<std::string>{kCrossAgramsNoGridText});
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{LoadText2(kTextCrossAgramsNoGrid)});
     while (GetDictionaryReferenceCount() > 0) ReleaseDictionary();
     FreeWordGraph();
 }

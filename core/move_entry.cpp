@@ -37,16 +37,32 @@ const char kIsolatedWordText[] = "Un mot isol\xE9 a \xE9t\xE9 trouv\xE9!";
 const char kCentreWordText[] = "Une des lettres du premier mot doit occuper le centre du plateau.";
 const char kSevenOfEightText[] = "Vous ne pouvez utiliser que 7 lettres.";
 const char kPassQuestionText[] = "Voulez-vous vraiment passer votre tour ?";
-const char kWordScoresText[] = "%s' marque %d pts.";
+const char kWordScoresText[] = "%s marque %d pts.";
 const char kWordMisplacedText[] = "Un mot accept\xE9 a \xE9t\xE9 trouv\xE9 sur une position non valide";
 const char kNoExchangeText[] = "Vous ne pouvez pas \xE9"
                                "changer vos lettres !";
 const char kAnagramInvalidText[] = "Ce mot n'est pas valide.";
 const char kAnagramLengthText[] = "La longueur du mot n'est pas correcte.";
-const char kPositionInvalidText[] = "Position non valide !";
+const char kPositionInvalidText[] = "Position non valide ! Le mot doit commencer sur la premi\xE8re case.";
 const char kLosesTurnText[] = "%s, perd son tour.";
 
 bool g_bSkipPassQuestion = false;
+
+// The word of the last refused placement and whose it was, for the lost turn's message.
+static char s_szRefusedWord[kMoveWordSize] = "";
+static const CPlayer* s_pRefusedBy = nullptr;
+
+const char* RefusedWord(const CPlayer* player) {
+    return player && player == s_pRefusedBy ? s_szRefusedWord : "";
+}
+
+void FormatInvalidWordText(const char* word, char* text, int size) {
+    if (size <= 0) return;
+    if (word && word[0])
+        std::snprintf(text, static_cast<size_t>(size), CLoadedText(kTextInvalidWordNamed).Get(), word);
+    else
+        std::snprintf(text, static_cast<size_t>(size), "%s", CLoadedText(kTextInvalidWord).Get());
+}
 
 // The open blank dialog, while AskBlankLetter runs it.
 static HWND s_hBlankDialog = nullptr;
@@ -357,6 +373,8 @@ bool MatchesExercise(const MoveRecord& user, const ExerciseRecord* exercise) {
 void RefuseWord(CGame* game, CPlayer* p, const MoveRecord& user) {
     char text[192];
     bool positionShown = false;
+    CopyWordCase(user.m_szWord, s_szRefusedWord, true);
+    s_pRefusedBy = p;
     if (game->m_nSubMode == kSubModeAnagram) {
         RoomContext* room = CurrentRoomGrids();
         if (room && room->workGrid)
@@ -412,6 +430,7 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
     if (!game || !grid) return false;
     CPlayer* p = game->CurrentPlayer();
     if (!p) return false;
+    s_pRefusedBy = nullptr;
     ResetEntryCursor(&g_EntryCursor);
     uint8_t squares[kSquares];
     std::memcpy(squares, grid, kSquares);
@@ -493,8 +512,12 @@ bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
     } else {
         CopyWordCase(user.m_szWord, word, false);
         bool known = p->m_pEngine ? p->m_pEngine->IsWord(word) : WordGraph::IsWord(word);
-        std::snprintf(text, sizeof text, "%s",
-                      known ? kWordMisplacedText : CLoadedText(kTextInvalidWord).Get());
+        if (known) {
+            std::snprintf(text, sizeof text, "%s", kWordMisplacedText);
+        } else {
+            CopyWordCase(user.m_szWord, word, true);
+            FormatInvalidWordText(word, text, sizeof text);
+        }
     }
     ShowMessageBox(text, MB_OK);
     return validation == Validation::Accepted;

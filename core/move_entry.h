@@ -32,6 +32,7 @@ constexpr int kExchangeMinimumBag = 8;
 
 // String-table texts of the placement messages.
 constexpr int kTextInvalidWord = 1909;
+constexpr int kTextInvalidWordNamed = 1910; // "Un mot non valide a été trouvé : %s."
 constexpr int kTextExerciseFound = 2074; // "FÉLICITATIONS !\n %s"
 constexpr int kTextExerciseMissed = 2075;
 // Texts of the placement messages.
@@ -41,13 +42,20 @@ extern const char kIsolatedWordText[];
 extern const char kCentreWordText[];
 extern const char kSevenOfEightText[];
 extern const char kPassQuestionText[];
-extern const char kWordScoresText[];    // "%s' marque %d pts."
+extern const char kWordScoresText[];    // "%s marque %d pts."
 extern const char kWordMisplacedText[]; // a dictionary word on a position the engine refuses
 extern const char kNoExchangeText[];
 extern const char kAnagramInvalidText[];
 extern const char kAnagramLengthText[];
 extern const char kPositionInvalidText[];
 extern const char kLosesTurnText[]; // "%s, perd son tour."
+
+// The word of player's refused placement (in capitals), empty when the player's last placement
+// was not refused as a word; the lost turn's message names it.
+const char* RefusedWord(const CPlayer* player);
+// "Un mot non valide a été trouvé : WORD." into text, or the text without the word when word is
+// empty.
+void FormatInvalidWordText(const char* word, char* text, int size);
 
 // Set to let the next PassTurn pass without asking; PassTurn clears it.
 extern bool g_bSkipPassQuestion;

@@ -11,6 +11,7 @@
 
 #include "core/game_test_support.h"
 #include "core/room_grids.h"
+#include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/display/display.h"
@@ -462,9 +463,9 @@ TEST_F(GridEntryTest, EvaluationShowsTheScoreAndLeavesThePlacement) {
         bool accepted;
         std::string shown;
     } cases[] = {
-        {7, 7, "cab", true, "CAB' marque 14 pts."},
+        {7, 7, "cab", true, "CAB marque 14 pts."},
         {2, 2, "cab", false, kWordMisplacedText},
-        {7, 7, "bxc", false, CLoadedText(kTextInvalidWord).Get()},
+        {7, 7, "bxc", false, "Un mot non valide a \xE9t\xE9 trouv\xE9 : BXC."},
     };
     for (const Case& c : cases) {
         ResetPlacement(game);
@@ -578,6 +579,31 @@ TEST_F(GridEntryTest, PuzzleWordsAreJudgedByTheirOwnRules) {
             EXPECT_EQ(WorkText().substr(0, 4), "cab_") << "the anagram's letters are shown again";
         }
     }
+}
+
+// A word refused under Lose Turn: the lost turn's message names it, for its player only, and
+// a later placement that is no word forgets it.
+TEST_F(GridEntryTest, TheLostTurnOfARefusedWordNamesIt) {
+    game->m_bLoseTurn = 1;
+    LayFromRack(7, 7, kAcross, "bxc");
+    EXPECT_FALSE(PlayPlacedWord(game));
+    ASSERT_EQ(player->m_nMoveResult, kMoveResultInvalidWord);
+    char text[256];
+    FormatLostTurnText(game, player, player->m_nMoveResult, text, sizeof text);
+    EXPECT_STREQ(text, "Un mot non valide a \xE9t\xE9 trouv\xE9 : BXC.");
+    CPlayer* other = game->m_pPlayers[0];
+    ASSERT_NE(other, player);
+    FormatLostTurnText(game, other, kMoveResultInvalidWord, text, sizeof text);
+    EXPECT_STREQ(text, CLoadedText(kTextInvalidWord).Get()) << "another player's lost turn";
+    // A misplaced placement under Lose Turn is lost as an invalid word, and reads no word.
+    ResetPlacement(game);
+    player->m_nMoveResult = kMoveResultNone;
+    LayFromRack(1, 1, kAcross, "b");
+    LayFromRack(3, 3, kAcross, "c");
+    EXPECT_FALSE(PlayPlacedWord(game));
+    FormatLostTurnText(game, player, kMoveResultInvalidWord, text, sizeof text);
+    EXPECT_STREQ(text, CLoadedText(kTextInvalidWord).Get());
+    game->m_bLoseTurn = 0;
 }
 
 TEST_F(GridEntryTest, EdgeCasesOfTheReaderOnTheBoardGrid) {

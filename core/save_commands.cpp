@@ -46,7 +46,8 @@ bool ConfirmReplace(const char* path, HWND owner) {
 void DefaultSaveName(const CGame* game, char* name, int size) {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    std::snprintf(name, static_cast<size_t>(size), "%s %d-%d-%4d", ModeWord(game), now.wMonth, now.wDay, now.wYear);
+    std::snprintf(name, static_cast<size_t>(size), "%s %d-%d-%4d", ModeWord(game), now.wDay, now.wMonth,
+                  now.wYear);
 }
 
 int SaveGameAs(LPCSTR given, CGame* game, HWND owner) {

@@ -16,7 +16,7 @@ constexpr int kTextReplace = 2122;
 constexpr int kTextSaved = 3057;
 
 // The name a save proposes: in the play room the mode ("Lexadore", "Duplicate", "Anacroisés")
-// then today's date month-day-year ("Lexadore 3-7-2005"); elsewhere the date alone after a blank.
+// then today's date day-month-year ("Lexadore 7-3-2005"); elsewhere the date alone after a blank.
 void DefaultSaveName(const CGame* game, char* name, int size);
 // Saves the game: to path (a saved game) when given, else where the file dialog says, asking
 // before a file is replaced (No asks again for a name). A message says how it went; true when

@@ -86,9 +86,11 @@ TEST_F(SaveCommandsTest, TheDefaultNameIsTheModeAndTheDate) {
         int room, type;
         const char* name;
     } cases[] = {
-        {kRoomPlay, kGameClassic, "Lexadore 3-7-2005"},      {kRoomPlay, kGameDuplicate, "Duplicate 3-7-2005"},
-        {kRoomPlay, kGameCrossAgrams, "Anacrois\xE9s 3-7-2005"}, {kRoomPlay, kGameSolvePosition, " 3-7-2005"},
-        {kRoomClass, kGameClassic, " 3-7-2005"},
+        {kRoomPlay, kGameClassic, "Lexadore 7-3-2005"},
+        {kRoomPlay, kGameDuplicate, "Duplicate 7-3-2005"},
+        {kRoomPlay, kGameCrossAgrams, "Anacrois\xE9s 7-3-2005"},
+        {kRoomPlay, kGameSolvePosition, " 7-3-2005"},
+        {kRoomClass, kGameClassic, " 7-3-2005"},
     };
     for (const auto& c : cases) {
         services::SetCurrentRoom(c.room);
@@ -104,7 +106,7 @@ TEST_F(SaveCommandsTest, AGameSavedThroughTheDialogOpensAgain) {
     dialog_script::Play({Enter(kSaveDialog, IDC_FILE_NAME, "ma partie", IDC_FILE_SAVE)});
     ASSERT_TRUE(SaveGameAs(nullptr, game, nullptr));
     ASSERT_TRUE(dialog_script::Finished());
-    EXPECT_EQ(dialog_script::Played()[0].read, "Lexadore 3-7-2005") << "the proposed name";
+    EXPECT_EQ(dialog_script::Played()[0].read, "Lexadore 7-3-2005") << "the proposed name";
     EXPECT_TRUE(fs::exists(top / "ma partie.LXB")) << "the dialog adds the extension";
     ASSERT_FALSE(services::g_Shown.empty());
     EXPECT_EQ(services::g_Shown.back(), "Sauvegarde termin\xE9"

@@ -216,11 +216,13 @@ void FormatLostTurnText(CGame* game, const CPlayer* player, int result, char* te
     char lose[kPlayerTextSize] = "";
     if (game->m_nTimingMode == kTimingTurnTime)
         std::snprintf(lose, sizeof lose, CLoadedText(kTextYouLoseTurn), player->ShownName());
-    if (result == kMoveResultInvalidWord)
-        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", CLoadedText(kTextInvalidWord).Get(),
-                      lose[0] ? "\n" : "", lose);
-    else
+    if (result == kMoveResultInvalidWord) {
+        char invalid[kPlayerTextSize];
+        FormatInvalidWordText(RefusedWord(player), invalid, sizeof invalid);
+        std::snprintf(text, static_cast<size_t>(size), "%s%s%s", invalid, lose[0] ? "\n" : "", lose);
+    } else {
         std::snprintf(text, static_cast<size_t>(size), "%s", lose);
+    }
 }
 
 bool IsNetworkGame() {

@@ -14,8 +14,9 @@ if(TARGET make_room_pictures)
   add_custom_command(
     OUTPUT ${room_pictures_stamp} ${lobby_backgrounds}
     COMMAND make_room_pictures --anim ${LEXADORE_DIST}/anim --lobby ${room_media}/lobby
+      --layout ${CMAKE_SOURCE_DIR}/data/view.rc
     COMMAND ${CMAKE_COMMAND} -E touch ${room_pictures_stamp}
-    DEPENDS make_room_pictures
+    DEPENDS make_room_pictures ${CMAKE_SOURCE_DIR}/data/view.rc
     COMMENT "Drawing the rooms' button pictures and the lobby's backgrounds"
     VERBATIM)
   add_custom_target(room_pictures ALL DEPENDS ${room_pictures_stamp})

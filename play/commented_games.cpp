@@ -318,7 +318,7 @@ int OpenCommentedGamesList(int listKind) {
     s_hList = CreateDialogParamA(instance, MAKEINTRESOURCEA(kGameListDialog), g_hBoardWnd ? g_hBoardWnd : main,
                                  CommentedGamesListProc, listKind);
     if (!s_hList) {
-        ShowMessageBox("La liste des parties n'a pas pu être ouverte.", MB_ICONINFORMATION);
+        ShowMessageBox(LoadText2(kTextGameListNotOpened), MB_ICONINFORMATION);
         return 0;
     }
     return 1;

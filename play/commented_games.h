@@ -35,6 +35,7 @@ constexpr int kTextUnknownMode = 3003;
 constexpr int kTextDataOtherLanguage = 3094;
 constexpr int kTextTotalScoreCaption = 3095;
 constexpr int kTextDataMissing = 3123;
+constexpr int kTextGameListNotOpened = 20004;
 constexpr int kTextTooManyPlayers = 3100;
 
 // Copies a section body up to its "}" or the end of the text into destination (limit + 1

@@ -291,13 +291,13 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     std::string chosen;
     for (int item = 0; item < kChooserItems && (chosen.empty() || chosen == drawn); ++item) {
         ClickWindow(FindControl(newGame, kRowPersonality + 1));
-        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Séléctionner Personnalité") != nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sélectionner Personnalité") != nullptr; }));
         Settle();
-        HWND chooser = VisibleWindow("Séléctionner Personnalité");
+        HWND chooser = VisibleWindow("Sélectionner Personnalité");
         ClickWindow(GetDlgItem(chooser, kChooserItemBase + item));
         if (item == 0) SavePng("02-personality-chooser");
         ClickWindow(GetDlgItem(chooser, IDOK));
-        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Séléctionner Personnalité") == nullptr; }));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sélectionner Personnalité") == nullptr; }));
         chosen = TextOf(computerName);
     }
     ASSERT_NE(chosen, drawn) << "a personality other than the drawn one";

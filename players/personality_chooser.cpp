@@ -323,6 +323,10 @@ INT_PTR CALLBACK ChooserDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return TRUE;
     case kSkinScrollLine:
     case kSkinScrollThumb: ScrollTo(dialog, static_cast<int>(wParam)); return TRUE;
+    case WM_MOUSEWHEEL:
+        // One entry a notch, up when the wheel turns away from the player.
+        ScrollTo(dialog, s_View.first - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+        return TRUE;
     case kChooserFilterChanged: ApplyFilter(dialog); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {

@@ -30,7 +30,7 @@ namespace {
 
 using namespace players_test;
 
-const std::string kChooserCaption = Utf8ToCp1252("Séléctionner Personnalité");
+const std::string kChooserCaption = Utf8ToCp1252("Sélectionner Personnalité");
 const std::string kCardCaption = Utf8ToCp1252("Afficher Personnalité");
 constexpr RECT kFaceArea = {8, 8, 88, 108};
 
@@ -76,6 +76,17 @@ TEST_F(ChooserTest, TheBuiltPersonalitiesShowWithTheirFacesAndScroll) {
             Scroll(d, c.code, c.thumb);
             EXPECT_EQ(view.first, c.first) << c.code << " " << c.thumb;
             EXPECT_EQ(Shown(d, 0), view.kept[static_cast<size_t>(c.first)]);
+        }
+        // The wheel: a notch towards the player shows the next entry, two away the two before; the
+        // message reaches the chooser from whichever of its controls has the focus.
+        struct Wheel {
+            int notches, first;
+        } wheels[] = {{-1, 1}, {-3, 4}, {2, 2}, {5, 0}};
+        for (const Wheel& w : wheels) {
+            SendMessageA(GetDlgItem(d, IDOK), WM_MOUSEWHEEL, MAKEWPARAM(0, w.notches * WHEEL_DELTA), 0);
+            EXPECT_EQ(view.first, w.first) << w.notches;
+            EXPECT_EQ(Shown(d, 0), view.kept[static_cast<size_t>(w.first)]);
+            EXPECT_EQ(GetScrollPos(GetDlgItem(d, kChooserScrollBar), SB_CTL), w.first);
         }
         Scroll(d, SB_THUMBTRACK, 16);
         EXPECT_EQ(GetScrollPos(GetDlgItem(d, kChooserScrollBar), SB_CTL), 16);

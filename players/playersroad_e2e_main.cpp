@@ -27,7 +27,7 @@ using namespace road;
 
 const char* const kProfilesCaption = "Profils";
 const char* const kNewProfileCaption = "Créer un nouveau profil";
-const char* const kChooserCaption = "Séléctionner Personnalité";
+const char* const kChooserCaption = "Sélectionner Personnalité";
 const char* const kNewGameCaption = "Nouveau jeu";
 // The name the person types, and the age the spin's arrows bring it to from its 25.
 const char* const kTypedName = "Ondine";

@@ -128,7 +128,7 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
     ASSERT_EQ(user->playRecords[kSlotRatedClassic].rating, 1500);
 
     // The chooser shows the personalities with their faces.
-    WhenShown(Utf8ToCp1252("Séléctionner Personnalité"), [&](HWND d) {
+    WhenShown(Utf8ToCp1252("Sélectionner Personnalité"), [&](HWND d) {
         EXPECT_EQ(GetChooserView().kept.size(), 20u);
         for (int k = 0; k < kChooserItems; ++k)
             EXPECT_GT(CountColours(GetDlgItem(d, kChooserItemBase + k), RECT{8, 8, 88, 108}), 8) << k;

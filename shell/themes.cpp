@@ -11,10 +11,11 @@
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
-#include "shell/skin_elements.h"
 #include "shell/program_handles.h"
+#include "shell/skin_elements.h"
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
+#include "shell/window_helpers.h"
 #include "view/rooms.h"
 
 #define IDD_CHOOSE_SKIN 130
@@ -23,6 +24,9 @@
 #define IDC_SKIN_WALLPAPER 1174
 
 static const char kErrorCaption[] = "lexadore error";
+// The theme loader's refusals, in the string table.
+constexpr UINT kTextNoTheme = 2169;
+constexpr UINT kTextThemeNotGuessed = 2170;
 static char s_currentThemePath[MAX_PATH] = "";
 
 static void ShowThemeError(const char* text) {
@@ -73,7 +77,7 @@ void GetThemeSkin(LPSTR skinFile, LPCSTR themeFile) {
 
 void GetThemeSkinName(LPCSTR themeFile, LPSTR name) {
     name[0] = 0;
-    if (!themeFile || !themeFile[0]) ShowThemeError("aucun theme n'est spécifié");
+    if (!themeFile || !themeFile[0]) ShowThemeError(LoadText2(kTextNoTheme));
     char path[MAX_PATH] = "";
     char skin[THEME_NAME_SIZE] = "";
     if (themeFile && ThemePath(themeFile, path)) GetPrivateProfileStringA("settings", "skin", "", skin, sizeof skin, path);
@@ -87,7 +91,7 @@ void GetThemeSkinName(LPCSTR themeFile, LPSTR name) {
 
 void GetThemeAmbiance(LPCSTR themeFile, LPSTR soundFile) {
     soundFile[0] = 0;
-    if (!themeFile || !themeFile[0]) ShowThemeError("aucun theme n'est spécifié");
+    if (!themeFile || !themeFile[0]) ShowThemeError(LoadText2(kTextNoTheme));
     char path[MAX_PATH];
     if (themeFile && ThemePath(themeFile, path))
         GetPrivateProfileStringA("settings", "ambiance", "", soundFile, THEME_NAME_SIZE, path);
@@ -121,7 +125,7 @@ bool ThemeOfSkin(LPCSTR skinFile, LPSTR theme) {
 void ApplySkin(LPCSTR skinFile, int) {
     char theme[THEME_NAME_SIZE];
     if (!ThemeOfSkin(skinFile, theme)) {
-        ShowThemeError("Impossible de deviner le theme à partir du skin. Le chargement du theme a échoué.");
+        ShowThemeError(LoadText2(kTextThemeNotGuessed));
         return;
     }
     char previousTheme[MAX_PATH], previousSkin[MAX_PATH];

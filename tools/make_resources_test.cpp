@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -107,6 +109,154 @@ TEST(ProgramResources, ScriptGivesNoStringIdTwice) {
         EXPECT_FALSE(Load((UINT)id).empty() && id != 2941) << "string " << id << " did not load";
     }
     EXPECT_GT(count, 0);
+}
+
+// Where a text holds a byte sequence of UTF-8 (a lead byte and its continuation bytes): the
+// text was stored as the script spells it, not in Windows-1252. npos when it holds none.
+size_t Utf8SequenceAt(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t follow = c >= 0xC2 && c <= 0xDF   ? 1
+                        : c >= 0xE0 && c <= 0xEF ? 2
+                        : c >= 0xF0 && c <= 0xF4 ? 3
+                                                 : 0;
+        if (follow == 0 || i + follow >= text.size()) continue;
+        bool all = true;
+        for (size_t k = 1; k <= follow; ++k) all &= (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (all) return i;
+    }
+    return std::string::npos;
+}
+
+TEST(ProgramResources, Utf8SequenceIsFoundOnlyInUtf8) {
+    EXPECT_EQ(Utf8SequenceAt("Interm\xC3\xA9"
+                             "diaire"),
+              6u);
+    EXPECT_EQ(Utf8SequenceAt("\xE2\x80\x99"), 0u);
+    EXPECT_EQ(Utf8SequenceAt("Interm\xE9"
+                             "diaire \xC0 \xE9t\xE9"),
+              std::string::npos);
+    EXPECT_EQ(Utf8SequenceAt("fin \xC3"), std::string::npos);
+}
+
+// The menu texts of a menu and its popups, each prefixed with the path that leads to it.
+void CollectMenuTexts(HMENU menu, const std::string& path,
+                      std::vector<std::pair<std::string, std::string>>* out) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[256] = "";
+        GetMenuStringA(menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
+        out->push_back({path + "/" + std::to_string(i), text});
+        if (HMENU sub = GetSubMenu(menu, i)) CollectMenuTexts(sub, path + "/" + std::to_string(i), out);
+    }
+}
+
+// The names of the dialogs the scripts name by word rather than by number.
+std::vector<std::string> NamedDialogs() {
+    std::vector<std::string> names;
+    for (const char* script :
+         {"lexadore", "shell", "media", "players", "play", "panels", "view", "crossagrams"}) {
+        std::ifstream in(std::string(LEXADORE_SOURCE_DIR) + "/data/" + script + ".rc");
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t at = line.find(" DIALOG ");
+            if (at != std::string::npos && !std::isdigit(static_cast<unsigned char>(line[0])) &&
+                line[0] != ' ')
+                names.push_back(line.substr(0, at));
+        }
+    }
+    return names;
+}
+
+// Every text the program can show from its resources: the string table, the dialogs' captions and
+// controls, the menus and the credits. The program's texts are Windows-1252; a UTF-8 sequence in
+// one would be drawn as two or three wrong characters ("IntermÃ©diaire").
+TEST(ProgramResources, NoShownTextHoldsUtf8) {
+    ASSERT_TRUE(RegisterProgramResources());
+    std::vector<std::pair<std::string, std::string>> texts;
+    int strings = 0, dialogs = 0, menus = 0;
+    for (UINT id = 0; id < 0x10000; ++id) {
+        std::string text = Load(id);
+        if (!text.empty()) {
+            texts.push_back({"string " + std::to_string(id), text});
+            ++strings;
+        }
+    }
+    auto addDialog = [&](LPCSTR name, const std::string& label) {
+        DWORD size = 0;
+        const BYTE* data = ResourceBytes(name, RT_DIALOG, &size);
+        if (data == nullptr) return;
+        CDialogTemplate t;
+        ASSERT_TRUE(ReadDialogTemplate(data, size, &t)) << label;
+        ++dialogs;
+        texts.push_back({label + " caption", t.caption});
+        for (const CDialogItemTemplate& item : t.items)
+            texts.push_back({label + " control " + std::to_string(item.id), item.text});
+    };
+    for (UINT id = 1; id < 0x10000; ++id) addDialog(MAKEINTRESOURCEA(id), "dialog " + std::to_string(id));
+    for (const std::string& name : NamedDialogs()) addDialog(name.c_str(), "dialog " + name);
+    for (UINT id = 1; id < 0x10000; ++id) {
+        if (FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_MENU) == nullptr) continue;
+        HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(id));
+        ASSERT_NE(menu, nullptr) << id;
+        CollectMenuTexts(menu, "menu " + std::to_string(id), &texts);
+        DestroyMenu(menu);
+        ++menus;
+    }
+    DWORD size = 0;
+    const BYTE* credits = ResourceBytes("CREDITS", RT_RCDATA, &size);
+    ASSERT_NE(credits, nullptr);
+    texts.push_back({"credits", std::string(reinterpret_cast<const char*>(credits), size)});
+    // The tables are all there: a loop that found nothing would prove nothing.
+    EXPECT_GT(strings, 300);
+    EXPECT_GT(dialogs, 50) << dialogs;
+    EXPECT_GT(menus, 3) << menus;
+    for (const auto& [where, text] : texts) {
+        size_t at = Utf8SequenceAt(text);
+        EXPECT_EQ(at, std::string::npos) << where << ": " << text;
+    }
+}
+
+// The program's own sources (its tests and roads aside) hand their texts to boxes, lists and
+// captions as they are written:
+// a literal there holds no byte of UTF-8 (an accented letter is written "\xE9"), so that no
+// text the program shows from its code is drawn as two characters.
+TEST(ProgramResources, NoProgramLiteralHoldsUtf8) {
+    int files = 0;
+    for (const char* folder :
+         {"shell", "core", "view", "play", "players", "netplay", "online_sdk", "launcher"}) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(LEXADORE_SOURCE_DIR) + "/" + folder)) {
+            std::string name = entry.path().filename().string();
+            bool source = name.size() > 4 && (name.ends_with(".cpp") || name.ends_with(".h"));
+            if (!source || name.find("_test") != std::string::npos ||
+                name.find("test_support") != std::string::npos || name.find("_e2e") != std::string::npos)
+                continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                // The literals of the line, up to a comment outside them.
+                bool inside = false;
+                std::string literal;
+                for (size_t i = 0; i < line.size(); ++i) {
+                    char c = line[i];
+                    if (!inside && c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+                    if (!inside && c == '\'' && i + 2 < line.size()) {
+                        i += line[i + 1] == '\\' ? 3 : 2;
+                        continue;
+                    }
+                    if (c == '"' && (i == 0 || line[i - 1] != '\\' || (i > 1 && line[i - 2] == '\\'))) {
+                        inside = !inside;
+                        continue;
+                    }
+                    if (inside) literal += c;
+                }
+                EXPECT_EQ(Utf8SequenceAt(literal), std::string::npos)
+                    << folder << "/" << name << ":" << number;
+            }
+        }
+    }
+    EXPECT_GT(files, 200);
 }
 
 TEST(ProgramResources, VersionBlockAnswersVerQueryValue) {
@@ -215,21 +365,21 @@ TEST(ProgramResources, GivenMenusAndAccelerators) {
     ASSERT_EQ(GetMenuItemCount(library), 1);
     char text[64];
     GetMenuStringA(library, 0, text, sizeof text, MF_BYPOSITION);
-    EXPECT_STREQ(text, "File");
+    EXPECT_STREQ(text, "&Fichier");
     HMENU file = GetSubMenu(library, 0);
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(GetMenuItemCount(file), 2);
     EXPECT_EQ(GetMenuItemID(file, 0), 1849u);
     EXPECT_EQ(GetMenuItemID(file, 1), 1872u);
     GetMenuStringA(file, 1872, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, "Load game");
+    EXPECT_STREQ(text, "&Charger une partie");
     DestroyMenu(library);
 
     HMENU lobby = LoadMenuA(nullptr, MAKEINTRESOURCEA(1550));
     ASSERT_NE(lobby, nullptr);
     ASSERT_EQ(GetMenuItemCount(lobby), 2);
     GetMenuStringA(GetSubMenu(lobby, 0), 1618, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, "&Quit\tAlt+F4");
+    EXPECT_STREQ(text, "&Quitter\tAlt+F4");
     EXPECT_TRUE(GetMenuState(GetSubMenu(lobby, 1), 1566, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(lobby);
 

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,8 +32,6 @@ constexpr Rgb kCream = {0.98, 0.95, 0.86};
 constexpr Rgb kNavy = {0.07, 0.12, 0.26};
 constexpr Rgb kTeal = {0.09, 0.33, 0.38};
 constexpr double kPi = 3.14159265358979323846;
-// The band at the bottom of a button where the skin writes the button's caption.
-constexpr int kCaptionBand = 18;
 constexpr char kFace[] = "DejaVu Sans";
 
 struct Canvas {
@@ -94,27 +96,23 @@ struct Canvas {
     }
 };
 
-// ---- the room buttons: a green tablet with a gold edge, the label above the caption band
+// ---- the room buttons: a green tablet with a gold edge and its label; the buttons have no
+// caption of their own, the picture carries the word. The tablet fills its picture, so that no
+// corner of another colour shows on the room's background.
 
 void DrawTablet(Canvas& c, const std::string& label, double labelSize) {
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, c.h);
     cairo_pattern_add_color_stop_rgb(fill, 0, kGreen.r + 0.12, kGreen.g + 0.14, kGreen.b + 0.1);
     cairo_pattern_add_color_stop_rgb(fill, 1, kDeepGreen.r, kDeepGreen.g, kDeepGreen.b);
-    c.Colour(kNavy);
-    cairo_paint(c.cr);
-    c.RoundedRect(1.5, 1.5, c.w - 3, c.h - 3, c.h / 5.0);
+    c.RoundedRect(0, 0, c.w, c.h, 2);
     cairo_set_source(c.cr, fill);
-    cairo_fill_preserve(c.cr);
+    cairo_fill(c.cr);
     cairo_pattern_destroy(fill);
+    c.RoundedRect(1.5, 1.5, c.w - 3, c.h - 3, 2);
     c.Colour(kGold);
     cairo_set_line_width(c.cr, 2);
     cairo_stroke(c.cr);
-    // The caption band: light, so the skin's caption reads on it.
-    c.RoundedRect(c.h / 5.0, c.h - kCaptionBand - 1, c.w - 2 * c.h / 5.0, kCaptionBand - 3, 4);
-    c.Colour(kCream, 0.9);
-    cairo_fill(c.cr);
-    double top = c.h - kCaptionBand;
-    c.CentredText(label, c.w / 2.0, top / 2.0 + 1, labelSize, c.w - 24, kCream);
+    c.CentredText(label, c.w / 2.0, c.h / 2.0, labelSize, c.w - 24, kCream);
 }
 
 struct RoomButton {
@@ -147,21 +145,23 @@ const LobbyButton kLobbyButtons[] = {
     {"Championship", "Championnat", "1", 33, {0.74, 0.56, 0.12}, {{141, 134}, {110, 105}, {106, 92}}},
     {"Online", "En ligne", "@", 33, {0.16, 0.52, 0.46}, {{141, 133}, {110, 104}, {106, 91}}},
     {"profile", "Profils", "P", 1, {0.45, 0.28, 0.55}, {{148, 144}, {116, 113}, {111, 99}}},
-    {"quit", "Quitter", "X", 1, {0.55, 0.16, 0.16}, {{132, 72}, {103, 56}, {99, 50}}},
+    {"quit", "Sortir", "X", 1, {0.55, 0.16, 0.16}, {{132, 72}, {103, 56}, {99, 50}}},
     {"Load", "Charger", "+", 1, {0.20, 0.45, 0.25}, {{132, 72}, {103, 56}, {99, 50}}},
     {"Credit", "Crédits", "*", 1, {0.35, 0.35, 0.42}, {{132, 72}, {103, 56}, {99, 50}}},
     {"option", "Options", "O", 1, {0.30, 0.40, 0.55}, {{148, 144}, {116, 113}, {111, 99}}},
 };
 const char* const kSizeSuffixes[3] = {"", "Small", "Tiny"};
 
-void DrawLobbyButton(Canvas& c, const LobbyButton& b, int frame) {
+// The lobby button over the part of the lobby's background it stands on (at (x, y) of it), so that
+// only the medallion or the pill shows; the button has no caption of its own.
+void DrawLobbyButton(Canvas& c, const LobbyButton& b, int frame, cairo_surface_t* background, int x, int y) {
     c.Colour(kNavy);
     cairo_paint(c.cr);
-    double space = c.h - kCaptionBand;
-    // The caption band at the foot, light, for the skin's caption.
-    c.RoundedRect(c.w * 0.15, space + 1, c.w * 0.7, kCaptionBand - 3, 4);
-    c.Colour(kCream, 0.9);
-    cairo_fill(c.cr);
+    if (background) {
+        cairo_set_source_surface(c.cr, background, -x, -y);
+        cairo_paint(c.cr);
+    }
+    double space = c.h;
     bool wide = c.w > 1.5 * space;
     if (wide) {
         // The small buttons of the right-hand column: a pill.
@@ -193,8 +193,8 @@ void DrawLobbyButton(Canvas& c, const LobbyButton& b, int frame) {
             cairo_set_line_width(c.cr, 5);
             cairo_stroke(c.cr);
         }
-        c.CentredText(b.glyph, cx, cy - radius * 0.18, radius * 0.9, radius * 1.3, kCream);
-        c.CentredText(b.label, cx, cy + radius * 0.55, radius * 0.3, radius * 1.6, kCream);
+        c.CentredText(b.glyph, cx, cy - radius * 0.22, radius * 0.85, radius * 1.3, kCream);
+        c.CentredText(b.label, cx, cy + radius * 0.52, radius * 0.3, radius * 1.7, kCream);
     }
 }
 
@@ -232,18 +232,45 @@ void DrawBackground(Canvas& c) {
     c.CentredText("LEXADORE® Édition 2005", c.w / 2.0, c.h - c.h / 16.0, c.h / 20.0, c.w * 0.6, kGold);
 }
 
+// The places of the lobby's buttons, by the picture name before the frame number
+// ("playSmall"), from the "{p:x,y ... n:name%02d.bmp" fields of the resource script's lobby
+// dialogs; empty when the script cannot be read.
+std::map<std::string, std::pair<int, int>> ReadButtonPlaces(const std::string& script) {
+    std::map<std::string, std::pair<int, int>> places;
+    std::ifstream in(script);
+    static const std::regex kField(R"(\{p:(-?\d+),(-?\d+) [^}]*n:([A-Za-z]+)%02d\.bmp)");
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_search(line, m, kField)) places[m[3]] = {std::stoi(m[1]), std::stoi(m[2])};
+    return places;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    CToolOptions options("make_room_pictures", "--anim FOLDER --lobby FOLDER",
-                         "Draws the room buttons' and the lobby buttons' pictures (frame numbers from 00) into\n"
-                         "the anim FOLDER, and the lobby's three backgrounds into the lobby FOLDER.");
-    std::string anim, lobby;
+    CToolOptions options(
+        "make_room_pictures", "--anim FOLDER --lobby FOLDER --layout SCRIPT",
+        "Draws the room buttons' and the lobby buttons' pictures (frame numbers from 00) into\n"
+        "the anim FOLDER, and the lobby's three backgrounds into the lobby FOLDER; each lobby\n"
+        "button stands on the part of its background that the resource SCRIPT places it on.");
+    std::string anim, lobby, layout;
     options.Option("--anim", &anim);
     options.Option("--lobby", &lobby);
+    options.Option("--layout", &layout);
     if (int end = options.Parse(argc, argv); end != kToolGoesOn) return end;
-    if (anim.empty() || lobby.empty()) return options.Fail("--anim FOLDER and --lobby FOLDER are needed");
+    if (anim.empty() || lobby.empty() || layout.empty())
+        return options.Fail("--anim FOLDER, --lobby FOLDER and --layout SCRIPT are needed");
+    std::map<std::string, std::pair<int, int>> places = ReadButtonPlaces(layout);
+    if (places.empty()) return options.Fail("no button places in " + layout);
     bool ok = true;
+    // The backgrounds first: the lobby buttons are drawn over them.
+    std::vector<std::unique_ptr<Canvas>> backgrounds;
+    for (const Background& b : kBackgrounds) {
+        backgrounds.push_back(std::make_unique<Canvas>(b.w, b.h));
+        DrawBackground(*backgrounds.back());
+        ok = backgrounds.back()->Save(lobby + "/" + b.file) && ok;
+    }
     for (const RoomButton& b : kRoomButtons) {
         Canvas c(282, 70);
         DrawTablet(c, b.label, 24);
@@ -258,16 +285,20 @@ int main(int argc, char** argv) {
         for (int size = 0; size < 3; ++size)
             for (int frame = 0; frame < b.frames; ++frame) {
                 Canvas c(b.sizes[size][0], b.sizes[size][1]);
-                DrawLobbyButton(c, b, frame);
+                auto place = places.find(std::string(b.pattern) + kSizeSuffixes[size]);
+                if (place == places.end()) {
+                    std::fprintf(stderr, "make_room_pictures: %s has no place in %s\n", b.pattern,
+                                 layout.c_str());
+                    ok = false;
+                    continue;
+                }
+                DrawLobbyButton(c, b, frame, backgrounds[(size_t)size]->surface, place->second.first,
+                                place->second.second);
                 char name[64];
                 std::snprintf(name, sizeof name, "%s%s%02d.bmp", b.pattern, kSizeSuffixes[size], frame);
                 ok = c.Save(anim + "/" + name) && ok;
             }
-    for (const Background& b : kBackgrounds) {
-        Canvas c(b.w, b.h);
-        DrawBackground(c);
-        ok = c.Save(lobby + "/" + b.file) && ok;
-    }
+    backgrounds.clear();
     if (!ok) std::fprintf(stderr, "make_room_pictures: a picture could not be written\n");
     // cairo's and fontconfig's caches, kept for the life of the program, go too.
     cairo_debug_reset_static_data();

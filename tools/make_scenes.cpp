@@ -61,6 +61,22 @@ static std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     return out;
 }
 
+// The width in pixels of text (one line, UTF-8) in the weight and size.
+static int TextWidth(int weight, int pixels, const std::string& text) {
+    std::u16string wide;
+    for (uint32_t cp : DecodeUtf8(text)) wide += (char16_t)(cp < 0x10000 ? cp : '?');
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(-pixels, 0, 0, 0, weight == kFontBold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, kTextFace);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT measure = {0, 0, 4096, 4096};
+    DrawTextW(dc, (LPCWSTR)wide.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return measure.right;
+}
+
 // Draws text (lines split at '\n', UTF-8) centred on (cx, cy) with GDI: the part of the picture
 // under the text is copied into a DIB section, the text drawn over it and the result copied back.
 static void DrawText(sImage* img, int weight, int pixels, const std::string& text, int cx, int cy,
@@ -212,13 +228,13 @@ struct Style {
 
 static const Style kStyles[] = {
     {0x2F5A3C, 0x1F3D29, 0xD9CFAE, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A,
-     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0xC9BC93},
+     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0x8C6A45},
     {0xE4E4E0, 0xB8B8B2, 0xFCFCF8, 0xB0B0A8, 0xEE8A86, 0xF8D0CC, 0x8AB2E2, 0xD2E4F4, 0xF0C060, 0x404040,
-     0xBDB5A8, 0xFFFFFF, 0x303030, 0xEDEDE6},
+     0xBDB5A8, 0xFFFFFF, 0x303030, 0xA8A090},
     {0x5A2418, 0x3A150D, 0x1E5436, 0xC8A24A, 0xB0202E, 0xC7677A, 0x203F8A, 0x4F8DBE, 0xC8A24A, 0xF4E6C0,
-     0x4A2A18, 0xC8A24A, 0x2A1408, 0x2A6A48},
+     0x4A2A18, 0xC8A24A, 0x2A1408, 0x6A4028},
     {0x33486A, 0x1F2E46, 0xDAD2B6, 0x8C8468, 0xCF3B36, 0xEFA39B, 0x2E6DB0, 0x9CC9E6, 0xE0A030, 0x1A1A1A,
-     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0xC9BC93},
+     0x6B4A2B, 0xE6D9B8, 0x2A2010, 0x8C6A45},
 };
 
 // Letter values of the English and French letter sets, 'a' to 'z'.
@@ -238,13 +254,20 @@ static const char* const kPremiums15[15] = {
 static const char* const kConundrumRows[6] = {".1.248B",    "..1.248B",    "..1.24.8B",
                                               "..1.2.4.8B", "...1.2.4.8B", "....1.2.4.8B"};
 
-static const char* PremiumLabel(char code, int lang) {
-    static const char* const uk[] = {"DOUBLE\nLETTER\nSCORE", "TRIPLE\nLETTER\nSCORE", "DOUBLE\nWORD\nSCORE",
-                                     "TRIPLE\nWORD\nSCORE", "BONUS\n50"};
-    static const char* const fr[] = {"LETTRE\nCOMPTE\nDOUBLE", "LETTRE\nCOMPTE\nTRIPLE",
-                                     "MOT\nCOMPTE\nDOUBLE", "MOT\nCOMPTE\nTRIPLE", "PRIME\n50"};
-    int i = code == '1' ? 0 : code == '2' ? 1 : code == '4' ? 2 : code == '8' ? 3 : 4;
-    return lang == kLangUk ? uk[i] : fr[i];
+// A premium square's label in the program's language, whatever the game's: the square's kind
+// above, its factor large below, so that both read at the size the board is shown.
+struct PremiumText {
+    const char* kind;
+    const char* factor;
+};
+static PremiumText PremiumLabel(char code) {
+    switch (code) {
+    case '1': return {"LETTRE", "×2"};
+    case '2': return {"LETTRE", "×3"};
+    case '4': return {"MOT", "×2"};
+    case '8': return {"MOT", "×3"};
+    default: return {"PRIME", "50"};
+    }
 }
 
 static uint32_t PremiumColour(char code, const Style& s) {
@@ -275,9 +298,10 @@ static sImage BoardPicture(const std::vector<std::string>& codes, const Style& s
                 DrawText(&img, kFontRegular, 44, "\u2605", x0 + kSquarePixels / 2, y0 + kSquarePixels / 2,
                          s.label);
             } else if (code != '.' && lang != kLangNone) {
-                DrawText(&img, kFontBold, 11, PremiumLabel(code, lang), x0 + kSquarePixels / 2,
-                         y0 + kSquarePixels / 2,
-                         code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label);
+                PremiumText text = PremiumLabel(code);
+                uint32_t ink = code == '2' || code == '8' || code == 'B' ? 0xFFFFFF : s.label;
+                DrawText(&img, kFontBold, 14, text.kind, x0 + kSquarePixels / 2, y0 + 18, ink);
+                DrawText(&img, kFontBold, 28, text.factor, x0 + kSquarePixels / 2, y0 + 42, ink);
             }
         }
     }
@@ -320,26 +344,31 @@ static void AtlasCell(int i, float* u0, float* v0, float* u1, float* v1) {
     *v0 = 1.0f - (y0 + side) / h;
 }
 
-// The six button labels, normal then pressed.
-static const char* ButtonLabel(int n, int lang) {
-    static const char* const uk[] = {"SHUFFLE", "EXCHANGE", "PASS", "CANCEL", "CHECK", "PLAY"};
-    static const char* const fr[] = {"MÉLANGER", "ÉCHANGER", "PASSER", "ANNULER", "ÉVALUER", "JOUER"};
-    return lang == kLangUk ? uk[n] : fr[n];
+// The six button labels, normal then pressed: the program's language in the scenes of every
+// game language.
+static const char* ButtonLabel(int n) {
+    static const char* const labels[] = {"MÉLANGER", "ÉCHANGER", "PASSER", "ANNULER", "ÉVALUER", "JOUER"};
+    return labels[n];
 }
 
 constexpr int kButtonCellWidth = 176;
 constexpr int kButtonCellHeight = 160;
 
-static sImage ButtonAtlas(int lang, const Style& s) {
+static sImage ButtonAtlas(const Style& s) {
     sImage img = NewImage(4 * kButtonCellWidth, 3 * kButtonCellHeight, Rgb(s.button));
+    // One size for the six labels, the largest at which the longest fits the face: the buttons are
+    // shown a quarter of the cell's size.
+    int pixels = 40;
+    for (int n = 0; n < 6; n++)
+        while (pixels > 12 && TextWidth(kFontBold, pixels, ButtonLabel(n)) > kButtonCellWidth - 20) pixels--;
     for (int i = 0; i < 12; i++) {
         int x0 = (i % 4) * kButtonCellWidth, y0 = (i / 4) * kButtonCellHeight;
         bool pressed = i >= 6;
         uint32_t face = pressed ? 0xF4C430 : s.button;
         FillRect(&img, x0, y0, x0 + kButtonCellWidth, y0 + kButtonCellHeight, Rgb(s.buttonText));
         FillRect(&img, x0 + 6, y0 + 6, x0 + kButtonCellWidth - 6, y0 + kButtonCellHeight - 6, Rgb(face));
-        DrawText(&img, kFontBold, 22, ButtonLabel(i % 6, lang == kLangNone ? kLangFr : lang),
-                 x0 + kButtonCellWidth / 2, y0 + kButtonCellHeight / 2, s.buttonText);
+        DrawText(&img, kFontBold, pixels, ButtonLabel(i % 6), x0 + kButtonCellWidth / 2,
+                 y0 + kButtonCellHeight / 2, s.buttonText);
     }
     return img;
 }
@@ -382,7 +411,7 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
 
     // Textures and materials.
     int atlas = b.Texture("tiles", TileAtlas(spec.lang));
-    int buttons = b.Texture("buttons", ButtonAtlas(spec.lang, s));
+    int buttons = b.Texture("buttons", ButtonAtlas(s));
     int glow = b.Texture("glow", GlowPicture());
     int boardTex = -1;
     if (!spec.crossagrams) {
@@ -407,8 +436,10 @@ static void BuildScene(const SceneSpec& spec, sSceneFile* out) {
     uint32_t mBlack = b.Material(0x202020, -1, 0, 0xFF, 16);
     uint32_t mBag = b.Material(0x7A4E2A, -1, 0, 0xFF, 8);
 
-    // Board frame: a slab under the board and the working area; default place (0, 3, 0.74).
-    float workY = boardH / 2 + 1.25f;
+    // Board frame: a slab under the board and the working area; default place (0, 3, 0.74). The
+    // working area stands apart from the board, a tray in the rack's wood, so that it never reads
+    // as a further row of squares.
+    float workY = boardH / 2 + 1.6f;
     float frameHalfW = boardW / 2 + 0.9f;
     float frameLo = -boardH / 2 - 0.9f, frameHi = workY + 1.25f;
     Mesh frame;

@@ -22,6 +22,7 @@
 #include "view/board_input.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/panel_frame.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
 
@@ -29,8 +30,6 @@ namespace {
 
 constexpr char kOkSound[] = "SBouOK1.wav";
 constexpr char kCloseSound[] = "SBouFer1.wav";
-constexpr char kClickForHintText[] = "Cliquez sur une case blanche, puis sur le bouton Indice pour dévoiler une lettre";
-const char* const kLevelNames[3] = {"Novice", "Intermédiaire", "Expert"};
 
 HMENU s_hCrossAgramsMenu = nullptr;
 HWND s_hListPanel = nullptr;
@@ -84,8 +83,9 @@ INT_PTR CALLBACK CrossAgramsSetUpProc(HWND dialog, UINT message, WPARAM wParam, 
         SendDlgItemMessageA(dialog, kCrossAgramsLengthSpin, SKLR_MSG_SPIN_RANGE, static_cast<WPARAM>(-1),
                             MAKELONG(kCrossAgramsShortestLength, kCrossAgramsLongestLength));
         SendDlgItemMessageA(dialog, kCrossAgramsLengthSpin, SKLR_MSG_SPIN_SET, kCrossAgramsStartLength, 0);
-        for (const char* name : kLevelNames)
-            SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        for (int text : kTextCrossAgramsLevels)
+            SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(LoadText2(text)));
         SendDlgItemMessageA(dialog, kCrossAgramsLevelList, CB_SETCURSEL, 1, 0);
         CenterWindow(dialog, MainWindow());
         return TRUE;
@@ -144,8 +144,8 @@ HWND ShowCrossAgramsList(CCrossAgrams*, HWND mainWindow, HINSTANCE instance) {
 INT_PTR CALLBACK CrossAgramsListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, kCrossAgramsPaneSlot, reinterpret_cast<LPARAM>(dialog));
-        PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_HIDE);
+        // Registered hidden, keeping the size it was built with: the layout places it only.
+        OpenPanelFrame(dialog, kCrossAgramsPaneSlot, 0);
         EnablePaneControl(kCrossAgramsPaneSlot, 1091, true);
         return TRUE;
     }
@@ -205,7 +205,7 @@ void RevealCrossAgramsLetter() {
     else if (selected->letter == kCellArrowDown)
         place = CellRow(selected->position) - word.m_nRow;
     else {
-        ShowMessageBox(kClickForHintText, MB_OK);
+        ShowMessageBox(LoadText2(kTextClickForHint), MB_OK);
         return;
     }
     mode->m_nHintPlace = place;

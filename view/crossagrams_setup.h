@@ -17,8 +17,11 @@ constexpr int kCrossAgramsMenu = 1869;
 constexpr int kCrossAgramsShortestLength = 5;
 constexpr int kCrossAgramsLongestLength = 15;
 constexpr int kCrossAgramsStartLength = 12;
-// The dictionary levels of "Novice", "Intermédiaire" and "Expert".
+// The dictionary levels of "Novice", "Intermédiaire" and "Expert", and the texts of their names.
 constexpr int kCrossAgramsLevels[3] = {2, 6, 10};
+constexpr int kTextCrossAgramsLevels[3] = {3902, 3903, 3904};
+// The hint asked for before a square is chosen.
+constexpr int kTextClickForHint = 3901;
 
 // Runs the set-up dialog over the main window with the game: true when a puzzle was made (the
 // board view set up, a new grid generated), false when cancelled (the game type back to none).

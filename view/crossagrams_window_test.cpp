@@ -6,6 +6,8 @@
 
 #include "core/crossagrams.h"
 #include "core/word_graph.h"
+#include "shell/layout_file.h"
+#include "testing/dialog_script.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -98,6 +100,44 @@ TEST_F(CrossAgramsWindowTest, ASubmittedGridKeepsCapitalsOnlyOutsideWords) {
     EXPECT_EQ(Row(Board(), 3, 2, 3), "cat");
     EXPECT_EQ(Row(Board(), 9, 2, 3), "XQZ");
     EXPECT_EQ(game->m_Board[3 * kBoardSide + 2], 'c');
+}
+
+} // namespace
+
+namespace {
+
+// The set-up dialog offers its levels from the string table, in the program's code page, with
+// "Intermédiaire" chosen; cancelled, it makes no puzzle.
+TEST_F(CrossAgramsWindowTest, TheSetUpOffersItsLevelsInTheProgramsCodePage) {
+    dialog_script::Step look;
+    look.caption = "Configuration de l'Anacrois\xE9";
+    look.readControl = kCrossAgramsLevelList;
+    look.command = IDCANCEL;
+    dialog_script::Play({look});
+    EXPECT_FALSE(RunCrossAgramsSetUp(game));
+    ASSERT_TRUE(dialog_script::Finished());
+    EXPECT_EQ(dialog_script::Played()[0].read, "Interm\xE9"
+                                               "diaire");
+    EXPECT_EQ(game->m_nGameType, kGameTypeNone);
+    game->m_nGameType = kGameCrossAgrams;
+}
+
+// The anagram-list panel keeps the size it was built with: a layout file gives it its place only,
+// and the body under its caption stays.
+TEST_F(CrossAgramsWindowTest, TheAnagramListKeepsItsBodyWhateverTheLayoutSays) {
+    HWND list = ShowCrossAgramsList(g_pCrossAgrams, main, GetModuleHandleA(nullptr));
+    ASSERT_NE(list, nullptr);
+    RECT r;
+    GetWindowRect(list, &r);
+    SIZE kept = GetRememberedPaneSize(kCrossAgramsPaneSlot);
+    EXPECT_EQ(kept.cx, r.right - r.left);
+    EXPECT_EQ(kept.cy, r.bottom - r.top);
+    RECT lists;
+    GetWindowRect(GetDlgItem(list, kCrossAgramsDownList), &lists);
+    EXPECT_GE(kept.cy, lists.bottom - r.top) << "the size holds both lists";
+    ShowWindow(list, SW_SHOW);
+    SavePicture("crossagrams_list.png");
+    DestroyWindow(list);
 }
 
 } // namespace

@@ -179,6 +179,30 @@ bool ClickListRow(HWND list, const std::string& name) {
     return false;
 }
 
+// The composed screen's pixels under a window, row by row.
+std::vector<DWORD> ScreenOfWindow(HWND window) {
+    UserComposeScreen();
+    RECT r;
+    GetWindowRect(window, &r);
+    std::vector<DWORD> pixels;
+    for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, kScreenHeight); ++y)
+        for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, kScreenWidth); ++x)
+            pixels.push_back(ScreenPixels()[y * kScreenWidth + x] & 0xFFFFFF);
+    return pixels;
+}
+
+// No visible top-level window above this one covers any of it.
+bool NothingOver(HWND window) {
+    RECT mine;
+    GetWindowRect(window, &mine);
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT theirs, both;
+        GetWindowRect(above, &theirs);
+        if (IsWindowVisible(above) && IntersectRect(&both, &mine, &theirs)) return false;
+    }
+    return true;
+}
+
 // The in-game menu, opened with Escape (the mentor panel stands over the Menu button on this
 // screen).
 HWND OpenInGameMenu() {
@@ -330,7 +354,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         HWND dialog = VisibleWindow("Sauvegarder un fichier");
         char proposed[64] = "";
         GetDlgItemTextA(dialog, IDC_FILE_NAME, proposed, sizeof proposed);
-        EXPECT_STREQ(proposed, "Lexadore 12-31-2004") << "the mode and the driven date";
+        EXPECT_STREQ(proposed, "Lexadore 31-12-2004") << "the mode and the driven date";
         TypeFileName(dialog, kSaveName);
         SavePng("08-save-dialog");
         ClickWindow(GetDlgItem(dialog, IDC_FILE_SAVE));
@@ -366,6 +390,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Charger un fichier") != nullptr; }));
     Settle();
     HWND dialog = VisibleWindow("Charger un fichier");
+    const std::vector<DWORD> loneList = ScreenOfWindow(GetDlgItem(dialog, IDC_FILE_LIST));
     // The saved game chosen in the list puts its name in the edit.
     ASSERT_TRUE(ClickListRow(GetDlgItem(dialog, IDC_FILE_LIST), std::string(kSaveName) + ".LXB"));
     char chosen[64] = "";
@@ -390,6 +415,26 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         HWND window = GetPaneWindow(panel.slot);
         if (panel.slot == kBagPanelSlot) continue;
         EXPECT_TRUE(window != nullptr && IsWindowVisible(window)) << panel.name << " after the opening";
+    }
+
+    // The in-game menu's Charger: the menu goes, and the file dialog stands alone on top, its list
+    // drawn as the lobby's dialog drew it; cancelled, the game goes on.
+    {
+        HWND menu = OpenInGameMenu();
+        ASSERT_NE(menu, nullptr);
+        ClickWindow(GetDlgItem(menu, kMenuLoad));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Charger un fichier") != nullptr; }));
+        Settle();
+        HWND fromMenu = VisibleWindow("Charger un fichier");
+        EXPECT_FALSE(IsWindow(menu) && IsWindowVisible(menu)) << "the menu window stays over the dialog";
+        EXPECT_TRUE(NothingOver(fromMenu)) << "the file dialog is top-most";
+        EXPECT_EQ(ScreenOfWindow(GetDlgItem(fromMenu, IDC_FILE_LIST)), loneList)
+            << "the list is drawn as a lone file dialog draws it";
+        SavePng("11b-load-from-menu");
+        ClickWindow(GetDlgItem(fromMenu, IDCANCEL));
+        ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Charger un fichier") == nullptr; }));
+        Settle();
+        EXPECT_EQ(GetCurrentGame(), game) << "the game goes on";
     }
 
     // Played on, the bag shown again (the profile kept its own options).

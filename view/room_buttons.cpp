@@ -51,8 +51,8 @@ constexpr int kTutorialEntries = 5;
 constexpr int kMenuButtonSide = 64;
 constexpr int kMenuButtonRight = 100;
 constexpr int kMenuButtonBottom = 55;
-constexpr char kMenuSpec[] = "Menu {p:0,0 s:90,45 d:anim n:menu%02d.bmp #:1 r:1}";
-constexpr char kBackSpec[] = "back {p:300,400 s:282,70 d:anim n:back%02d.bmp #:1 r:1}";
+constexpr char kMenuSpec[] = "{p:0,0 s:90,45 d:anim n:menu%02d.bmp #:1 r:1}";
+constexpr char kBackSpec[] = "{p:300,400 s:282,70 d:anim n:back%02d.bmp #:1 r:1}";
 constexpr char kMenuClickSound[] = "SMenCli1.wav";
 constexpr char kOkSound[] = "SBouOK1.wav";
 constexpr char kTickSound[] = "SCasCoh1.wav";
@@ -74,36 +74,37 @@ struct TutorialEntry {
     HWND window;
 };
 TutorialEntry s_TutorialPage[kTutorialEntries] = {
-    {1853, "rules {p:300,400 s:282,70 d:anim n:rules%02d.bmp #:1 r:1}", nullptr},
-    {1854, "tips {p:300,400 s:282,70 d:anim n:tips%02d.bmp #:1 r:1}", nullptr},
-    {1855, "exercices {p:300,400 s:282,70 d:anim n:exercices%02d.bmp #:1 r:1}", nullptr},
-    {1866, "commentedgames {p:300,400 s:282,70 d:anim n:commentedgames%02d.bmp #:1 r:1}", nullptr},
-    {1849, "back {p:300,400 s:282,70 d:anim n:back%02d.bmp #:1 r:1}", nullptr},
+    {1853, "{p:300,400 s:282,70 d:anim n:rules%02d.bmp #:1 r:1}", nullptr},
+    {1854, "{p:300,400 s:282,70 d:anim n:tips%02d.bmp #:1 r:1}", nullptr},
+    {1855, "{p:300,400 s:282,70 d:anim n:exercices%02d.bmp #:1 r:1}", nullptr},
+    {1866, "{p:300,400 s:282,70 d:anim n:commentedgames%02d.bmp #:1 r:1}", nullptr},
+    {1849, "{p:300,400 s:282,70 d:anim n:back%02d.bmp #:1 r:1}", nullptr},
 };
 
 // The captions, with their fields, of places 1 to 5 of each button set (none: no button there).
+// The pictures carry the buttons' words: the captions hold the fields alone.
 struct ButtonSet {
     int set;
     const char* places[kMainPlaces - 1];
 };
 const ButtonSet kButtonSets[] = {
     {kRoomButtonsPlay,
-     {"Lexadore {p:300,400 s:282,70 d:anim n:lexadore%02d.bmp #:1 r:1}",
-      "Duplicate {p:300,400 s:282,70 d:anim n:duplicate%02d.bmp #:1 r:1}",
-      "Anagram {p:300,400 s:282,70 d:anim n:anagram%02d.bmp #:1 r:1}",
-      "Conundrum {p:300,400 s:282,70 d:anim n:conundrum%02d.bmp #:1 r:1}",
-      "CrossAgrams {p:300,400 s:282,70 d:anim n:crossagram%02d.bmp #:1 r:1}"}},
+     {"{p:300,400 s:282,70 d:anim n:lexadore%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:duplicate%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:anagram%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:conundrum%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:crossagram%02d.bmp #:1 r:1}"}},
     {kRoomButtonsClass,
-     {"Tutorial {p:300,400 s:282,70 d:anim n:tutorial%02d.bmp #:1 r:1}",
-      "Library {p:300,400 s:282,70 d:anim n:library%02d.bmp #:1 r:1}",
-      "Solve Position {p:300,400 s:282,70 d:anim n:solvepos%02d.bmp #:1 r:1}", nullptr,
-      "Help File {p:300,400 s:282,70 d:anim n:help%02d.bmp #:1 r:1}"}},
+     {"{p:300,400 s:282,70 d:anim n:tutorial%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:library%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:solvepos%02d.bmp #:1 r:1}", nullptr,
+      "{p:300,400 s:282,70 d:anim n:help%02d.bmp #:1 r:1}"}},
     {kRoomButtonsChampionship,
-     {"Rated game {p:300,400 s:282,70 d:anim n:ratedgame%02d.bmp #:1 r:1}",
-      "Tournament {p:300,400 s:282,70 d:anim n:tournament%02d.bmp #:1 r:1}", nullptr, nullptr, nullptr}},
+     {"{p:300,400 s:282,70 d:anim n:ratedgame%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:tournament%02d.bmp #:1 r:1}", nullptr, nullptr, nullptr}},
     {kRoomButtonsNetwork,
-     {"OnLine {p:300,400 s:282,70 d:anim n:onlineB%02d.bmp #:1 r:1}",
-      "LAN {p:300,400 s:282,70 d:anim n:lan%02d.bmp #:1 r:1}", nullptr, nullptr, nullptr}},
+     {"{p:300,400 s:282,70 d:anim n:onlineB%02d.bmp #:1 r:1}",
+      "{p:300,400 s:282,70 d:anim n:lan%02d.bmp #:1 r:1}", nullptr, nullptr, nullptr}},
 };
 
 HWND MakeButton(HWND parent, const char* spec, int id) {

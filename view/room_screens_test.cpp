@@ -33,20 +33,17 @@ protected:
         UserComposeScreen();
         return ScreenPixels()[p.y * ScreenWidth() + p.x] & 0xFFFFFF;
     }
-    // The middle of a window on the screen.
-    static POINT Middle(HWND window) {
-        RECT r;
-        GetWindowRect(window, &r);
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
 };
 
 TEST_F(RoomScreensTest, ThePlayRoomsButtonsStandOverTheBoard) {
     ASSERT_TRUE(SwitchRoom(kRoomPlay));
     CreatePlayRoomButtons(g_hBoardWnd);
     SavePicture("play_room_buttons.png");
-    // The button's picture is the program's green tablet, not the 3D view behind it.
-    DWORD colour = Pixel(Middle(GetRoomButton(1)));
+    // The button's picture is the program's green tablet, not the 3D view behind it: beside its
+    // label, which stands in the middle.
+    RECT button;
+    GetWindowRect(GetRoomButton(1), &button);
+    DWORD colour = Pixel(POINT{button.left + 12, (button.top + button.bottom) / 2});
     EXPECT_GT(colour >> 8 & 0xFF, colour >> 16 & 0xFF) << std::hex << colour << ": green over red";
 }
 
@@ -88,6 +85,34 @@ TEST_F(RoomScreensTest, TheLobbyShowsItsBackgroundAndButtons) {
         for (int y = client.bottom / 8; y < client.bottom / 8 + 24 && !green; ++y)
             green = Pixel(POINT{top.x + x, top.y + y}) == 0xB4FFB4;
     EXPECT_TRUE(green) << "the name's colour (180, 255, 180)";
+    // Each button's corner shows the background as it is there: no rectangle of another colour
+    // stands round a round button.
+    const char* shown = client.right == 1024  ? "lobby_large"
+                        : client.right == 800 ? "lobby_small"
+                                              : "lobby_tiny";
+    BITMAPINFO* background = dibReadFile(
+        HostPathToWindows(std::string(LEXADORE_BINARY_DIR) + "/generated/media/lobby/" + shown + ".bmp")
+            .c_str());
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(dibBitCount(background), 24);
+    int buttons = 0;
+    for (HWND b = GetWindow(GetLobbyDialog(), GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT)) {
+        char cls[32] = "";
+        GetClassNameA(b, cls, sizeof cls);
+        if (std::string(cls) != SKLR_ANIM_CLASS || !IsWindowVisible(b)) continue;
+        RECT r;
+        GetWindowRect(b, &r);
+        POINT at = {r.left + 1, r.top + 1};
+        POINT inDialog = at;
+        ScreenToClient(GetLobbyDialog(), &inDialog);
+        const BYTE* px = dibBits(background) +
+                         (dibHeight(background) - 1 - inDialog.y) * dibStride(background) + 3 * inDialog.x;
+        EXPECT_EQ(Pixel(at), static_cast<DWORD>(px[2] << 16 | px[1] << 8 | px[0]))
+            << "button " << GetDlgCtrlID(b);
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 9);
+    dibFree(background);
     DestroyRoomButtons(g_hBoardWnd);
     FreeUserRecord();
     services::ClearPictures();

@@ -213,13 +213,26 @@ void PaintButton(HWND hwnd, HDC hdc) {
         int box = 13;
         int top = rc.top + (rc.bottom - rc.top - box) / 2;
         RECT mark = {rc.left, top, rc.left + box, top + box};
-        FillRect(hdc, &mark, GetSysColorBrush(COLOR_WINDOW));
-        FrameRect(hdc, &mark, GetSysColorBrush(COLOR_3DDKSHADOW));
-        if (s.check != BST_UNCHECKED) {
-            RECT in = mark;
-            InflateRect(&in, -3, -3);
-            FillRect(hdc, &in,
-                     GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
+        if (IsRadioKind(kind)) {
+            // A radio button is a round mark with a dot, a check box a square one.
+            HGDIOBJ oldPen = SelectObject(hdc, CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW)));
+            HGDIOBJ oldBrush = SelectObject(hdc, GetSysColorBrush(COLOR_WINDOW));
+            Ellipse(hdc, mark.left, mark.top, mark.right, mark.bottom);
+            if (s.check != BST_UNCHECKED) {
+                SelectObject(hdc, GetSysColorBrush(COLOR_WINDOWTEXT));
+                Ellipse(hdc, mark.left + 4, mark.top + 4, mark.right - 4, mark.bottom - 4);
+            }
+            SelectObject(hdc, oldBrush);
+            DeleteObject(SelectObject(hdc, oldPen));
+        } else {
+            FillRect(hdc, &mark, GetSysColorBrush(COLOR_WINDOW));
+            FrameRect(hdc, &mark, GetSysColorBrush(COLOR_3DDKSHADOW));
+            if (s.check != BST_UNCHECKED) {
+                RECT in = mark;
+                InflateRect(&in, -3, -3);
+                FillRect(hdc, &in,
+                         GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_3DSHADOW : COLOR_WINDOWTEXT));
+            }
         }
         RECT label = {rc.left + box + 4, rc.top, rc.right, rc.bottom};
         DrawTextA(hdc, text.c_str(), -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);

@@ -996,3 +996,70 @@ TEST_F(ControlsTest, DialogTemplatesMakeTheCommonControlsByClassName) {
 }
 
 } // namespace
+
+// A radio button's mark is round, a check box's square: the mark's corner shows the background
+// beside a radio and the frame beside a check box; the checked radio's dot fills its middle.
+TEST_F(ControlsTest, RadioButtonsAreRoundAndCheckBoxesSquare) {
+    HWND radio = Make("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 1, 10, 10, 120, 20, "Homme");
+    ASSERT_NE(Make("BUTTON", BS_AUTOCHECKBOX | WS_GROUP, 2, 10, 40, 120, 20, "Club"), nullptr);
+    SendMessageA(radio, BM_SETCHECK, BST_CHECKED, 0);
+    Pump();
+    UpdateWindow(parent);
+    Pump();
+    UserComposeScreen();
+    auto pixel = [](int x, int y) { return ScreenPixels()[y * 640 + x] & 0xFFFFFF; };
+    auto rgb = [](int colour) {
+        COLORREF c = GetSysColor(colour);
+        return (DWORD)((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    // The 13-pixel mark stands at the left, centred on the control's height.
+    int radioTop = 10 + (20 - 13) / 2, checkTop = 40 + (20 - 13) / 2;
+    EXPECT_EQ(pixel(10, checkTop), rgb(COLOR_3DDKSHADOW)) << "the check box's corner is its frame";
+    EXPECT_NE(pixel(10, radioTop), rgb(COLOR_3DDKSHADOW)) << "the radio's corner is outside its circle";
+    EXPECT_EQ(pixel(10 + 6, radioTop + 6), rgb(COLOR_WINDOWTEXT)) << "the checked radio's dot";
+    EXPECT_EQ(pixel(10 + 6, radioTop), rgb(COLOR_3DDKSHADOW)) << "the circle's top";
+}
+
+// A window that paints its whole client area, as the skinned dialogs do, over children it does not
+// clip.
+LRESULT CALLBACK PaintsOverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT all;
+    GetClientRect(hwnd, &all);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// The parent painted again over a bordered edit: the edit draws its frame again with its text, so
+// that the field keeps its border (the set-up dialog's name fields after the personality chooser).
+TEST_F(ControlsTest, AChildThePaintedParentCoversDrawsItsFrameAgain) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PaintsOverProc;
+    wc.lpszClassName = "PaintsOver";
+    RegisterClassA(&wc);
+    HWND over = CreateWindowExA(0, "PaintsOver", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", "Ondine", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 120, 24, over,
+                                (HMENU)1, nullptr, nullptr);
+    ASSERT_TRUE(over && edit);
+    UpdateWindow(over);
+    Pump();
+    UserComposeScreen();
+    auto pixel = [](int x, int y) { return ScreenPixels()[y * 640 + x] & 0xFFFFFF; };
+    const DWORD border = pixel(20, 30), inside = pixel(24, 30);
+    ASSERT_NE(border, 0xFF0000u) << "the edit's frame is drawn";
+    ASSERT_NE(inside, 0xFF0000u);
+    InvalidateRect(over, nullptr, TRUE);
+    UpdateWindow(over);
+    Pump();
+    UserComposeScreen();
+    EXPECT_EQ(pixel(20, 30), border) << "the frame, drawn again";
+    EXPECT_EQ(pixel(24, 30), inside) << "the client area, drawn again";
+    DestroyWindow(over);
+    UnregisterClassA("PaintsOver", nullptr);
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/win32/control_state.h"
+#include "platform/win32/kernel_sys.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user_controls.h"
@@ -248,10 +249,16 @@ static INT_PTR RunModal(HWND dialog, HWND owner) {
         }
     }
     DialogEnded(dialog, &result);
+    if (IsWindow(dialog) && IsWindowVisible(dialog))
+        SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // The owner comes back before the dialog goes, so that activation returns to it.
     if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) {
-        if (GetActiveWindow() == dialog && owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
+        // The ended dialog, hidden, may have lost the activation already: the owner takes it back.
+        HWND active = GetActiveWindow();
+        if ((active == dialog || active == nullptr) && owner != nullptr && IsWindow(owner))
+            SetActiveWindow(owner);
         DestroyWindow(dialog);
     }
     return result;
@@ -294,19 +301,30 @@ HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     return CreateFromTemplate(t, instance, owner, proc, param);
 }
 
+// The ended dialog is hidden at once, as the system does: a dialog that its caller follows with
+// another before the modal loop has returned (a command that ends a menu and opens a file
+// dialog) leaves nothing of itself over the next one.
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-    Hold hold(Lock());
-    CDialogState* s = DialogState(dialog);
-    CWnd* w = Find(dialog);
-    if (s == nullptr || w == nullptr) return FALSE;
-    s->ended = true;
-    s->result = result;
-    WakeQueue(w->threadId);
-    if (CQueue* q = QueueOf(w->threadId)) {
-        MSG m = {};
-        m.message = WM_NULL;
-        q->posted.push_back(m); // the modal loop looks again
+    bool ownThread = false;
+    {
+        Hold hold(Lock());
+        CDialogState* s = DialogState(dialog);
+        CWnd* w = Find(dialog);
+        if (s == nullptr || w == nullptr) return FALSE;
+        s->ended = true;
+        s->result = result;
+        ownThread = w->threadId == GetCurrentThreadId();
+        WakeQueue(w->threadId);
+        if (CQueue* q = QueueOf(w->threadId)) {
+            MSG m = {};
+            m.message = WM_NULL;
+            q->posted.push_back(m); // the modal loop looks again
+        }
     }
+    // From another thread the modal loop hides it as it ends.
+    if (ownThread && IsWindowVisible(dialog))
+        SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     return TRUE;
 }
 

@@ -143,6 +143,55 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndEndsOnEnter) {
     EXPECT_EQ(GetActiveWindow(), g_owner);
 }
 
+// The first dialog, moved to the screen's left, ends and opens the second from its OK; the second,
+// at the right, records what the screen shows of the first while it runs.
+HWND g_first = nullptr;
+bool g_firstVisibleUnderSecond = true;
+DWORD g_firstAreaPixel = 0;
+DWORD g_ownerPixel = 1;
+
+INT_PTR CALLBACK SecondDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetWindowPos(dialog, nullptr, 330, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        PostMessageA(dialog, WM_USER + 2, 0, 0);
+        return TRUE;
+    }
+    if (msg == WM_USER + 2) {
+        g_firstVisibleUnderSecond = IsWindowVisible(g_first);
+        UserComposeScreen();
+        g_firstAreaPixel = ScreenPixels()[100 * 640 + 60] & 0xFFFFFF;
+        g_ownerPixel = ScreenPixels()[470 * 640 + 5] & 0xFFFFFF;
+        EndDialog(dialog, 5);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK FirstDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        g_first = dialog;
+        SetWindowPos(dialog, nullptr, 10, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        EndDialog(dialog, 7);
+        g_events.push_back("second " + std::to_string(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner,
+                                                                      SecondDialogProc, 0)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, AnEndedDialogIsHiddenAtOnceSoTheNextOneStandsAlone) {
+    DisplayInjectKey(VK_RETURN, '\r');
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, FirstDialogProc, 0), 7);
+    EXPECT_EQ(g_events, std::vector<std::string>{"second 5"});
+    EXPECT_FALSE(g_firstVisibleUnderSecond) << "the ended dialog stayed on the screen";
+    EXPECT_EQ(g_firstAreaPixel, g_ownerPixel) << "the owner shows where the ended dialog was";
+    EXPECT_TRUE(IsWindowEnabled(g_owner));
+    EXPECT_EQ(GetActiveWindow(), g_owner);
+}
+
 TEST_F(DialogTest, EscapeGivesCancelAndAMissingTemplateGivesMinusOne) {
     DisplayInjectKey(VK_ESCAPE, 27);
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, TestDialogProc, 0), 2);
@@ -412,6 +461,53 @@ TEST_F(DialogTest, MenusAndAcceleratorsSendCommands) {
     EXPECT_STREQ(text, "");
     EXPECT_EQ(LoadStringA(nullptr, 2337, text, 3), 2);
     EXPECT_STREQ(text, "Ch");
+}
+
+} // namespace
+
+namespace {
+
+// Whether a visible top-level window above this one covers part of it.
+bool Covered(HWND window) {
+    RECT mine;
+    GetWindowRect(window, &mine);
+    for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT theirs, both;
+        GetWindowRect(above, &theirs);
+        if (IsWindowVisible(above) && IntersectRect(&both, &mine, &theirs)) return true;
+    }
+    return false;
+}
+
+HWND g_openFirst = nullptr;
+bool g_nestedCovered = true, g_siblingCovered = true;
+
+INT_PTR CALLBACK CoveredCheckProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        PostMessageA(dialog, WM_USER + 3, 0, 0);
+        return TRUE;
+    }
+    if (msg == WM_USER + 3) {
+        (GetWindow(dialog, GW_OWNER) == g_openFirst ? g_nestedCovered : g_siblingCovered) = Covered(dialog);
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A dialog opened while another stands open, owned by it or by the same owner, is shown whole on
+// top of it.
+TEST_F(DialogTest, ADialogOpenedOverAnotherStandsOnTop) {
+    // The program's main window stands above other programs' windows, and its dialogs with it.
+    SetWindowPos(g_owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    g_openFirst = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, TestDialogProc, 0);
+    ASSERT_NE(g_openFirst, nullptr);
+    ShowWindow(g_openFirst, SW_SHOW);
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_openFirst, CoveredCheckProc, 0), 1);
+    EXPECT_FALSE(g_nestedCovered) << "owned by the open dialog";
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(900), g_owner, CoveredCheckProc, 0), 1);
+    EXPECT_FALSE(g_siblingCovered) << "owned by the same owner";
+    DestroyWindow(g_openFirst);
 }
 
 } // namespace

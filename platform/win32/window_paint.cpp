@@ -7,7 +7,8 @@
 using namespace user;
 
 // Adds a rectangle (client coordinates, null for all) to a window's update area, and to the
-// children it covers when the window does not clip them.
+// children it covers when the window does not clip them: the window paints over those children
+// whole, their frames too, so each of them draws its frame again as well as its client area.
 static void AddUpdate(CWnd* w, const RECT* rc, bool erase, bool allChildren, bool noChildren) {
     RECT full = {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT r = full;
@@ -30,7 +31,7 @@ static void AddUpdate(CWnd* w, const RECT* rc, bool erase, bool allChildren, boo
         RECT overlap;
         if (!IntersectRect(&overlap, &c->rect, &r)) continue;
         OffsetRect(&overlap, -c->rect.left - c->client.left, -c->rect.top - c->client.top);
-        if (allChildren) c->needFrame = true;
+        c->needFrame = true;
         AddUpdate(c, allChildren && rc == nullptr ? nullptr : &overlap, erase, allChildren, false);
     }
 }
