@@ -12,7 +12,8 @@ if(TARGET absent_services)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LEXADORE_DIST})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main absent_services)
     target_compile_definitions(${target} PRIVATE
-      LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}" LEXADORE_DIST_DIR="${LEXADORE_DIST}")
+      LEXADORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+      LEXADORE_DIST_DIR="${LEXADORE_DIST}")
     set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL ${target})
     foreach(data scenes dictionaries exchange_tables room_pictures letter_sheets lexadore_archives
             lexadore_skins lexadore_sounds lexadore_font personalities profile_templates)

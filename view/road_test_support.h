@@ -6,25 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/dictionary_sources_test_support.h"
 #include "core/end_of_game.h"
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/move_history.h"
+#include "core/move_oracle_test_support.h"
 #include "core/player.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
@@ -219,33 +225,99 @@ inline std::string RackLetters() {
     return letters;
 }
 
-// A move of the human's rack that the program's dictionary takes, without a blank, of two to
-// four tiles when there is one.
-inline bool FindMove(CGame* game, MoveRecord* found) {
-    quickBot2usingDawg bot;
-    AIProfile profile;
-    profile.m_nDictionaryLevel = kHumanDictionaryLevel;
-    bot.SetProfile(&profile);
-    bot.SetRules(&g_GameRules);
-    std::string rack = Human(game)->m_Rack;
-    bot.SetUpPosition(game->m_Board, rack.c_str(), false, false);
-    while (bot.GenerateStep()) {
+// The words of the game's language as the dictionary's source lists give them, read apart from
+// the dictionary the program built from them.
+inline std::vector<std::string> SourceWords(int language) {
+    std::vector<std::string> words;
+    if (language == kLanguageFrench) {
+        const std::set<std::string>& french = dictionary_sources::FrenchWords();
+        words.assign(french.begin(), french.end());
+    } else {
+        for (const auto& [word, level] : dictionary_sources::EnglishWords()) words.push_back(word);
     }
-    bool any = false;
-    for (int i = 0; i < bot.CandidateCount(); ++i) {
-        const MoveRecord* m = bot.GetCandidate(i);
-        int placed = 0;
-        bool blank = false;
-        for (int k = 0; k < m->m_nLength; ++k) {
-            if (m->m_Placed[k] == 0) continue;
-            ++placed;
-            blank |= m->m_Placed[k] == '`' || (m->m_szWord[k] >= 'A' && m->m_szWord[k] <= 'Z');
+    return words;
+}
+
+// A move of the human's rack without a blank, of two to four tiles when there is one, chosen
+// without the program's engine: the brute-force oracle tries every word of the source lists at
+// every place of every line, checks each cross word against the same lists, and scores the move
+// by the rules' letter values and premium squares, apart from the game's own scoring. The best
+// score wins.
+inline bool FindMove(CGame* game, MoveRecord* found) {
+    using engine_test::Line;
+    static std::vector<std::string> words[2];
+    static std::vector<std::array<uint8_t, 27>> counts[2];
+    int language = game->m_nLanguage == kLanguageFrench ? kLanguageFrench : kLanguageEnglish;
+    if (words[language].empty()) {
+        words[language] = SourceWords(language);
+        for (const std::string& w : words[language]) {
+            std::array<uint8_t, 27> c{};
+            for (char ch : w) ++c[ch & 0x1F];
+            counts[language].push_back(c);
         }
-        if (blank || placed == 0) continue;
-        bool better = !any || (placed >= 2 && placed <= 4 && m->m_nScore > found->m_nScore);
-        if (better) {
-            *found = *m;
-            any = true;
+    }
+    std::set<std::string> known(words[language].begin(), words[language].end());
+    engine_test::Position p;
+    for (int r = 0; r < 15; ++r)
+        for (int c = 0; c < 15; ++c) p.board[r][c] = game->m_Board[r * kBoardSide + c];
+    p.rackSize = 0;
+    for (const char* t = Human(game)->m_Rack; *t; ++t) {
+        if (*t >= 'a' && *t <= 'z') ++p.rack[*t & 0x1F];
+        if ((*t >= 'a' && *t <= 'z') || *t == kBlankTile) ++p.rackSize;
+    }
+    bool empty = engine_test::BoardIsEmpty(p);
+    bool any = false;
+    int bestPlaced = 0;
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int line = 0; line < 15; ++line) {
+            Line l{p, direction, line};
+            // A word needs no letter beyond those of the rack and the line.
+            int available[27];
+            for (int c = 0; c < 27; ++c) available[c] = p.rack[c];
+            for (int i = 0; i < 15; ++i)
+                if (l.At(i)) ++available[l.At(i) & 0x1F];
+            for (size_t w = 0; w < words[language].size(); ++w) {
+                bool enough = true;
+                for (int c = 1; c < 27 && enough; ++c) enough = counts[language][w][c] <= available[c];
+                if (!enough) continue;
+                const std::string& word = words[language][w];
+                int length = static_cast<int>(word.size());
+                for (int start = 0; start + length <= 15; ++start) {
+                    int placed = 0;
+                    std::string cased;
+                    if (!engine_test::Fits(l, word, start, empty, &placed) ||
+                        !engine_test::Supplies(l, word, start, &cased))
+                        continue;
+                    bool crossWords = true;
+                    for (int i = 0; i < length && crossWords; ++i) {
+                        int at = start + i;
+                        if (l.At(at) || (!l.At(at, -1) && !l.At(at, 1))) continue;
+                        int top = 0;
+                        while (l.At(at, top - 1)) --top;
+                        std::string cross;
+                        for (int k = top; k == 0 || l.At(at, k); ++k)
+                            cross += k == 0 ? word[i] : static_cast<char>(l.At(at, k) | 0x20);
+                        crossWords = known.count(cross) > 0;
+                    }
+                    if (!crossWords) continue;
+                    int score = engine_test::Score(l, g_GameRules, cased, start, placed);
+                    bool wanted = placed >= 2 && placed <= 4;
+                    bool bestWanted = bestPlaced >= 2 && bestPlaced <= 4;
+                    if (any && (bestWanted && !wanted)) continue;
+                    if (any && bestWanted == wanted && score <= found->m_nScore) continue;
+                    std::memset(found, 0, sizeof *found);
+                    std::snprintf(found->m_szWord, sizeof found->m_szWord, "%s", cased.c_str());
+                    for (int i = 0; i < length; ++i)
+                        if (!l.At(start + i)) found->m_Placed[i] = static_cast<uint8_t>(cased[i]);
+                    found->m_nColumn = static_cast<uint8_t>(l.Column(start));
+                    found->m_nRow = static_cast<uint8_t>(l.Row(start));
+                    found->m_nDirection = static_cast<uint8_t>(direction == 0 ? kAcross : kDown);
+                    found->m_nLength = static_cast<uint8_t>(length);
+                    found->m_nScore = score;
+                    bestPlaced = placed;
+                    any = true;
+                }
+            }
         }
     }
     return any;
