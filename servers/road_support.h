@@ -45,7 +45,12 @@ public:
                                          "--proxy",
                                          Address("proxy"),
                                          "--services",
-                                         Address("services")};
+                                         Address("services"),
+                                         // every client of a road comes from 127.0.0.1
+                                         "--max-per-address",
+                                         "1000",
+                                         "--accounts-per-address",
+                                         "1000"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_child = StartProgram(args);
         if (m_child.pid < 0) return false;
