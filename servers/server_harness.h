@@ -14,6 +14,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
+#include <set>
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -91,10 +93,11 @@ public:
             if (frame.type != STILLALIVE) m_messages.push_back(std::move(frame));
     }
     std::vector<Frame>& Messages() { return m_messages; }
-    // The first message of a type, taken off the list (false when none came yet).
+    // The first message of a type, taken off the list (false when none came yet); for a type
+    // the router answers with 38 or 39 [b1(type), ...], the first such answer.
     bool Take(uint8_t type, Frame& out) {
         for (auto it = m_messages.begin(); it != m_messages.end(); ++it)
-            if (it->type == type) {
+            if (it->type == type || ((it->type == PWSUCCESS || it->type == PWFAIL) && Answers(*it, type))) {
                 out = std::move(*it);
                 m_messages.erase(it);
                 return true;
@@ -159,6 +162,12 @@ public:
         clDataList body;
         for (const char* t : texts) body.AddString(t);
         SendMessage(type, body);
+    }
+
+    static bool Answers(const Frame& f, uint8_t type) {
+        const clDataBin* answered = nullptr;
+        return type != PWSUCCESS && type != PWFAIL && f.body.GetBinaryItem(0, answered) && answered->Size() == 1 &&
+               answered->data()[0] == type;
     }
 
 private:
@@ -251,7 +260,9 @@ protected:
     WireClient& LoggedIn(const std::string& user, const std::string& from = "127.0.0.1", bool create = true) {
         WireClient& c = Connect(LinkRole::Router, from);
         EXPECT_TRUE(Handshake(c));
-        if (create) EXPECT_EQ(NewUser(c, user, "secret-77"), 0u);
+        if (create) {
+            EXPECT_EQ(NewUser(c, user, "secret-77"), 0u);
+        }
         EXPECT_EQ(Login(c, user, "secret-77"), 0u);
         return c;
     }

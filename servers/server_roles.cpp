@@ -985,7 +985,9 @@ void CServers::HandleNewUser(ServerLink& link, const Frame& frame) {
     if (!code && (secret.size() < 6 || secret.size() > 16)) code = 11;
     if (!code && Lower(secret).find(lower) != std::string::npos) code = 13;
     std::string result = AccountResultName(code);
-    if (!code && m_accountsMade[link.address].size() >= size_t(m_config.accountsPerAddress)) {
+    std::deque<int64_t>& made = m_accountsMade[link.address];
+    while (!made.empty() && ServerNowMs() - made.front() > m_config.accountWindowMs) made.pop_front();
+    if (!code && made.size() >= size_t(m_config.accountsPerAddress)) {
         Log(LOG_WARN, "limit kind=accounts-per-address address=" + link.address);
         code = 100;
         result = "rate-limited";

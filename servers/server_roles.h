@@ -115,6 +115,11 @@ public:
     size_t TicketCount() const { return m_tickets.size() + m_handovers.size(); }
     size_t ConnectionCount() const { return m_clientCount; }
     void HoldWorkers(bool hold) { m_workers.Hold(hold); }
+    size_t InHand() const {
+        size_t n = 0;
+        for (auto& item : m_links) n += size_t(item.second->pending);
+        return n;
+    }
     CServerStore& Store() { return m_store; }
     const ServerConfig& Config() const { return m_config; }
 
