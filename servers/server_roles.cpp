@@ -902,6 +902,7 @@ void CServers::HandleLogin(ServerLink& link, const Frame& frame) {
     job.expected = record.hash;
     link.pending++;
     int64_t delay = LoginDelay(accountKey, addressKey);
+    Log(LOG_DEBUG, "hash " + LinkText(link) + " request=login delay-ms=" + std::to_string(delay));
     if (delay > 0)
         m_held.push_back({now + delay, std::move(job)}); // held in order: one delay for every login
     else
@@ -1009,6 +1010,7 @@ void CServers::HandleNewUser(ServerLink& link, const Frame& frame) {
         return;
     }
     link.pending++;
+    Log(LOG_DEBUG, "hash " + LinkText(link) + " request=account");
     m_workers.Submit(std::move(job));
 }
 
