@@ -366,8 +366,20 @@ void CServers::Step(int waitMs) {
         ready = ready || (link.ready && link.pending == 0);
     }
     poll(items.data(), nfds_t(items.size()), ready ? 0 : waitMs);
-    if (items[wakeAt].revents & POLLIN)
-        for (HashJob& job : m_workers.Take()) Finished(job);
+    if (items[wakeAt].revents & POLLIN) {
+        // the new accounts of the batch are written in one transaction before any is answered
+        std::vector<HashJob> done = m_workers.Take();
+        bool batch = m_store.Begin();
+        for (HashJob& job : done)
+            if (job.request == NEWUSERREQUEST && LinkOf(job.link))
+                job.stored = int(m_store.InsertAccount(job.name, job.salt, job.hash, job.iterations));
+        if (batch && !m_store.Commit())
+            for (HashJob& job : done)
+                if (job.stored == int(CreateResult::Created)) job.stored = int(CreateResult::StoreFailed);
+        batch = m_store.Begin();
+        for (HashJob& job : done) Finished(job);
+        if (batch) m_store.Commit();
+    }
     for (size_t i = 0; i < wakeAt; i++)
         if (items[i].revents & POLLIN) Accept(m_listeners[i]);
     for (size_t i = firstLink; i < items.size(); i++) {
@@ -381,14 +393,17 @@ void CServers::Step(int waitMs) {
         Timers();
         m_nextTimers = ServerNowMs() + kTimersEveryMs;
     }
+    bool batch = false;
     for (auto it = m_links.begin(); it != m_links.end();) {
         if (it->second->closing) {
+            if (!batch) batch = m_store.Begin();
             CloseLink(*it->second);
             it = m_links.erase(it);
         } else {
             ++it;
         }
     }
+    if (batch) m_store.Commit();
 }
 
 static std::string AddressText(const sockaddr_in& address) {
@@ -606,7 +621,8 @@ void CServers::Timers() {
             }
             bool mustLogIn = link.role == LinkRole::Router || link.role == LinkRole::WaitModule ||
                              link.role == LinkRole::Proxy || link.role == LinkRole::Services;
-            if (mustLogIn && !link.authenticated && now - link.opened > m_config.loginMs) {
+            // the time the client waited for the server's own answers does not count
+            if (mustLogIn && !link.authenticated && now - link.opened - link.waited > m_config.loginMs) {
                 Close(link, "login-deadline");
                 continue;
             }
@@ -722,8 +738,8 @@ void CServers::Handle(ServerLink& link, const Frame& frame) {
 void CServers::Finished(HashJob& job) {
     ServerLink* link = LinkOf(job.link);
     if (!link) return; // the client went while its password was hashed
-    link->pending--;
     link->lastAnswer = ServerNowMs();
+    if (--link->pending == 0) link->waited += link->lastAnswer - link->pendingSince;
     if (job.request == LOGIN)
         FinishLogin(*link, job);
     else
@@ -900,7 +916,7 @@ void CServers::HandleLogin(ServerLink& link, const Frame& frame) {
     job.salt = job.known ? record.salt : m_dummySalt;
     job.iterations = job.known ? record.iterations : m_config.pbkdf2Iterations;
     job.expected = record.hash;
-    link.pending++;
+    if (link.pending++ == 0) link.pendingSince = now;
     int64_t delay = LoginDelay(accountKey, addressKey);
     Log(LOG_DEBUG, "hash " + LinkText(link) + " request=login delay-ms=" + std::to_string(delay));
     if (delay > 0)
@@ -1009,13 +1025,14 @@ void CServers::HandleNewUser(ServerLink& link, const Frame& frame) {
         Send(link, PWFAIL, RouterFailure(NEWUSERREQUEST, 100));
         return;
     }
-    link.pending++;
+    if (link.pending++ == 0) link.pendingSince = ServerNowMs();
     Log(LOG_DEBUG, "hash " + LinkText(link) + " request=account");
     m_workers.Submit(std::move(job));
 }
 
 void CServers::FinishNewUser(ServerLink& link, HashJob& job) {
-    CreateResult created = m_store.InsertAccount(job.name, job.salt, job.hash, job.iterations);
+    CreateResult created = job.stored < 0 ? m_store.InsertAccount(job.name, job.salt, job.hash, job.iterations)
+                                          : CreateResult(job.stored);
     uint32_t code = created == CreateResult::Created ? 0 : created == CreateResult::Exists ? 1 : 100;
     if (code == 0) m_accountsMade[link.address].push_back(ServerNowMs());
     Log(code == 100 ? LOG_ERROR : LOG_INFO,

@@ -117,6 +117,14 @@ bool CServerStore::Open(const std::string& path, int pbkdf2Iterations, std::stri
     return true;
 }
 
+bool CServerStore::Begin() {
+    return Exec("BEGIN IMMEDIATE");
+}
+
+bool CServerStore::Commit() {
+    return Exec("COMMIT");
+}
+
 int CServerStore::SchemaVersion() {
     CStatement read(m_db, "SELECT version FROM schema_version");
     return read.Step() == SQLITE_ROW ? int(read.ColumnInt(0)) : 0;

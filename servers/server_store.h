@@ -42,6 +42,9 @@ public:
     // Writes the WAL back into the file and closes it.
     void Close();
     int SchemaVersion();
+    // Several changes in one transaction (one write to the disk): Begin, the changes, Commit.
+    bool Begin();
+    bool Commit();
 
     // A router starting: every session row and router of earlier runs goes, this one is recorded.
     bool RegisterRouter(const std::string& owner);

@@ -26,6 +26,7 @@ struct HashJob {
     // filled by the worker
     Bytes hash;
     bool matches = false;
+    int stored = -1; // the loop: what the store did with a new account (a CreateResult)
 };
 
 class CHashWorkers {
