@@ -279,6 +279,9 @@ TEST(ServerProgram, OutOfDescriptorsAConnectionIsClosedAtOnceAndTheOthersAreAnsw
         return WriteFrame(LOBBY_MSG, body);
     };
     WireClient first(servers.Port("lobby-1"), "127.0.0.2");
+    Frame answer;
+    first.SendBytes(request());
+    ASSERT_TRUE(AnswerOf(first, LOBBY_MSG, answer));
     std::vector<std::unique_ptr<WireClient>> crowd;
     for (int i = 0; i < 60; i++)
         crowd.emplace_back(new WireClient(servers.Port("lobby-1"), "127.0.1." + std::to_string(i + 1)));
@@ -294,12 +297,11 @@ TEST(ServerProgram, OutOfDescriptorsAConnectionIsClosedAtOnceAndTheOthersAreAnsw
     });
     EXPECT_GT(closed, 0u);
     first.SendBytes(request());
-    Frame answer;
-    EXPECT_TRUE(AnswerOf(first, LOBBY_MSG, answer));
+    EXPECT_TRUE(AnswerOf(first, LOBBY_MSG, answer)) << servers.Log();
     crowd.clear();
     WireClient after(servers.Port("lobby-1"), "127.0.0.3");
     after.SendBytes(request());
-    EXPECT_TRUE(AnswerOf(after, LOBBY_MSG, answer));
+    EXPECT_TRUE(AnswerOf(after, LOBBY_MSG, answer)) << servers.Log();
 }
 
 } // namespace
