@@ -385,7 +385,7 @@ void CServers::Step(int waitMs) {
     for (size_t i = firstLink; i < items.size(); i++) {
         ServerLink* link = LinkOf(order[i - firstLink]);
         if (!link) continue;
-        if (items[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadLink(*link);
+        if (!m_stopping && (items[i].revents & (POLLIN | POLLHUP | POLLERR))) ReadLink(*link);
         ProcessInput(*link);
         if (!link->closing && link->outStart < link->out.size()) WriteLink(*link);
     }
@@ -469,25 +469,31 @@ void CServers::Refuse(ServerLink& link, const char* kind) {
     Log(LOG_WARN, "refused " + LinkText(link) + " kind=" + kind);
 }
 
+// Bytes are read into one buffer of the loop and only what came is kept: a quiet connection
+// holds no buffer of its own.
 void CServers::ReadLink(ServerLink& link) {
+    static uint8_t chunk[kReadAhead];
     size_t cap = size_t(m_config.maxMessage) + kReadAhead;
     while (link.in.size() - link.inStart < cap) {
-        if (link.inStart > 0 && link.inStart == link.in.size()) {
-            link.in.clear();
-            link.inStart = 0;
+        size_t room = std::min<size_t>(cap - (link.in.size() - link.inStart), sizeof chunk);
+        ssize_t n = recv(link.fd, chunk, room, 0);
+        if (n > 0) {
+            link.in.insert(link.in.end(), chunk, chunk + n);
+            continue;
         }
-        size_t before = link.in.size();
-        size_t room = std::min<size_t>(cap - (before - link.inStart), kReadAhead);
-        link.in.resize(before + room);
-        ssize_t n = recv(link.fd, link.in.data() + before, room, 0);
-        link.in.resize(before + size_t(n > 0 ? n : 0));
-        if (n > 0) continue;
         if (n == 0)
             Close(link, "peer-closed");
         else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             Close(link, "read-error");
         break;
     }
+}
+
+// An emptied buffer gives its memory back once it grew large.
+static void Release(Bytes& buffer, size_t& start) {
+    buffer.clear();
+    start = 0;
+    if (buffer.capacity() > 16384) Bytes().swap(buffer);
 }
 
 // Whole messages are handled in order, a few at a turn; reading stops while a request is in hand.
@@ -521,8 +527,7 @@ void CServers::ProcessInput(ServerLink& link) {
     }
     // the read part goes once it is the larger part: each byte is moved a bounded number of times
     if (link.inStart == link.in.size()) {
-        link.in.clear();
-        link.inStart = 0;
+        Release(link.in, link.inStart);
     } else if (link.inStart >= kReadAhead && link.inStart * 2 >= link.in.size()) {
         link.in.erase(link.in.begin(), link.in.begin() + long(link.inStart));
         link.inStart = 0;
@@ -540,8 +545,7 @@ void CServers::WriteLink(ServerLink& link) {
         break;
     }
     if (link.outStart == link.out.size()) {
-        link.out.clear();
-        link.outStart = 0;
+        Release(link.out, link.outStart);
     } else if (link.outStart >= kReadAhead && link.outStart * 2 >= link.out.size()) {
         link.out.erase(link.out.begin(), link.out.begin() + long(link.outStart));
         link.outStart = 0;
@@ -803,7 +807,7 @@ void CServers::HandleRouter(ServerLink& link, const Frame& frame) {
         return;
     }
     if (!link.authenticated) return;
-    if (frame.type == JOINWAITMODULE && link.role == LinkRole::Router) {
+    if (frame.type == JOINWAITMODULE) {
         // the hand-over: the name, once, soon, from this address
         m_handovers[Lower(link.name)] = {link.name, link.address, ServerNowMs() + m_config.handoverMs};
         clDataList where;
