@@ -46,7 +46,8 @@ extern char** environ;
 namespace {
 
 double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // ---- the servers' process
@@ -57,11 +58,28 @@ struct Servers {
 
     bool Start(const std::string& db, int workers, int iterations) {
         std::string log = db + ".log";
-        std::vector<std::string> args = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>>\"" + log + "\"",
-                                         LEXADORE_BINARY_DIR "/dist/lexadore_servers", "--db", db,
-                                         "--router", "0", "--wait-module", "0", "--lobby", "1=0", "--proxy", "0",
-                                         "--services", "0", "--workers", std::to_string(workers),
-                                         "--pbkdf2-iterations", std::to_string(iterations), "--log-level", "warn"};
+        std::vector<std::string> args = {"/bin/sh",
+                                         "-c",
+                                         "exec \"$0\" \"$@\" 2>>\"" + log + "\"",
+                                         LEXADORE_BINARY_DIR "/dist/lexadore_servers",
+                                         "--db",
+                                         db,
+                                         "--router",
+                                         "0",
+                                         "--wait-module",
+                                         "0",
+                                         "--lobby",
+                                         "1=0",
+                                         "--proxy",
+                                         "0",
+                                         "--services",
+                                         "0",
+                                         "--workers",
+                                         std::to_string(workers),
+                                         "--pbkdf2-iterations",
+                                         std::to_string(iterations),
+                                         "--log-level",
+                                         "warn"};
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;
@@ -83,7 +101,8 @@ struct Servers {
             }
             char role[64], host[64];
             unsigned port = 0;
-            if (std::sscanf(line, "listening %63s %63s %u", role, host, &port) == 3) ports[role] = uint16_t(port);
+            if (std::sscanf(line, "listening %63s %63s %u", role, host, &port) == 3)
+                ports[role] = uint16_t(port);
         }
         std::fclose(in);
         return ready;
@@ -144,8 +163,8 @@ Bytes PublicKeyMessage() {
 
 bool Answers(const Frame& f, uint8_t type) {
     const clDataBin* answered = nullptr;
-    return (f.type == PWSUCCESS || f.type == PWFAIL) && f.body.GetBinaryItem(0, answered) && answered->Size() == 1 &&
-           answered->data()[0] == type;
+    return (f.type == PWSUCCESS || f.type == PWFAIL) && f.body.GetBinaryItem(0, answered) &&
+           answered->Size() == 1 && answered->data()[0] == type;
 }
 
 bool TakeSessionKey(const Frame& f, SessionCipher& cipher) {
@@ -153,7 +172,8 @@ bool TakeSessionKey(const Frame& f, SessionCipher& cipher) {
     const clDataBin* encrypted = nullptr;
     uint8_t key[128];
     if (!f.body.GetListItem(1, inner) || !inner->GetBinaryItem(2, encrypted)) return false;
-    int length = RSA_private_decrypt(int(encrypted->Size()), encrypted->data(), key, g_key, RSA_PKCS1_PADDING);
+    int length =
+        RSA_private_decrypt(int(encrypted->Size()), encrypted->data(), key, g_key, RSA_PKCS1_PADDING);
     if (length != int(kSessionKeySize)) return false;
     cipher.SetKey(key, size_t(length));
     return true;
@@ -344,11 +364,13 @@ RunResult RunClients(Servers& servers, int count, const std::string& prefix, int
                     c.in.insert(c.in.end(), chunk, chunk + got);
                     continue;
                 }
-                if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) c.step = c.step == DONE ? DONE : FAILED;
+                if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                    c.step = c.step == DONE ? DONE : FAILED;
                 break;
             }
             Frame f;
-            while (c.step != FAILED && ReadFrame(c.in, c.cipher, f) == ReadResult::Message) OnMessage(c, f, result);
+            while (c.step != FAILED && ReadFrame(c.in, c.cipher, f) == ReadResult::Message)
+                OnMessage(c, f, result);
             Flush(c);
             if (c.step == DONE || c.step == FAILED) {
                 close(c.fd);
@@ -385,8 +407,8 @@ void Report(const char* title, const RunResult& r) {
     std::printf("%s: %d done, %d failed, %.1f s, servers' peak %ld MB resident, %ld descriptors\n", title,
                 r.done, r.failed, r.totalMs / 1000, r.peakKb / 1024, r.peakDescriptors);
     for (int s = 0; s < 5; s++)
-        std::printf("  %-13s p50 %9.1f ms   p99 %9.1f ms   (%zu)\n", kStepNames[s], Percentile(r.times[s], 0.5),
-                    Percentile(r.times[s], 0.99), r.times[s].size());
+        std::printf("  %-13s p50 %9.1f ms   p99 %9.1f ms   (%zu)\n", kStepNames[s],
+                    Percentile(r.times[s], 0.5), Percentile(r.times[s], 0.99), r.times[s].size());
     std::fflush(stdout);
 }
 
@@ -411,7 +433,8 @@ struct Probe {
             poll(&item, 1, 10);
             uint8_t chunk[65536];
             ssize_t n;
-            while ((n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0) in.insert(in.end(), chunk, chunk + n);
+            while ((n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT)) > 0)
+                in.insert(in.end(), chunk, chunk + n);
             if (n == 0) return -1;
             Frame f;
             while (ReadFrame(in, cipher, f) == ReadResult::Message)
@@ -477,9 +500,10 @@ void FloodCost(Servers& servers) {
         double floodMs = flooder.Wait([](const Frame& f) { return f.type == LOBBY_MSG; });
         sender.join();
         double total = floodMs >= 0 ? NowMs() - start : -1;
-        std::printf("flood %d MB of 7-byte messages: read in %.1f ms (%.1f ms per MB); another client answered "
-                    "in %.2f ms meanwhile\n",
-                    mb, total, total / mb, otherMs);
+        std::printf(
+            "flood %d MB of 7-byte messages: read in %.1f ms (%.1f ms per MB); another client answered "
+            "in %.2f ms meanwhile\n",
+            mb, total, total / mb, otherMs);
         close(flooder.fd);
         close(other.fd);
     }
@@ -531,8 +555,8 @@ void StormDelay(Servers& servers) {
     double stormMs = NowMs() - start;
     std::printf("storm of 100 wrong logins in one write: all answered in %.1f ms (", stormMs);
     for (auto& c : codes) std::printf(" %d x code %u", c.second, c.first);
-    std::printf(" ); meanwhile another client's request answered in %.2f ms and a login in %.1f ms\n", requestMs,
-                loginMs);
+    std::printf(" ); meanwhile another client's request answered in %.2f ms and a login in %.1f ms\n",
+                requestMs, loginMs);
     close(target.fd);
     close(bystander.fd);
     close(storm.fd);
@@ -570,7 +594,8 @@ int main(int argc, char** argv) {
         Servers s;
         if (!s.Start(TempDb("scaling.db"), w, iterations)) return 1;
         RunResult r = RunClients(s, scalingClients, "scale", 0);
-        Report(("scaling: " + std::to_string(scalingClients) + " clients, " + std::to_string(w) + " workers").c_str(),
+        Report(("scaling: " + std::to_string(scalingClients) + " clients, " + std::to_string(w) + " workers")
+                   .c_str(),
                r);
         s.Stop(SIGTERM);
     }
@@ -578,7 +603,9 @@ int main(int argc, char** argv) {
         Servers s;
         if (!s.Start(TempDb("load.db"), mainWorkers, iterations)) return 1;
         RunResult r = RunClients(s, clients, "load", 0);
-        Report((std::to_string(clients) + " clients at once, " + std::to_string(mainWorkers) + " workers").c_str(), r);
+        Report((std::to_string(clients) + " clients at once, " + std::to_string(mainWorkers) + " workers")
+                   .c_str(),
+               r);
         FloodCost(s);
         StormDelay(s);
         int status = s.Stop(SIGTERM);
@@ -589,7 +616,8 @@ int main(int argc, char** argv) {
         Servers s;
         if (!s.Start(db, mainWorkers, iterations)) return 1;
         RunResult r = RunClients(s, clients, "kill", clients / 2);
-        std::printf("SIGKILL after %zu accounts confirmed (%.1f s in)\n", r.confirmed.size(), r.totalMs / 1000);
+        std::printf("SIGKILL after %zu accounts confirmed (%.1f s in)\n", r.confirmed.size(),
+                    r.totalMs / 1000);
         Servers again;
         if (!again.Start(db, mainWorkers, iterations)) {
             std::printf("restart failed\n");
@@ -600,16 +628,20 @@ int main(int argc, char** argv) {
         std::set<std::string> present;
         sqlite3_stmt* read = nullptr;
         sqlite3_prepare_v2(raw, "SELECT name FROM accounts", -1, &read, nullptr);
-        while (sqlite3_step(read) == SQLITE_ROW) present.insert(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
+        while (sqlite3_step(read) == SQLITE_ROW)
+            present.insert(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)));
         sqlite3_finalize(read);
         sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &read, nullptr);
-        std::string integrity = sqlite3_step(read) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(read, 0)) : "?";
+        std::string integrity = sqlite3_step(read) == SQLITE_ROW
+                                    ? reinterpret_cast<const char*>(sqlite3_column_text(read, 0))
+                                    : "?";
         sqlite3_finalize(read);
         sqlite3_close(raw);
         size_t missing = 0;
         for (const std::string& name : r.confirmed) missing += present.count(name) == 0;
-        std::printf("after the restart: %zu accounts in the file, %zu confirmed, %zu of them missing; integrity %s\n",
-                    present.size(), r.confirmed.size(), missing, integrity.c_str());
+        std::printf(
+            "after the restart: %zu accounts in the file, %zu confirmed, %zu of them missing; integrity %s\n",
+            present.size(), r.confirmed.size(), missing, integrity.c_str());
         again.Stop(SIGTERM);
         if (missing) return 1;
     }

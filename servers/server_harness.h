@@ -14,11 +14,11 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
-#include <set>
 #include <chrono>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -135,7 +135,8 @@ public:
         const clDataBin* encrypted = nullptr;
         uint8_t key[128];
         if (!answer.body.GetListItem(1, inner) || !inner->GetBinaryItem(2, encrypted)) return false;
-        int length = RSA_private_decrypt(int(encrypted->Size()), encrypted->data(), key, m_key, RSA_PKCS1_PADDING);
+        int length =
+            RSA_private_decrypt(int(encrypted->Size()), encrypted->data(), key, m_key, RSA_PKCS1_PADDING);
         if (length != int(kSessionKeySize)) return false;
         m_cipher.SetKey(key, size_t(length));
         return true;
@@ -166,8 +167,8 @@ public:
 
     static bool Answers(const Frame& f, uint8_t type) {
         const clDataBin* answered = nullptr;
-        return type != PWSUCCESS && type != PWFAIL && f.body.GetBinaryItem(0, answered) && answered->Size() == 1 &&
-               answered->data()[0] == type;
+        return type != PWSUCCESS && type != PWFAIL && f.body.GetBinaryItem(0, answered) &&
+               answered->Size() == 1 && answered->data()[0] == type;
     }
 
 private:
@@ -186,7 +187,8 @@ inline uint32_t RouterCode(const Frame& answer) {
     clDataList* items = nullptr;
     uint8_t code[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     if (answer.body.GetListItem(1, items)) items->GetBytes(0, code, 4);
-    return uint32_t(code[0]) | (uint32_t(code[1]) << 8) | (uint32_t(code[2]) << 16) | (uint32_t(code[3]) << 24);
+    return uint32_t(code[0]) | (uint32_t(code[1]) << 8) | (uint32_t(code[2]) << 16) |
+           (uint32_t(code[3]) << 24);
 }
 
 // The servers with every role in this process, stepped by the test.

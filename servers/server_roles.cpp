@@ -275,7 +275,8 @@ bool CServers::Listen(ServerEndpoint& endpoint, LinkRole role, int32_t lobbyId, 
     if (endpoint.host.empty()) endpoint.host = m_config.listen;
     endpoint.port = ntohs(address.sin_port);
     std::printf("listening %s %s %u\n", label.c_str(), endpoint.host.c_str(), unsigned(endpoint.port));
-    Log(LOG_INFO, "listening role=" + label + " address=" + endpoint.host + ":" + std::to_string(endpoint.port));
+    Log(LOG_INFO,
+        "listening role=" + label + " address=" + endpoint.host + ":" + std::to_string(endpoint.port));
     return true;
 }
 
@@ -314,8 +315,9 @@ bool CServers::Start(std::string& error) {
         if (def.endpoint.host.empty()) def.endpoint.host = m_config.listen;
         m_lobbies[def.id].endpoint = def.endpoint;
     }
-    if (m_config.router.enabled && (!Listen(m_config.router, LinkRole::Router, 0, "router", error) ||
-                                    !Listen(m_config.waitModule, LinkRole::WaitModule, 0, "wait-module", error)))
+    if (m_config.router.enabled &&
+        (!Listen(m_config.router, LinkRole::Router, 0, "router", error) ||
+         !Listen(m_config.waitModule, LinkRole::WaitModule, 0, "wait-module", error)))
         return false;
     if (m_config.proxy.enabled && (!Listen(m_config.proxy, LinkRole::Proxy, 0, "proxy", error) ||
                                    !Listen(m_config.services, LinkRole::Services, 0, "services", error)))
@@ -416,7 +418,8 @@ void CServers::Accept(const Listener& listener) {
     for (int turn = 0; turn < kAcceptsPerTurn; turn++) {
         sockaddr_in peer;
         socklen_t length = sizeof peer;
-        int fd = accept4(listener.fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        int fd =
+            accept4(listener.fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if ((errno == EMFILE || errno == ENFILE) && m_reserveFd >= 0) {
                 // out of descriptors: the waiting connection is taken and closed, never left queued
@@ -507,13 +510,14 @@ void CServers::ProcessInput(ServerLink& link) {
             break;
         }
         size_t taken = 0;
-        ReadResult result = ReadFrame(link.in.data() + link.inStart, link.in.size() - link.inStart, link.cipher,
-                                      frame, taken, uint32_t(m_config.maxMessage));
+        ReadResult result = ReadFrame(link.in.data() + link.inStart, link.in.size() - link.inStart,
+                                      link.cipher, frame, taken, uint32_t(m_config.maxMessage));
         if (result == ReadResult::NeedMore) break;
         if (result == ReadResult::Bad) {
             uint32_t stated = StatedSize(link.in.data() + link.inStart, link.in.size() - link.inStart);
             if (stated > uint32_t(m_config.maxMessage) && stated <= kMaxMessageSize) {
-                Log(LOG_WARN, "limit kind=message-size " + LinkText(link) + " size=" + std::to_string(stated));
+                Log(LOG_WARN,
+                    "limit kind=message-size " + LinkText(link) + " size=" + std::to_string(stated));
                 Close(link, "message-limit");
             } else {
                 Refuse(link, "unreadable");
@@ -536,7 +540,8 @@ void CServers::ProcessInput(ServerLink& link) {
 
 void CServers::WriteLink(ServerLink& link) {
     while (link.outStart < link.out.size()) {
-        ssize_t n = send(link.fd, link.out.data() + link.outStart, link.out.size() - link.outStart, MSG_NOSIGNAL);
+        ssize_t n =
+            send(link.fd, link.out.data() + link.outStart, link.out.size() - link.outStart, MSG_NOSIGNAL);
         if (n > 0) {
             link.outStart += size_t(n);
             continue;
@@ -571,7 +576,8 @@ void CServers::CloseLink(ServerLink& link) {
     } else {
         if (--m_perAddress[link.address] == 0) m_perAddress.erase(link.address);
         m_clientCount--;
-        Log(LOG_INFO, "close " + LinkText(link) + " reason=" + (link.reason.empty() ? "closed" : link.reason));
+        Log(LOG_INFO,
+            "close " + LinkText(link) + " reason=" + (link.reason.empty() ? "closed" : link.reason));
     }
     close(link.fd);
 }
@@ -586,7 +592,6 @@ static std::string Lower(std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
-
 
 void CServers::Send(ServerLink& link, uint8_t type, const clDataList& body) {
     if (link.closing) return;
@@ -646,7 +651,8 @@ void CServers::Timers() {
     for (auto it = m_failures.begin(); it != m_failures.end();)
         it = now - it->second.last > m_config.lockoutMs ? m_failures.erase(it) : std::next(it);
     for (auto it = m_accountsMade.begin(); it != m_accountsMade.end();) {
-        while (!it->second.empty() && now - it->second.front() > m_config.accountWindowMs) it->second.pop_front();
+        while (!it->second.empty() && now - it->second.front() > m_config.accountWindowMs)
+            it->second.pop_front();
         it = it->second.empty() ? m_accountsMade.erase(it) : std::next(it);
     }
     WatchLobbyServers();
@@ -660,7 +666,8 @@ void CServers::WatchLobbyServers() {
         if (lobby.monitor != 0 || now < lobby.retryAt) continue;
         sockaddr_in address;
         int fd = -1;
-        if (BindAddressOf(lobby.endpoint, m_config.listen, address)) fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (BindAddressOf(lobby.endpoint, m_config.listen, address))
+            fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             if (fd >= 0) close(fd);
             lobby.retryAt = now + m_config.monitorRetryMs;
@@ -779,7 +786,6 @@ void CServers::HandleSecure(ServerLink& link, const Frame& frame) {
     std::memset(session, 0, sizeof session);
 }
 
-
 void CServers::HandleRouter(ServerLink& link, const Frame& frame) {
     if (frame.type == kSecureMessage) {
         HandleSecure(link, frame);
@@ -829,7 +835,8 @@ void CServers::HandleWaitModuleLogin(ServerLink& link, const Frame& frame) {
     bool ok = !link.authenticated && frame.body.GetStringItem(0, user) && user[0] &&
               !NameTaken(LinkRole::WaitModule, 0, user, &link);
     auto it = ok ? m_handovers.find(Lower(user)) : m_handovers.end();
-    ok = ok && it != m_handovers.end() && it->second.until >= ServerNowMs() && it->second.address == link.address;
+    ok = ok && it != m_handovers.end() && it->second.until >= ServerNowMs() &&
+         it->second.address == link.address;
     if (!ok) {
         Refuse(link, "handover");
         Send(link, PWFAIL, RouterFailure(LOGINWAITMODULE, 4));
@@ -948,7 +955,8 @@ void CServers::FinishLogin(ServerLink& link, HashJob& job) {
     } else if (code == 0) {
         m_failures.erase(accountKey);
     }
-    Log(LOG_INFO, "login name=" + Quoted(job.name) + " address=" + link.address + " result=" + LoginResultName(code));
+    Log(LOG_INFO,
+        "login name=" + Quoted(job.name) + " address=" + link.address + " result=" + LoginResultName(code));
     if (code) {
         Send(link, PWFAIL, RouterFailure(LOGIN, code));
         return;
@@ -1035,12 +1043,13 @@ void CServers::HandleNewUser(ServerLink& link, const Frame& frame) {
 }
 
 void CServers::FinishNewUser(ServerLink& link, HashJob& job) {
-    CreateResult created = job.stored < 0 ? m_store.InsertAccount(job.name, job.salt, job.hash, job.iterations)
-                                          : CreateResult(job.stored);
+    CreateResult created = job.stored < 0
+                               ? m_store.InsertAccount(job.name, job.salt, job.hash, job.iterations)
+                               : CreateResult(job.stored);
     uint32_t code = created == CreateResult::Created ? 0 : created == CreateResult::Exists ? 1 : 100;
     if (code == 0) m_accountsMade[link.address].push_back(ServerNowMs());
-    Log(code == 100 ? LOG_ERROR : LOG_INFO,
-        "account name=" + Quoted(job.name) + " address=" + link.address + " result=" + AccountResultName(code));
+    Log(code == 100 ? LOG_ERROR : LOG_INFO, "account name=" + Quoted(job.name) + " address=" + link.address +
+                                                " result=" + AccountResultName(code));
     if (code)
         Send(link, PWFAIL, RouterFailure(NEWUSERREQUEST, code));
     else
@@ -1182,8 +1191,8 @@ void CServers::HandleProxy(ServerLink& link, const Frame& frame) {
     if (link.silent) return;
     if (frame.type == LOGIN) {
         const char* user = nullptr;
-        if (link.authenticated || !frame.body.GetStringItem(0, user) || !user[0] || !LiveFrom(user, link.address) ||
-            NameTaken(LinkRole::Proxy, 0, user, &link)) {
+        if (link.authenticated || !frame.body.GetStringItem(0, user) || !user[0] ||
+            !LiveFrom(user, link.address) || NameTaken(LinkRole::Proxy, 0, user, &link)) {
             Refuse(link, "proxy-login");
             Send(link, PWFAIL, TextCode(LOGIN, "4"));
             return;
@@ -1273,8 +1282,8 @@ int RunAdmin(int argc, char** argv, std::string& out) {
     if (!words.empty()) command = words[0];
     if (words.size() > 1) argument = words[1];
     bool needsArgument = command == "unlock" || command == "unban" || command == "unlock-address";
-    if (database.empty() || (command != "sessions" && !needsArgument) || (needsArgument && argument.empty()) ||
-        words.size() > (needsArgument ? 2u : 1u)) {
+    if (database.empty() || (command != "sessions" && !needsArgument) ||
+        (needsArgument && argument.empty()) || words.size() > (needsArgument ? 2u : 1u)) {
         out = "usage: lexadore_servers admin --db FILE sessions | unlock NAME | unlock-address ADDRESS |"
               " unban NAME\n";
         return 2;
@@ -1287,7 +1296,8 @@ int RunAdmin(int argc, char** argv, std::string& out) {
     }
     if (command == "sessions") {
         for (const SessionRow& row : store.Sessions())
-            out += row.name + " " + row.role + " " + row.address + " " + std::to_string(row.connection) + "\n";
+            out +=
+                row.name + " " + row.role + " " + row.address + " " + std::to_string(row.connection) + "\n";
         return 0;
     }
     bool done = false;

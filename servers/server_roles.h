@@ -89,10 +89,10 @@ struct ServerLink {
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
-    bool ready = false;  // whole messages wait in `in`
-    int pending = 0;     // requests in hand (a hash running or a login held back): reading waits
+    bool ready = false; // whole messages wait in `in`
+    int pending = 0;    // requests in hand (a hash running or a login held back): reading waits
     int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
-    std::string reason;  // why it closes
+    std::string reason;                   // why it closes
     int64_t opened = 0, lastMessage = 0, lastSend = 0, lastAnswer = 0;
 };
 

@@ -181,7 +181,11 @@ bool CServerStore::SetStatus(const std::string& name, AccountStatus status) {
 bool CServerStore::AddSession(const SessionRow& row, const std::string& owner) {
     CStatement insert(m_db, "INSERT OR REPLACE INTO sessions (name, role, connection, address, owner)"
                             " VALUES (?, ?, ?, ?, ?)");
-    return insert.Text(1, row.name).Text(2, row.role).Int(3, row.connection).Text(4, row.address).Text(5, owner)
+    return insert.Text(1, row.name)
+               .Text(2, row.role)
+               .Int(3, row.connection)
+               .Text(4, row.address)
+               .Text(5, owner)
                .Step() == SQLITE_DONE;
 }
 

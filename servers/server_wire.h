@@ -46,8 +46,8 @@ private:
 // Reads the whole message at the front of the bytes. Message: frame filled, taken = its size;
 // NeedMore: taken = 0; Bad: a header, class or body the server refuses. A stated size over
 // maxSize is Bad as soon as the header is in.
-ReadResult ReadFrame(const uint8_t* data, size_t size, const SessionCipher& cipher, Frame& frame, size_t& taken,
-                     uint32_t maxSize = kMaxMessageSize);
+ReadResult ReadFrame(const uint8_t* data, size_t size, const SessionCipher& cipher, Frame& frame,
+                     size_t& taken, uint32_t maxSize = kMaxMessageSize);
 // The same on a buffer whose front message is erased when taken.
 ReadResult ReadFrame(Bytes& buffer, const SessionCipher& cipher, Frame& frame);
 // The size a message's header states (0 before the header is in).

@@ -13,7 +13,7 @@
 #include <vector>
 
 struct HashJob {
-    uint64_t link = 0; // the connection's serial number
+    uint64_t link = 0;   // the connection's serial number
     uint8_t request = 0; // the message type answered
     std::string name;
     std::string password;

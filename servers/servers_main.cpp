@@ -17,15 +17,19 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf(
-            "usage: lexadore_servers --db FILE [--listen ADDRESS] [--router [HOST:]PORT --wait-module [HOST:]PORT]\n"
-            "         [--lobby ID=[HOST:]PORT]... [--lobby-at ID=[HOST:]PORT]... [--room GROUP=NAME@SERVER]...\n"
+            "usage: lexadore_servers --db FILE [--listen ADDRESS] [--router [HOST:]PORT --wait-module "
+            "[HOST:]PORT]\n"
+            "         [--lobby ID=[HOST:]PORT]... [--lobby-at ID=[HOST:]PORT]... [--room "
+            "GROUP=NAME@SERVER]...\n"
             "         [--proxy [HOST:]PORT --services [HOST:]PORT] [--log-level error|warn|info|debug]\n"
             "         [--workers N] [--pbkdf2-iterations N] [--keepalive-ms N] [--idle-ms N] [--login-ms N]\n"
-            "         [--max-connections N] [--max-per-address N] [--max-message BYTES] [--max-output BYTES]\n"
+            "         [--max-connections N] [--max-per-address N] [--max-message BYTES] [--max-output "
+            "BYTES]\n"
             "         [--handover-ms N] [--ticket-ms N] [--account-failures N] [--address-failures N]\n"
             "         [--free-failures N] [--login-delay-ms N] [--login-delay-max-ms N] [--lockout-ms N]\n"
             "         [--accounts-per-address N] [--account-window-ms N] [--stop-ms N]\n"
-            "       lexadore_servers admin --db FILE sessions | unlock NAME | unlock-address ADDRESS | unban NAME\n");
+            "       lexadore_servers admin --db FILE sessions | unlock NAME | unlock-address ADDRESS | unban "
+            "NAME\n");
         return 0;
     }
     ServerConfig config;

@@ -62,7 +62,8 @@ protected:
     }
     std::vector<std::string> SessionNames() {
         std::vector<std::string> names;
-        for (const SessionRow& row : m_servers->Store().Sessions()) names.push_back(row.name + "/" + row.role);
+        for (const SessionRow& row : m_servers->Store().Sessions())
+            names.push_back(row.name + "/" + row.role);
         return names;
     }
 };
@@ -200,9 +201,11 @@ TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
         const char* v1 =
             "PRAGMA journal_mode=WAL;"
             "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
-            "CREATE TABLE accounts (name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL, hash BLOB NOT NULL,"
+            "CREATE TABLE accounts (name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL, hash BLOB NOT "
+            "NULL,"
             " iterations INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0);"
-            "CREATE TABLE sessions (name TEXT NOT NULL COLLATE NOCASE, role TEXT NOT NULL, PRIMARY KEY (name, role));"
+            "CREATE TABLE sessions (name TEXT NOT NULL COLLATE NOCASE, role TEXT NOT NULL, PRIMARY KEY "
+            "(name, role));"
             "INSERT INTO sessions VALUES ('Elder', 'router');"
             "CREATE TABLE tickets (token TEXT PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL,"
             " until_ms INTEGER NOT NULL);"
@@ -229,7 +232,8 @@ TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 3", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(raw);
     }
     CServerStore newer;

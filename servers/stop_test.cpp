@@ -84,9 +84,23 @@ public:
         }
     }
     bool Start(const std::string& shellLimits = "", std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"/bin/sh", "-c", shellLimits + "exec \"$0\" \"$@\" 2>\"" + m_log + "\"",
-                                         LEXADORE_SERVERS, "--db", m_db, "--router", "0", "--wait-module", "0",
-                                         "--lobby", "1=0", "--proxy", "0", "--services", "0", "--log-level",
+        std::vector<std::string> args = {"/bin/sh",
+                                         "-c",
+                                         shellLimits + "exec \"$0\" \"$@\" 2>\"" + m_log + "\"",
+                                         LEXADORE_SERVERS,
+                                         "--db",
+                                         m_db,
+                                         "--router",
+                                         "0",
+                                         "--wait-module",
+                                         "0",
+                                         "--lobby",
+                                         "1=0",
+                                         "--proxy",
+                                         "0",
+                                         "--services",
+                                         "0",
+                                         "--log-level",
                                          "debug"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_child = StartProgram(args);
@@ -199,7 +213,8 @@ TEST(ServerProgram, AnOperatorsRunLogsWithoutSecretsAndStopsCleanlyOnSigterm) {
 
     // the operator lists the sessions and lifts a ban
     int status = -1;
-    EXPECT_NE(Admin(servers.Database(), {"sessions"}, status).find("Keeper router 127.0.0.2"), std::string::npos);
+    EXPECT_NE(Admin(servers.Database(), {"sessions"}, status).find("Keeper router 127.0.0.2"),
+              std::string::npos);
     EXPECT_EQ(status, 0);
     {
         CServerStore store;
@@ -244,13 +259,13 @@ TEST(ServerProgram, AnOperatorsRunLogsWithoutSecretsAndStopsCleanlyOnSigterm) {
     EXPECT_TRUE(!wal || wal.tellg() == 0); // written back into the file
 
     std::string log = servers.Log();
-    for (const char* line :
-         {" info start listen=127.0.0.1 workers=4", " info open connection=", " role=router address=127.0.0.2",
-          " info account name=Keeper address=127.0.0.2 result=created",
-          " info login name=Keeper address=127.0.0.2 result=wrong-password",
-          " info login name=Keeper address=127.0.0.2 result=banned",
-          " info login name=Keeper address=127.0.0.2 result=ok", " info stop connections=", " reason=stop",
-          " info stopped"})
+    for (const char* line : {" info start listen=127.0.0.1 workers=4",
+                             " info open connection=", " role=router address=127.0.0.2",
+                             " info account name=Keeper address=127.0.0.2 result=created",
+                             " info login name=Keeper address=127.0.0.2 result=wrong-password",
+                             " info login name=Keeper address=127.0.0.2 result=banned",
+                             " info login name=Keeper address=127.0.0.2 result=ok",
+                             " info stop connections=", " reason=stop", " info stopped"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     for (const std::string& secret : {password, wrong, body, ticket})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
@@ -302,6 +317,61 @@ TEST(ServerProgram, OutOfDescriptorsAConnectionIsClosedAtOnceAndTheOthersAreAnsw
     WireClient after(servers.Port("lobby-1"), "127.0.0.3");
     after.SendBytes(request());
     EXPECT_TRUE(AnswerOf(after, LOBBY_MSG, answer)) << servers.Log();
+}
+
+} // namespace
+
+namespace {
+
+bool Parses(std::vector<std::string> words, ServerConfig& config, std::string& error) {
+    words.insert(words.begin(), "lexadore_servers");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    return ParseServerArguments(int(argv.size()), argv.data(), config, error);
+}
+
+// Loopback unless told otherwise; a role's own host must be loopback or the listen address.
+TEST(ServerListening, LoopbackByDefaultAndTheListenAddressOnlyWhenGiven) {
+    struct Case {
+        std::vector<std::string> words;
+        bool parses, starts;
+        const char* error;
+    } cases[] = {
+        {{"--router", "0", "--wait-module", "0"}, true, true, ""},
+        {{"--router", "127.0.0.5:0", "--wait-module", "127.0.0.5:0"}, true, true, ""},
+        {{"--router", "192.0.2.7:0", "--wait-module", "0"},
+         true,
+         false,
+         "router: only loopback addresses and the listen address"},
+        {{"--listen", "0.0.0.0", "--router", "0", "--wait-module", "0"},
+         false,
+         false,
+         "bad value for --listen"},
+        {{"--listen", "not-an-address"}, false, false, "bad value for --listen"},
+        {{"--router", "0"}, false, false, "--router and --wait-module go together"},
+    };
+    for (Case& c : cases) {
+        ServerConfig config;
+        config.logSink = [](const std::string&) {};
+        std::string error;
+        std::vector<std::string> words = c.words;
+        words.push_back("--db");
+        words.push_back(HarnessTempPath("state.db"));
+        bool parsed = Parses(words, config, error);
+        EXPECT_EQ(parsed, c.parses) << c.words[1] << " " << error;
+        bool started = false;
+        if (parsed) {
+            CServers servers(config);
+            started = servers.Start(error);
+            if (started) {
+                EXPECT_EQ(servers.Config().router.host,
+                          c.words[1].find(':') == std::string::npos ? "127.0.0.1" : "127.0.0.5");
+                servers.Stop();
+            }
+        }
+        EXPECT_EQ(started, c.starts) << c.words[1];
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 } // namespace
