@@ -38,6 +38,7 @@ constexpr size_t kReadAhead = 65536;
 constexpr int kMessagesPerTurn = 64;
 constexpr int kAcceptsPerTurn = 256;
 constexpr int kTimersEveryMs = 20;
+constexpr int kAcceptPauseMs = 100;
 
 // ---- the command line
 
@@ -351,7 +352,8 @@ ServerLink* CServers::LinkOf(uint64_t serial) {
 
 void CServers::Step(int waitMs) {
     std::vector<pollfd> items;
-    if (!m_stopping)
+    // without even the reserve descriptor the listeners wait a moment rather than spin
+    if (!m_stopping && ServerNowMs() >= m_acceptPausedUntil)
         for (const Listener& l : m_listeners) items.push_back({l.fd, POLLIN, 0});
     size_t wakeAt = items.size();
     items.push_back({m_workers.WakeDescriptor(), POLLIN, 0});
@@ -415,6 +417,7 @@ static std::string AddressText(const sockaddr_in& address) {
 }
 
 void CServers::Accept(const Listener& listener) {
+    if (m_reserveFd < 0) m_reserveFd = OpenReserve();
     for (int turn = 0; turn < kAcceptsPerTurn; turn++) {
         sockaddr_in peer;
         socklen_t length = sizeof peer;
@@ -430,6 +433,7 @@ void CServers::Accept(const Listener& listener) {
                 Log(LOG_WARN, "limit kind=descriptors role=" + std::string(RoleName(listener.role)));
                 if (taken >= 0) continue;
             }
+            if (errno == EMFILE || errno == ENFILE) m_acceptPausedUntil = ServerNowMs() + kAcceptPauseMs;
             return;
         }
         std::string address = AddressText(peer);

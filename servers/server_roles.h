@@ -202,6 +202,7 @@ private:
     Bytes m_dummySalt;
     int m_reserveFd = -1;
     int64_t m_nextTimers = 0;
+    int64_t m_acceptPausedUntil = 0;
     bool m_stopping = false;
     bool m_stopped = false;
 };
