@@ -214,7 +214,7 @@ TEST_F(ServerDefence, WrongPasswordsAreSlowedThenLockedOutUntilTheLockoutEnds) {
         ASSERT_TRUE(Answer(guesser, LOGIN, answer));
         EXPECT_EQ(RouterCode(answer), 15u);
     }
-    EXPECT_TRUE(LogHas("limit kind=lockout key=account:victim"));
+    EXPECT_TRUE(LogHas("limit kind=lockout subject=account:victim"));
     // locked out: even the right password from another address, answered without a hash
     WireClient& owner = Connect(LinkRole::Router, "127.0.0.4");
     ASSERT_TRUE(Handshake(owner));

@@ -867,7 +867,7 @@ void CServers::CountFailure(const std::string& key, int limit, const std::string
     if (failures.count >= limit) {
         failures.count = 0;
         m_store.SetLockout(key, failures.last + m_config.lockoutMs);
-        Log(LOG_WARN, "limit kind=lockout key=" + Quoted(key) + " address=" + address);
+        Log(LOG_WARN, "limit kind=lockout subject=" + Quoted(key) + " address=" + address);
     }
 }
 
