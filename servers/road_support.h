@@ -31,21 +31,12 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Start(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {LEXADORE_SERVERS,
-                                         "--db",
-                                         m_database,
-                                         "--pbkdf2-iterations",
-                                         "1000",
-                                         "--router",
-                                         Address("router"),
-                                         "--wait-module",
-                                         Address("wait-module"),
-                                         "--lobby",
-                                         "1=" + Address("lobby-1"),
-                                         "--proxy",
-                                         Address("proxy"),
-                                         "--services",
-                                         Address("services")};
+        std::vector<std::string> args = {LEXADORE_SERVERS, "--db", m_database, "--pbkdf2-iterations", "1000",
+                                         "--router", Address("router"), "--wait-module",
+                                         Address("wait-module"), "--lobby", "1=" + Address("lobby-1"),
+                                         "--proxy", Address("proxy"), "--services", Address("services"),
+                                         // every client of a road comes from 127.0.0.1
+                                         "--max-per-address", "1000", "--accounts-per-address", "1000"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_child = StartProgram(args);
         if (m_child.pid < 0) return false;

@@ -1,19 +1,23 @@
 // The stand-in servers of the online service in one program: router with its wait module, lobby
 // servers, proxy and services wait module, each a listener of its own on its address and port,
-// all served by one poll loop. servers/RULES.md says what each answers.
+// all served by one poll loop, with password hashing on a small pool of worker threads.
+// servers/RULES.md says what each answers and names every limit, option and log line.
 #pragma once
 
 #include "servers/server_store.h"
 #include "servers/server_wire.h"
+#include "servers/server_workers.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct ServerEndpoint {
-    std::string host = "127.0.0.1";
+    std::string host; // empty: the listen address
     uint16_t port = 0;
     bool enabled = false;
 };
@@ -30,47 +34,95 @@ struct RoomDef {
     int32_t server = 0;
 };
 
+enum LogLevel { LOG_ERROR = 0, LOG_WARN = 1, LOG_INFO = 2, LOG_DEBUG = 3 };
+
 struct ServerConfig {
     std::string database;
+    std::string listen = "127.0.0.1";
     ServerEndpoint router, waitModule, proxy, services;
     std::vector<LobbyServerDef> lobbies;
     std::vector<RoomDef> rooms;
     int keepAliveMs = 30000;
     int idleMs = 120000;
     int pbkdf2Iterations = 100000;
+    int workers = 4;
+    int maxConnections = 10000;
+    int maxPerAddress = 32;
+    int maxMessage = 65536;
+    int maxOutput = 1048576;
+    int loginMs = 60000;
+    int handoverMs = 10000;
     int ticketMs = 30000;
+    int accountFailures = 10;
+    int addressFailures = 30;
+    int freeFailures = 3;
+    int loginDelayMs = 500;
+    int loginDelayMaxMs = 8000;
+    int lockoutMs = 900000;
+    int accountsPerAddress = 10;
+    int accountWindowMs = 3600000;
+    int stopMs = 5000;
     int monitorRetryMs = 1000;
+    int logLevel = LOG_INFO;
+    // Where log lines go (standard error when empty).
+    std::function<void(const std::string&)> logSink;
 };
 
 // Reads the command line; false with a message for a bad one.
 bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::string& error);
+// `lexadore_servers admin --db FILE COMMAND...`: the exit status; what it did on out.
+int RunAdmin(int argc, char** argv, std::string& out);
 
 enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor };
 
 struct ServerLink {
+    uint64_t serial = 0;
     int fd = -1;
     LinkRole role = LinkRole::Router;
     int32_t lobbyId = 0; // lobby and monitor links
+    std::string address; // the peer's
     Bytes in, out;
+    size_t inStart = 0, outStart = 0; // bytes already read from in, already sent from out
     SessionCipher cipher;
     std::string name; // the authenticated (or, credential-less, the accepted) user
     bool authenticated = false;
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
-    int64_t lastReceive = 0, lastSend = 0;
+    bool ready = false; // whole messages wait in `in`
+    int pending = 0;    // requests in hand (a hash running or a login held back): reading waits
+    int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
+    std::string reason;                   // why it closes
+    int64_t opened = 0, lastMessage = 0, lastSend = 0, lastAnswer = 0;
 };
 
 class CServers {
 public:
     explicit CServers(const ServerConfig& config);
     ~CServers();
-    // Opens the store and binds every listener; prints one "listening ROLE HOST PORT" line each.
+    // Opens the store, raises the descriptor limit, starts the workers and binds every listener;
+    // prints one "listening ROLE HOST PORT" line each, then "ready".
     bool Start(std::string& error);
-    // Serves until the process is ended.
-    void Run();
+    // Serves until the stop descriptor (a signalfd, say) turns readable or Stop is called, then
+    // stops cleanly.
+    void Run(int stopFd = -1);
     // One pass of the loop, waiting at most waitMs.
     void Step(int waitMs);
+    // Stops accepting, answers what is in hand (at most stopMs), closes every connection, removes
+    // the session rows and closes the store.
+    void Stop();
+
+    // For the tests.
+    size_t TicketCount() const { return m_tickets.size() + m_handovers.size(); }
+    size_t ConnectionCount() const { return m_clientCount; }
+    void HoldWorkers(bool hold) { m_workers.Hold(hold); }
+    size_t InHand() const {
+        size_t n = 0;
+        for (auto& item : m_links) n += size_t(item.second->pending);
+        return n;
+    }
+    CServerStore& Store() { return m_store; }
+    const ServerConfig& Config() const { return m_config; }
 
 private:
     struct Listener {
@@ -81,37 +133,80 @@ private:
     struct LobbyState {
         ServerEndpoint endpoint;
         bool up = false;
-        int monitorFd = -1;
+        uint64_t monitor = 0;
         int64_t retryAt = 0;
     };
+    struct Ticket {
+        std::string name, address;
+        int64_t until = 0;
+    };
+    struct Failures {
+        int count = 0;
+        int64_t last = 0;
+    };
+    struct HeldLogin {
+        int64_t at;
+        HashJob job;
+    };
 
-    bool Listen(const ServerEndpoint& endpoint, LinkRole role, int32_t lobbyId, const char* label,
+    bool Listen(ServerEndpoint& endpoint, LinkRole role, int32_t lobbyId, const std::string& label,
                 std::string& error);
     void Accept(const Listener& listener);
     void ReadLink(ServerLink& link);
+    void ProcessInput(ServerLink& link);
     void WriteLink(ServerLink& link);
+    void Close(ServerLink& link, const char* reason);
     void CloseLink(ServerLink& link);
     void Timers();
     void WatchLobbyServers();
+    void Finished(HashJob& job);
     void Send(ServerLink& link, uint8_t type, const clDataList& body);
     void Handle(ServerLink& link, const Frame& frame);
     void HandleSecure(ServerLink& link, const Frame& frame);
     void HandleRouter(ServerLink& link, const Frame& frame);
     void HandleLogin(ServerLink& link, const Frame& frame);
+    void FinishLogin(ServerLink& link, HashJob& job);
     void HandleNewUser(ServerLink& link, const Frame& frame);
+    void FinishNewUser(ServerLink& link, HashJob& job);
+    void HandleWaitModuleLogin(ServerLink& link, const Frame& frame);
     void HandleLobbyDirectory(ServerLink& link, const Frame& frame);
     void HandleServicesDirectory(ServerLink& link, const Frame& frame);
     void HandleLobbyServer(ServerLink& link, const Frame& frame);
     void HandleProxy(ServerLink& link, const Frame& frame);
     void HandleServicesModule(ServerLink& link, const Frame& frame);
     bool NameTaken(LinkRole role, int32_t lobbyId, const std::string& name, const ServerLink* except) const;
+    bool LiveFrom(const std::string& name, const std::string& address);
     void Broadcast(const clDataList& body, bool lobbyClientsOnly);
+    void Refuse(ServerLink& link, const char* kind);
+    bool LockedOut(const std::string& key, int64_t now);
+    void CountFailure(const std::string& key, int limit, const std::string& address);
+    int64_t LoginDelay(const std::string& accountKey, const std::string& addressKey) const;
+    void Log(int level, const std::string& line);
+    ServerLink* LinkOf(uint64_t serial);
 
     ServerConfig m_config;
     CServerStore m_store;
+    CHashWorkers m_workers;
+    std::string m_owner; // this router's record in the store
     std::vector<Listener> m_listeners;
-    std::map<int, std::unique_ptr<ServerLink>> m_links;
+    std::map<uint64_t, std::unique_ptr<ServerLink>> m_links;
+    std::map<std::string, size_t> m_perAddress;
+    size_t m_clientCount = 0;
+    uint64_t m_nextSerial = 1;
     std::map<int32_t, LobbyState> m_lobbies;
+    std::map<std::string, Ticket> m_tickets;   // the proxy's login texts
+    std::map<std::string, Ticket> m_handovers; // by lower-case name: the wait module's hand-overs
+    std::map<std::string, Failures> m_failures;
+    std::map<std::string, std::deque<int64_t>> m_accountsMade; // by address
+    std::deque<HeldLogin> m_held;
+    Bytes m_dummySalt;
+    int m_reserveFd = -1;
+    int64_t m_nextTimers = 0;
+    int64_t m_acceptPausedUntil = 0;
+    bool m_stopping = false;
+    bool m_stopped = false;
 };
 
+// The servers' clock: monotonic milliseconds (the tests move it on with ServerClockAdvance).
 int64_t ServerNowMs();
+void ServerClockAdvance(int64_t ms);

@@ -6,7 +6,10 @@
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 // One prepared statement, finalized at the end of its scope.
@@ -46,70 +49,128 @@ private:
 } // namespace
 
 CServerStore::~CServerStore() {
-    if (m_db) sqlite3_close(m_db);
+    Close();
+}
+
+void CServerStore::Close() {
+    if (!m_db) return;
+    Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 bool CServerStore::Exec(const char* sql) {
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool CServerStore::Open(const std::string& path, int pbkdf2Iterations) {
+static const char* const kCreateTables[] = {
+    "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS accounts (name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL,"
+    " hash BLOB NOT NULL, iterations INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS sessions (name TEXT NOT NULL COLLATE NOCASE, role TEXT NOT NULL,"
+    " connection INTEGER NOT NULL, address TEXT NOT NULL, owner TEXT NOT NULL, PRIMARY KEY (name, role))",
+    "CREATE TABLE IF NOT EXISTS routers (owner TEXT PRIMARY KEY, pid INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS lockouts (key TEXT PRIMARY KEY COLLATE NOCASE, until_ms INTEGER NOT NULL)",
+};
+
+// Version 1 kept sessions by name and role only, and tickets in a table; both are dropped (a
+// version-1 session is stale by now and tickets live in the servers' memory).
+bool CServerStore::Migrate(int from) {
+    if (from != 1) return false;
+    return Exec("DROP TABLE IF EXISTS sessions") && Exec("DROP TABLE IF EXISTS tickets");
+}
+
+bool CServerStore::Open(const std::string& path, int pbkdf2Iterations, std::string* error) {
     m_iterations = pbkdf2Iterations;
-    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) return false;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) return fail("cannot open " + path);
     sqlite3_busy_timeout(m_db, 5000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) return false;
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool ok =
-        Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)") &&
-        Exec("CREATE TABLE IF NOT EXISTS accounts (name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL,"
-             " hash BLOB NOT NULL, iterations INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0)") &&
-        Exec("CREATE TABLE IF NOT EXISTS sessions (name TEXT NOT NULL COLLATE NOCASE, role TEXT NOT NULL,"
-             " PRIMARY KEY (name, role))") &&
-        Exec("CREATE TABLE IF NOT EXISTS tickets (token TEXT PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT "
-             "NULL,"
-             " until_ms INTEGER NOT NULL)");
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))
+        return fail(path + " is not a database");
+    if (!Exec("BEGIN IMMEDIATE")) return fail(path + " is busy");
+    bool ok = Exec(kCreateTables[0]);
+    int version = 0;
     if (ok) {
         CStatement read(m_db, "SELECT version FROM schema_version");
-        if (read.Step() == SQLITE_ROW) {
-            ok = read.ColumnInt(0) == kSchemaVersion;
-        } else {
-            CStatement write(m_db, "INSERT INTO schema_version (version) VALUES (?)");
-            ok = write.Int(1, kSchemaVersion).Step() == SQLITE_DONE;
-        }
+        if (read.Step() == SQLITE_ROW) version = int(read.ColumnInt(0));
     }
+    std::string why;
+    if (ok && version != 0 && version != kSchemaVersion && !Migrate(version)) {
+        ok = false;
+        why = path + ": schema version " + std::to_string(version) + " is not known";
+    }
+    for (const char* sql : kCreateTables)
+        if (ok) ok = Exec(sql);
+    if (ok && version != kSchemaVersion) {
+        ok = Exec("DELETE FROM schema_version");
+        CStatement write(m_db, "INSERT INTO schema_version (version) VALUES (?)");
+        ok = ok && write.Int(1, kSchemaVersion).Step() == SQLITE_DONE;
+    }
+    if (!Exec(ok ? "COMMIT" : "ROLLBACK") || !ok) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return fail(why.empty() ? "cannot set up " + path : why);
+    }
+    return true;
+}
+
+bool CServerStore::Begin() {
+    return Exec("BEGIN IMMEDIATE");
+}
+
+bool CServerStore::Commit() {
+    return Exec("COMMIT");
+}
+
+int CServerStore::SchemaVersion() {
+    CStatement read(m_db, "SELECT version FROM schema_version");
+    return read.Step() == SQLITE_ROW ? int(read.ColumnInt(0)) : 0;
+}
+
+bool CServerStore::RegisterRouter(const std::string& owner) {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = Exec("DELETE FROM sessions") && Exec("DELETE FROM routers");
+    CStatement insert(m_db, "INSERT INTO routers (owner, pid) VALUES (?, ?)");
+    ok = ok && insert.Text(1, owner).Int(2, getpid()).Step() == SQLITE_DONE;
     return Exec(ok ? "COMMIT" : "ROLLBACK") && ok;
 }
 
-bool CServerStore::ClearSessions() {
-    return Exec("DELETE FROM sessions");
+bool CServerStore::UnregisterRouter(const std::string& owner) {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    CStatement sessions(m_db, "DELETE FROM sessions WHERE owner = ?");
+    CStatement routers(m_db, "DELETE FROM routers WHERE owner = ?");
+    bool ok = sessions.Text(1, owner).Step() == SQLITE_DONE && routers.Text(1, owner).Step() == SQLITE_DONE;
+    return Exec(ok ? "COMMIT" : "ROLLBACK") && ok;
 }
 
 CreateResult CServerStore::CreateAccount(const std::string& name, const std::string& password) {
     Bytes salt(16);
     if (!RandomBytes(salt.data(), salt.size())) return CreateResult::StoreFailed;
-    Bytes hash = PasswordHash(password, salt, m_iterations);
+    return InsertAccount(name, salt, PasswordHash(password, salt, m_iterations), m_iterations);
+}
+
+CreateResult CServerStore::InsertAccount(const std::string& name, const Bytes& salt, const Bytes& hash,
+                                         int iterations) {
     CStatement insert(m_db, "INSERT INTO accounts (name, salt, hash, iterations) VALUES (?, ?, ?, ?)");
-    int result = insert.Text(1, name).Blob(2, salt).Blob(3, hash).Int(4, m_iterations).Step();
+    int result = insert.Text(1, name).Blob(2, salt).Blob(3, hash).Int(4, iterations).Step();
     if (result == SQLITE_DONE) return CreateResult::Created;
     return result == SQLITE_CONSTRAINT ? CreateResult::Exists : CreateResult::StoreFailed;
 }
 
-LoginCheck CServerStore::CheckLogin(const std::string& name, const std::string& password) {
+LoginCheck CServerStore::ReadAccount(const std::string& name, AccountRecord& record) {
     CStatement read(m_db, "SELECT salt, hash, iterations, status FROM accounts WHERE name = ?");
     if (!read.Ok()) return LoginCheck::StoreFailed;
     int step = read.Text(1, name).Step();
     if (step == SQLITE_DONE) return LoginCheck::NoSuchUser;
     if (step != SQLITE_ROW) return LoginCheck::StoreFailed;
-    Bytes salt = read.ColumnBlob(0), hash = read.ColumnBlob(1);
-    Bytes given = PasswordHash(password, salt, int(read.ColumnInt(2)));
-    if (given.size() != hash.size() || CRYPTO_memcmp(given.data(), hash.data(), hash.size()) != 0)
-        return LoginCheck::WrongPassword;
-    switch (read.ColumnInt(3)) {
-    case ACCOUNT_BANNED: return LoginCheck::Banned;
-    case ACCOUNT_BLOCKED: return LoginCheck::Blocked;
-    case ACCOUNT_LOCKED: return LoginCheck::Locked;
-    default: return LoginCheck::Ok;
-    }
+    record.salt = read.ColumnBlob(0);
+    record.hash = read.ColumnBlob(1);
+    record.iterations = int(read.ColumnInt(2));
+    record.status = int(read.ColumnInt(3));
+    return LoginCheck::Ok;
 }
 
 bool CServerStore::SetStatus(const std::string& name, AccountStatus status) {
@@ -117,41 +178,57 @@ bool CServerStore::SetStatus(const std::string& name, AccountStatus status) {
     return update.Int(1, status).Text(2, name).Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
 }
 
-bool CServerStore::AddSession(const std::string& name, const std::string& role) {
-    CStatement insert(m_db, "INSERT OR REPLACE INTO sessions (name, role) VALUES (?, ?)");
-    return insert.Text(1, name).Text(2, role).Step() == SQLITE_DONE;
+bool CServerStore::AddSession(const SessionRow& row, const std::string& owner) {
+    CStatement insert(m_db, "INSERT OR REPLACE INTO sessions (name, role, connection, address, owner)"
+                            " VALUES (?, ?, ?, ?, ?)");
+    return insert.Text(1, row.name)
+               .Text(2, row.role)
+               .Int(3, row.connection)
+               .Text(4, row.address)
+               .Text(5, owner)
+               .Step() == SQLITE_DONE;
 }
 
-bool CServerStore::RemoveSession(const std::string& name, const std::string& role) {
-    CStatement remove(m_db, "DELETE FROM sessions WHERE name = ? AND role = ?");
-    return remove.Text(1, name).Text(2, role).Step() == SQLITE_DONE;
+bool CServerStore::RemoveSession(const std::string& name, const std::string& role, int64_t connection,
+                                 const std::string& owner) {
+    CStatement remove(m_db,
+                      "DELETE FROM sessions WHERE name = ? AND role = ? AND connection = ? AND owner = ?");
+    return remove.Text(1, name).Text(2, role).Int(3, connection).Text(4, owner).Step() == SQLITE_DONE;
 }
 
-bool CServerStore::HasLiveSession(const std::string& name) {
-    CStatement read(m_db, "SELECT 1 FROM sessions WHERE name = ?");
-    return read.Text(1, name).Step() == SQLITE_ROW;
+static bool ProcessAlive(int64_t pid) {
+    return pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-bool CServerStore::AddTicket(const std::string& token, const std::string& name, const std::string& kind,
-                             int64_t until) {
-    CStatement insert(m_db,
-                      "INSERT OR REPLACE INTO tickets (token, name, kind, until_ms) VALUES (?, ?, ?, ?)");
-    return insert.Text(1, token).Text(2, name).Text(3, kind).Int(4, until).Step() == SQLITE_DONE;
+std::vector<std::string> CServerStore::LiveSessionAddresses(const std::string& name) {
+    std::vector<std::string> addresses;
+    CStatement read(m_db, "SELECT s.address, r.pid FROM sessions s JOIN routers r ON s.owner = r.owner"
+                          " WHERE s.name = ?");
+    read.Text(1, name);
+    while (read.Step() == SQLITE_ROW)
+        if (ProcessAlive(read.ColumnInt(1))) addresses.push_back(read.ColumnText(0));
+    return addresses;
 }
 
-bool CServerStore::TakeTicket(const std::string& token, const std::string& kind, int64_t now,
-                              std::string& name) {
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool found = false;
-    {
-        CStatement read(m_db, "SELECT name, until_ms FROM tickets WHERE token = ? AND kind = ?");
-        if (read.Text(1, token).Text(2, kind).Step() == SQLITE_ROW) {
-            name = read.ColumnText(0);
-            found = read.ColumnInt(1) >= now;
-        }
-        CStatement remove(m_db, "DELETE FROM tickets WHERE token = ? OR until_ms < ?");
-        remove.Text(1, token).Int(2, now).Step();
-    }
-    Exec("COMMIT");
-    return found;
+std::vector<SessionRow> CServerStore::Sessions() {
+    std::vector<SessionRow> rows;
+    CStatement read(m_db, "SELECT name, role, address, connection FROM sessions ORDER BY name, role");
+    while (read.Step() == SQLITE_ROW)
+        rows.push_back({read.ColumnText(0), read.ColumnText(1), read.ColumnText(2), read.ColumnInt(3)});
+    return rows;
+}
+
+bool CServerStore::SetLockout(const std::string& key, int64_t until) {
+    CStatement insert(m_db, "INSERT OR REPLACE INTO lockouts (key, until_ms) VALUES (?, ?)");
+    return insert.Text(1, key).Int(2, until).Step() == SQLITE_DONE;
+}
+
+int64_t CServerStore::LockoutUntil(const std::string& key) {
+    CStatement read(m_db, "SELECT until_ms FROM lockouts WHERE key = ?");
+    return read.Text(1, key).Step() == SQLITE_ROW ? read.ColumnInt(0) : 0;
+}
+
+bool CServerStore::RemoveLockout(const std::string& key) {
+    CStatement remove(m_db, "DELETE FROM lockouts WHERE key = ?");
+    return remove.Text(1, key).Step() == SQLITE_DONE && sqlite3_changes(m_db) > 0;
 }

@@ -1,19 +1,33 @@
 // The servers' state in SQLite: accounts with salted password hashes, the live sessions that let
-// credential-less logins through, and one-time tickets. WAL journal, one transaction per change,
-// a schema version.
+// credential-less logins through (each bound to the router connection that holds it), the
+// running router, and lockouts. WAL journal, one transaction per change, a schema version.
 #pragma once
+
+#include "servers/server_wire.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 enum AccountStatus { ACCOUNT_OPEN = 0, ACCOUNT_BANNED = 1, ACCOUNT_BLOCKED = 2, ACCOUNT_LOCKED = 3 };
 
 enum class LoginCheck { Ok, NoSuchUser, WrongPassword, Banned, Blocked, Locked, StoreFailed };
 enum class CreateResult { Created, Exists, StoreFailed };
+
+struct AccountRecord {
+    Bytes salt, hash;
+    int iterations = 0;
+    int status = ACCOUNT_OPEN;
+};
+
+struct SessionRow {
+    std::string name, role, address;
+    int64_t connection = 0;
+};
 
 class CServerStore {
 public:
@@ -22,27 +36,48 @@ public:
     CServerStore(const CServerStore&) = delete;
     CServerStore& operator=(const CServerStore&) = delete;
 
-    bool Open(const std::string& path, int pbkdf2Iterations);
-    // Ends every session a router of this store left behind (after a crash, say).
-    bool ClearSessions();
+    // Opens (or makes) the file at the current schema, moving a version-1 file to it in one
+    // transaction with its accounts kept. False with a message otherwise.
+    bool Open(const std::string& path, int pbkdf2Iterations, std::string* error = nullptr);
+    // Writes the WAL back into the file and closes it.
+    void Close();
+    int SchemaVersion();
+    // Several changes in one transaction (one write to the disk): Begin, the changes, Commit.
+    bool Begin();
+    bool Commit();
 
+    // A router starting: every session row and router of earlier runs goes, this one is recorded.
+    bool RegisterRouter(const std::string& owner);
+    // A router stopping: its sessions and its record go.
+    bool UnregisterRouter(const std::string& owner);
+
+    // Hashes the password with a new salt and adds the account (tests and tools; the servers
+    // hash on their worker threads and call InsertAccount).
     CreateResult CreateAccount(const std::string& name, const std::string& password);
-    LoginCheck CheckLogin(const std::string& name, const std::string& password);
+    CreateResult InsertAccount(const std::string& name, const Bytes& salt, const Bytes& hash, int iterations);
+    // NoSuchUser, StoreFailed, or Ok with the record filled.
+    LoginCheck ReadAccount(const std::string& name, AccountRecord& record);
     bool SetStatus(const std::string& name, AccountStatus status);
+    int Iterations() const { return m_iterations; }
 
-    // Sessions by name and role ("router" or "wait").
-    bool AddSession(const std::string& name, const std::string& role);
-    bool RemoveSession(const std::string& name, const std::string& role);
-    bool HasLiveSession(const std::string& name);
+    // Sessions by name and role ("router" or "wait"), held by one connection of one router.
+    bool AddSession(const SessionRow& row, const std::string& owner);
+    // Removes the row only while it still belongs to that connection.
+    bool RemoveSession(const std::string& name, const std::string& role, int64_t connection,
+                       const std::string& owner);
+    // The addresses of the name's sessions held by a router whose process is alive.
+    std::vector<std::string> LiveSessionAddresses(const std::string& name);
+    std::vector<SessionRow> Sessions();
 
-    // One-time tickets of a kind ("handover", "services"), good until their time (ms of the
-    // servers' clock).
-    bool AddTicket(const std::string& token, const std::string& name, const std::string& kind, int64_t until);
-    // The ticket's name, once: the ticket is gone afterwards.
-    bool TakeTicket(const std::string& token, const std::string& kind, int64_t now, std::string& name);
+    // Lockouts by key ("account:NAME", "address:ADDRESS"), until a time of the servers' clock.
+    bool SetLockout(const std::string& key, int64_t until);
+    int64_t LockoutUntil(const std::string& key);
+    // True when a row went.
+    bool RemoveLockout(const std::string& key);
 
 private:
     bool Exec(const char* sql);
+    bool Migrate(int from);
     sqlite3* m_db = nullptr;
     int m_iterations = 100000;
 };

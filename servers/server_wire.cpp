@@ -11,7 +11,10 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <sys/random.h>
 
 // ---- the session cipher
 
@@ -72,15 +75,22 @@ static bool ReadBody(const uint8_t* plain, size_t length, clDataList& body) {
     return reader.Read(plain, uint32_t(length), body);
 }
 
-ReadResult ReadFrame(Bytes& buffer, const SessionCipher& cipher, Frame& frame) {
-    if (buffer.size() < kHeaderSize) return ReadResult::NeedMore;
-    uint32_t size = (uint32_t(buffer[0]) << 16) | (uint32_t(buffer[1]) << 8) | buffer[2];
-    if (size < kHeaderSize || size > kMaxMessageSize) return ReadResult::Bad;
-    if (buffer.size() < size) return ReadResult::NeedMore;
-    frame.messageClass = buffer[3] >> 6;
-    frame.type = buffer[4];
+uint32_t StatedSize(const uint8_t* data, size_t size) {
+    if (size < kHeaderSize) return 0;
+    return (uint32_t(data[0]) << 16) | (uint32_t(data[1]) << 8) | data[2];
+}
+
+ReadResult ReadFrame(const uint8_t* data, size_t available, const SessionCipher& cipher, Frame& frame,
+                     size_t& taken, uint32_t maxSize) {
+    taken = 0;
+    if (available < kHeaderSize) return ReadResult::NeedMore;
+    uint32_t size = StatedSize(data, available);
+    if (size < kHeaderSize || size > kMaxMessageSize || size > maxSize) return ReadResult::Bad;
+    if (available < size) return ReadResult::NeedMore;
+    frame.messageClass = data[3] >> 6;
+    frame.type = data[4];
     frame.body.Clear();
-    const uint8_t* body = buffer.data() + kHeaderSize;
+    const uint8_t* body = data + kHeaderSize;
     size_t bodyLength = size - kHeaderSize;
     bool ok = true;
     if (frame.messageClass == 1) {
@@ -101,8 +111,15 @@ ReadResult ReadFrame(Bytes& buffer, const SessionCipher& cipher, Frame& frame) {
     } else {
         ok = false;
     }
-    buffer.erase(buffer.begin(), buffer.begin() + size);
+    taken = size;
     return ok ? ReadResult::Message : ReadResult::Bad;
+}
+
+ReadResult ReadFrame(Bytes& buffer, const SessionCipher& cipher, Frame& frame) {
+    size_t taken = 0;
+    ReadResult result = ReadFrame(buffer.data(), buffer.size(), cipher, frame, taken);
+    if (taken) buffer.erase(buffer.begin(), buffer.begin() + long(taken));
+    return result;
 }
 
 Bytes WriteFrame(uint8_t type, const clDataList& body, const SessionCipher* session, uint8_t routing1,
@@ -188,21 +205,32 @@ bool RandomBytes(uint8_t* out, size_t length) {
 }
 
 std::string RandomToken(size_t characters) {
-    static const char kDigits[] = "0123456789abcdef";
-    Bytes raw((characters + 1) / 2);
-    RandomBytes(raw.data(), raw.size());
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const size_t kLetters = sizeof kAlphabet - 1; // 62: bytes of 248 and over are drawn again
     std::string token;
-    for (uint8_t b : raw) {
-        token += kDigits[b >> 4];
-        token += kDigits[b & 15];
+    uint8_t raw[64];
+    while (token.size() < characters) {
+        ssize_t n = getrandom(raw, sizeof raw, 0);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            return std::string();
+        }
+        for (ssize_t i = 0; i < n && token.size() < characters; i++)
+            if (raw[i] < 256 / kLetters * kLetters) token += kAlphabet[raw[i] % kLetters];
     }
-    token.resize(characters);
     return token;
 }
 
+static std::atomic<uint64_t> g_hashCalls{0};
+
 Bytes PasswordHash(const std::string& password, const Bytes& salt, int iterations) {
+    g_hashCalls++;
     Bytes hash(32);
     PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), salt.data(), int(salt.size()), iterations,
                       EVP_sha256(), int(hash.size()), hash.data());
     return hash;
+}
+
+uint64_t PasswordHashCalls() {
+    return g_hashCalls.load();
 }

@@ -43,9 +43,15 @@ private:
     bool m_hasKey;
 };
 
-// Takes the next whole message off the front of the buffer. Message: frame filled, bytes taken;
-// NeedMore: nothing taken; Bad: a header, class or body the server refuses.
+// Reads the whole message at the front of the bytes. Message: frame filled, taken = its size;
+// NeedMore: taken = 0; Bad: a header, class or body the server refuses. A stated size over
+// maxSize is Bad as soon as the header is in.
+ReadResult ReadFrame(const uint8_t* data, size_t size, const SessionCipher& cipher, Frame& frame,
+                     size_t& taken, uint32_t maxSize = kMaxMessageSize);
+// The same on a buffer whose front message is erased when taken.
 ReadResult ReadFrame(Bytes& buffer, const SessionCipher& cipher, Frame& frame);
+// The size a message's header states (0 before the header is in).
+uint32_t StatedSize(const uint8_t* data, size_t size);
 // A service message's bytes: class 0 under the XOR cipher, class 2 under the session cipher.
 Bytes WriteFrame(uint8_t type, const clDataList& body, const SessionCipher* session = nullptr,
                  uint8_t routing1 = 0, uint8_t routing2 = 0);
@@ -60,6 +66,9 @@ clDataList Numbers(std::initializer_list<int32_t> values);
 // that fills the stated length, 1 < e < n. Then the session key encrypted under it (PKCS #1 v1.5).
 bool EncryptSessionKey(const uint8_t* record, size_t length, const uint8_t key[kSessionKeySize], Bytes& out);
 bool RandomBytes(uint8_t* out, size_t length);
+// Letters and digits drawn from the operating system's random source (getrandom), every
+// character of the text random; empty if the source fails.
 std::string RandomToken(size_t characters);
-// PBKDF2 with HMAC-SHA-256.
+// PBKDF2 with HMAC-SHA-256; every call counted.
 Bytes PasswordHash(const std::string& password, const Bytes& salt, int iterations);
+uint64_t PasswordHashCalls();

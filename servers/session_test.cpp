@@ -1,0 +1,245 @@
+// The credential-less hand-overs bound to what the wire carries (the name once, soon, from the
+// router's address; a random one-time login text), session rows that belong to their
+// connection, and the schema's move from version 1.
+#include "servers/server_harness.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+namespace {
+
+class ServerSessions : public ServerHarness {
+protected:
+    bool Joined(WireClient& router) {
+        router.SendMessage(JOINWAITMODULE, clDataList());
+        Frame answer;
+        return Answer(router, JOINWAITMODULE, answer) && answer.type == PWSUCCESS;
+    }
+    uint32_t WaitModuleLogin(const std::string& user, const std::string& from) {
+        WireClient& c = Connect(LinkRole::WaitModule, from);
+        if (!Handshake(c)) return 0xFFFFFFFE;
+        c.SendNames(LOGINWAITMODULE, {user.c_str()});
+        Frame answer;
+        return Answer(c, LOGINWAITMODULE, answer) ? RouterCode(answer) : 0xFFFFFFFE;
+    }
+    // 0 accepted, else the lobby server's refusal code.
+    int32_t LobbyLogin(const std::string& user, const std::string& from) {
+        WireClient& c = Connect(LinkRole::Lobby, from);
+        c.SendNames(LOBBYSERVERLOGIN, {user.c_str(), "0", "", "", "0"});
+        Frame answer;
+        if (!Until([&] { return c.Take(PWSUCCESS, answer) || c.Take(PWFAIL, answer); })) return -1;
+        clDataList* items = nullptr;
+        int32_t code = -2;
+        if (answer.type == PWSUCCESS) return 0;
+        if (answer.body.GetListItem(1, items)) items->GetLong(0, code);
+        return code;
+    }
+    // The proxy's login text for a user at an address (empty when refused).
+    std::string ProxyTicket(const std::string& user, const std::string& from) {
+        WireClient& c = Connect(LinkRole::Proxy, from);
+        c.SendNames(LOGIN, {user.c_str(), "LEXADORE2005PC1.0"});
+        Frame answer;
+        if (!Answer(c, LOGIN, answer) || answer.type != PWSUCCESS) return "";
+        c.SendMessage(JOINWAITMODULE, clDataList());
+        clDataList* items = nullptr;
+        const char* text = nullptr;
+        if (!Answer(c, JOINWAITMODULE, answer) || !answer.body.GetListItem(1, items) ||
+            !items->GetStringItem(0, text))
+            return "";
+        std::string ticket = text;
+        Drop(c); // the client leaves the proxy for the services wait module
+        return ticket;
+    }
+    uint32_t ServicesLogin(const std::string& ticket, const std::string& from) {
+        WireClient& c = Connect(LinkRole::Services, from);
+        c.SendNames(LOGINWAITMODULE, {ticket.c_str()});
+        Frame answer;
+        return Answer(c, LOGINWAITMODULE, answer) ? (answer.type == PWSUCCESS ? 0u : 4u) : 0xFFFFFFFE;
+    }
+    void Drop(WireClient& c) {
+        m_clients.erase(std::find_if(m_clients.begin(), m_clients.end(),
+                                     [&](const std::unique_ptr<WireClient>& p) { return p.get() == &c; }));
+    }
+    std::vector<std::string> SessionNames() {
+        std::vector<std::string> names;
+        for (const SessionRow& row : m_servers->Store().Sessions())
+            names.push_back(row.name + "/" + row.role);
+        return names;
+    }
+};
+
+TEST_F(ServerSessions, AStolenHandOverIsRefusedAndTheOwnerTakesItOnce) {
+    StartServers();
+    WireClient& owner = LoggedIn("Owner", "127.0.0.2");
+    ASSERT_TRUE(Joined(owner));
+    EXPECT_EQ(WaitModuleLogin("Owner", "127.0.0.3"), 4u); // anyone else who did the handshake
+    EXPECT_TRUE(LogHas("address=127.0.0.3 kind=handover"));
+    EXPECT_EQ(WaitModuleLogin("Owner", "127.0.0.2"), 0u);
+    EXPECT_EQ(WaitModuleLogin("Owner", "127.0.0.2"), 4u); // once
+    // a hand-over not taken in time is gone
+    WireClient& late = LoggedIn("Late", "127.0.0.4");
+    ASSERT_TRUE(Joined(late));
+    ServerClockAdvance(m_config.handoverMs + 1);
+    EXPECT_EQ(WaitModuleLogin("Late", "127.0.0.4"), 4u);
+    // a name the router never handed over
+    EXPECT_EQ(WaitModuleLogin("Nobody", "127.0.0.4"), 4u);
+}
+
+TEST_F(ServerSessions, TheLobbyServerAndTheProxyTakeANameOnlyFromItsSessionsAddress) {
+    StartServers();
+    LoggedIn("Player", "127.0.0.2");
+    EXPECT_EQ(LobbyLogin("Player", "127.0.0.3"), 4);
+    EXPECT_EQ(LobbyLogin("Ghost", "127.0.0.2"), 4);
+    EXPECT_EQ(LobbyLogin("Player", "127.0.0.2"), 0);
+    EXPECT_EQ(ProxyTicket("Player", "127.0.0.3"), "");
+    EXPECT_NE(ProxyTicket("Player", "127.0.0.2"), "");
+}
+
+TEST_F(ServerSessions, TheProxysLoginTextIsRandomUsedOnceAndExpires) {
+    StartServers();
+    LoggedIn("Player", "127.0.0.2");
+    std::set<std::string> seen;
+    for (int i = 0; i < 20; i++) {
+        std::string ticket = ProxyTicket("Player", "127.0.0.2");
+        ASSERT_EQ(ticket.size(), size_t(kWaitModuleLoginTextMax));
+        for (char c : ticket) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << ticket;
+        seen.insert(ticket);
+    }
+    EXPECT_EQ(seen.size(), 20u);
+    EXPECT_EQ(m_servers->TicketCount(), 20u);
+    std::string first = *seen.begin(), second = *std::next(seen.begin());
+    EXPECT_EQ(ServicesLogin(first, "127.0.0.3"), 4u); // another address: and the text is spent
+    EXPECT_EQ(ServicesLogin(first, "127.0.0.2"), 4u);
+    EXPECT_EQ(ServicesLogin(second, "127.0.0.2"), 0u);
+    EXPECT_EQ(ServicesLogin(second, "127.0.0.2"), 4u);
+    // texts never used expire and are removed
+    ServerClockAdvance(m_config.ticketMs + 1);
+    EXPECT_TRUE(Until([&] { return m_servers->TicketCount() == 0; }));
+    EXPECT_EQ(ServicesLogin(*std::prev(seen.end()), "127.0.0.2"), 4u);
+}
+
+TEST_F(ServerSessions, ASessionRowBelongsToItsConnection) {
+    StartServers();
+    // logging in as A and then as B on one connection ends A's session
+    WireClient& both = Connect(LinkRole::Router, "127.0.0.2");
+    ASSERT_TRUE(Handshake(both));
+    ASSERT_EQ(NewUser(both, "Alpha", "secret-77"), 0u);
+    ASSERT_EQ(NewUser(both, "Bravo", "secret-77"), 0u);
+    ASSERT_EQ(Login(both, "Alpha", "secret-77"), 0u);
+    ASSERT_EQ(Login(both, "Bravo", "secret-77"), 0u);
+    EXPECT_EQ(SessionNames(), std::vector<std::string>({"Bravo/router"}));
+    EXPECT_EQ(LobbyLogin("Alpha", "127.0.0.2"), 4);
+    // a second login of a name ends the first connection, whose close leaves the new row alone
+    WireClient& again = Connect(LinkRole::Router, "127.0.0.3");
+    ASSERT_TRUE(Handshake(again));
+    ASSERT_EQ(Login(again, "Bravo", "secret-77"), 0u);
+    EXPECT_TRUE(Until([&] { return both.Closed(); }));
+    EXPECT_TRUE(LogHas("address=127.0.0.2 reason=replaced"));
+    for (int i = 0; i < 5; i++) m_servers->Step(0);
+    ASSERT_EQ(m_servers->Store().Sessions().size(), 1u);
+    EXPECT_EQ(m_servers->Store().Sessions()[0].address, "127.0.0.3");
+    EXPECT_EQ(LobbyLogin("Bravo", "127.0.0.3"), 0);
+    // and the connection's close takes its row
+    Drop(again);
+    EXPECT_TRUE(Until([&] { return m_servers->Store().Sessions().empty(); }));
+}
+
+// Rows a killed router left: not trusted while no live router holds them, gone when one starts.
+TEST_F(ServerSessions, RowsOfADeadRouterAreNotTrustedAndARestartedRouterClearsThem) {
+    std::string db = HarnessTempPath("state.db");
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    {
+        CServerStore store;
+        ASSERT_TRUE(store.Open(db, 1000));
+        ASSERT_TRUE(store.RegisterRouter("gone"));
+        ASSERT_TRUE(store.AddSession({"Ghost", "router", "127.0.0.2", 7}, "gone"));
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        std::string sql = "UPDATE routers SET pid = " + std::to_string(dead);
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        EXPECT_TRUE(store.LiveSessionAddresses("Ghost").empty()); // a lobby server alone refuses it
+        ASSERT_TRUE(store.AddSession({"Ghost", "wait", "127.0.0.2", 8}, "gone"));
+    }
+    m_config.database = db;
+    ServerConfig lobbyOnly;
+    lobbyOnly.database = db;
+    LobbyServerDef lobby;
+    lobby.id = 1;
+    lobby.endpoint.enabled = true;
+    lobbyOnly.lobbies = {lobby};
+    lobbyOnly.logSink = [](const std::string&) {};
+    CServers alone(lobbyOnly);
+    std::string error;
+    ASSERT_TRUE(alone.Start(error)) << error;
+    WireClient c(alone.Config().lobbies[0].endpoint.port, "127.0.0.2");
+    c.SendNames(LOBBYSERVERLOGIN, {"Ghost", "0", "", "", "0"});
+    Frame answer;
+    for (int i = 0; i < 20000 && !c.Take(PWFAIL, answer) && !c.Take(PWSUCCESS, answer); i++) {
+        alone.Step(1);
+        c.Pump();
+    }
+    EXPECT_EQ(answer.type, PWFAIL);
+    alone.Stop();
+    // a router starting on the file clears them
+    CServerStore store;
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_EQ(store.Sessions().size(), 2u);
+    ASSERT_TRUE(store.RegisterRouter("new"));
+    EXPECT_TRUE(store.Sessions().empty());
+}
+
+TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
+    std::string db = HarnessTempPath("old.db");
+    Bytes salt(16, 7);
+    Bytes hash = PasswordHash("secret-77", salt, 1000);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        const char* v1 =
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
+            "CREATE TABLE accounts (name TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL, hash BLOB NOT "
+            "NULL,"
+            " iterations INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE sessions (name TEXT NOT NULL COLLATE NOCASE, role TEXT NOT NULL, PRIMARY KEY "
+            "(name, role));"
+            "INSERT INTO sessions VALUES ('Elder', 'router');"
+            "CREATE TABLE tickets (token TEXT PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL,"
+            " until_ms INTEGER NOT NULL);"
+            "INSERT INTO tickets VALUES ('handover:Elder', 'Elder', 'handover', 1);";
+        ASSERT_EQ(sqlite3_exec(raw, v1, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO accounts VALUES ('Elder', ?, ?, 1000, 0)", -1, &insert, nullptr);
+        sqlite3_bind_blob(insert, 1, salt.data(), int(salt.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 2, hash.data(), int(hash.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(raw);
+    }
+    CServerStore store;
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_EQ(store.SchemaVersion(), 2);
+    AccountRecord record;
+    ASSERT_EQ(store.ReadAccount("elder", record), LoginCheck::Ok);
+    EXPECT_EQ(record.hash, hash);
+    EXPECT_TRUE(store.Sessions().empty());
+    EXPECT_TRUE(store.AddSession({"Elder", "router", "127.0.0.2", 1}, "r"));
+    store.Close();
+    // a version the servers do not know is refused, the file left as it was
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 3", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    CServerStore newer;
+    std::string error;
+    EXPECT_FALSE(newer.Open(db, 1000, &error));
+    EXPECT_NE(error.find("schema version 3"), std::string::npos) << error;
+}
+
+} // namespace
