@@ -34,10 +34,16 @@ GameSettings* GetChampionshipGameSettings() {
 // ---- the championship room's routines: not built yet
 
 #include "players/championship_room.h"
+#include "shell/app_state.h"
+#include "shell/message_box.h"
+#include "shell/window_helpers.h"
 
-// Entering sets no tournament up (the room's state stays none); leaving never refuses.
+// Entering says the room is not there and is refused (the room's state stays none); leaving never
+// refuses.
 int EnterTournamentRoom(RoomContext*) {
-    return 0;
+    constexpr int kTextChampionshipAbsent = 21100;
+    ShowMessageBox(LoadText2(kTextChampionshipAbsent), MB_OK | MB_ICONINFORMATION);
+    return kRoomEntryRefused;
 }
 int LeaveTournamentRoom(RoomContext*) {
     return 1;
