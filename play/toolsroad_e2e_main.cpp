@@ -33,6 +33,7 @@
 #include "players/personality_chooser.h"
 #include "players/profile_store.h"
 #include "shell/pane_registry.h"
+#include "view/game_panels.h"
 #include "view/tile_grid_2d.h"
 #include "view/road_test_support.h"
 
@@ -477,7 +478,8 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
 
     // ---- Closing: each panel's close box closes it; the program's close box and Alt+F4 ask
     // "Quitter maintenant ?", and "Non" keeps the program and its game.
-    for (int slot : {kDictionaryPaneSlot, kMentorPaneSlot}) {
+    // The tool panels, the second player's panel and the comment panel.
+    for (int slot : {kDictionaryPaneSlot, kMentorPaneSlot, 21, kCommentPanelSlot}) {
         SCOPED_TRACE(slot);
         HWND panel = GetPaneWindow(slot);
         ASSERT_TRUE(panel != nullptr && IsWindowVisible(panel));
