@@ -38,10 +38,13 @@ GameSettings* GetChampionshipGameSettings() {
 #include "shell/message_box.h"
 #include "shell/window_helpers.h"
 
+namespace {
+constexpr int kTextChampionshipAbsent = 21100;
+} // namespace
+
 // Entering says the room is not there and is refused (the room's state stays none); leaving never
 // refuses.
 int EnterTournamentRoom(RoomContext*) {
-    constexpr int kTextChampionshipAbsent = 21100;
     ShowMessageBox(LoadText2(kTextChampionshipAbsent), MB_OK | MB_ICONINFORMATION);
     return kRoomEntryRefused;
 }
@@ -67,7 +70,10 @@ int AdjournRunningTournament() {
 }
 void MarkChampionshipAbandoned() {}
 void ClearTournamentRunning() {}
+// A tournament file chosen in the lobby: the room that would play it is not there, and the player
+// is told so.
 bool LoadTournamentFile(const char*) {
+    ShowMessageBox(LoadText2(kTextChampionshipAbsent), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 void StartTournamentSteps() {}
