@@ -19,6 +19,7 @@
 #include "core/turn_duplicate.h"
 #include "core/word_graph.h"
 #include "platform/win32/kernel_file.h"
+#include "platform/win32/path_map.h"
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -65,7 +66,7 @@ ReadResult ReadWholeFile(const char* path, std::vector<uint8_t>& data) {
 
 void ShowFileMessage(const char* text, const char* path) {
     char message[1024];
-    std::snprintf(message, sizeof message, "%s %s.", text, path ? path : "");
+    std::snprintf(message, sizeof message, "%s %s.", text, PathAsShown(path).c_str());
     ShowMessageBox(message, MB_OK);
 }
 

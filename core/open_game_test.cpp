@@ -15,6 +15,7 @@
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "players/user_record.h"
 #include "shell/window_helpers.h"
@@ -162,9 +163,11 @@ TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
         EXPECT_EQ(GetHistoryCount(game), count) << c.name;
         ASSERT_EQ(services::g_Shown.size(), c.message ? 1u : 0u) << c.name;
         if (c.message) {
-            EXPECT_EQ(services::g_Shown[0],
-                      std::string(CLoadedText(kTextDamagedFile).Get()) + " " + Path(c.name) + ".")
+            // The file as the player knows it, not in the drive-letter form the program uses.
+            EXPECT_EQ(services::g_Shown[0], std::string(CLoadedText(kTextDamagedFile).Get()) + " " +
+                                                Utf8ToCp1252((top / c.name).string()) + ".")
                 << c.name;
+            EXPECT_EQ(services::g_Shown[0].find("C:\\"), std::string::npos) << c.name;
         }
     }
     dialog_script::Play({dialog_script::Click("Charger un fichier", IDCANCEL)});

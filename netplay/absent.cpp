@@ -3,10 +3,16 @@
 #include "netplay/network_front.h"
 #include "netplay/pane_hook.h"
 #include "netplay/session.h"
+#include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/window_helpers.h"
 
 void InitNetworkModule(HINSTANCE, HWND) {}
-void StartNetworkSession(int) {}
+// No session starts: the player is told, and stays in the network room.
+void StartNetworkSession(int) {
+    constexpr int kTextNetworkAbsent = 22001;
+    ShowMessageBox(LoadText2(kTextNetworkAbsent), MB_OK | MB_ICONINFORMATION);
+}
 void NetworkSessionStep(const MSG*) {}
 bool NetPreTranslateMessage(MSG*) {
     return false;

@@ -6,6 +6,13 @@
 #include "play/new_game_dialog.h"
 #include "play/options_dialog.h"
 #include "play/tool_panels.h"
+#include "shell/app_state.h"
+#include "shell/message_box.h"
+#include "shell/window_helpers.h"
+
+namespace {
+constexpr int kTextClassRoomAbsent = 20100;
+} // namespace
 
 void UpdateLessonNavButtons() {}
 ExerciseRecord* GetCurrentExercise(RoomContext*) {
@@ -13,9 +20,10 @@ ExerciseRecord* GetCurrentExercise(RoomContext*) {
 }
 int g_nClassRoomActivity = -1;
 
-// No class room: entering sets nothing up, leaving never refuses.
+// No class room: entering says so and is refused, leaving never refuses.
 int EnterClassRoom(RoomContext*) {
-    return 0;
+    ShowMessageBox(LoadText2(kTextClassRoomAbsent), MB_OK | MB_ICONINFORMATION);
+    return kRoomEntryRefused;
 }
 int LeaveClassRoom(RoomContext*) {
     return 1;

@@ -500,6 +500,7 @@ INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     case SKLR_MSG_ROLLUP_CHANGED:
         HandlePanelFrameMessage(dialog, kDictionaryPaneSlot, message, wParam, lParam);
         return 0;
+    case WM_CLOSE: HandlePanelFrameMessage(dialog, kDictionaryPaneSlot, message, wParam, lParam); return TRUE;
     case kSearchDoneMessage:
         if (!s_Job.thread) return 0;
         StopDictionarySearch();

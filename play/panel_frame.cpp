@@ -3,6 +3,7 @@
 
 #include "platform/skinlor/skinlor.h"
 #include "shell/layout_file.h"
+#include "shell/main_window.h"
 #include "shell/pane_registry.h"
 #include "view/board_view.h"
 
@@ -31,6 +32,11 @@ bool HandlePanelFrameMessage(HWND panel, int slot, UINT message, WPARAM wParam, 
         RedrawBoardViewIfVisible();
         return true;
     case SKLR_MSG_ROLLUP_CHANGED: PaneCommand(PANE_SET_VALUE, slot, static_cast<LPARAM>(wParam)); return true;
+    case WM_CLOSE:
+        // The close box hides the panel, as its menu command does, and the menu's check follows.
+        PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
+        RefreshPaneMenuChecks();
+        return true;
     default: return false;
     }
 }

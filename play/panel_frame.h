@@ -7,8 +7,8 @@
 // Opens a panel in its slot: registered, hidden, and its size as built kept as the size the
 // layouts give it.
 void OpenToolPanel(HWND panel, int slot);
-// Handles WM_SIZE, WM_WINDOWPOSCHANGED and the roll-up change for the panel of that slot; true
-// when the message was one of them.
+// Handles WM_SIZE, WM_WINDOWPOSCHANGED, the roll-up change and WM_CLOSE (the close box: the panel
+// hidden) for the panel of that slot; true when the message was one of them.
 bool HandlePanelFrameMessage(HWND panel, int slot, UINT message, WPARAM wParam, LPARAM lParam);
 // Whether the panel is rolled up to its caption.
 bool IsPanelRolledUp(HWND panel);

@@ -3,7 +3,8 @@
 // "Nouveau jeu" against a personality picked in the chooser; Escape and the in-game menu; the
 // options dialog turning the board white, the scene reloaded; the mentor's five tops against the
 // brute-force generator; an exchange of three tiles; the dictionary tool's anagrams of the rack
-// against the dictionary's words, with a word's definitions. Each screen is saved as a PNG.
+// against the dictionary's words, with a word's definitions; then the panels' close boxes, and the
+// program's close box and Alt+F4 asking before they quit. Each screen is saved as a PNG.
 //
 // The new-game dialog offers no language: a game is played in the language of the user's profile,
 // so the road's user is French and its game is a French game throughout.
@@ -32,6 +33,7 @@
 #include "players/personality_chooser.h"
 #include "players/profile_store.h"
 #include "shell/pane_registry.h"
+#include "view/game_panels.h"
 #include "view/tile_grid_2d.h"
 #include "view/road_test_support.h"
 
@@ -473,6 +475,43 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     AwaitComputerTurn(game);
     ASSERT_TRUE(HumanToMove(game));
     SavePng("12-after-exchange");
+
+    // ---- Closing: each panel's close box closes it; the program's close box and Alt+F4 ask
+    // "Quitter maintenant ?", and "Non" keeps the program and its game.
+    // The tool panels, the second player's panel and the comment panel.
+    for (int slot : {kDictionaryPaneSlot, kMentorPaneSlot, 21, kCommentPanelSlot}) {
+        SCOPED_TRACE(slot);
+        HWND panel = GetPaneWindow(slot);
+        ASSERT_TRUE(panel != nullptr && IsWindowVisible(panel));
+        ASSERT_TRUE(ClickCloseBox(panel)) << "the panel has a close box";
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(panel); })) << "its close box closes it";
+        EXPECT_FALSE(IsPaneVisible(slot));
+    }
+    Settle();
+    SavePng("13-panels-closed");
+    SetMessageBoxObserver(NoteBoxTexts);
+    HWND main = cwGetAppMainWindow();
+    for (bool altF4 : {false, true}) {
+        SCOPED_TRACE(altF4 ? "Alt+F4" : "the close box");
+        if (altF4) {
+            // The board has the keyboard, as after a click on it.
+            ClickAt(ScreenOfCell(Room()->boardGrid, 7, 7));
+            TypeAltKey(VK_F4);
+        } else {
+            ASSERT_TRUE(ClickCloseBox(main));
+        }
+        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }))
+            << "it asks";
+        Settle();
+        EXPECT_EQ(LastBoxText(), "Quitter maintenant ?");
+        SavePng(altF4 ? "15-alt-f4-asks" : "14-close-box-asks");
+        ASSERT_TRUE(AnswerBox("&Non"));
+        Settle();
+        EXPECT_TRUE(IsWindow(main) && IsWindowVisible(main)) << "Non keeps the program";
+        EXPECT_EQ(GetCurrentGame(), game);
+        EXPECT_EQ(game->m_nState, kGamePlaying) << "and its game";
+    }
+    SetMessageBoxObserver(nullptr);
 
     EXPECT_EQ(program.Quit(), 0);
     DisplayStop();

@@ -34,10 +34,19 @@ GameSettings* GetChampionshipGameSettings() {
 // ---- the championship room's routines: not built yet
 
 #include "players/championship_room.h"
+#include "shell/app_state.h"
+#include "shell/message_box.h"
+#include "shell/window_helpers.h"
 
-// Entering sets no tournament up (the room's state stays none); leaving never refuses.
+namespace {
+constexpr int kTextChampionshipAbsent = 21100;
+} // namespace
+
+// Entering says the room is not there and is refused (the room's state stays none); leaving never
+// refuses.
 int EnterTournamentRoom(RoomContext*) {
-    return 0;
+    ShowMessageBox(LoadText2(kTextChampionshipAbsent), MB_OK | MB_ICONINFORMATION);
+    return kRoomEntryRefused;
 }
 int LeaveTournamentRoom(RoomContext*) {
     return 1;
@@ -61,7 +70,10 @@ int AdjournRunningTournament() {
 }
 void MarkChampionshipAbandoned() {}
 void ClearTournamentRunning() {}
+// A tournament file chosen in the lobby: the room that would play it is not there, and the player
+// is told so.
 bool LoadTournamentFile(const char*) {
+    ShowMessageBox(LoadText2(kTextChampionshipAbsent), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 void StartTournamentSteps() {}

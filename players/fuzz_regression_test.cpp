@@ -27,7 +27,9 @@ void Replay(const char* target, bool (*check)(const uint8_t*, size_t)) {
 }
 
 TEST(PlayersFuzzInputs, UserRecord) {
-    Replay("user_record", CheckUserRecord);
+    Replay("user_record", [](const uint8_t* data, size_t size) {
+        return CheckUserRecord(data, size) && CheckProfileRead(data, size);
+    });
 }
 
 TEST(PlayersFuzzInputs, Personality) {

@@ -3,7 +3,8 @@
 // profiles dialog; a profile made in the new-profile dialog as a person fills it, connected, its
 // record read back from disk and its name on the lobby; the personality chooser of the new-game
 // dialog's computer row with the faces drawn from the faces archive, a personality chosen; then the
-// championship room, entered. Each screen is saved as a PNG under
+// rooms not built yet (the championship and class rooms, the network game), each answering with its
+// box and the lobby back after. Each screen is saved as a PNG under
 // LEXADORE_E2E_PNG (default: the build's e2e folder), named "players-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
@@ -162,7 +163,7 @@ HWND LobbyButton(std::initializer_list<int> ids) {
     return nullptr;
 }
 
-TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndEntersTheChampionshipRoom) {
+TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsNotBuiltYet) {
     StartDisplay();
     Program program;
 
@@ -301,17 +302,68 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndEntersThe
     ASSERT_TRUE(WaitUntil([] { return Shown(kNewGameCaption) == nullptr; }));
     Settle();
 
-    // Back to the lobby, then the championship room. Its own routines (entering it, its commands
-    // and its step) come with the tournaments: it opens on its wallpaper alone, and the road ends
-    // there; the rated game itself is booked by players/rated_road_test.cpp.
+    // Back to the lobby, then the rooms not built yet: each button says so in a box, and the
+    // lobby is back and answers after.
     ASSERT_TRUE(WaitUntil([] { return GetRoomButton(kBackButton) != nullptr; }));
     ClickWindow(GetRoomButton(kBackButton));
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();
-    ClickWindow(LobbyButton({1369, 1377, 1424}));
-    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomChampionship; })) << "a connected user enters";
+    SetMessageBoxObserver(NoteBoxTexts);
+    struct AbsentRoom {
+        std::initializer_list<int> button;
+        const char* text;
+        const char* png;
+    } const absentRooms[] = {
+        {{1369, 1377, 1424}, "Le championnat n'est pas encore disponible dans cette version de LEXADORE®.",
+         "10-championship-not-yet"},
+        {{1367, 1375, 1422}, "La salle de classe n'est pas encore disponible dans cette version de LEXADORE®.",
+         "11-class-room-not-yet"},
+    };
+    for (const AbsentRoom& room : absentRooms) {
+        SCOPED_TRACE(room.png);
+        ClickWindow(LobbyButton(room.button));
+        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }))
+            << "the button answers with its box";
+        Settle();
+        EXPECT_EQ(LastBoxText(), Utf8ToCp1252(room.text));
+        SavePng(room.png);
+        ASSERT_TRUE(AnswerBox("&OK"));
+        ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }))
+            << "the lobby is back";
+        Settle();
+        EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
+    }
+    SavePng("12-lobby-after-the-boxes");
+
+    // The network room opens; its "En ligne" and "Réseau local" say the network game is not there
+    // yet, and "Retour" brings the lobby back.
+    ClickWindow(LobbyButton({1373, 1380, 1428}));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(2) != nullptr; }));
     Settle();
-    SavePng("10-championship-room");
+    SavePng("13-network-room");
+    for (int place : {1, 2}) {
+        SCOPED_TRACE(place);
+        ClickWindow(GetRoomButton(place));
+        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr || VisibleWindow("Info sur le mode"); }));
+        Settle();
+        DismissModeInfo();
+        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+        Settle();
+        EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Le jeu en réseau n'est pas encore disponible dans cette version de LEXADORE®."));
+        SavePng(place == 1 ? "14-online-not-yet" : "15-local-network-not-yet");
+        ASSERT_TRUE(AnswerBox("&OK"));
+        Settle();
+        EXPECT_EQ(GetCurrentRoom(), kRoomNetwork) << "the player stays in the network room";
+    }
+    ClickWindow(GetRoomButton(kBackButton));
+    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
+    Settle();
+    SetMessageBoxObserver(nullptr);
+    // The lobby answers: the play room opens.
+    ClickWindow(LobbyButton({1368, 1374, 1421}));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetRoomButton(1) != nullptr; }));
+    Settle();
+    SavePng("16-play-room-after");
 
     // Quit: the user is saved on the way out.
     EXPECT_EQ(program.Quit(), 0);

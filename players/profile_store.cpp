@@ -71,7 +71,7 @@ static bool FormatPath(char* out, const char* format, const char* a, const char*
 // "text path." over the window.
 static void ReportFile(int textId, const char* path, HWND parent) {
     char message[kMessageSize];
-    std::snprintf(message, sizeof message, "%s %s.", LoadText(nullptr, textId), path);
+    std::snprintf(message, sizeof message, "%s %s.", LoadText(nullptr, textId), PathAsShown(path).c_str());
     ShowMessageBoxOver(message, MB_OK | MB_ICONWARNING, parent);
 }
 
@@ -155,6 +155,22 @@ int ListProfiles(std::vector<std::string>* names, int limit, bool readable) {
     });
     if (names->size() > static_cast<size_t>(limit)) names->resize(static_cast<size_t>(limit));
     return static_cast<int>(names->size());
+}
+
+// The leftovers of one folder, and of the folders in it down to depth more levels.
+static int RemoveLeftoversIn(const std::string& folder, int depth) {
+    std::string host;
+    int removed = MapPathToHost(folder.c_str(), &host) ? RemoveAbandonedTempFiles(host) : 0;
+    if (depth == 0) return removed;
+    for (const WIN32_FIND_DATA& entry : ListFolder(folder.c_str(), "*.*"))
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            removed += RemoveLeftoversIn(folder + "\\" + entry.cFileName, depth - 1);
+    return removed;
+}
+
+int RemoveLeftoverSaveFiles() {
+    LPCSTR users = GetUsersFolder();
+    return users ? RemoveLeftoversIn(users, 2) : 0;
 }
 
 int ListUsers() {

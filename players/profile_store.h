@@ -43,6 +43,10 @@ void ShowProfileNameFault(int fault, const char* name, HWND parent);
 int ListUsers();
 int ListProfiles(std::vector<std::string>* names, int limit, bool readable);
 const std::vector<std::string>& GetUserList();
+// At start, when no save of the program can be under way: removes the temporary files that saves
+// killed before their rename left in the Users folder, the profiles' folders and the folders in
+// them (adjourned games). The count removed.
+int RemoveLeftoverSaveFiles();
 void FreeUserList();
 int CountUsers();
 // Whether a listed profile has that name, ignoring case.

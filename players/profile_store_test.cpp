@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "platform/display/screen.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/profile.h"
 #include "play/options.h"
 #include "players/players_test_support.h"
@@ -245,6 +246,86 @@ TEST_F(ProfileStoreTest, UnreadableProfileIsRefusedAndThePreviousUserStays) {
     EXPECT_EQ(services::g_Shown[0].rfind(Text(2128), 0), 0u);
     EXPECT_EQ(ReadFile(UserFile("Abime")), std::string(100, 'x')) << "never replaced by a blank record";
     EXPECT_EQ(std::string(GetCurrentIniPath()), WindowsPath(Users() / "Bob") + "\\Bob.ini");
+}
+
+// A profile file whose name field was damaged: it is refused with the damaged-file text naming the
+// file as the system shows it, and connecting it never writes any profile's file.
+TEST_F(ProfileStoreTest, RecordWhoseNameIsNotItsProfilesIsRefused) {
+    struct Case {
+        const char* what;
+        size_t offset; // in the name field
+        std::string bytes;
+    } cases[] = {
+        {"one byte changed: another player's name", 4, "a"},
+        {"another player's name, case apart", 0, "b"},
+        {"one byte changed: not a profile name", 2, ":"},
+        {"a trailing full stop", 4, "."},
+        {"a leading full stop", 0, "."},
+        {"emptied", 0, std::string(1, '\0')},
+        {"cut short", 3, std::string(1, '\0')},
+        {"longer: its terminator changed", 5, "s"},
+        {"a device name", 0, std::string("COM1") + '\0'},
+    };
+    ASSERT_TRUE(Create("Bravo", 1700));
+    ASSERT_TRUE(Create("Brava", 1900));
+    ASSERT_TRUE(Create("Mentor", 1500));
+    const std::string bravo = ReadFile(UserFile("Bravo")), brava = ReadFile(UserFile("Brava"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ConnectUser("Mentor"));
+        std::string damaged = bravo;
+        damaged.replace(c.offset, c.bytes.size(), c.bytes);
+        WriteFile(UserFile("Bravo"), damaged);
+        services::g_Shown.clear();
+        UserRecord record;
+        EXPECT_EQ(ReadUserRecord("Bravo", &record), kUserRecordUnreadable);
+        EXPECT_FALSE(ConnectUser("Bravo"));
+        EXPECT_STREQ(GetCurrentUserRecord()->name, "Mentor") << "the previous user stays";
+        ASSERT_EQ(services::g_Shown.size(), 1u);
+        EXPECT_EQ(services::g_Shown[0], Text(2128) + " " + Utf8ToCp1252(UserFile("Bravo").string()) + ".")
+            << "the file as the player knows it";
+        ASSERT_TRUE(DisconnectUser());
+        EXPECT_EQ(ReadFile(UserFile("Bravo")), damaged) << "the damaged file is left as it was";
+        EXPECT_EQ(ReadFile(UserFile("Brava")), brava) << "the other player's file is untouched";
+        ASSERT_EQ(ReadUserRecord("Brava", &record), kUserRecordRead);
+        EXPECT_EQ(record.playRecords[kSlotRatedClassic].rating, 1900);
+    }
+    WriteFile(UserFile("Bravo"), bravo);
+    ASSERT_TRUE(ConnectUser("Bravo")) << "the whole file connects";
+    ASSERT_TRUE(DisconnectUser());
+}
+
+// A record is written only to the file it was read from, whatever its name became since.
+TEST_F(ProfileStoreTest, RecordIsWrittenOnlyToTheFileItWasReadFrom) {
+    ASSERT_TRUE(Create("Bravo", 1700));
+    ASSERT_TRUE(Create("Brava", 1900));
+    const std::string brava = ReadFile(UserFile("Brava"));
+    UserRecord record;
+    ASSERT_EQ(ReadUserRecord("Bravo", &record), kUserRecordRead);
+    std::memcpy(record.name, "Brava", 6);
+    EXPECT_FALSE(WriteUserRecord(&record));
+    EXPECT_EQ(ReadFile(UserFile("Brava")), brava);
+    std::memcpy(record.name, "Bravo", 6);
+    record.age = 44;
+    ASSERT_TRUE(WriteUserRecord(&record));
+    ASSERT_EQ(ReadUserRecord("Bravo", &record), kUserRecordRead);
+    EXPECT_EQ(record.age, 44);
+}
+
+// A save killed before its rename leaves its temporary file; the next start removes it, in the
+// Users folder, the profiles' folders and their adjourned games.
+TEST_F(ProfileStoreTest, LeftoversOfKilledSavesAreRemovedAtStart) {
+    ASSERT_TRUE(Create("Bravo"));
+    const fs::path adjourned = Users() / "Bravo" / "Parties Ajourn\xc3\xa9" "es";
+    const fs::path leftovers[] = {Users() / "Bravo" / "Bravo.usr.tmpAb3xZ9", Users() / "Bravo" / "Bravo.ini.tmp0a1B2c",
+                                  adjourned / "Partie.LXA.tmpQ7w2Er", Users() / "lexadore.ini.tmpYoung1"};
+    for (const fs::path& f : leftovers) WriteFile(f, "half a save");
+    const std::string record = ReadFile(UserFile("Bravo"));
+    EXPECT_EQ(RemoveLeftoverSaveFiles(), 4);
+    for (const fs::path& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_EQ(ReadFile(UserFile("Bravo")), record);
+    EXPECT_TRUE(fs::exists(Users() / "Bravo" / "Bravo.ini"));
+    EXPECT_TRUE(fs::is_directory(adjourned));
 }
 
 TEST_F(ProfileStoreTest, SwitchingUsersDropsTheRoomsGames) {

@@ -141,6 +141,18 @@ bool ParseUserRecordImage(const uint8_t* data, size_t size, UserRecord* record) 
     return true;
 }
 
+bool ReadUserRecordImage(const uint8_t* data, size_t size, const char* name, UserRecord* record) {
+    if (!name || !record) return false;
+    UserRecord read;
+    std::memcpy(read.filePath, record->filePath, sizeof read.filePath);
+    if (!ParseUserRecordImage(data, size, &read)) return false;
+    // The name field is the profile's, byte for byte: a profile name is safe, so a record that
+    // reads never names a file that cannot be written, nor another player's.
+    if (std::strncmp(read.name, name, sizeof read.name) != 0) return false;
+    *record = std::move(read);
+    return true;
+}
+
 // ---- Names
 
 int ValidateUserName(const char* name) {
@@ -160,10 +172,9 @@ bool IsSafeProfileName(const char* name) {
 
 // ---- Reading and writing the file
 
-bool GetUserRecordPath(const char* name, char* path) {
-    if (!IsSafeProfileName(name)) return false;
-    LPCSTR users = GetUsersFolder();
-    if (!users) return false;
+bool FormatUserRecordPath(const char* users, const char* name, char* path) {
+    path[0] = 0;
+    if (!users || !IsSafeProfileName(name)) return false;
     int n = std::snprintf(path, kUserFilePathSize, "%s\\%s\\%s.usr", users, name, name);
     if (n < 0 || n >= kUserFilePathSize) {
         path[0] = 0;
@@ -172,9 +183,16 @@ bool GetUserRecordPath(const char* name, char* path) {
     return true;
 }
 
+bool GetUserRecordPath(const char* name, char* path) {
+    if (!IsSafeProfileName(name)) return false;
+    return FormatUserRecordPath(GetUsersFolder(), name, path);
+}
+
 bool WriteUserRecord(const UserRecord* record) {
     char path[kUserFilePathSize];
     if (!record || !GetUserRecordPath(record->name, path)) return false;
+    // A record read from a file is written to that file only.
+    if (record->filePath[0] && std::strncmp(record->filePath, path, sizeof path) != 0) return false;
     std::string host;
     if (!MapPathToHost(path, &host)) return false;
     std::vector<uint8_t> image;
@@ -215,7 +233,10 @@ int ReadUserRecord(const char* name, UserRecord* record) {
         total += got;
     }
     CloseHandle(file);
-    if (!ok || !ParseUserRecordImage(image.data(), total, record)) return kUserRecordUnreadable;
+    UserRecord read;
+    if (!ok || !ReadUserRecordImage(image.data(), total, name, &read)) return kUserRecordUnreadable;
+    std::memcpy(read.filePath, path, sizeof read.filePath);
+    *record = std::move(read);
     return kUserRecordRead;
 }
 

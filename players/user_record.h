@@ -98,6 +98,10 @@ void BuildUserRecordImage(const UserRecord& record, std::vector<uint8_t>* image)
 // kMaxOpponentRecords, or the name is not a terminated text. A text field without its
 // terminator gets one in its last byte; the bytes after a terminator are kept.
 bool ParseUserRecordImage(const uint8_t* data, size_t size, UserRecord* record);
+// Reads the image of the profile file of profile `name` (the name of its folder and file): as
+// ParseUserRecordImage, and false too when the record's own name is not `name`, so a damaged name
+// never makes the record another profile's.
+bool ReadUserRecordImage(const uint8_t* data, size_t size, const char* name, UserRecord* record);
 
 // Texts of the name rules.
 constexpr int kTextNameMissing = 2430;
@@ -112,12 +116,15 @@ constexpr int kTextNameBad = 2436;
 int ValidateUserName(const char* name);
 // Whether name can name a profile's folder and files: 1 to 31 characters and no fault above.
 bool IsSafeProfileName(const char* name);
-// "<Users folder>\<name>\<name>.usr" into path (kUserFilePathSize bytes); false when the name is
-// not safe, there is no application state or the path does not fit.
+// "<users>\<name>\<name>.usr" into path (kUserFilePathSize bytes); false, path empty, when the
+// name is not safe or the path does not fit.
+bool FormatUserRecordPath(const char* users, const char* name, char* path);
+// The same in the Users folder; false too without an application state.
 bool GetUserRecordPath(const char* name, char* path);
 
 // Writes the record's profile file through a temporary file renamed over the old one, so a failed
-// write keeps the previous file whole. False when the name is not safe or any write fails.
+// write keeps the previous file whole. False when the name is not safe, when the record was read
+// from another file than its name's (filePath), or when any write fails.
 bool WriteUserRecord(const UserRecord* record);
 
 // Results of ReadUserRecord.
@@ -127,8 +134,9 @@ constexpr int kUserRecordMissing = -1;    // no profile file
 constexpr int kUserRecordUnreadable = -2; // the file exists but cannot be read, or is damaged
 
 // Fills record with the profile of that name: a copy of the connected user's record when name
-// is the connected user's (byte-wise), else the profile file. On a negative result the record
-// is left as it was.
+// is the connected user's (byte-wise), else the profile file, whose record must carry that name
+// (ReadUserRecordImage); the record then keeps the file's path in filePath, the only file it is
+// written to. On a negative result the record is left as it was.
 int ReadUserRecord(const char* name, UserRecord* record);
 
 // Outcomes of a rated game from the user's side.

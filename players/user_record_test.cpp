@@ -183,6 +183,36 @@ TEST_F(UserRecordTest, DamagedFilesAreRefusedAndTheRecordKept) {
     }
 }
 
+// Every one-byte damage of the name field of Alice's file: a change inside "Alice" and its
+// terminator is refused, whatever byte it puts there; one after the terminator leaves Alice's
+// record, still written to Alice's file alone.
+TEST_F(UserRecordTest, EveryOneByteDamageOfTheNameIsRefusedOrLeavesTheProfilesName) {
+    const std::vector<uint8_t> good = ExpectedImage(SampleRecord(1));
+    const size_t nameLength = std::strlen("Alice");
+    int refused = 0, kept = 0;
+    for (size_t at = 0; at < kUserNameSize; ++at)
+        for (int value = 0; value < 256; ++value) {
+            if (value == good[at]) continue;
+            std::vector<uint8_t> damaged = good;
+            damaged[at] = static_cast<uint8_t>(value);
+            UserRecord record;
+            const bool read = ReadUserRecordImage(damaged.data(), damaged.size(), "Alice", &record);
+            EXPECT_EQ(read, at > nameLength) << "byte " << at << " made " << value;
+            if (!read) {
+                ++refused;
+                continue;
+            }
+            ++kept;
+            EXPECT_STREQ(record.name, "Alice");
+            char path[kUserFilePathSize], alice[kUserFilePathSize];
+            ASSERT_TRUE(FormatUserRecordPath("C:\\Users", record.name, path));
+            ASSERT_TRUE(FormatUserRecordPath("C:\\Users", "Alice", alice));
+            EXPECT_STREQ(path, alice);
+        }
+    EXPECT_EQ(refused, 6 * 255);
+    EXPECT_EQ(kept, 26 * 255);
+}
+
 TEST_F(UserRecordTest, TextsWithoutTerminatorAreEndedInTheirLastByte) {
     std::vector<uint8_t> image = ExpectedImage(SampleRecord(1));
     std::memset(&image[160], 'a', 512);       // about

@@ -17,6 +17,8 @@ constexpr int kSettingsPathSize = MAX_PATH;
 // Every room section name fits in this many bytes with its terminator.
 constexpr int kRoomSectionNameSize = 16;
 constexpr int kRoomContextCount = 5;
+// What a room's enter routine answers when the room cannot be opened: the player stays where he was.
+constexpr int kRoomEntryRefused = -1;
 
 // The settings of the current ini (LastUser comes from the global ini).
 struct SettingsRecord {

@@ -385,8 +385,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
-            // The close box and Alt+F4 do nothing; the display's own window asks to quit.
-            if (lParam == LX_SC_CLOSE_FROM_DISPLAY) PostMessageA(window, MAIN_MSG_QUIT_REQUEST, 0, 0);
+            // The close box, Alt+F4 and the display's own window all ask before quitting.
+            PostMessageA(window, MAIN_MSG_QUIT_REQUEST, 0, 0);
             return 0;
         case SC_SCREENSAVE: return 1;
         default: break;

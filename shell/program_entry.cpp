@@ -304,6 +304,8 @@ static int RunProgram(HINSTANCE instance) {
     InitGameTables();
     AllocateWordGraph();
     InitNetworkModule(instance, main);
+    // This is the only copy running: a temporary file of a save is a killed save's leftover.
+    RemoveLeftoverSaveFiles();
     UserRecord* user = GetCurrentUserRecord();
     const char* lastUser = GetApp()->m_settings->m_lastUser;
     if (user != nullptr && reinterpret_cast<const char*>(user)[0] != 0) {

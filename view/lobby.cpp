@@ -122,7 +122,8 @@ void OpenRoom(int room) {
     if (room == kRoomChampionship && !IsUserConnected()) return;
     DestroyRoomButtons(g_hBoardWnd);
     DestroyLobby();
-    SwitchRoom(room);
+    // A room that cannot open yet has said so and the lobby is back.
+    if (!SwitchRoom(room)) return;
     switch (room) {
     case kRoomPlay: CreatePlayRoomButtons(g_hBoardWnd); break;
     case kRoomClass: CreateClassRoomButtons(g_hBoardWnd, 0); break;

@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/dictionary_sources_test_support.h"
@@ -185,6 +187,46 @@ inline bool AnswerBox(const char* text) {
         }
     }
     return false;
+}
+
+// The texts of the message boxes the program opens, kept by the observer NoteBoxTexts (set with
+// SetMessageBoxObserver); the last one, or "" before any.
+inline std::mutex& BoxTextsLock() {
+    static std::mutex lock;
+    return lock;
+}
+inline std::string& BoxTextStore() {
+    static std::string text;
+    return text;
+}
+inline void NoteBoxTexts(HWND, const char* text, UINT, BOOL) {
+    std::lock_guard<std::mutex> hold(BoxTextsLock());
+    BoxTextStore() = text ? text : "";
+}
+inline std::string LastBoxText() {
+    std::lock_guard<std::mutex> hold(BoxTextsLock());
+    return BoxTextStore();
+}
+
+// Clicks a skinned window's close box, where the pointer meets it.
+inline bool ClickCloseBox(HWND window) {
+    RECT box;
+    if (!SklrGetCloseBoxRect(window, &box)) return false;
+    ClickAt(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    return true;
+}
+
+// A key pressed with Alt held, as a hand does it: Alt down, the key down and up, Alt up.
+inline void TypeAltKey(UINT vk) {
+    const std::pair<UINT, UINT> strokes[] = {
+        {INPUT_KEY_DOWN, VK_MENU}, {INPUT_KEY_DOWN, vk}, {INPUT_KEY_UP, vk}, {INPUT_KEY_UP, VK_MENU}};
+    for (const auto& [kind, key] : strokes) {
+        DisplayInput e = {};
+        e.kind = kind;
+        e.vk = key;
+        DisplayPostInput(&e);
+    }
+    Settle();
 }
 
 inline RoomContext* Room() {

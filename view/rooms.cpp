@@ -230,7 +230,10 @@ bool SwitchRoom(int index) {
     SwitchPaneLayout(index);
     // A room whose grids lost their scene gets them back on the scene now loaded.
     RebindRoomGrids(context);
-    kRoomRoutines[index].enter(context);
+    if (kRoomRoutines[index].enter(context) == kRoomEntryRefused) {
+        if (old >= 0 && old < kRoomContextCount) SwitchRoom(old);
+        return false;
+    }
     if (index != kRoomClass)
         SetModeMenu(reinterpret_cast<HMENU>(static_cast<intptr_t>(context->menu)),
                     reinterpret_cast<MODE_COMMAND_ROUTINE>(context->commandRoutine));

@@ -45,7 +45,8 @@ RoomContext* GetRoomContext(int room);
 // unless keepOld), the 3D view sized and its background texture loaded in the other rooms.
 void ApplyRoomBackground(RoomContext* room, int keepOld);
 // Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
-// room's music, context, enter routine, menu and accelerators.
+// room's music, context, enter routine, menu and accelerators. An enter routine that answers
+// kRoomEntryRefused has said why; the old room is entered again and the answer is false.
 bool SwitchRoom(int room);
 // Gives room 0 to 4 a fresh context (its release routine run first), so the room is set up
 // again on its next entry; the current room is left alone.

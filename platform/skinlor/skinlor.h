@@ -527,6 +527,9 @@ HWND cwCreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD 
                       int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                       const SKLR_CREATE_RECORD* record);
 SKLR_FRAME* SklrGetWindowFrame(HWND window);
+// Where a skinned window's close box lies on the screen, as the pointer meets it; FALSE when the
+// window has none.
+BOOL SklrGetCloseBoxRect(HWND window, RECT* screen);
 BOOL cwSetAppMainWindow(HINSTANCE instance, HWND window);
 HWND cwGetAppMainWindow();
 LRESULT cwDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

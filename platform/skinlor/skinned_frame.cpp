@@ -437,6 +437,22 @@ void OpenPopup(HWND hwnd, HMENU popup, POINT at) {
     SendMessageA(hwnd, WM_EXITMENULOOP, FALSE, 0);
 }
 
+} // namespace
+
+BOOL SklrGetCloseBoxRect(HWND window, RECT* screen) {
+    CSkinWindow w;
+    if (screen == nullptr || !Snapshot(window, &w)) return FALSE;
+    RECT wr;
+    GetWindowRect(window, &wr);
+    RECT r = ButtonRect(w, (DWORD)GetWindowLongA(window, GWL_STYLE), kCloseButton, wr.right - wr.left);
+    if (IsRectEmpty(&r)) return FALSE;
+    OffsetRect(&r, wr.left, wr.top);
+    *screen = r;
+    return TRUE;
+}
+
+namespace {
+
 void FrameButtonDown(HWND hwnd, POINT screen, bool doubleClick) {
     CSkinWindow w;
     if (!Snapshot(hwnd, &w)) return;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,13 @@ std::string HostPathToWindows(std::string_view hostPath) {
         if (c == '/') c = '\\';
     if (!text.empty() && text[0] == '\\') text = "C:" + text;
     return text;
+}
+
+std::string PathAsShown(LPCSTR windowsPath) {
+    std::string host;
+    if (!windowsPath) return host;
+    if (!MapPathToHost(windowsPath, &host)) return windowsPath;
+    return Utf8ToCp1252(host);
 }
 
 // ---- Look-up on disc ----
@@ -247,24 +255,40 @@ static const size_t kTempUniqueChars = 6;
 // live writer's file is seconds old at most; one older than this is such a leftover.
 static const time_t kLeftoverAgeSeconds = 10 * 60;
 
-// Removes the leftover temporary files of earlier writes of this file (plain files only).
-static void RemoveLeftoverTempFiles(const std::string& folder, const std::string& name) {
+// Whether a folder entry is the temporary file of a write of the file `name` (any file when name
+// is empty): "<name>.tmp" and the six characters mkstemp chose.
+static bool IsTempFileOf(std::string_view entryName, std::string_view name) {
+    const size_t tail = sizeof kTempSuffix - 1 + kTempUniqueChars;
+    if (entryName.size() <= tail) return false;
+    std::string_view base = entryName.substr(0, entryName.size() - tail);
+    std::string_view suffix = entryName.substr(base.size(), sizeof kTempSuffix - 1);
+    if (suffix != kTempSuffix || (!name.empty() && base != name)) return false;
+    for (char c : entryName.substr(entryName.size() - kTempUniqueChars))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Removes the leftover temporary files of earlier writes of the file `name` (of any file when
+// name is empty) older than minimumAge seconds (plain files only); the count removed.
+static int RemoveLeftoverTempFiles(const std::string& folder, std::string_view name, time_t minimumAge) {
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    const std::string prefix = name + kTempSuffix;
+    if (!dir) return 0;
     const time_t now = LxTime(nullptr);
+    int removed = 0;
     while (const dirent* entry = readdir(dir)) {
-        std::string_view entryName = entry->d_name;
-        if (entryName.size() != prefix.size() + kTempUniqueChars ||
-            entryName.substr(0, prefix.size()) != prefix)
-            continue;
+        if (!IsTempFileOf(entry->d_name, name)) continue;
         std::string path = folder + "/" + entry->d_name;
         struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            now - info.st_mtime > kLeftoverAgeSeconds)
-            unlink(path.c_str());
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= minimumAge &&
+            unlink(path.c_str()) == 0)
+            ++removed;
     }
     closedir(dir);
+    return removed;
+}
+
+int RemoveAbandonedTempFiles(const std::string& hostFolder) {
+    return RemoveLeftoverTempFiles(hostFolder, std::string_view(), 0);
 }
 
 // The new contents go to "<name>.tmpXXXXXX", flushed to disc, which is then renamed over the file,
@@ -273,7 +297,8 @@ static void RemoveLeftoverTempFiles(const std::string& folder, const std::string
 bool WriteWholeFileAtomically(const std::string& hostPath, std::string_view contents, unsigned mode) {
     size_t slash = hostPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
-    RemoveLeftoverTempFiles(folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1));
+    RemoveLeftoverTempFiles(folder, slash == std::string::npos ? hostPath : hostPath.substr(slash + 1),
+                            kLeftoverAgeSeconds + 1);
     std::string temp = hostPath + kTempSuffix + std::string(kTempUniqueChars, 'X');
     int fd = mkstemp(temp.data());
     if (fd < 0) return false;

@@ -26,6 +26,11 @@ std::string TranslatePathText(std::string_view windowsPath);
 // absolute path gets the drive "C:" ("/home/a" is "C:\home\a").
 std::string HostPathToWindows(std::string_view hostPath);
 
+// A Windows path as the person knows the file: its operating-system path (as MapPathToHost finds
+// it), in Windows-1252 for the program's texts, so "C:\home\a\b.LXS" shows as "/home/a/b.LXS".
+// A path that does not map is shown as written.
+std::string PathAsShown(LPCSTR windowsPath);
+
 // Compares two Windows-1252 texts without regard to case (ASCII and the accented letters of
 // the code page); <0, 0 or >0 like strcmp.
 int CompareNoCase1252(std::string_view a, std::string_view b);
@@ -49,6 +54,11 @@ FILE* OpenStreamFile(LPCSTR windowsPath, const char* mode);
 // minutes (a live writer's is younger), are removed first. Operating-system path.
 // mode is the permission of a new file (an existing file keeps its own).
 bool WriteWholeFileAtomically(const std::string& hostPath, std::string_view contents, unsigned mode = 0644);
+
+// Removes from a folder (operating-system path) every temporary file that a write killed before
+// its rename left there ("<name>.tmp" and six letters or digits; plain files only), whatever its
+// age: for a program starting, when none of its own writes can be under way. The count removed.
+int RemoveAbandonedTempFiles(const std::string& hostFolder);
 
 // Reads a whole file (operating-system path); false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& hostPath, std::string* contents);

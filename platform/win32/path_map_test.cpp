@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/win32/clock.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/last_error.h"
 #include "testing/test_support.h"
 
@@ -69,6 +70,15 @@ TEST_F(PathMapTest, TranslatesSeparatorsDrivesAndCodePage) {
     for (const Case& c : cases) EXPECT_EQ(TranslatePathText(c.windows), c.host) << c.windows;
     EXPECT_EQ(HostPathToWindows("/home/\xC3\xA9t\xC3\xA9/x"), "C:\\home\\\xE9t\xE9\\x");
     EXPECT_EQ(HostPathToWindows("rel/x"), "rel\\x");
+}
+
+TEST_F(PathMapTest, PathsAreShownAsTheSystemNamesTheFiles) {
+    // The drive goes, the separators and the names are the system's, the text stays Windows-1252.
+    EXPECT_EQ(PathAsShown((WinRoot() + "\\users\\\xC9MILE\\\xE9mile.INI").c_str()),
+              Utf8ToCp1252(m_root) + "/Users/\xC9mile/\xC9mile.ini");
+    EXPECT_EQ(PathAsShown("C:\\"), "/");
+    EXPECT_EQ(PathAsShown(""), "") << "an empty path does not map and is shown as written";
+    EXPECT_EQ(PathAsShown(nullptr), "");
 }
 
 TEST_F(PathMapTest, FindsNamesWithoutRegardToCase) {
@@ -214,6 +224,27 @@ TEST_F(PathMapTest, WholeFileWriteRemovesOldLeftoversOfTheSameFile) {
     std::string back;
     ASSERT_TRUE(ReadWholeFile(m_root + "/save.lxg", &back));
     EXPECT_EQ(back, "whole");
+}
+
+// At a program's start every leftover of the folder goes, however young, and nothing else.
+TEST_F(PathMapTest, AbandonedTempFilesOfAFolderAreRemoved) {
+    struct Case {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"Bravo.usr.tmpAb3xZ9", true},  {"Bravo.ini.tmpQ7w2Er", true}, {"x.tmpYoung1", true},
+        {"Bravo.usr", false},           {"Bravo.usr.tmp", false},      {"Bravo.usr.tmpTooLong7", false},
+        {"Bravo.usr.tmpAb-xZ9", false}, {".tmpAb3xZ9", false},
+    };
+    const std::string folder = m_root + "/Users/Bravo";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) std::ofstream(folder + "/" + c.name) << "half a save";
+    std::filesystem::create_directory(folder + "/Games.tmpFold3r"); // folders are never removed
+
+    EXPECT_EQ(RemoveAbandonedTempFiles(folder), 3);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/Games.tmpFold3r"));
+    EXPECT_EQ(RemoveAbandonedTempFiles(m_root + "/Missing"), 0);
 }
 
 TEST_F(PathMapTest, OpenStreamFileMapsThePath) {

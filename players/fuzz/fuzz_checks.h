@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "players/personality.h"
@@ -23,6 +24,22 @@ inline bool CheckUserRecord(const uint8_t* data, size_t size) {
     std::vector<uint8_t> second;
     BuildUserRecordImage(again, &second);
     return second == image;
+}
+
+// The profile whose folder and file the fuzzed profile file is read from (the seeds' name), in a
+// Users folder of its own.
+inline constexpr char kFuzzProfileName[] = "Alice";
+inline constexpr char kFuzzUsersFolder[] = "C:\\Lexadore\\Data\\Users";
+
+// A profile file read as its profile's is refused, or connects a user who can be saved back to
+// that profile's file, and to no other.
+inline bool CheckProfileRead(const uint8_t* data, size_t size) {
+    UserRecord record;
+    if (!ReadUserRecordImage(data, size, kFuzzProfileName, &record)) return true;
+    char readFrom[kUserFilePathSize], savedTo[kUserFilePathSize];
+    if (!FormatUserRecordPath(kFuzzUsersFolder, kFuzzProfileName, readFrom)) return false;
+    if (!FormatUserRecordPath(kFuzzUsersFolder, record.name, savedTo)) return false;
+    return std::string_view(readFrom) == savedTo;
 }
 
 // A personality file likewise, and its rating is computed without fault.

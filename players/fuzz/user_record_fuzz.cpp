@@ -4,6 +4,6 @@
 #include "players/fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!CheckUserRecord(data, size)) std::abort();
+    if (!CheckUserRecord(data, size) || !CheckProfileRead(data, size)) std::abort();
     return 0;
 }
