@@ -569,6 +569,17 @@ int main(int argc, char** argv) {
     int clients = 5000, scalingClients = 200, iterations = 100000;
     std::vector<int> workers = {1, 2, 4, 8};
     int mainWorkers = 8;
+    // The brief run CI gives every benchmark (--benchmark_min_time=...) takes a small load of the
+    // same steps.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind("--benchmark_min_time", 0) == 0) {
+            clients = 50;
+            scalingClients = 20;
+            iterations = 1000;
+            workers = {1, 2};
+            mainWorkers = 2;
+        }
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i], value = argv[i + 1];
         if (option == "--clients") clients = std::atoi(value.c_str());
