@@ -197,6 +197,26 @@ inline POINT ScreenOfButton(int slot) {
     return p;
 }
 
+// The screen rectangle a scene object covers: its box's corners as the camera shows them.
+inline RECT ScreenRectOfObject(int slot) {
+    sObject* o = GetSceneObject(slot);
+    RECT r = {0, 0, 0, 0};
+    if (o == nullptr || o->m_pGeometry == nullptr) return r;
+    const Vector3 &lo = o->m_pGeometry->m_vMin, &hi = o->m_pGeometry->m_vMax;
+    bool first = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 v = {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        POINT p = view_test::WindowPointOf(o, v);
+        ClientToScreen(g_hBoardWnd, &p);
+        if (first || p.x < r.left) r.left = p.x;
+        if (first || p.y < r.top) r.top = p.y;
+        if (first || p.x > r.right) r.right = p.x;
+        if (first || p.y > r.bottom) r.bottom = p.y;
+        first = false;
+    }
+    return r;
+}
+
 inline CPlayer* Human(CGame* game) {
     return game->PlayerAt(1);
 }
