@@ -163,6 +163,14 @@ inline void TypeKey(UINT vk, BYTE character) {
     Settle();
 }
 
+// A panel unrolled and moved where the player wants it, in front (on a small screen a panel may
+// start rolled up beside the board).
+inline void UnrollPanelAt(HWND panel, int x, int y) {
+    SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_UNROLL, 0);
+    SetWindowPos(panel, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    Settle();
+}
+
 // Clicks the button of the open message box that has the text.
 inline bool AnswerBox(const char* text) {
     HWND box = GetOpenMessageBox();
