@@ -36,7 +36,6 @@ namespace {
 using namespace road;
 
 constexpr int kLobbyLoadButtons[] = {1165, 1168, 1170};
-constexpr int kLobbyPlayButtons[] = {1368, 1374, 1421};
 constexpr int kClockPanelSlot = 19;
 constexpr int kFirstPlayerPanelSlot = 20;
 constexpr int kPlayersListSlot = 31;
@@ -72,16 +71,6 @@ void SavePanelPngs(const std::string& step) {
     }
 }
 
-HWND FirstButton(HWND dialog, const int* ids, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (HWND b = GetDlgItem(dialog, ids[i])) return b;
-    return nullptr;
-}
-
-bool LobbyShown() {
-    return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
-}
-
 // The tiles of the committed board.
 std::array<uint8_t, sizeof(CGame::m_Board)> BoardOf(CGame* game) {
     std::array<uint8_t, sizeof(CGame::m_Board)> b;
@@ -93,55 +82,6 @@ int TilesOf(const std::array<uint8_t, sizeof(CGame::m_Board)>& board) {
     int n = 0;
     for (uint8_t l : board) n += l != 0;
     return n;
-}
-
-// The human's move dragged from the rack and played; the computer's reply awaited.
-void PlayAMove(CGame* game) {
-    ASSERT_TRUE(HumanToMove(game));
-    MoveRecord move;
-    ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        // The rack grid shows the new rack once the program has drawn a frame of it.
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
-    int scoreBefore = Human(game)->m_nTotal;
-    int recordsBefore = GetHistoryCount(game);
-    ClickAt(ScreenOfButton(kSlotPlay));
-    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
-    EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
-    AwaitComputerTurn(game);
-    EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2) << "the computer replied";
-}
-
-// The lobby's play room, Standard, and the new-game dialog, changed by the step given, then
-// accepted; the game under way.
-CGame* StartStandardGame(const std::function<void(HWND)>& change = nullptr) {
-    EXPECT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
-    Settle();
-    ClickWindow(FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons)));
-    EXPECT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetRoomButton(1) != nullptr; }));
-    Settle();
-    ClickWindow(GetRoomButton(1));
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Nouveau jeu"); }));
-    Settle();
-    DismissModeInfo();
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") != nullptr; }));
-    Settle();
-    if (change) change(VisibleWindow("Nouveau jeu"));
-    LxSrand(20051231);
-    ClickWindow(GetDlgItem(VisibleWindow("Nouveau jeu"), IDOK));
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
-    CGame* game = GetCurrentGame();
-    if (game == nullptr) return nullptr;
-    EXPECT_TRUE(AdvanceUntil([&] { return game->m_nState == kGamePlaying; }, 20));
-    Settle();
-    DismissModeInfo();
-    if (!HumanToMove(game)) AwaitComputerTurn(game);
-    return game;
 }
 
 // Types a name into a file dialog's name edit, the edit cleared first.
@@ -176,15 +116,6 @@ bool ClickListRow(HWND list, const std::string& name) {
         return true;
     }
     return false;
-}
-
-// The in-game menu, opened with Escape.
-HWND OpenInGameMenu() {
-    TypeKey(VK_ESCAPE, 0x1B);
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
-        << "the in-game menu";
-    Settle();
-    return VisibleWindow("Lexadore: Mode Standard");
 }
 
 // The page a dialog shows under the middle of its tabs: the window there, or the parent of the
