@@ -380,6 +380,9 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     HWND mentor = GetPaneWindow(kMentorPaneSlot);
     ASSERT_NE(mentor, nullptr);
     ASSERT_TRUE(IsWindowVisible(mentor)) << "the options showed the mentor";
+    RECT mentorPlace;
+    GetWindowRect(mentor, &mentorPlace);
+    UnrollPanelAt(mentor, kScreenWidth - 4 - (mentorPlace.right - mentorPlace.left), 46);
     ClickWindow(GetDlgItem(mentor, kMentorFiveButton));
     ASSERT_TRUE(WaitUntil([&] { return SendDlgItemMessageA(mentor, kMentorTopsList, LB_GETCOUNT, 0, 0) > 0; }));
     Settle();
@@ -398,6 +401,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     HWND dictionary = GetPaneWindow(kDictionaryPaneSlot);
     ASSERT_NE(dictionary, nullptr);
     ASSERT_TRUE(IsWindowVisible(dictionary)) << "the options showed the dictionary";
+    UnrollPanelAt(dictionary, 4, 46);
     std::string rack = Human(game)->m_Rack;
     rack.erase(std::remove(rack.begin(), rack.end(), '_'), rack.end());
     ClickWindow(GetDlgItem(dictionary, kDictAnagramButton));

@@ -364,9 +364,10 @@ TEST_F(ProfileStoreTest, LayoutOfALargerDesktopIsReadOnlyWhenAccepted) {
         const char* desktop;
         int answer; // 0: no question
         bool connected;
-    } cases[] = {{"width=1025\r\nheight=768", IDCANCEL, false},
-                 {"width=1024\r\nheight=769", IDOK, true},
-                 {"width=1024\r\nheight=768", 0, true}};
+        const char* recommended; // the resolution the question recommends: the layout's own
+    } cases[] = {{"width=1025\r\nheight=768", IDCANCEL, false, "de 1025 x 768."},
+                 {"width=1024\r\nheight=769", IDOK, true, "de 1024 x 769."},
+                 {"width=1024\r\nheight=768", 0, true, ""}};
     ASSERT_TRUE(Create("Bob"));
     // A floating pane of the play room, placed differently by each case's file.
     const int slot = 1;
@@ -383,7 +384,8 @@ TEST_F(ProfileStoreTest, LayoutOfALargerDesktopIsReadOnlyWhenAccepted) {
         EXPECT_EQ(ConnectUser("Bob"), c.connected);
         if (c.answer) {
             ASSERT_EQ(services::g_Shown.size(), 1u);
-            EXPECT_EQ(services::g_Shown[0], Text(IDS_LAYOUT_TOO_LARGE));
+            EXPECT_EQ(services::g_Shown[0].rfind("Cette mise en page", 0), 0u) << services::g_Shown[0];
+            EXPECT_NE(services::g_Shown[0].find(c.recommended), std::string::npos) << services::g_Shown[0];
         } else {
             EXPECT_TRUE(services::g_Shown.empty()) << "no question for a layout that fits";
         }

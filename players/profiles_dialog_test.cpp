@@ -106,7 +106,9 @@ TEST_F(ProfilesDialogTest, ConnectingDeletingAndTheConnectedUsersLimits) {
     services::PrepareShell();
     ASSERT_STREQ(GetCurrentUserRecord()->name, "Bob");
     ASSERT_FALSE(services::g_Shown.empty());
-    EXPECT_EQ(services::g_Shown.back(), LoadText2(IDS_LAYOUT_TOO_LARGE));
+    // The question recommends the resolution the layout was saved at.
+    EXPECT_NE(services::g_Shown.back().find("Cette mise en page"), std::string::npos);
+    EXPECT_NE(services::g_Shown.back().find("de 4096 x 768."), std::string::npos) << services::g_Shown.back();
     EXPECT_EQ(s_nCursorAtBox, CURSOR_BUSY) << "busy while the user's layout was read";
     EXPECT_EQ(GetClassCursorIndex(main), CURSOR_ARROW) << "the busy cursor went with the connection";
 

@@ -31,6 +31,7 @@ static const UINT kFirstKeyId = 1859;
 static const int kKeyedSlots = PANE_LAST_PANEL + 1;
 static const char* const kDesktopSection = "Desktop";
 static const int kNumberTextSize = 64;
+static const int kQuestionSize = 512;
 
 // The fixed-size panels keep their remembered size whatever the file says.
 static bool KeepsRememberedSize(int room, int slot) {
@@ -99,8 +100,10 @@ int LoadUserLayout(LPCSTR file) {
     UINT width = (UINT)GetPrivateProfileIntA(kDesktopSection, "width", 0, file);
     UINT height = (UINT)GetPrivateProfileIntA(kDesktopSection, "height", 0, file);
     if (width > (UINT)desk.cx || height > (UINT)desk.cy) {
-        if (ShowMessageBox(LoadText(GetProgramInstance(), IDS_LAYOUT_TOO_LARGE), MB_OKCANCEL) == IDCANCEL)
-            return -1;
+        // The question recommends the resolution the layout was saved at.
+        char question[kQuestionSize];
+        std::snprintf(question, sizeof question, LoadText(GetProgramInstance(), IDS_LAYOUT_TOO_LARGE), width, height);
+        if (ShowMessageBox(question, MB_OKCANCEL) == IDCANCEL) return -1;
     }
     ReadAllRoomLayouts(file);
     int current = GetCurrentRoom();

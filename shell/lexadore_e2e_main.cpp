@@ -180,7 +180,7 @@ void ClickWindow(HWND window) {
 }
 
 TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
-    // The splash's busy waits hold until this test moves the clock, so each picture can be seen.
+    // The splash's waits hold until this test moves the clock, so each picture can be seen.
     ClockSetReadStep(0);
     StartDisplay(0);
     const BOOL saverBefore = Setting(SPI_GETSCREENSAVEACTIVE), beepBefore = Setting(SPI_GETBEEP);

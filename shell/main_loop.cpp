@@ -211,7 +211,8 @@ static void DrawFrame(float seconds) {
         RenderBoardView(seconds);
     }
     SetSectionMask(kMaskFrame);
-    BufferSwap();
+    // An unchanged frame is neither copied to the window nor composed and shown again.
+    PresentChangedBoardView();
 }
 
 BOOL RunMainLoopPass() {

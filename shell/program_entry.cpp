@@ -261,13 +261,6 @@ void ShutdownApp() {
     s_hSemaphore = s_hMutex = nullptr;
 }
 
-// Busy-waits on the tick count (the splash thread keeps painting meanwhile).
-static void BusyWait(DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-    }
-}
-
 // Start-up and the main loop; the exit code.
 static int RunProgram(HINSTANCE instance) {
     if (!CheckDisplayDepth()) {
@@ -295,9 +288,9 @@ static int RunProgram(HINSTANCE instance) {
     CreateIdleQueue(1, 0);
     CreateRoomWindow();
     CreateFloatingPanels();
-    BusyWait(SPLASH_LOGO_MS);
+    WaitForSplashTime(SPLASH_LOGO_MS);
     SetSplashBitmap("SPLASH");
-    BusyWait(SPLASH_PICTURE_MS);
+    WaitForSplashTime(SPLASH_PICTURE_MS);
     EndSplash();
     SuspendRunSettings();
     SetMainWindowTopmost();

@@ -9,7 +9,7 @@
 #define IDS_FATAL_STARTUP 2132
 #define INSTANCE_MUTEX_NAME "LEXADORE2005_MUTEX"
 #define INSTANCE_SEMAPHORE_NAME "LEXADORE_SEMAPHORE"
-// The splash's two pictures and how long each shows (a busy wait on the tick count).
+// The splash's two pictures and how long each shows.
 #define SPLASH_LOGO_MS 3000
 #define SPLASH_PICTURE_MS 4000
 

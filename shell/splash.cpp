@@ -2,10 +2,14 @@
 #include "shell/splash.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/skinlor/skinlor.h"
+#include "platform/win32/clock.h"
 #include "shell/main_window.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
@@ -26,6 +30,11 @@ static HANDLE s_hSplashThread = nullptr;
 static DWORD s_nSplashThreadId = 0;
 // Painting waits for the program palette in steps of this many milliseconds.
 static const DWORD kPaletteStepMs = 5;
+// The splash's waits: a waiter on a driven clock is woken each time the clock moves, and looks
+// again this often.
+static const DWORD kDrivenWaitPollMs = 5;
+static std::mutex s_ClockWaitLock;
+static std::condition_variable s_ClockMoved;
 
 static HBITMAP LoadSplashBitmap(LPCSTR name) {
     return (HBITMAP)LoadImageA(GetProgramInstance(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
@@ -169,6 +178,32 @@ BOOL EndSplash() {
     s_hSplashThread = nullptr;
     s_nSplashThreadId = 0;
     return TRUE;
+}
+
+// ---- the waits
+
+static void WakeClockWaiters() {
+    std::lock_guard<std::mutex> hold(s_ClockWaitLock);
+    s_ClockMoved.notify_all();
+}
+
+void WaitForSplashTime(DWORD milliseconds) {
+    ClockAddListener(WakeClockWaiters);
+    DWORD start = GetTickCount();
+    for (;;) {
+        // Another thread may wait on a message sent to this one: it is answered at once.
+        MSG pending;
+        PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        DWORD waited = GetTickCount() - start;
+        if (waited >= milliseconds) return;
+        if (ClockIsManual()) {
+            // The clock is moved by somebody else: the wait ends when it passes the deadline.
+            std::unique_lock<std::mutex> hold(s_ClockWaitLock);
+            s_ClockMoved.wait_for(hold, std::chrono::milliseconds(kDrivenWaitPollMs));
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - waited, QS_SENDMESSAGE);
+        }
+    }
 }
 
 BOOL IsSplashUp() {

@@ -19,6 +19,11 @@ BOOL SetSplashBitmap(LPCSTR resourceName);
 // Ends the splash (thread message 0x8001) and waits for its thread to finish; FALSE when it was
 // never started. Every exit road of start-up calls it.
 BOOL EndSplash();
+// Sleeps until the time has passed on the one clock, answering the messages other threads send
+// meanwhile (the splash thread paints on its own). Under a driven clock it neither spins nor moves
+// the clock: it ends when whoever drives the clock moves it past the deadline.
+void WaitForSplashTime(DWORD milliseconds);
+
 BOOL IsSplashUp();
 HWND GetSplashWindow();
 

@@ -1,5 +1,6 @@
 // make_layouts: writes the layout templates of a new profile, "Default(WxH).LAY" for each screen
-// size, from one table of pane places on a 1600 x 1200 screen (data/players/layout.txt).
+// size, from one table of pane places on a 1600 x 1200 screen scaled to each size, and of places
+// given for one size only (data/players/layout.txt).
 // Usage: make_layouts SOURCE OUT_FOLDER
 #include <cstdio>
 #include <fstream>
@@ -24,6 +25,8 @@ const Size kSizes[] = {{1600, 1200}, {1280, 1024}, {1024, 768}, {800, 600}};
 struct Pane {
     std::string key;
     long left, top, width, height;
+    int rolled;     // the pane starts rolled up
+    Size only;      // the one screen size the place is for; 0 x 0: every size, scaled
 };
 
 std::string Trim(const std::string& s) {
@@ -58,11 +61,25 @@ int main(int argc, char** argv) {
         Pane pane;
         std::istringstream numbers(bar2 == std::string::npos ? "" : line.substr(bar2 + 1));
         if (bar1 == std::string::npos || !(numbers >> pane.left >> pane.top >> pane.width >> pane.height)) {
-            std::fprintf(stderr, "make_layouts: %s:%d: room | key | left top width height\n", argv[1],
+            std::fprintf(stderr, "make_layouts: %s:%d: room [WIDTHxHEIGHT] | key | left top width height [rolled]\n", argv[1],
                          number);
             return 1;
         }
-        std::string room = Trim(line.substr(0, bar1));
+        pane.rolled = 0;
+        if (!(numbers >> pane.rolled)) pane.rolled = 0;
+        // "room WIDTHxHEIGHT": a place for that screen size only.
+        std::istringstream head(line.substr(0, bar1));
+        std::string room, size;
+        head >> room >> size;
+        pane.only = Size{0, 0};
+        if (!size.empty()) {
+            char x = 0;
+            std::istringstream sides(size);
+            if (!(sides >> pane.only.width >> x >> pane.only.height) || x != 'x') {
+                std::fprintf(stderr, "make_layouts: %s:%d: a size is WIDTHxHEIGHT\n", argv[1], number);
+                return 1;
+            }
+        }
         pane.key = Utf8ToCp1252(Trim(line.substr(bar1 + 1, bar2 - bar1 - 1)));
         if (!rooms.count(room)) order.push_back(room);
         rooms[room].push_back(pane);
@@ -74,12 +91,23 @@ int main(int argc, char** argv) {
                            "\r\nheight=" + std::to_string(size.height) + "\r\n";
         for (const std::string& room : order) {
             text += "[" + room + "]\r\n";
-            for (const Pane& p : rooms[room]) {
-                long left = p.left * size.width / kSourceWidth, top = p.top * size.height / kSourceHeight;
-                long right = (p.left + p.width) * size.width / kSourceWidth;
-                long bottom = (p.top + p.height) * size.height / kSourceHeight;
+            const std::vector<Pane>& panes = rooms[room];
+            for (const Pane& p : panes) {
+                bool scaled = p.only.width == 0;
+                if (!scaled && (p.only.width != size.width || p.only.height != size.height)) continue;
+                // A place given for this size takes the place of the scaled one.
+                bool replaced = false;
+                for (const Pane& q : panes)
+                    replaced |= scaled && q.key == p.key && q.only.width == size.width && q.only.height == size.height;
+                if (replaced) continue;
+                long left = p.left, top = p.top, right = p.left + p.width, bottom = p.top + p.height;
+                if (scaled) {
+                    left = p.left * size.width / kSourceWidth, top = p.top * size.height / kSourceHeight;
+                    right = (p.left + p.width) * size.width / kSourceWidth;
+                    bottom = (p.top + p.height) * size.height / kSourceHeight;
+                }
                 char value[96];
-                std::snprintf(value, sizeof value, "%ld %ld %ld %ld %d %d", left, top, right, bottom, 0, 0);
+                std::snprintf(value, sizeof value, "%ld %ld %ld %ld %d %d", left, top, right, bottom, 0, p.rolled);
                 text += p.key + "=" + value + "\r\n";
             }
         }

@@ -37,6 +37,10 @@ sPoint s_BackgroundQuad[4] = {};
 cEngAnswer* s_pSceneLoader = nullptr;
 sObject* s_SceneTable[kSceneSlots] = {};
 bool s_bFramesMovable = true;
+// The last frame the main loop presented (the renderer's count of frames drawn), none after the
+// view started or changed size: a frame the renderer did not draw anew is already on the screen.
+constexpr int kNoFramePresented = -1;
+int s_nPresentedFrame = kNoFramePresented;
 
 constexpr Vector3 kBoardFrameDefault = {0, 3.0f, 0.74f};
 constexpr Vector3 kRackFrameDefault = {-1.0f, -8.6f, 10.0f};
@@ -240,6 +244,7 @@ void Start3DView(HWND window) {
     BoardCamera.EnableSpecular(true, 0.15625f);
     if (window) SetWindowLongPtrA(window, 0, 1);
     s_bEngineRunning = true;
+    s_nPresentedFrame = kNoFramePresented;
 
     s_pWorld = new CWorldObject();
     sAutoList::Remove(s_pWorld);
@@ -304,6 +309,7 @@ void ForgetBoardViewWindow() {
 
 void SetBoardViewRect(const RECT* rect) {
     if (!rect) return;
+    s_nPresentedFrame = kNoFramePresented;
     int w = rect->right - rect->left, h = rect->bottom - rect->top;
     if (s_hViewWindow)
         SetWindowPos(s_hViewWindow, nullptr, 0, 0, w, h, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOCOPYBITS);
@@ -338,6 +344,14 @@ void RenderBoardView(float seconds) {
 
 void PresentBoardView() {
     if (s_bEngineRunning) BufferSwap();
+}
+
+void PresentChangedBoardView() {
+    if (!s_bEngineRunning || !GetRenderTarget()) return;
+    int frame = GetRasterisedFrameCount();
+    if (frame == s_nPresentedFrame) return;
+    BufferSwap();
+    s_nPresentedFrame = frame;
 }
 
 void RedrawBoardViewIfVisible() {

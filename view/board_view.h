@@ -9,6 +9,9 @@ bool IsBoardViewStarted();
 void RenderBoardView(float seconds);
 // Presents the rendered frame of the board window.
 void PresentBoardView();
+// The main loop's presentation: the rendered frame when the renderer drew it anew, nothing when
+// it repeats the frame the window already shows.
+void PresentChangedBoardView();
 void RedrawBoardViewIfVisible();
 void SetUpBoardView(RoomContext* room, int flag);
 void SetUpGameScreen();

@@ -36,7 +36,6 @@ namespace {
 using namespace road;
 
 constexpr int kLobbyLoadButtons[] = {1165, 1168, 1170};
-constexpr int kLobbyPlayButtons[] = {1368, 1374, 1421};
 constexpr int kClockPanelSlot = 19;
 constexpr int kFirstPlayerPanelSlot = 20;
 constexpr int kPlayersListSlot = 31;
@@ -61,8 +60,7 @@ void SaveWindowPng(const std::string& name, HWND window) {
     EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
 }
 
-// Saves each panel of the game that is shown. The default layout lets fixed-size panels stand
-// over one another on a screen of 1024 x 768, so each is raised for its picture.
+// Saves each panel of the game that is shown, each raised for its picture.
 void SavePanelPngs(const std::string& step) {
     for (const PanelCase& panel : kGamePanels) {
         HWND window = GetPaneWindow(panel.slot);
@@ -71,16 +69,6 @@ void SavePanelPngs(const std::string& step) {
         Settle();
         SaveWindowPng(step + "-panel-" + panel.name, window);
     }
-}
-
-HWND FirstButton(HWND dialog, const int* ids, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        if (HWND b = GetDlgItem(dialog, ids[i])) return b;
-    return nullptr;
-}
-
-bool LobbyShown() {
-    return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
 }
 
 // The tiles of the committed board.
@@ -94,55 +82,6 @@ int TilesOf(const std::array<uint8_t, sizeof(CGame::m_Board)>& board) {
     int n = 0;
     for (uint8_t l : board) n += l != 0;
     return n;
-}
-
-// The human's move dragged from the rack and played; the computer's reply awaited.
-void PlayAMove(CGame* game) {
-    ASSERT_TRUE(HumanToMove(game));
-    MoveRecord move;
-    ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        // The rack grid shows the new rack once the program has drawn a frame of it.
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
-    int scoreBefore = Human(game)->m_nTotal;
-    int recordsBefore = GetHistoryCount(game);
-    ClickAt(ScreenOfButton(kSlotPlay));
-    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
-    EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
-    AwaitComputerTurn(game);
-    EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2) << "the computer replied";
-}
-
-// The lobby's play room, Standard, and the new-game dialog, changed by the step given, then
-// accepted; the game under way.
-CGame* StartStandardGame(const std::function<void(HWND)>& change = nullptr) {
-    EXPECT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
-    Settle();
-    ClickWindow(FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons)));
-    EXPECT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetRoomButton(1) != nullptr; }));
-    Settle();
-    ClickWindow(GetRoomButton(1));
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Nouveau jeu"); }));
-    Settle();
-    DismissModeInfo();
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") != nullptr; }));
-    Settle();
-    if (change) change(VisibleWindow("Nouveau jeu"));
-    LxSrand(20051231);
-    ClickWindow(GetDlgItem(VisibleWindow("Nouveau jeu"), IDOK));
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
-    CGame* game = GetCurrentGame();
-    if (game == nullptr) return nullptr;
-    EXPECT_TRUE(AdvanceUntil([&] { return game->m_nState == kGamePlaying; }, 20));
-    Settle();
-    DismissModeInfo();
-    if (!HumanToMove(game)) AwaitComputerTurn(game);
-    return game;
 }
 
 // Types a name into a file dialog's name edit, the edit cleared first.
@@ -201,16 +140,6 @@ bool NothingOver(HWND window) {
         if (IsWindowVisible(above) && IntersectRect(&both, &mine, &theirs)) return false;
     }
     return true;
-}
-
-// The in-game menu, opened with Escape (the mentor panel stands over the Menu button on this
-// screen).
-HWND OpenInGameMenu() {
-    TypeKey(VK_ESCAPE, 0x1B);
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
-        << "the in-game menu";
-    Settle();
-    return VisibleWindow("Lexadore: Mode Standard");
 }
 
 // The page a dialog shows under the middle of its tabs: the window there, or the parent of the
@@ -494,6 +423,93 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") == nullptr; }));
     EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
+}
+
+// The game screen on each screen size a new profile's layout is made for: every panel a game of
+// the play room can show (those this game hides too, placed by the layout all the same) stands
+// inside the room window, off the board, its frame, the rack and their buttons and the Menu
+// button, and no two over each other, the players list of Duplicate taking the player panels'
+// place. The players' racks panel fits beside the board on the largest screen only.
+TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
+    struct ScreenSize {
+        int width, height;
+        bool racksPanel; // the layout finds the players' racks panel a place
+    };
+    const ScreenSize sizes[] = {{800, 600, false}, {1024, 768, false}, {1280, 1024, false}, {1600, 1200, true}};
+    constexpr int kPlayersRacksSlot = 12;
+    const int gamePanels[] = {6, 7, 8, 11, kPlayersRacksSlot, kClockPanelSlot, 20, 21, 22, 23, 24, 25,
+                              kPlayersListSlot, kCommentPanelSlot};
+    struct Area {
+        std::string what;
+        RECT r;
+        int slot;
+    };
+    auto text = [](const Area& a) {
+        return a.what + " (" + std::to_string(a.r.left) + ", " + std::to_string(a.r.top) + ")-(" +
+               std::to_string(a.r.right) + ", " + std::to_string(a.r.bottom) + ")";
+    };
+    auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    auto takesPlayersPlace = [](int a, int b) {
+        return (a == kPlayersListSlot && b >= kFirstPlayerPanelSlot && b < kFirstPlayerPanelSlot + 4) ||
+               (b == kPlayersListSlot && a >= kFirstPlayerPanelSlot && a < kFirstPlayerPanelSlot + 4);
+    };
+    for (const ScreenSize& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        DisplayOptions options = {};
+        options.backend = DISPLAY_HEADLESS;
+        options.width = size.width;
+        options.height = size.height;
+        ASSERT_TRUE(DisplayStart(&options));
+        // A profile made on this screen takes the layout made for it.
+        program_user::Prepared user;
+        program_user::Prepare(m_Dist, ("Ecran" + name).c_str(), &user);
+        {
+            Program program;
+            CGame* game = StartStandardGame();
+            ASSERT_NE(game, nullptr);
+            ShowTheBag("30-options-" + name);
+            SavePng("31-game-screen-" + name);
+            RECT room;
+            ASSERT_TRUE(GetWindowRect(GetPaneWindow(PANE_ROOM_WINDOW), &room));
+            std::vector<Area> board;
+            for (int slot : {kSlotBoardFrame, kSlotRackFrame, kSlotShuffle, kSlotExchange, kSlotPass, kSlotCancel,
+                             kSlotEvaluate, kSlotPlay})
+                board.push_back({"scene object " + std::to_string(slot), ScreenRectOfObject(slot), slot});
+            RECT menu;
+            ASSERT_TRUE(GetMenuButton() != nullptr && GetWindowRect(GetMenuButton(), &menu));
+            board.push_back({"the Menu button", menu, -1});
+            std::vector<Area> panels;
+            int shown = 0;
+            for (int slot : gamePanels) {
+                if (slot == kPlayersRacksSlot && !size.racksPanel) continue;
+                HWND window = GetPaneWindow(slot);
+                ASSERT_NE(window, nullptr) << slot;
+                RECT r;
+                GetWindowRect(window, &r);
+                char caption[64] = "";
+                GetWindowTextA(window, caption, sizeof caption);
+                panels.push_back({"slot " + std::to_string(slot) + " " + caption, r, slot});
+                shown += IsWindowVisible(window) ? 1 : 0;
+            }
+            EXPECT_GE(shown, 6) << "the players, the clock, the bag, the move list, the comments, the mentor";
+            for (size_t i = 0; i < panels.size(); ++i) {
+                const RECT& r = panels[i].r;
+                EXPECT_TRUE(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom)
+                    << text(panels[i]) << " inside the room window";
+                for (const Area& b : board) EXPECT_FALSE(overlap(r, b.r)) << text(panels[i]) << " over " << text(b);
+                for (size_t j = i + 1; j < panels.size(); ++j) {
+                    if (takesPlayersPlace(panels[i].slot, panels[j].slot)) continue;
+                    EXPECT_FALSE(overlap(r, panels[j].r)) << text(panels[i]) << " over " << text(panels[j]);
+                }
+            }
+            EXPECT_EQ(program.Quit(), 0);
+        }
+        DisplayStop();
+        program_user::Forget(user);
+    }
 }
 
 // A game timed by the move: the human's clock runs out on the driven clock, the turn goes to the

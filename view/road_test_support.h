@@ -174,6 +174,14 @@ inline void TypeKey(UINT vk, BYTE character) {
     Settle();
 }
 
+// A panel unrolled and moved where the player wants it, in front (on a small screen a panel may
+// start rolled up beside the board).
+inline void UnrollPanelAt(HWND panel, int x, int y) {
+    SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_UNROLL, 0);
+    SetWindowPos(panel, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    Settle();
+}
+
 // Clicks the button of the open message box that has the text.
 inline bool AnswerBox(const char* text) {
     HWND box = GetOpenMessageBox();
@@ -246,6 +254,26 @@ inline POINT ScreenOfButton(int slot) {
     POINT p = view_test::WindowPointOf(o, centre);
     ClientToScreen(g_hBoardWnd, &p);
     return p;
+}
+
+// The screen rectangle a scene object covers: its box's corners as the camera shows them.
+inline RECT ScreenRectOfObject(int slot) {
+    sObject* o = GetSceneObject(slot);
+    RECT r = {0, 0, 0, 0};
+    if (o == nullptr || o->m_pGeometry == nullptr) return r;
+    const Vector3 &lo = o->m_pGeometry->m_vMin, &hi = o->m_pGeometry->m_vMax;
+    bool first = true;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 v = {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        POINT p = view_test::WindowPointOf(o, v);
+        ClientToScreen(g_hBoardWnd, &p);
+        if (first || p.x < r.left) r.left = p.x;
+        if (first || p.y < r.top) r.top = p.y;
+        if (first || p.x > r.right) r.right = p.x;
+        if (first || p.y > r.bottom) r.bottom = p.y;
+        first = false;
+    }
+    return r;
 }
 
 inline CPlayer* Human(CGame* game) {
@@ -395,6 +423,77 @@ inline DWORD AwaitComputerTurn(CGame* game) {
     EXPECT_TRUE(AdvanceUntil([&] { return game->m_nState != kGamePlaying || HumanToMove(game); }, 50));
     Settle();
     return GetTickCount() - start;
+}
+
+// The ids the lobby's Play button may have, and the first button of a dialog with one of them.
+constexpr int kLobbyPlayButtons[] = {1368, 1374, 1421};
+
+inline HWND FirstButton(HWND dialog, const int* ids, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (HWND b = GetDlgItem(dialog, ids[i])) return b;
+    return nullptr;
+}
+
+inline bool LobbyShown() {
+    return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
+}
+
+// The human's move dragged from the rack and played; the computer's reply awaited.
+inline void PlayAMove(CGame* game) {
+    ASSERT_TRUE(HumanToMove(game));
+    MoveRecord move;
+    ASSERT_TRUE(FindMove(game, &move));
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
+        int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    int scoreBefore = Human(game)->m_nTotal;
+    int recordsBefore = GetHistoryCount(game);
+    ClickAt(ScreenOfButton(kSlotPlay));
+    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
+    EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
+    AwaitComputerTurn(game);
+    EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2) << "the computer replied";
+}
+
+// The lobby's play room, Standard, and the new-game dialog, changed by the step given, then
+// accepted; the game under way.
+inline CGame* StartStandardGame(const std::function<void(HWND)>& change = nullptr) {
+    EXPECT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
+    Settle();
+    ClickWindow(FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons)));
+    EXPECT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay && GetRoomButton(1) != nullptr; }));
+    Settle();
+    ClickWindow(GetRoomButton(1));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Nouveau jeu"); }));
+    Settle();
+    DismissModeInfo();
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") != nullptr; }));
+    Settle();
+    if (change) change(VisibleWindow("Nouveau jeu"));
+    LxSrand(20051231);
+    ClickWindow(GetDlgItem(VisibleWindow("Nouveau jeu"), IDOK));
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Nouveau jeu") == nullptr; }));
+    CGame* game = GetCurrentGame();
+    if (game == nullptr) return nullptr;
+    EXPECT_TRUE(AdvanceUntil([&] { return game->m_nState == kGamePlaying; }, 20));
+    Settle();
+    DismissModeInfo();
+    if (!HumanToMove(game)) AwaitComputerTurn(game);
+    return game;
+}
+
+// The in-game menu, opened with Escape.
+inline HWND OpenInGameMenu() {
+    TypeKey(VK_ESCAPE, 0x1B);
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") != nullptr; }))
+        << "the in-game menu";
+    Settle();
+    return VisibleWindow("Lexadore: Mode Standard");
 }
 
 // The program folder as a road needs it: the ini kept and put back, a prepared user (kept or

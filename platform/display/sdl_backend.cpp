@@ -36,7 +36,10 @@ static int s_frameWidth = 0, s_frameHeight = 0;
 static uint64_t s_frameSerial = 0; // frames handed over
 static uint64_t s_shownSerial = 0; // frames on the screen
 
-static const Uint32 kEventWaitMs = 4;
+// The thread sleeps until an event comes: input, or the wake-up event a new frame, a task or the
+// end sends; it looks again after this long all the same.
+static const Uint32 kEventWaitMs = 250;
+static std::atomic<Uint32> s_wakeEvent{0}; // the wake-up event's type, 0 while SDL is not running
 
 // Work handed to the thread (opening and closing audio), run between events.
 static std::vector<std::function<void()>> s_tasks;
@@ -47,6 +50,15 @@ static SDL_AudioDeviceID s_audio = 0;
 static void (*s_audioCallback)(void*, int16_t*, int) = nullptr;
 static void* s_audioUser = nullptr;
 static int s_audioChannels = 2;
+
+// Wakes the thread from its wait for events (any thread may call it).
+static void WakeThread() {
+    Uint32 type = s_wakeEvent.load();
+    if (type == 0) return;
+    SDL_Event wake = {};
+    wake.type = type;
+    SDL_PushEvent(&wake);
+}
 
 // ---- key translation
 
@@ -283,6 +295,7 @@ static bool RunOnThread(std::function<void()> task) {
     if (!s_running) return false;
     s_tasks.push_back(std::move(task));
     uint64_t wanted = ++s_tasksQueued;
+    WakeThread();
     // The thread runs every task queued while it ran, the last ones as it ends.
     s_changed.wait(hold, [&] { return s_tasksDone >= wanted; });
     return true;
@@ -344,9 +357,12 @@ static void Run(SdlStartOptions options, std::string title) {
     int x = options.x < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.x;
     int y = options.y < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.y;
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (window != nullptr && renderer == nullptr)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The screen is composed in memory: the window only shows it, through the window system's own
+    // surface. A renderer through OpenGL would load a whole rasteriser (a software one without a
+    // graphics card) for a copy.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                                         SDL_TEXTUREACCESS_STREAMING, width, height)
                                     : nullptr;
@@ -359,6 +375,8 @@ static void Run(SdlStartOptions options, std::string title) {
     }
     SDL_RenderSetLogicalSize(renderer, width, height);
     SDL_StartTextInput();
+    Uint32 wakeEvent = SDL_RegisterEvents(1);
+    s_wakeEvent = wakeEvent == (Uint32)-1 ? 0 : wakeEvent;
     ReportStart(true);
 
     while (!s_stop.load()) {
@@ -372,8 +390,9 @@ static void Run(SdlStartOptions options, std::string title) {
         RunTasks();
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, kEventWaitMs)) {
-            Translate(ev);
-            while (SDL_PollEvent(&ev)) Translate(ev);
+            do {
+                if (ev.type != s_wakeEvent.load()) Translate(ev);
+            } while (SDL_PollEvent(&ev));
         }
         uint64_t serial;
         {
@@ -401,6 +420,7 @@ static void Run(SdlStartOptions options, std::string title) {
             s_changed.notify_all();
         }
     }
+    s_wakeEvent = 0;
     RunTasks();
     CloseAudioOnThread();
     SDL_StopTextInput();
@@ -444,6 +464,7 @@ void SdlBackendStop() {
         s_running = false; // no more tasks are taken
         s_changed.notify_all();
     }
+    WakeThread();
     s_thread.join();
 }
 
@@ -457,6 +478,7 @@ void SdlBackendPresent() {
     s_frameWidth = w;
     s_frameHeight = h;
     ++s_frameSerial;
+    WakeThread();
 }
 
 bool SdlBackendFlush(DWORD timeoutMs) {
@@ -469,4 +491,5 @@ bool SdlBackendFlush(DWORD timeoutMs) {
 
 void SdlBackendAllowScreenSaver(bool allow) {
     s_screenSaverWanted = allow;
+    WakeThread();
 }
