@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "testing/test_support.h"
+#include "core/crossagrams.h"
 #include "core/move_list_panel.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
@@ -437,7 +438,7 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
     };
     const ScreenSize sizes[] = {{800, 600, false}, {1024, 768, false}, {1280, 1024, false}, {1600, 1200, true}};
     constexpr int kPlayersRacksSlot = 12;
-    const int gamePanels[] = {6, 7, 8, 11, kPlayersRacksSlot, kClockPanelSlot, 20, 21, 22, 23, 24, 25,
+    const int gamePanels[] = {6, 7, 8, 11, kPlayersRacksSlot, kClockPanelSlot, 20, 21, 22, 23, 24, kCrossAgramsPaneSlot,
                               kPlayersListSlot, kCommentPanelSlot};
     struct Area {
         std::string what;
@@ -499,9 +500,12 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
                 const RECT& r = panels[i].r;
                 EXPECT_TRUE(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom)
                     << text(panels[i]) << " inside the room window";
+                // The CrossAgrams list shows on the CrossAgrams screen only, without the others.
+                if (panels[i].slot == kCrossAgramsPaneSlot) continue;
                 for (const Area& b : board) EXPECT_FALSE(overlap(r, b.r)) << text(panels[i]) << " over " << text(b);
                 for (size_t j = i + 1; j < panels.size(); ++j) {
-                    if (takesPlayersPlace(panels[i].slot, panels[j].slot)) continue;
+                    if (takesPlayersPlace(panels[i].slot, panels[j].slot) || panels[j].slot == kCrossAgramsPaneSlot)
+                        continue;
                     EXPECT_FALSE(overlap(r, panels[j].r)) << text(panels[i]) << " over " << text(panels[j]);
                 }
             }
