@@ -77,6 +77,11 @@ __attribute__((noinline)) void TimedGeneration(quickBot2usingDawg& engine) {
     engine.GenerateAllMoves();
 }
 
+__attribute__((noinline)) int TimedFloorGeneration(quickBot2usingDawg& engine) {
+    engine.GenerateAllMoves();
+    return engine.m_nWordsFound;
+}
+
 void BM_GenerateAllMoves(benchmark::State& state) {
     if (!LoadEnglish()) {
         state.SkipWithError("the dictionaries are not built");
@@ -141,7 +146,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
         for (const self_play::Position& p : positions) {
             engine.SetUpPosition16(p.board, "qqqqqqq", false, false);
             auto start = std::chrono::steady_clock::now();
-            TimedGeneration(engine);
+            benchmark::DoNotOptimize(TimedFloorGeneration(engine));
             auto end = std::chrono::steady_clock::now();
             floor[&p - positions.data()] = std::chrono::duration<double>(end - start).count();
         }
