@@ -18,6 +18,7 @@
 
 #include "core/engine.h"
 #include "core/game_rules.h"
+#include "core/self_play_positions.h"
 #include "core/word_graph.h"
 #include "shell/message_box.h"
 
@@ -56,14 +57,7 @@ int ShowMessageBox(const char*, UINT) {
 
 namespace {
 
-constexpr int kPositions = 200;
-
-struct BenchPosition {
-    uint8_t board[16 * 16] = {};
-    std::string rack;
-    bool blank = false;
-    int tiles = 0;
-};
+using self_play::kPositions;
 
 // The full English dictionary; LEXADORE_BENCH_LANGUAGE=1 takes the French one instead.
 bool LoadEnglish() {
@@ -78,73 +72,14 @@ bool LoadEnglish() {
     return true;
 }
 
-std::vector<char> FullBag() {
-    std::vector<char> bag;
-    for (int code = 0; code < 27; ++code)
-        for (int n = 0; n < g_GameRules.m_TileCounts[code]; ++n)
-            bag.push_back(code ? static_cast<char>('a' + code - 1) : '`');
-    return bag;
-}
-
-char TakeTile(std::vector<char>& bag, std::mt19937& random, bool blankAllowed) {
-    for (;;) {
-        size_t at = random() % bag.size();
-        char tile = bag[at];
-        if (tile == '`' && !blankAllowed) continue;
-        bag.erase(bag.begin() + static_cast<long>(at));
-        return tile;
-    }
-}
-
-// Self-play: each turn one of the five best-scoring moves, until the board holds the target
-// number of tiles; then a rack of 7, with a blank in every sixth position.
-std::vector<BenchPosition> MakePositions() {
-    std::vector<BenchPosition> positions;
-    std::mt19937 random(2026);
-    quickBot2usingDawg engine;
-    AIProfile profile;
-    profile.m_nDictionaryLevel = -1;
-    engine.SetProfile(&profile);
-    engine.SetRules(&g_GameRules);
-    // Games that cannot get going (no move found at all) are given up after a bounded number.
-    for (int game = 0; static_cast<int>(positions.size()) < kPositions && game < 50 * kPositions; ++game) {
-        BenchPosition p;
-        std::vector<char> bag = FullBag();
-        int target = 3 + static_cast<int>(random() % 88);
-        for (int turn = 0; turn < 60 && p.tiles < target && bag.size() > 14; ++turn) {
-            std::string rack;
-            for (int i = 0; i < 7; ++i) rack += TakeTile(bag, random, false);
-            engine.SetUpPosition16(p.board, rack.c_str(), false, true);
-            engine.GenerateStep();
-            int count = engine.CandidateCount();
-            std::string left = rack;
-            if (count > 0) {
-                engine.GetCandidateList()->Sort(true);
-                const MoveRecord& move =
-                    *engine.GetCandidate(static_cast<int>(random() % std::min(count, 5)));
-                for (int i = 0; i < move.m_nLength; ++i) {
-                    int c = move.m_nDirection == kAcross ? move.m_nColumn + i : move.m_nColumn;
-                    int r = move.m_nDirection == kAcross ? move.m_nRow : move.m_nRow + i;
-                    if (p.board[r * 16 + c]) continue;
-                    p.board[r * 16 + c] = static_cast<uint8_t>(move.m_szWord[i]);
-                    ++p.tiles;
-                    left.erase(left.find(move.m_szWord[i]), 1);
-                }
-            }
-            bag.insert(bag.end(), left.begin(), left.end());
-        }
-        if (p.tiles < 3) continue;
-        p.blank = positions.size() % 6 == 0;
-        for (int i = 0; i < 7; ++i) p.rack += TakeTile(bag, random, false);
-        if (p.blank) p.rack[0] = '`';
-        positions.push_back(p);
-    }
-    return positions;
-}
-
 // The measured call, apart from the generations of the self-play (profilers can pick it out).
 __attribute__((noinline)) void TimedGeneration(quickBot2usingDawg& engine) {
     engine.GenerateAllMoves();
+}
+
+__attribute__((noinline)) int TimedFloorGeneration(quickBot2usingDawg& engine) {
+    engine.GenerateAllMoves();
+    return engine.m_nWordsFound;
 }
 
 void BM_GenerateAllMoves(benchmark::State& state) {
@@ -152,7 +87,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
         state.SkipWithError("the dictionaries are not built");
         return;
     }
-    static std::vector<BenchPosition> positions = MakePositions();
+    static std::vector<self_play::Position> positions = self_play::MakePositions(g_GameRules);
     if (static_cast<int>(positions.size()) < kPositions) {
         state.SkipWithError("self-play made too few positions");
         return;
@@ -171,6 +106,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
     const char* dumpPath = std::getenv("LEXADORE_BENCH_DUMP");
     FILE* dump = dumpPath ? std::fopen(dumpPath, "wb") : nullptr;
     std::vector<double> times[2];
+    std::vector<double> byPosition(positions.size()), floor(positions.size());
     long moves = 0;
     long generations = 0;
     long allocations = 0;
@@ -178,7 +114,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
     for (auto _ : state) {
         times[0].clear();
         times[1].clear();
-        for (const BenchPosition& p : positions) {
+        for (const self_play::Position& p : positions) {
             engine.SetUpPosition16(p.board, p.rack.c_str(), false, false);
             long before = s_nAllocations.load();
             auto start = std::chrono::steady_clock::now();
@@ -187,6 +123,7 @@ void BM_GenerateAllMoves(benchmark::State& state) {
             allocations += s_nAllocations.load() - before;
             double t = std::chrono::duration<double>(end - start).count();
             times[p.blank ? 1 : 0].push_back(t);
+            byPosition[&p - positions.data()] = t;
             seconds += t;
             moves += engine.m_nWordsFound;
             ++generations;
@@ -204,6 +141,15 @@ void BM_GenerateAllMoves(benchmark::State& state) {
             std::fclose(dump);
             dump = nullptr;
         }
+        // The fixed floor of a call: each board with a rack of seven Q, which makes about three
+        // moves, so that nearly all the time is the set-up of the lines.
+        for (const self_play::Position& p : positions) {
+            engine.SetUpPosition16(p.board, "qqqqqqq", false, false);
+            auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(TimedFloorGeneration(engine));
+            auto end = std::chrono::steady_clock::now();
+            floor[&p - positions.data()] = std::chrono::duration<double>(end - start).count();
+        }
     }
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
@@ -219,6 +165,17 @@ void BM_GenerateAllMoves(benchmark::State& state) {
     state.counters["mean_ms_no_blank"] = mean(times[0]) * 1e3;
     state.counters["median_ms_blank"] = median(times[1]) * 1e3;
     state.counters["mean_ms_blank"] = mean(times[1]) * 1e3;
+    // The quarter of the positions with the most tiles (blanks or not), from the last pass.
+    std::vector<size_t> order(positions.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [](size_t a, size_t b) { return positions[a].tiles > positions[b].tiles; });
+    std::vector<double> full;
+    for (size_t i = 0; i < order.size() / 4; ++i) full.push_back(byPosition[order[i]]);
+    state.counters["median_ms_full_quarter"] = median(full) * 1e3;
+    state.counters["mean_ms_full_quarter"] = mean(full) * 1e3;
+    state.counters["median_ms_floor"] = median(floor) * 1e3;
+    state.counters["mean_ms_floor"] = mean(floor) * 1e3;
     state.counters["moves_per_position"] = generations ? static_cast<double>(moves) / generations : 0;
     state.counters["moves_per_second"] = seconds > 0 ? static_cast<double>(moves) / seconds : 0;
     state.counters["allocations"] = static_cast<double>(allocations);

@@ -15,11 +15,11 @@ class CGame;
 class CBotEngine;
 namespace search_portable {
 struct AnchorSearch;
-void SearchAnchors(CBotEngine& engine, bool fast);
+void SearchLine(CBotEngine& engine, bool fast);
 } // namespace search_portable
 namespace search_popcount {
 struct AnchorSearch;
-void SearchAnchors(CBotEngine& engine, bool fast);
+void SearchLine(CBotEngine& engine, bool fast);
 } // namespace search_popcount
 
 // Search modes.
@@ -162,8 +162,8 @@ protected:
     // The search of one line (core/anchor_search.inc), in its builds for each processor.
     friend struct search_portable::AnchorSearch;
     friend struct search_popcount::AnchorSearch;
-    friend void search_portable::SearchAnchors(CBotEngine& engine, bool fast);
-    friend void search_popcount::SearchAnchors(CBotEngine& engine, bool fast);
+    friend void search_portable::SearchLine(CBotEngine& engine, bool fast);
+    friend void search_popcount::SearchLine(CBotEngine& engine, bool fast);
 
     // From here on, the state the search reads for every square it walks; it starts a cache
     // line of its own, as where it fell in the record changed the generation's speed measurably.

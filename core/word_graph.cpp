@@ -1,5 +1,6 @@
 // The word graph: loading, look-up and enumeration, the dictionary files and the shared dictionary.
 #include "core/word_graph.h"
+#include "core/search_graph.h"
 #include "core/tile_codes.h"
 
 #include <algorithm>
@@ -22,6 +23,12 @@ int WordGraph::m_nEntries = 0;
 int WordGraph::m_nGroups = 0;
 ExtraEntry* WordGraph::m_pEntries = nullptr;
 ExtraGroup* WordGraph::m_pGroups = nullptr;
+
+// How much of each buffer may hold something other than zeros: every place past these is zero,
+// so a load clears no more than the part the previous tables used.
+static int s_nNodesUsed = 0;
+static int s_nEntriesUsed = 0;
+static int s_nGroupsUsed = 0;
 
 namespace {
 
@@ -188,6 +195,26 @@ void CommitExtraTable(const uint8_t* image) {
     }
     WordGraph::m_nEntries = entries;
     WordGraph::m_nGroups = groups;
+    if (entries > s_nEntriesUsed) s_nEntriesUsed = entries;
+    if (groups > s_nGroupsUsed) s_nGroupsUsed = groups;
+}
+
+// Clears what the tables used past the places a load of nodes, entries and groups fills again,
+// which leaves the buffers as ClearWordGraph and the load would.
+void ClearPast(int nodes, int entries, int groups) {
+    WordGraph::NoteChange();
+    if (WordGraph::m_pNodeBuffer && s_nNodesUsed > nodes)
+        std::memset(static_cast<void*>(WordGraph::m_pNodeBuffer + nodes), 0,
+                    sizeof(WordNode) * static_cast<size_t>(s_nNodesUsed - nodes));
+    if (WordGraph::m_pEntries && s_nEntriesUsed > entries)
+        std::memset(static_cast<void*>(WordGraph::m_pEntries + entries), 0,
+                    sizeof(ExtraEntry) * static_cast<size_t>(s_nEntriesUsed - entries));
+    if (WordGraph::m_pGroups && s_nGroupsUsed > groups)
+        std::memset(static_cast<void*>(WordGraph::m_pGroups + groups), 0,
+                    sizeof(ExtraGroup) * static_cast<size_t>(s_nGroupsUsed - groups));
+    s_nNodesUsed = nodes;
+    s_nEntriesUsed = entries;
+    s_nGroupsUsed = groups;
 }
 
 // True when every end-of-word node of the nodes names a group of a table of groups.
@@ -258,6 +285,7 @@ void FreeWordGraph() {
 }
 
 void ClearWordGraph() {
+    s_nNodesUsed = s_nEntriesUsed = s_nGroupsUsed = 0;
     WordGraph::NoteChange();
     if (WordGraph::m_pNodeBuffer) {
         std::memset(static_cast<void*>(WordGraph::m_pNodeBuffer), 0, sizeof(WordNode) * kMaxWordNodes);
@@ -279,6 +307,7 @@ bool WordGraph::SetNodes(const WordNode* nodes, int count) {
     if (count > 0) {
         std::memmove(static_cast<void*>(m_pNodeBuffer), nodes, sizeof(WordNode) * static_cast<size_t>(count));
     }
+    if (count > s_nNodesUsed) s_nNodesUsed = count;
     m_pNodes = m_pNodeBuffer;
     m_nNodes = count;
     NoteChange();
@@ -828,7 +857,8 @@ bool CDictionary::Load(const char* path) {
         return false;
     }
 
-    ClearWordGraph();
+    ClearPast(count, extra ? GetInt32(extra + kDicEntryCountOffset) : 0,
+              extra ? GetInt32(extra + kDicGroupCountOffset) : 0);
     WordGraph::SetNodes(nodes.data(), count);
     // Without its own extra table the dictionary has none: the previous language's counts and
     // definition numbers would not fit its words.
@@ -841,6 +871,9 @@ bool CDictionary::Load(const char* path) {
     memFree_rel(m_pFileBuffer);
     m_pFileBuffer = nullptr;
     m_bLoaded = 1;
+    // The word search's copy of the graph and its reach tables, built with the load so that the
+    // first search finds them ready.
+    CurrentSearchGraph();
     return true;
 }
 

@@ -103,61 +103,6 @@ bool CBotEngine::SearchStopped() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cross-checks: per empty square of the line, the letters that make a word with the tiles above
-// and below it, and the score of those tiles.
-
-void CBotEngine::ComputeCrossChecks() {
-    int size = m_nBoardSize;
-    const auto& values = m_pRules->m_LetterValues;
-    for (int i = 0; i < kAnalyserSide; ++i) {
-        m_CrossCount[i] = 0;
-        m_CrossMask[i] = 0;
-        m_CrossScore[i] = 0;
-        m_CrossWord[i] = 0;
-    }
-    if (m_nSearchMode != kSearchBoardMoves) return;
-    const SearchState* states = CurrentSearchGraph();
-    uint32_t allowed = AllowedLevels(m_nDictionaryLevel);
-    int line = m_nLine;
-    for (int i = 0; i < size; ++i) {
-        if (m_SearchBoard[line][i]) continue;
-        char above[kWordBufferSize];
-        char below[kWordBufferSize];
-        int nAbove = 0;
-        int nBelow = 0;
-        int top = line;
-        while (top > 0 && m_SearchBoard[top - 1][i]) --top;
-        for (int r = top; r < line && nAbove < kMaxWordLetters; ++r) {
-            uint8_t letter = m_SearchBoard[r][i];
-            m_CrossScore[i] += TileValue(values, letter);
-            above[nAbove++] = LetterOf(letter);
-        }
-        for (int r = line + 1; r < size && m_SearchBoard[r][i] && nBelow < kMaxWordLetters; ++r) {
-            uint8_t letter = m_SearchBoard[r][i];
-            m_CrossScore[i] += TileValue(values, letter);
-            below[nBelow++] = LetterOf(letter);
-        }
-        if (nAbove == 0 && nBelow == 0) {
-            m_CrossCount[i] = kCrossAny;
-            continue;
-        }
-        m_CrossWord[i] = 1;
-        // The state after the tiles above; each of its letters is kept when the tiles below
-        // then end a word.
-        int state = WalkStates(states, kRootState, above, nAbove);
-        if (state < 0) continue;
-        uint32_t mask = 0;
-        for (uint32_t rest = states[state].bits & kStateLetters; rest; rest &= rest - 1) {
-            int code = __builtin_ctz(rest);
-            int end = WalkStates(states, ChildState(states, state, code), below, nBelow);
-            if (end >= 0 && StateAccepts(states[end].bits, allowed)) mask |= 1u << code;
-        }
-        m_CrossCount[i] = CountBits(mask);
-        m_CrossMask[i] = mask;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Generation
 
 // The candidate list reads the game taken for the generation, and the current game again after.
@@ -187,10 +132,26 @@ namespace search_popcount {
 #pragma GCC pop_options
 
 static bool ProcessorCountsBits() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt");
+    static const bool s_bCountsBits = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt");
+    }();
+    return s_bCountsBits;
 }
 #endif
+
+// Cross-checks: per empty square of the line, the letters that make a word with the tiles above
+// and below it, and the score of those tiles (the anchor search's build for the processor).
+void CBotEngine::ComputeCrossChecks() {
+#ifdef LEXADORE_POPCOUNT_SEARCH
+    if (ProcessorCountsBits()) {
+        search_popcount::ComputeCrossChecks(*this);
+        return;
+    }
+#endif
+    search_portable::ComputeCrossChecks(*this);
+}
+
 
 // Whether the search looks for the human's pending move: found words are then matched against it
 // and none goes to the candidate list.
@@ -208,23 +169,19 @@ static bool CandidatesAlone(const CGame* game) {
     return !game->m_bPendingMoveFound && !SeeksHumanMove(game);
 }
 
-// Searches the analyser's current line: cross-checks, then every anchor from the first to the
-// last, each with the left parts it allows.
+// Searches the analyser's current line: its premiums and cross-checks, then every anchor from the
+// first to the last, each with the left parts it allows.
 void CBotEngine::SearchLine() {
     m_Analyser.LoadLine();
-    TakeLinePremiums(m_nLine);
-    ComputeCrossChecks();
     ++m_nRowsScanned;
-    if (m_Analyser.m_nFirstAnchor == kNoAnchor) return;
     bool fast = CandidatesAlone(m_pGame);
 #ifdef LEXADORE_POPCOUNT_SEARCH
-    static const bool s_bCountsBits = ProcessorCountsBits();
-    if (s_bCountsBits) {
-        search_popcount::SearchAnchors(*this, fast);
+    if (ProcessorCountsBits()) {
+        search_popcount::SearchLine(*this, fast);
         return;
     }
 #endif
-    search_portable::SearchAnchors(*this, fast);
+    search_portable::SearchLine(*this, fast);
 }
 
 void CBotEngine::GenerateAllMoves() {
