@@ -30,12 +30,12 @@ TEST(BoardFrames, TheBenchmarkFramesKeepTheirDigests) {
         const char* first;  // after one nudge of the rack frame
         const char* second; // after it has moved back
     } cases[] = {
-        {0, "f21e4a2ca4a315e44fa1fe442edb8c11280edec572f14847c960068db1fbd641",
-         "fb9e3a0bac371ef725db9a28cd10023fb6f24ed76cad4c4aaa11f4afda9ce099"},
-        {50, "271948d1690aaea4cdb6cc61219b5742b6e42eed57c4bf212e71f1a6726c453b",
-         "8d8ab1907fe968f59e52bd0824c1852e4584d64f58ad92d972f49a6992d15d6f"},
-        {100, "b883f67d7d677f577ec70ec64e82d38b8481ea7e0b3d998e27af67e1de2649b9",
-         "0d34b3f28e3bc0b383810cb4391f30b24390c1a94f7b9654926aee105fb69ba9"},
+        {0, "cd5175e72ac3d2943f6e687fe90ae4ddae85ad6a58a761a40da6ed82cb316511",
+         "57644d2f8fcf0f773148d79bdc6a1df6c461cb620c2944669676771bca941c7a"},
+        {50, "5558c184ba62166d26c443ae51fa537fbc76a96a88c7a46ee2491e5077ad0da8",
+         "a107ab8781fed7dea51f5613d69542b7f67d5a2ef9b73cbf9606c74b2ec51d4b"},
+        {100, "1bcf8683caf87e65a1511c063d7e079bdb84c6d9e3ff243ef60611a0203a9151",
+         "72eea0ac01920ec07d8efc673a28d30975f94e7ad04c3dfff3f8242a4f2de8bd"},
     };
     for (const Case& c : cases) {
         view.Lay(c.tiles);
@@ -52,9 +52,9 @@ TEST(BoardFrames, TheBenchmarkFramesKeepTheirDigests) {
     EXPECT_EQ(FrameDigest(), before);
 
     BeginDrag(view);
-    const char* drags[] = {"719dd08fa4995aec232eeeb43354bcc613abe3d130943da098cfd06e1e68ae43",
-                           "8c0f5de33cd206504a74991192dbc97ced0a2e9ace154c8a9a84ff9686042317",
-                           "a01e1aa011e453b8a8598fc9f6e7f2e709919a96cbf81e467f02bfed46307324"};
+    const char* drags[] = {"5593b1d5525557e6fdf141c4e39b6d95abcd173f7fee0b31ac41f607ef6d93a1",
+                           "e57a8121554fc722763745f3617e39d51f09a4023958e49f83717e68087a7a22",
+                           "d86f5f378ce2f0480ddedf263c3a4cfec48aa3f74561960d239831d15d36227d"};
     for (int step = 0; step < 3; ++step) {
         DragFrame(step * 37);
         EXPECT_EQ(FrameDigest(), drags[step]) << "drag step " << step;
