@@ -568,6 +568,7 @@ TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
     EXPECT_FALSE(Human(game)->m_bClockExpired) << "a move clock does not end the game";
 
     // The computer moves; the human's clock starts again with the whole allowance.
+    ASSERT_TRUE(AdvanceUntil([&] { return game->CurrentPlayer() != Human(game); }, 50)) << "the turn passes";
     AwaitComputerTurn(game);
     ASSERT_TRUE(HumanToMove(game));
     EXPECT_GT(Human(game)->m_nClock, allowance - 1000);
