@@ -134,8 +134,9 @@ inline bool Supplies(const Line& l, const std::string& word, int start, std::str
     return true;
 }
 
-// Whether every perpendicular word through a placed tile is a word of the level.
-inline bool CrossWordsAllowed(const Line& l, const WordList& list, const std::string& word, int start) {
+// Whether every perpendicular word through a placed tile is a word by isWord (lower case).
+template <typename IsWord>
+inline bool CrossWordsAre(const Line& l, const std::string& word, int start, IsWord isWord) {
     for (int i = 0; i < static_cast<int>(word.size()); ++i) {
         int at = start + i;
         if (l.At(at) || (!l.At(at, -1) && !l.At(at, 1))) continue;
@@ -144,9 +145,14 @@ inline bool CrossWordsAllowed(const Line& l, const WordList& list, const std::st
         std::string cross;
         for (int k = top; k == 0 || l.At(at, k); ++k)
             cross += k == 0 ? word[i] : static_cast<char>(l.At(at, k) | 0x20);
-        if (!Allowed(list, cross, l.p.level)) return false;
+        if (!isWord(cross)) return false;
     }
     return true;
+}
+
+// Whether every perpendicular word through a placed tile is a word of the level.
+inline bool CrossWordsAllowed(const Line& l, const WordList& list, const std::string& word, int start) {
+    return CrossWordsAre(l, word, start, [&](const std::string& cross) { return Allowed(list, cross, l.p.level); });
 }
 
 // The word as supplied, then each of it with a placed blank moved to a placed twin of its letter.

@@ -358,18 +358,9 @@ inline bool FindMove(CGame* game, MoveRecord* found) {
                     if (!engine_test::Fits(l, word, start, empty, &placed) ||
                         !engine_test::Supplies(l, word, start, &cased))
                         continue;
-                    bool crossWords = true;
-                    for (int i = 0; i < length && crossWords; ++i) {
-                        int at = start + i;
-                        if (l.At(at) || (!l.At(at, -1) && !l.At(at, 1))) continue;
-                        int top = 0;
-                        while (l.At(at, top - 1)) --top;
-                        std::string cross;
-                        for (int k = top; k == 0 || l.At(at, k); ++k)
-                            cross += k == 0 ? word[i] : static_cast<char>(l.At(at, k) | 0x20);
-                        crossWords = known.count(cross) > 0;
-                    }
-                    if (!crossWords) continue;
+                    if (!engine_test::CrossWordsAre(l, word, start,
+                                                    [&](const std::string& cross) { return known.count(cross) > 0; }))
+                        continue;
                     int score = engine_test::Score(l, g_GameRules, cased, start, placed);
                     bool wanted = placed >= 2 && placed <= 4;
                     bool bestWanted = bestPlaced >= 2 && bestPlaced <= 4;
