@@ -224,8 +224,12 @@ int ShowMessageBoxWithProc(const char* text, UINT type, MESSAGE_BOX_CALLBACK cal
     if (changed && main != nullptr) EnableWindow(main, FALSE);
     SetModalBoxOpen(1);
     s_pPendingRequest = request;
-    INT_PTR result = DialogBoxParamA(GetProgramInstance(), kBoxTemplate, parent, procedure,
-                                     reinterpret_cast<LPARAM>(request));
+    INT_PTR result;
+    {
+        CModalClockHold hold;
+        result = DialogBoxParamA(GetProgramInstance(), kBoxTemplate, parent, procedure,
+                                 reinterpret_cast<LPARAM>(request));
+    }
     if (changed) {
         EnableMainWindowInput(TRUE);
         if (main != nullptr) EnableWindow(main, TRUE);
