@@ -45,7 +45,7 @@ struct TimedBoxEntry {
 
 static const char* const kBoxTemplate = "IDD_MESSAGEBOX";
 static const char* const kBoxClass = "ZVOMSGBOX";
-static const int kTextControl = 163;
+static const int kTextControl = BOX_TEXT_CONTROL;
 static const int kThirdButton = 162;
 static const int kButtonIds[3] = {kThirdButton, IDOK, IDCANCEL};
 static const UINT kTypeMask = 0x0F;

@@ -64,6 +64,13 @@ void SavePanelPngs(const std::string& step) {
     }
 }
 
+// The text of the open message box.
+std::string BoxText() {
+    char text[1024] = "";
+    GetDlgItemTextA(GetOpenMessageBox(), BOX_TEXT_CONTROL, text, sizeof text);
+    return text;
+}
+
 HWND FirstButton(HWND dialog, const int* ids, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (HWND b = GetDlgItem(dialog, ids[i])) return b;
@@ -423,13 +430,26 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         GetOpenMessageBox() != nullptr) {
         Settle();
         SavePng("16-no-printer");
+        // The question names the buttons it stands over.
+        std::string question = BoxText();
+        EXPECT_NE(question.find("cliquez sur Oui"), std::string::npos) << question;
+        EXPECT_NE(question.find("cliquez sur Non"), std::string::npos) << question;
+        EXPECT_EQ(question.find("OK"), std::string::npos) << question;
         ASSERT_TRUE(AnswerBox("&Oui"));
     }
     ASSERT_TRUE(WaitUntil([] { return !ZvprnLastFile().empty(); })) << ZvprnLastError();
     fs::path pdf = ZvprnLastFile();
     EXPECT_EQ(pdf.parent_path(), m_Out);
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    // Where the sheet went is said.
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the file named";
+    Settle();
+    SavePng("17-sheet-kept");
+    EXPECT_NE(BoxText().find(Utf8ToCp1252(pdf.string())), std::string::npos) << BoxText();
+    ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
+    Settle();
     std::string text = test_support::ProgramOutput({"pdftotext", "-layout", pdf.string(), "-"});
+    EXPECT_NE(text.find("Passe"), std::string::npos) << "the passes say what they were:\n" << text;
     // The names are the game's (Windows-1252); pdftotext writes UTF-8.
     EXPECT_NE(text.find(Cp1252ToUtf8(human)), std::string::npos) << text;
     EXPECT_NE(text.find(Cp1252ToUtf8(computer)), std::string::npos) << text;
