@@ -42,12 +42,12 @@ CGame::CGame()
       m_nGameType(kGameTypeNone), m_nSubMode(kSubModeStandard), m_nTurnIndex(0), m_nAnagramLength(0),
       m_nDuplicatePhase(0), m_nDuplicateWait(0), m_nDuplicatePlayed(0), m_DuplicateTop(), m_nRound(0),
       m_nPreviousRound(0), m_MentorOption(0), m_nState(kGameConstructed), m_nStateToRestore(-1),
-      m_nHistoryReplay(0), m_bClockStopped(0), m_nClockHolds(0), m_nClockHeldAt(0),
-      m_bClockWasHeld(0), m_bClocksRunning(0), m_bLoseTurn(0), m_bTimed(0), m_nTimingMode(0),
-      m_bOpponentRackVisible(0), m_nTurnTime(0), m_nGameTime(0), m_nStartTick(0), m_nPausedTime(0),
-      m_nElapsedTime(0), m_szDuration(), m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(),
-      m_ScoreSheet(), m_nScoreSheetRows(0), m_szLastWord(), m_nLastPosition(0), m_LastApplied(),
-      m_nConsecutivePasses(0), m_nScorelessTurns(0), m_pMoveTree(nullptr), m_bScoresSettled(0) {
+      m_nHistoryReplay(0), m_bClockStopped(0), m_nClockHolds(0), m_nClockHeldAt(0), m_bClockWasHeld(0),
+      m_bClocksRunning(0), m_bLoseTurn(0), m_bTimed(0), m_nTimingMode(0), m_bOpponentRackVisible(0),
+      m_nTurnTime(0), m_nGameTime(0), m_nStartTick(0), m_nPausedTime(0), m_nElapsedTime(0), m_szDuration(),
+      m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(), m_ScoreSheet(),
+      m_nScoreSheetRows(0), m_szLastWord(), m_nLastPosition(0), m_LastApplied(), m_nConsecutivePasses(0),
+      m_nScorelessTurns(0), m_pMoveTree(nullptr), m_bScoresSettled(0) {
     m_Bag.Clear();
     m_nLanguage = GetCurrentUserLanguage();
     g_GameRules.SetUp(m_nLanguage, m_nHalfBoardSize);
@@ -199,7 +199,8 @@ void CGame::ReleaseClocks() {
     CPlayer* p = CurrentPlayer();
     int32_t allowance = m_nTimingMode == kTimingGameTime ? m_nGameTime : m_nTurnTime;
     // A timed clock still at its whole allowance has not started: its first tick starts it.
-    if (p && p->m_nMoveResult == kMoveResultNone && !(m_bTimed && p->m_nClock == allowance)) p->m_nElapsed -= held;
+    if (p && p->m_nMoveResult == kMoveResultNone && !(m_bTimed && p->m_nClock == allowance))
+        p->m_nElapsed -= held;
 }
 
 // ---- Moves on the board

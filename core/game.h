@@ -215,10 +215,10 @@ public:
     int32_t m_nStateToRestore; // 1 playing, 0 idle, -1 nothing
     int32_t m_nHistoryReplay;  // non-zero while resumed from the move tree; 0x80 a Duplicate resume
     uint8_t m_bClockStopped;
-    int32_t m_nClockHolds;     // HoldClocks not yet released
-    DWORD m_nClockHeldAt;      // the tick of the first of them
-    uint8_t m_bClockWasHeld;   // the flag before it
-    uint8_t m_bClocksRunning;  // whether the game was being played then
+    int32_t m_nClockHolds;    // HoldClocks not yet released
+    DWORD m_nClockHeldAt;     // the tick of the first of them
+    uint8_t m_bClockWasHeld;  // the flag before it
+    uint8_t m_bClocksRunning; // whether the game was being played then
     uint8_t m_bLoseTurn;
     int32_t m_bTimed;
     int32_t m_nTimingMode; // kTimingGameTime or kTimingTurnTime

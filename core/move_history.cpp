@@ -233,7 +233,8 @@ void MarkTurnWithoutWord(CPlayer* mover, uint8_t kind, HistoryRecord* record) {
                     strnlen(mover->m_szExchanged, kMoveWordSize - 2));
         char* rack = record->m_Racks[mover->m_nIndex - 1];
         std::memset(rack, 0, kHistoryRackSlotSize);
-        std::memcpy(rack, mover->m_RackBeforeExchange, strnlen(mover->m_RackBeforeExchange, kRackBufferSize - 1));
+        std::memcpy(rack, mover->m_RackBeforeExchange,
+                    strnlen(mover->m_RackBeforeExchange, kRackBufferSize - 1));
     }
     mover->m_szExchanged[0] = 0;
 }

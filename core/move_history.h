@@ -84,11 +84,11 @@ constexpr int kTextOnlyHumanMovesReplayed = 3033;
 constexpr int kTextPlayerPassed = 3050;
 constexpr int kTextPlayerExchanged = 3051;
 // What the score sheet and the move list say of a turn without a word.
-constexpr int kTextSheetExchange = 22101;  // "Échange : %s" (the tiles)
-constexpr int kTextTurnPassed = 22102;     // "Passe"
-constexpr int kTextTurnLost = 22103;       // "Tour perdu"
+constexpr int kTextSheetExchange = 22101;   // "Échange : %s" (the tiles)
+constexpr int kTextTurnPassed = 22102;      // "Passe"
+constexpr int kTextTurnLost = 22103;        // "Tour perdu"
 constexpr int kTextListExchangeOne = 22104; // "Échange d'une lettre"
-constexpr int kTextListExchange = 22105;   // "Échange de %d lettres"
+constexpr int kTextListExchange = 22105;    // "Échange de %d lettres"
 // The move list's text of a record without a word: its kind (the number of tiles of an
 // exchange), or "  -  " for a record of no kind.
 void TurnWithoutWordText(const HistoryRecord& record, char* out, size_t size);

@@ -618,7 +618,8 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     EXPECT_STREQ(last->m_Move.m_szWord, "");
     EXPECT_EQ(last->m_nKind, kHistoryKindExchange);
     EXPECT_EQ(std::string(last->m_Move.m_szWord + 1), letters) << "the tiles exchanged";
-    EXPECT_EQ(std::string(last->m_Racks[0]), before) << "the rack the exchange was made from in the mover's slot";
+    EXPECT_EQ(std::string(last->m_Racks[0]), before)
+        << "the rack the exchange was made from in the mover's slot";
     ExpectTilesConserved("after the exchange");
 }
 

@@ -69,7 +69,8 @@ CPlayer::CPlayer(int index)
     : m_CurrentMove(), m_BestMove(), m_szName(), m_nIndex(index), m_nTotal(0), m_nClock(0), m_nMoveScore(0),
       m_nTiles(0), m_bTimeOver(0), m_bForfeitPending(0), m_nMoveResult(0), m_nElapsed(0),
       m_nKind(kPlayerHuman), m_nRating(0), m_Rack(), m_RackAtTurnStart(), m_szDefaultName(),
-      m_szAnagramWord(), m_szExchanged(), m_RackBeforeExchange(), m_szPersonalityFile(), m_pEngine(nullptr), m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
+      m_szAnagramWord(), m_szExchanged(), m_RackBeforeExchange(), m_szPersonalityFile(), m_pEngine(nullptr),
+      m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
     m_pProfile = new AIProfile();
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 56, 0, 8);
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 69, 0, 3);

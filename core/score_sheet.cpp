@@ -61,11 +61,9 @@ std::string CommentText(const char* comment) {
 std::string TurnText(const HistoryRecord& r) {
     switch (r.m_nKind) {
     case kHistoryKindExchange: {
+        std::string tiles(r.m_Move.m_szWord + 1, strnlen(r.m_Move.m_szWord + 1, kMoveWordSize - 1));
         char text[kLoadedTextSize + kMoveWordSize];
-        std::snprintf(text, sizeof text, CLoadedText(kTextSheetExchange),
-                      RackText(std::string(r.m_Move.m_szWord + 1, strnlen(r.m_Move.m_szWord + 1, kMoveWordSize - 1))
-                                   .c_str())
-                          .c_str());
+        std::snprintf(text, sizeof text, CLoadedText(kTextSheetExchange), RackText(tiles.c_str()).c_str());
         return text;
     }
     case kHistoryKindPass: return CLoadedText(kTextTurnPassed).Get();

@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,8 +188,8 @@ std::vector<PageWord> PageWords(const std::string& pdf) {
     for (size_t at = 0; (at = html.find("<word xMin=\"", at)) != std::string::npos;) {
         PageWord w;
         double yMax;
-        if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">", &w.xMin, &w.yMin,
-                        &w.xMax, &yMax) != 4)
+        if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">",
+                        &w.xMin, &w.yMin, &w.xMax, &yMax) != 4)
             break;
         size_t open = html.find('>', at) + 1, close = html.find("</word>", open);
         w.text = html.substr(open, close - open);
@@ -226,7 +226,8 @@ TEST_F(ScoreSheetTest, ThePrintedColumnsStandUnderTheirHeadings) {
     ASSERT_FALSE(pdf.empty()) << "the sheet kept as a PDF";
 
     // The page as a picture, to be looked at.
-    std::filesystem::path picture = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "score_sheet";
+    std::filesystem::path picture =
+        std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "score_sheet";
     std::filesystem::create_directories(picture.parent_path());
     test_support::ProgramOutput({"pdftoppm", "-png", "-r", "80", "-singlefile", pdf, picture.string()});
     std::vector<PageWord> words = PageWords(pdf);
@@ -246,10 +247,12 @@ TEST_F(ScoreSheetTest, ThePrintedColumnsStandUnderTheirHeadings) {
     for (const PageWord& w : words)
         if (w.yMin > headingY + 1) rows[std::lround(w.yMin)].push_back(w);
     // The page's number stands alone at its foot.
-    for (auto it = rows.begin(); it != rows.end();) it = it->second.size() == 1 ? rows.erase(it) : std::next(it);
+    for (auto it = rows.begin(); it != rows.end();)
+        it = it->second.size() == 1 ? rows.erase(it) : std::next(it);
     ASSERT_EQ(rows.size(), 5u) << test_support::ProgramOutput({"pdftotext", "-layout", pdf, "-"});
     for (auto& [y, row] : rows) {
-        std::sort(row.begin(), row.end(), [](const PageWord& a, const PageWord& b) { return a.xMin < b.xMin; });
+        std::sort(row.begin(), row.end(),
+                  [](const PageWord& a, const PageWord& b) { return a.xMin < b.xMin; });
         std::string line;
         for (const PageWord& w : row) line += w.text + " ";
         std::map<size_t, std::pair<double, double>> spans; // column: first start, last end

@@ -16,8 +16,8 @@
 #include "core/move_packet.h"
 #include "core/move_tree.h"
 #include "core/room_grids.h"
-#include "core/tile_codes.h"
 #include "core/score_sheet.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
 #include "platform/gravik/scene.h"
@@ -180,12 +180,18 @@ TEST_F(ClassicStepTest, TurnsWithoutAWordAreRecordedAsWhatTheyWere) {
         const char* listed;
         const char* sheet;
     } turns[] = {
-        {ExchangeTwo, kHistoryKindExchange, "ab", "abcdefg", "1- \xC9" "change de 2 lettres",
-         "1\tabcdefg\t\xC9" "change : ab\t\t0"},
+        {ExchangeTwo, kHistoryKindExchange, "ab", "abcdefg",
+         "1- \xC9"
+         "change de 2 lettres",
+         "1\tabcdefg\t\xC9"
+         "change : ab\t\t0"},
         {PassNow, kHistoryKindPass, "", "hijklmn", "2- Passe", "2\thijklmn\tPasse\t\t0"},
         {LoseTheTurn, kHistoryKindLostTurn, "", nullptr, "1- Tour perdu", nullptr},
-        {ExchangeOne, kHistoryKindExchange, "n", "hijklmn", "2- \xC9" "change d'une lettre",
-         "2\thijklmn\t\xC9" "change : n\t\t0"},
+        {ExchangeOne, kHistoryKindExchange, "n", "hijklmn",
+         "2- \xC9"
+         "change d'une lettre",
+         "2\thijklmn\t\xC9"
+         "change : n\t\t0"},
     };
     std::vector<std::string> expectedSheet;
     for (size_t t = 0; t < std::size(turns); ++t) {

@@ -176,7 +176,8 @@ TEST_F(AnagramRoadTest, TwoPlayersFindTheirAnagramsAndEachWordScores) {
     CPlayer* second = first == game->PlayerAt(1) ? game->PlayerAt(2) : game->PlayerAt(1);
     PlayAnagram(game, first, "02-first");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(AdvanceUntil([&] { return game->CurrentPlayer() == second; }, 20)) << "the second player's turn";
+    ASSERT_TRUE(AdvanceUntil([&] { return game->CurrentPlayer() == second; }, 20))
+        << "the second player's turn";
     PlayAnagram(game, second, "03-second");
     ASSERT_FALSE(HasFatalFailure());
 

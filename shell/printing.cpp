@@ -14,7 +14,7 @@
 #define IDS_PRINT_TITLE 2612
 #define JOB_TEXT_MARGIN 512
 #define MOVE_LIST_LINE_MAX 127 // a tournament line keeps at most this many characters
-#define JOB_STOPS_MAX 64        // the text of a job's column stops
+#define JOB_STOPS_MAX 64       // the text of a job's column stops
 
 typedef BOOL(WINAPI* LoadPaletteProc)(HPALETTE);
 typedef BOOL(WINAPI* InitPrintProc)();

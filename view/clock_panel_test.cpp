@@ -300,10 +300,11 @@ TEST_F(ClockPanelTest, TheTimersRedrawTheWholeTextOfTheClocks) {
     GetWindowRect(panel, &r);
     std::vector<DWORD> redrawn((size_t)(r.right - r.left) * (r.bottom - r.top));
     ScreenCopyOut(&r, redrawn.data(), r.right - r.left);
-    DisplaySavePng((std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels" / "clock_ticked.png")
-                       .string()
-                       .c_str(),
-                   &r);
+    DisplaySavePng(
+        (std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels" / "clock_ticked.png")
+            .string()
+            .c_str(),
+        &r);
     std::vector<DWORD> whole = Snapshot(panel, "clock_whole");
     ASSERT_EQ(redrawn.size(), whole.size());
     int differ = 0;

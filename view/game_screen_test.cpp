@@ -12,8 +12,8 @@
 #include "play/options.h"
 #include "shell/pane_registry.h"
 #include "view/game_panels.h"
-#include "view/tile_grid_2d.h"
 #include "view/room_test_support.h"
+#include "view/tile_grid_2d.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST_F(GameScreenTest, TheBagShowsTheLetterValuesOfTheGamesLanguage) {
     HWND bag = GetPaneWindow(kBagPanelSlot);
     ASSERT_NE(bag, nullptr);
     // The English pictures of the six letters; every other picture is the letter's French one.
-    const std::map<char, int> english = {{'k', 117}, {'m', 119}, {'q', 121}, {'w', 123}, {'x', 125}, {'y', 127}};
+    const std::map<char, int> english = {{'k', 117}, {'m', 119}, {'q', 121},
+                                         {'w', 123}, {'x', 125}, {'y', 127}};
     auto bits = [](HBITMAP bitmap) {
         BITMAP info = {};
         GetObjectA(bitmap, sizeof info, &info);
