@@ -1,6 +1,7 @@
 // The end-of-game dialog, the timed message dialog and the turn steps' trace.
 #include "core/end_of_game.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/score_sheet.h"
@@ -17,7 +18,8 @@
 namespace {
 
 // "Imprimer": without a printer the user is asked to set one up; Yes prints (to the printer now
-// set up, or else to a PDF file kept in the user's folder), No leaves the dialog as it was.
+// set up, or else to a PDF file kept in the user's folder, whose name is then given), No leaves
+// the dialog as it was. A sheet that could not be printed is said to be so.
 void PrintOnRequest(HWND dialog) {
     if (!IsPrinterAvailable() && ShowMessageBoxOver(std::string(LoadText2(kTextNoPrinter)).c_str(), MB_YESNO, dialog) != IDYES) {
         // The box gave the main window its input back: the dialog still holds it.
@@ -25,6 +27,16 @@ void PrintOnRequest(HWND dialog) {
         return;
     }
     PrintScoreSheet();
+    char file[MAX_PATH];
+    int result = GetLastPrintResult(file, sizeof file);
+    if (result == PRINT_SENT) return;
+    char text[kLoadedTextSize + MAX_PATH];
+    if (result == PRINT_KEPT_AS_FILE)
+        std::snprintf(text, sizeof text, CLoadedText(kTextSheetKept), file);
+    else
+        std::snprintf(text, sizeof text, "%s", CLoadedText(kTextSheetNotPrinted).Get());
+    ShowMessageBoxOver(text, MB_OK, dialog);
+    EnableMainWindowInput(false);
 }
 
 } // namespace

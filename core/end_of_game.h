@@ -13,6 +13,9 @@ constexpr int kTimedMessageText = 1175;
 constexpr UINT kTimedMessageTimer = 0;
 // The question when no printer is set up.
 constexpr int kTextNoPrinter = 3067;
+// After printing without a printer: the file the sheet was kept in ("%s"); a sheet not printed.
+constexpr int kTextSheetKept = 22106;
+constexpr int kTextSheetNotPrinted = 22107;
 
 // The procedure of dialog 4049 (its parameter: the game record). Defined with the turn steps'
 // declarations (core/turn_classic.h).

@@ -18,6 +18,7 @@
 #include "platform/zvprn/zvprn.h"
 #include "shell/printing.h"
 #include "shell/program_resources.h"
+#include "shell/window_helpers.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/rooms.h"
@@ -99,10 +100,25 @@ TEST_F(EndOfGameTest, PrintingWithoutAPrinterAsksAndNoPrintsNothing) {
     EXPECT_EQ(services::PlayedSounds().front(), "SBouOK1.wav");
 }
 
-TEST_F(EndOfGameTest, PrintingWithoutAPrinterKeepsTheSheetOnYes) {
+TEST_F(EndOfGameTest, PrintingWithoutAPrinterKeepsTheSheetOnYesAndSaysWhere) {
     services::g_Answers.push_back(IDYES);
     EXPECT_EQ(Run(kEndOfGamePrint, true), kStillOpen);
     EXPECT_GE(KeptFiles(), 1) << "the sheet kept as a PDF";
+    std::string kept = ZvprnLastFile();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(std::filesystem::path(kept).parent_path(), out.Path());
+    ASSERT_EQ(services::g_Shown.size(), 2u) << "the question, then where the sheet went";
+    EXPECT_NE(services::g_Shown[0].find("cliquez sur Oui"), std::string::npos) << services::g_Shown[0];
+    EXPECT_NE(services::g_Shown[1].find(kept), std::string::npos) << services::g_Shown[1];
+    EXPECT_FALSE(windows->InputEnabled()) << "the dialog keeps the input after the box";
+}
+
+TEST_F(EndOfGameTest, ASheetThatCannotBeWrittenIsSaidNotPrinted) {
+    ZvprnSetFallbackFolder((out.Path() / "missing" / "folder").string());
+    services::g_Answers.push_back(IDYES);
+    EXPECT_EQ(Run(kEndOfGamePrint, true), kStillOpen);
+    ASSERT_EQ(services::g_Shown.size(), 2u);
+    EXPECT_EQ(services::g_Shown[1], CLoadedText(kTextSheetNotPrinted).Get());
 }
 
 TEST_F(EndOfGameTest, ReplayAndBackByRoom) {

@@ -42,11 +42,12 @@ CGame::CGame()
       m_nGameType(kGameTypeNone), m_nSubMode(kSubModeStandard), m_nTurnIndex(0), m_nAnagramLength(0),
       m_nDuplicatePhase(0), m_nDuplicateWait(0), m_nDuplicatePlayed(0), m_DuplicateTop(), m_nRound(0),
       m_nPreviousRound(0), m_MentorOption(0), m_nState(kGameConstructed), m_nStateToRestore(-1),
-      m_nHistoryReplay(0), m_bClockStopped(0), m_bLoseTurn(0), m_bTimed(0), m_nTimingMode(0),
-      m_bOpponentRackVisible(0), m_nTurnTime(0), m_nGameTime(0), m_nStartTick(0), m_nPausedTime(0),
-      m_nElapsedTime(0), m_szDuration(), m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(),
-      m_ScoreSheet(), m_nScoreSheetRows(0), m_szLastWord(), m_nLastPosition(0), m_LastApplied(),
-      m_nConsecutivePasses(0), m_nScorelessTurns(0), m_pMoveTree(nullptr), m_bScoresSettled(0) {
+      m_nHistoryReplay(0), m_bClockStopped(0), m_nClockHolds(0), m_nClockHeldAt(0), m_bClockWasHeld(0),
+      m_bClocksRunning(0), m_bLoseTurn(0), m_bTimed(0), m_nTimingMode(0), m_bOpponentRackVisible(0),
+      m_nTurnTime(0), m_nGameTime(0), m_nStartTick(0), m_nPausedTime(0), m_nElapsedTime(0), m_szDuration(),
+      m_bPendingMoveFound(0), m_bAnagramFound(0), m_pThreatened(nullptr), m_Bag(), m_ScoreSheet(),
+      m_nScoreSheetRows(0), m_szLastWord(), m_nLastPosition(0), m_LastApplied(), m_nConsecutivePasses(0),
+      m_nScorelessTurns(0), m_pMoveTree(nullptr), m_bScoresSettled(0) {
     m_Bag.Clear();
     m_nLanguage = GetCurrentUserLanguage();
     g_GameRules.SetUp(m_nLanguage, m_nHalfBoardSize);
@@ -159,6 +160,11 @@ void CGame::StartGame() {
     m_nPreviousRound = 0;
     m_nStartTick = GetTickCount();
     m_nPausedTime = 0;
+    // A game started while a box is up counts its time from its start, not from the box's.
+    if (m_nClockHolds > 0) {
+        m_nClockHeldAt = m_nStartTick;
+        m_bClocksRunning = 1;
+    }
     CPlayer* mover = CurrentPlayer();
     if (IsHuman(mover)) mover->LoadPositionIntoEngine();
     m_pChosenMove = nullptr;
@@ -168,6 +174,33 @@ void CGame::StartGame() {
     m_bPendingMoveFound = 0;
     m_bAnagramFound = 0;
     m_nState = kGamePlaying;
+}
+
+// ---- Clocks held
+
+void CGame::HoldClocks() {
+    if (m_nClockHolds++ > 0) return;
+    m_nClockHeldAt = GetTickCount();
+    m_bClockWasHeld = m_bClockStopped;
+    m_bClocksRunning = m_nState == kGamePlaying ? 1 : 0;
+    m_bClockStopped = 1;
+}
+
+void CGame::ReleaseClocks() {
+    if (m_nClockHolds <= 0 || --m_nClockHolds > 0) return;
+    // Someone who let the clocks run again meanwhile (a game started from the box) has the last
+    // word on the flag, and the time since then was counted.
+    if (!m_bClockStopped) return;
+    m_bClockStopped = m_bClockWasHeld;
+    if (!m_bClocksRunning || m_nState != kGamePlaying) return;
+    int32_t held = static_cast<int32_t>(GetTickCount() - m_nClockHeldAt);
+    if (m_nStartTick) m_nPausedTime += held;
+    // A running move clock keeps its mark as the negative tick of its start: the start moves on.
+    CPlayer* p = CurrentPlayer();
+    int32_t allowance = m_nTimingMode == kTimingGameTime ? m_nGameTime : m_nTurnTime;
+    // A timed clock still at its whole allowance has not started: its first tick starts it.
+    if (p && p->m_nMoveResult == kMoveResultNone && !(m_bTimed && p->m_nClock == allowance))
+        p->m_nElapsed -= held;
 }
 
 // ---- Moves on the board

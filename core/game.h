@@ -173,6 +173,12 @@ public:
     bool CollectBoardWords(MoveRecord* list, int capacity, int* count);
     bool IsAnagramOrConundrum() const { return m_nSubMode == 6 || m_nSubMode == 7; }
 
+    // Clocks held while a modal box is up: holds nest, and while one lasts the clock-hold flag
+    // is set. When the last is released the flag is as before the first, and the time held
+    // counts neither on the running clock of the player to move nor on the game's total time.
+    void HoldClocks();
+    void ReleaseClocks();
+
     CPlayer m_BuiltInPlayers[2]; // the two opponents of rated and tournament games
     int32_t m_nResultCode;
     CPlayer* m_pPlayers[kMaxPlayerSlots + 1]; // slot 0 reserved; slots 1-22 owned
@@ -209,6 +215,10 @@ public:
     int32_t m_nStateToRestore; // 1 playing, 0 idle, -1 nothing
     int32_t m_nHistoryReplay;  // non-zero while resumed from the move tree; 0x80 a Duplicate resume
     uint8_t m_bClockStopped;
+    int32_t m_nClockHolds;    // HoldClocks not yet released
+    DWORD m_nClockHeldAt;     // the tick of the first of them
+    uint8_t m_bClockWasHeld;  // the flag before it
+    uint8_t m_bClocksRunning; // whether the game was being played then
     uint8_t m_bLoseTurn;
     int32_t m_bTimed;
     int32_t m_nTimingMode; // kTimingGameTime or kTimingTurnTime

@@ -11,10 +11,12 @@ constexpr int kHistoryPlayerSlots = 22;
 constexpr int kHistoryRackSlotSize = 23;
 constexpr int kMoveListTextSize = 100;
 
-// Kinds of a record read from a text data file.
+// Kinds of a record, read from a text data file or written by a turn without a word. An
+// exchange keeps its letters in the move's word from its second character on (the first is 0).
 constexpr uint8_t kHistoryKindWord = 0;
 constexpr uint8_t kHistoryKindExchange = 1;
 constexpr uint8_t kHistoryKindPass = 2;
+constexpr uint8_t kHistoryKindLostTurn = 3;
 
 struct HistoryRecord {
     MoveRecord m_Move;                                       // 0

@@ -469,10 +469,13 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
             ShowMessageBox(CLoadedText(kTextExerciseMissed), MB_OK);
         }
     } else {
-        if (game->m_nSubMode == kSubModeAnagram)
+        if (game->m_nSubMode == kSubModeAnagram) {
+            // The dictionary decides; the engine then scores the word on the row it covers.
             accepted = WordGraph::IsWord(user.m_szWord) && user.m_nLength == p->m_nTiles;
-        else
+            if (accepted) EngineValidates(game, p, &user);
+        } else {
             accepted = EngineValidates(game, p, &user) == Validation::Accepted;
+        }
         if (accepted) {
             p->SetCurrentMove(user);
             p->KeepBestMove();

@@ -11,6 +11,7 @@
 
 #include "core/game_test_support.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
@@ -144,6 +145,41 @@ TEST_F(PlacedWordTest, AWordTheEngineGeneratesIsAcceptedWithItsScore) {
     EXPECT_EQ(player->m_CurrentMove.m_nScore, 14) << "(3 + 1 + 3) doubled on the centre";
     EXPECT_EQ(player->m_nMoveScore, 14);
     EXPECT_EQ(game->m_pPendingMove, nullptr);
+}
+
+// On the one-row board of seven squares (no premium squares) a right answer scores its letters,
+// and the whole rack its bonus, whichever of the letters' words it is.
+TEST_F(PlacedWordTest, AnAnagramScoresItsLettersWhicheverWordItIs) {
+    game->m_nSubMode = kSubModeAnagram;
+    game->m_bLoseTurn = 1;
+    g_GameRules.m_nBoardSize = 7;
+    g_GameRules.SetBoardLayoutFor(3, true, kSubModeAnagram);
+    struct Case {
+        const char* rack;
+        const char* word;
+        int score;
+    } cases[] = {
+        {"aeinv", "naive", 1 + 1 + 1 + 1 + 4},
+        {"cddee", "ceded", 3 + 1 + 2 + 1 + 2},
+        {"aet", "ate", 3},
+        {"aet", "eat", 3},
+        {"aet", "tea", 3},
+        {"aeinrst", "retains", 7 + kBingoBonus},
+    };
+    for (const Case& c : cases) {
+        player->SetRack(c.rack);
+        player->m_nTiles = static_cast<int>(std::strlen(c.rack));
+        game->m_nAnagramLength = player->m_nTiles;
+        player->m_nMoveResult = kMoveResultNone;
+        Grid g;
+        g.Lay(0, 0, kAcross, c.word);
+        ASSERT_TRUE(PlayPlacedWord(game, g.grid)) << c.word;
+        EXPECT_STREQ(player->m_CurrentMove.m_szWord, c.word);
+        EXPECT_EQ(player->m_CurrentMove.m_nScore, c.score) << c.word;
+        EXPECT_EQ(player->m_nMoveScore, c.score) << c.word;
+        EXPECT_EQ(player->m_nMoveResult, kMoveResultWord);
+    }
+    g_GameRules.SetUp(0, 7);
 }
 
 TEST_F(PlacedWordTest, RefusedPlacementsChangeNothing) {

@@ -222,9 +222,25 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
     if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kMovesPaneSlot), TRUE);
 }
 
-} // namespace
+// What a turn without a word was, on its record: an exchange made this turn takes its tiles and
+// the mover's rack from before it; the mover's exchange is then spent.
+void MarkTurnWithoutWord(CPlayer* mover, uint8_t kind, HistoryRecord* record) {
+    if (!mover) return;
+    record->m_nKind = kind;
+    if (mover->m_szExchanged[0] && mover->m_nIndex >= 1 && mover->m_nIndex <= kHistoryPlayerSlots) {
+        record->m_nKind = kHistoryKindExchange;
+        std::memset(record->m_Move.m_szWord, 0, sizeof record->m_Move.m_szWord);
+        std::memcpy(record->m_Move.m_szWord + 1, mover->m_szExchanged,
+                    strnlen(mover->m_szExchanged, kMoveWordSize - 2));
+        char* rack = record->m_Racks[mover->m_nIndex - 1];
+        std::memset(rack, 0, kHistoryRackSlotSize);
+        std::memcpy(rack, mover->m_RackBeforeExchange,
+                    strnlen(mover->m_RackBeforeExchange, kRackBufferSize - 1));
+    }
+    mover->m_szExchanged[0] = 0;
+}
 
-int RecordPlayedMove(CGame* game, const MoveRecord* move, const uint8_t* soundClass) {
+int RecordTurn(CGame* game, const MoveRecord* move, const uint8_t* soundClass, CPlayer* mover, uint8_t kind) {
     if (!game) return -1;
     if (GetCurrentRoom() == kRoomChampionship && (game->m_nFlags & kGameFlagTournament) &&
         game->IsComputer(&game->m_BuiltInPlayers[0]) && game->IsComputer(&game->m_BuiltInPlayers[1]))
@@ -244,11 +260,24 @@ int RecordPlayedMove(CGame* game, const MoveRecord* move, const uint8_t* soundCl
         BuildHistoryRecord(game, move, comment, &record);
     }
     std::free(comment);
+    if (!move) MarkTurnWithoutWord(mover, kind, &record);
+    // An exchange is its turn's: a word played later was not one.
+    if (CPlayer* p = game->CurrentPlayer()) p->m_szExchanged[0] = 0;
     HistoryRecord* stored = AddHistoryRecord(game, &record);
     FreeHistoryComment(record);
     if (!stored) return -1;
     BroadcastToPanes(kGameChangedMessage, kGameChangedRecordAdded, reinterpret_cast<LPARAM>(game));
     return 0;
+}
+
+} // namespace
+
+int RecordPlayedMove(CGame* game, const MoveRecord* move, const uint8_t* soundClass) {
+    return RecordTurn(game, move, soundClass, nullptr, kHistoryKindWord);
+}
+
+int RecordTurnWithoutWord(CGame* game, CPlayer* mover, uint8_t kind) {
+    return RecordTurn(game, nullptr, nullptr, mover, kind);
 }
 
 // ---- Stepping and seeking
@@ -318,6 +347,21 @@ int HistoryRecordPlayer(const CGame* game, int n) {
     return k + 1;
 }
 
+void TurnWithoutWordText(const HistoryRecord& r, char* out, size_t size) {
+    int exchanged = static_cast<int>(strnlen(r.m_Move.m_szWord + 1, kMoveWordSize - 1));
+    switch (r.m_nKind) {
+    case kHistoryKindExchange:
+        if (exchanged == 1)
+            std::snprintf(out, size, "%s", CLoadedText(kTextListExchangeOne).Get());
+        else
+            std::snprintf(out, size, CLoadedText(kTextListExchange), exchanged);
+        break;
+    case kHistoryKindPass: std::snprintf(out, size, "%s", CLoadedText(kTextTurnPassed).Get()); break;
+    case kHistoryKindLostTurn: std::snprintf(out, size, "%s", CLoadedText(kTextTurnLost).Get()); break;
+    default: std::snprintf(out, size, "  -  "); break;
+    }
+}
+
 const char* GetMoveListText(CGame* game, int n, char* out, int size) {
     if (!game || !game->m_pMoveTree || n < 1) return nullptr;
     int here = MoveTreePosition(game->m_pMoveTree);
@@ -332,7 +376,7 @@ const char* GetMoveListText(CGame* game, int n, char* out, int size) {
             if (r->m_Move.m_szWord[0])
                 FormatMoveText(&r->m_Move, move, sizeof move, game->m_nLanguage, game);
             else
-                std::snprintf(move, sizeof move, "  -  ");
+                TurnWithoutWordText(*r, move, sizeof move);
             std::snprintf(r->m_szListText, sizeof r->m_szListText, "%d- %.80s", number, move);
         }
     }

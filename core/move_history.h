@@ -8,6 +8,7 @@
 #include "core/history_record.h"
 
 class CGame;
+class CPlayer;
 struct MoveTree;
 
 // The message sent to the panes when the history changed: wParam 0 rebuilt, 9 one record more.
@@ -30,6 +31,10 @@ HistoryRecord* AddHistoryRecord(CGame* game, const HistoryRecord* record);
 void BuildHistoryRecord(CGame* game, const MoveRecord* move, const char* comment, HistoryRecord* record);
 // 0 stored, -1 nothing stored.
 int RecordPlayedMove(CGame* game, const MoveRecord* move, const uint8_t* soundClass);
+// A classic turn of the mover without a word, recorded as a pass or a lost turn (kind), or as the
+// exchange the mover made this turn, with its tiles and the rack it started from. 0 stored, -1
+// nothing stored.
+int RecordTurnWithoutWord(CGame* game, CPlayer* mover, uint8_t kind);
 
 HistoryRecord* StepHistoryForward(CGame* game, bool replay);
 HistoryRecord* StepHistoryBack(CGame* game, bool replay);
@@ -78,6 +83,15 @@ constexpr int kTextCancelFollowingMoves = 3008;
 constexpr int kTextOnlyHumanMovesReplayed = 3033;
 constexpr int kTextPlayerPassed = 3050;
 constexpr int kTextPlayerExchanged = 3051;
+// What the score sheet and the move list say of a turn without a word.
+constexpr int kTextSheetExchange = 22101;   // "Échange : %s" (the tiles)
+constexpr int kTextTurnPassed = 22102;      // "Passe"
+constexpr int kTextTurnLost = 22103;        // "Tour perdu"
+constexpr int kTextListExchangeOne = 22104; // "Échange d'une lettre"
+constexpr int kTextListExchange = 22105;    // "Échange de %d lettres"
+// The move list's text of a record without a word: its kind (the number of tiles of an
+// exchange), or "  -  " for a record of no kind.
+void TurnWithoutWordText(const HistoryRecord& record, char* out, size_t size);
 
 // Whether the player to move at the viewed position of the current game is human (always in
 // Duplicate, never in the other types but classic).

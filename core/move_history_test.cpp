@@ -603,8 +603,8 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     ASSERT_TRUE(g_bExchangeDialogOpen);
     CPlayer* human = game->m_pPlayers[1];
     char letters[3] = {human->m_Rack[0], human->m_Rack[1], 0};
+    std::string before = human->m_Rack;
     ASSERT_TRUE(human->ExchangeTiles(letters));
-    std::string exchanged = human->m_Rack;
     g_bExchangeMarker = true;
     DestroyWindow(g_hExchangeDialog);
     g_hExchangeDialog = nullptr;
@@ -616,7 +616,10 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     ASSERT_EQ(GetHistoryCount(game), 6);
     HistoryRecord* last = GetHistoryRecordAt(game, 6);
     EXPECT_STREQ(last->m_Move.m_szWord, "");
-    EXPECT_EQ(std::string(last->m_Racks[0]), exchanged) << "the exchanged rack in the mover's slot";
+    EXPECT_EQ(last->m_nKind, kHistoryKindExchange);
+    EXPECT_EQ(std::string(last->m_Move.m_szWord + 1), letters) << "the tiles exchanged";
+    EXPECT_EQ(std::string(last->m_Racks[0]), before)
+        << "the rack the exchange was made from in the mover's slot";
     ExpectTilesConserved("after the exchange");
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,6 +110,40 @@ TEST_F(MoveListPanelTest, EachRecordAddsItsRowAndARebuildRefillsThem) {
     RECT r;
     GetWindowRect(panel, &r);
     EXPECT_TRUE(DisplaySavePng((out / "move_list.png").string().c_str(), &r));
+}
+
+// Rows of turns without a word say what they were.
+TEST_F(MoveListPanelTest, TurnsWithoutAWordSayWhatTheyWere) {
+    const struct {
+        uint8_t kind;
+        const char* tiles;
+        const char* row;
+    } cases[] = {
+        {kHistoryKindExchange, "abcdefg", "1- \xC9" "change de 7 lettres"},
+        {kHistoryKindPass, "", "2- Passe"},
+        {kHistoryKindExchange, "q", "1- \xC9" "change d'une lettre"},
+        {kHistoryKindLostTurn, "", "2- Tour perdu"},
+        {kHistoryKindWord, "", "1-   -  "},
+    };
+    for (const auto& c : cases) {
+        HistoryRecord r;
+        ClearHistoryRecord(r);
+        r.m_nKind = c.kind;
+        std::strcpy(r.m_Move.m_szWord + 1, c.tiles);
+        AddHistoryRecord(game, &r);
+    }
+    SendMessageA(panel, kGameChangedMessage, kGameChangedRebuilt, reinterpret_cast<LPARAM>(game));
+    std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rows[i + 1], cases[i].row);
+    std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
+    std::filesystem::create_directories(out);
+    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    skin_test::PumpMessages();
+    UserComposeScreen();
+    RECT r;
+    GetWindowRect(panel, &r);
+    EXPECT_TRUE(DisplaySavePng((out / "move_list_turns.png").string().c_str(), &r));
 }
 
 TEST_F(MoveListPanelTest, SteppingStopsAtTheEndsWithItsTexts) {

@@ -69,7 +69,8 @@ CPlayer::CPlayer(int index)
     : m_CurrentMove(), m_BestMove(), m_szName(), m_nIndex(index), m_nTotal(0), m_nClock(0), m_nMoveScore(0),
       m_nTiles(0), m_bTimeOver(0), m_bForfeitPending(0), m_nMoveResult(0), m_nElapsed(0),
       m_nKind(kPlayerHuman), m_nRating(0), m_Rack(), m_RackAtTurnStart(), m_szDefaultName(),
-      m_szAnagramWord(), m_szPersonalityFile(), m_pEngine(nullptr), m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
+      m_szAnagramWord(), m_szExchanged(), m_RackBeforeExchange(), m_szPersonalityFile(), m_pEngine(nullptr),
+      m_pProfile(nullptr), m_bJokerAvailable(0), m_bClockExpired(0) {
     m_pProfile = new AIProfile();
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 56, 0, 8);
     std::memset(reinterpret_cast<uint8_t*>(m_pProfile) + 69, 0, 3);
@@ -106,6 +107,8 @@ void CPlayer::CopyFrom(const CPlayer& other) {
     m_nRating = other.m_nRating;
     std::memcpy(m_Rack, other.m_Rack, kRackBufferSize);
     std::memcpy(m_RackAtTurnStart, other.m_RackAtTurnStart, kRackBufferSize);
+    std::memcpy(m_szExchanged, other.m_szExchanged, kRackBufferSize);
+    std::memcpy(m_RackBeforeExchange, other.m_RackBeforeExchange, kRackBufferSize);
     if (other.m_szName[0]) std::memcpy(m_szName, other.m_szName, kPlayerNameSize);
     if (other.m_szDefaultName[0]) std::memcpy(m_szDefaultName, other.m_szDefaultName, kPlayerNameSize);
     std::memcpy(m_szPersonalityFile, other.m_szPersonalityFile, sizeof m_szPersonalityFile);
@@ -130,6 +133,7 @@ void CPlayer::SetProfile(const AIProfile& profile) {
 }
 
 void CPlayer::ResetForNewGame() {
+    m_szExchanged[0] = 0;
     m_nMoveScore = 0;
     m_nTotal = 0;
     m_nTiles = 0;
@@ -261,6 +265,11 @@ bool CPlayer::ExchangeTiles(const char* letters) {
     if (game->m_nScorelessTurns > 4) return false;
     char out[kRackBufferSize] = {};
     int n = 0;
+    std::memcpy(m_RackBeforeExchange, m_Rack, kRackBufferSize);
+    // The count follows the rack (a rack put back from the history leaves it behind), so that
+    // every tile asked for that the rack holds leaves it.
+    m_nTiles = CountTiles(m_Rack);
+    m_RackBeforeExchange[kRackBufferSize - 1] = 0;
     for (int i = 0; letters[i] && n < game->m_Bag.m_nTilesLeft && n < kRackBufferSize - 1; ++i) {
         // Only letters the rack holds leave it (and go back to the bag).
         char held[kRackBufferSize];
@@ -273,6 +282,7 @@ bool CPlayer::ExchangeTiles(const char* letters) {
         else
             std::memcpy(m_Rack, held, kRackBufferSize);
     }
+    std::memcpy(m_szExchanged, out, kRackBufferSize);
     RefillRack();
     game->m_Bag.ReturnTiles(out, n, game);
     ++game->m_nScorelessTurns;

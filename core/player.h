@@ -142,6 +142,9 @@ public:
     char m_RackAtTurnStart[kRackBufferSize];
     char m_szDefaultName[kPlayerNameSize]; // "Player %d"
     char m_szAnagramWord[kAnagramWordSize];
+    // The tiles of this turn's exchange and the rack it started from, for the turn's record ("" none).
+    char m_szExchanged[kRackBufferSize];
+    char m_RackBeforeExchange[kRackBufferSize];
     // A computer player's personality file, found by its name in the personality list.
     char m_szPersonalityFile[kPlayerPersonalityFileSize];
     quickBot2usingDawg* m_pEngine; // owned

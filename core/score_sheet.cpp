@@ -2,6 +2,7 @@
 #include "core/score_sheet.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/game.h"
 #include "core/game_registry.h"
@@ -12,10 +13,14 @@
 #include "platform/win32/clock.h"
 #include "shell/pane_registry.h"
 #include "shell/printing.h"
+#include "shell/window_helpers.h"
 
 namespace {
 
 constexpr int kSheetRackLetters = 20;
+// The widths of the sheet's columns, in characters, so that each stands under its heading:
+// the player, the rack, the word (or "Échange : " and its tiles), the square, the score.
+constexpr char kSheetColumnStops[] = "8 12 20 6 8";
 constexpr char kRule[] = "__________________________________________________________";
 
 const char* ModeWord(const CGame* game) {
@@ -52,13 +57,28 @@ std::string CommentText(const char* comment) {
     return text;
 }
 
-// One move line: the player's number, its rack when it moved, the word, the square (none without
-// a word), the score, the comment.
+// The word column of a turn without a word: what it was, an exchange with its tiles.
+std::string TurnText(const HistoryRecord& r) {
+    switch (r.m_nKind) {
+    case kHistoryKindExchange: {
+        std::string tiles(r.m_Move.m_szWord + 1, strnlen(r.m_Move.m_szWord + 1, kMoveWordSize - 1));
+        char text[kLoadedTextSize + kMoveWordSize];
+        std::snprintf(text, sizeof text, CLoadedText(kTextSheetExchange), RackText(tiles.c_str()).c_str());
+        return text;
+    }
+    case kHistoryKindPass: return CLoadedText(kTextTurnPassed).Get();
+    case kHistoryKindLostTurn: return CLoadedText(kTextTurnLost).Get();
+    default: return "";
+    }
+}
+
+// One move line: the player's number, its rack when it moved, the word (or what the turn was),
+// the square (none without a word), the score, the comment.
 std::string MoveLine(const CGame* game, const HistoryRecord& r, int player, int rackSlot) {
     std::string line = std::to_string(player) + "\t" + RackText(r.m_Racks[rackSlot]) + "\t";
     char word[kMoveWordSize] = {};
     std::snprintf(word, sizeof word, "%s", r.m_Move.m_szWord);
-    line += word;
+    line += word[0] ? std::string(word) : TurnText(r);
     line += "\t";
     if (word[0]) {
         char square[kMoveSquareSize];
@@ -114,6 +134,6 @@ bool PrintScoreSheet() {
         PrintPlainText(main, "");
     }
     std::string sheet = BuildScoreSheet(GetCurrentGame());
-    PrintPlainText(main, sheet.c_str());
+    PrintTabbedText(main, sheet.c_str(), kSheetColumnStops);
     return true;
 }

@@ -9,8 +9,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,102 @@ TEST_F(ScoreSheetTest, WithoutAPrinterTheSheetIsKeptAsAPdf) {
     for (const char* expected : {"DATE:3-7-2005", "MODE: LEXADORE", "LANGUE: ANGLAIS", "1 - Anne: 14", "2 - Bruno: 0",
                                  "JOUEUR", "COMMENTAIRE", "abcdefg", "cab", "h8a", "Premier coup"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
+// A word of the printed page with its box, as pdftotext -bbox gives it.
+struct PageWord {
+    double xMin, yMin, xMax;
+    std::string text;
+};
+
+std::vector<PageWord> PageWords(const std::string& pdf) {
+    std::string html = test_support::ProgramOutput({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<PageWord> words;
+    for (size_t at = 0; (at = html.find("<word xMin=\"", at)) != std::string::npos;) {
+        PageWord w;
+        double yMax;
+        if (std::sscanf(html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">",
+                        &w.xMin, &w.yMin, &w.xMax, &yMax) != 4)
+            break;
+        size_t open = html.find('>', at) + 1, close = html.find("</word>", open);
+        w.text = html.substr(open, close - open);
+        words.push_back(w);
+        at = close;
+    }
+    return words;
+}
+
+// Printed, each column's words start where its heading does and end before the next heading,
+// whatever the widths of the racks and words above and below them.
+TEST_F(ScoreSheetTest, ThePrintedColumnsStandUnderTheirHeadings) {
+    test_support::CTempFolder out("lexadore_sheet_columns");
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    ASSERT_TRUE(RegisterProgramResources());
+    ZvprnRegisterModule();
+    ZvprnSetProgramFolder((std::filesystem::path(LEXADORE_BINARY_DIR) / "dist").string());
+    ZvprnSetFallbackFolder(out.String());
+    LoadPrintingLibrary();
+    Add(MakeMove("mummy", 7, 7, kAcross, 28), {"mmuwywm", "iiltlij"});
+    Add(MakeMove("jilt", 8, 5, kDown, 11), {"wwwmmm`", "iiltlij"});
+    Add(MakeMove("whomsoever", 0, 14, kAcross, 95), {"wmwmoee", "ilijiti"});
+    Add(MakeMove("it", 14, 13, kDown, 2), {"ilijiti", "ilijiti"});
+    HistoryRecord exchange;
+    ClearHistoryRecord(exchange);
+    exchange.m_nKind = kHistoryKindExchange;
+    std::strcpy(exchange.m_Move.m_szWord + 1, "mmwwy");
+    std::strcpy(exchange.m_Racks[0], "mmwwymw");
+    AddHistoryRecord(game, &exchange);
+    EXPECT_TRUE(PrintScoreSheet());
+    std::string pdf = ZvprnLastFile();
+    FreePrintingLibrary();
+    unsetenv("CUPS_SERVER");
+    ASSERT_FALSE(pdf.empty()) << "the sheet kept as a PDF";
+
+    // The page as a picture, to be looked at.
+    std::filesystem::path picture =
+        std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "score_sheet";
+    std::filesystem::create_directories(picture.parent_path());
+    test_support::ProgramOutput({"pdftoppm", "-png", "-r", "80", "-singlefile", pdf, picture.string()});
+    std::vector<PageWord> words = PageWords(pdf);
+    const char* headings[] = {"JOUEUR", "RACK", "COUP", "POS", "SCORE", "COMMENTAIRE"};
+    std::vector<double> columns;
+    double headingY = -1;
+    for (const char* h : headings) {
+        for (const PageWord& w : words) {
+            if (w.text != h) continue;
+            columns.push_back(w.xMin);
+            headingY = w.yMin;
+        }
+    }
+    ASSERT_EQ(columns.size(), std::size(headings));
+    // The rows below the headings, each word in the column whose heading starts at or before it.
+    std::map<long, std::vector<PageWord>> rows;
+    for (const PageWord& w : words)
+        if (w.yMin > headingY + 1) rows[std::lround(w.yMin)].push_back(w);
+    // The page's number stands alone at its foot.
+    for (auto it = rows.begin(); it != rows.end();)
+        it = it->second.size() == 1 ? rows.erase(it) : std::next(it);
+    ASSERT_EQ(rows.size(), 5u) << test_support::ProgramOutput({"pdftotext", "-layout", pdf, "-"});
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(),
+                  [](const PageWord& a, const PageWord& b) { return a.xMin < b.xMin; });
+        std::string line;
+        for (const PageWord& w : row) line += w.text + " ";
+        std::map<size_t, std::pair<double, double>> spans; // column: first start, last end
+        for (const PageWord& w : row) {
+            size_t c = 0;
+            while (c + 1 < columns.size() && w.xMin >= columns[c + 1] - 0.5) ++c;
+            if (!spans.count(c)) spans[c] = {w.xMin, w.xMax};
+            spans[c].second = w.xMax;
+        }
+        for (auto& [c, span] : spans) {
+            EXPECT_NEAR(span.first, columns[c], 0.5) << headings[c] << " in the row: " << line;
+            if (c + 1 < columns.size()) {
+                EXPECT_LT(span.second, columns[c + 1]) << headings[c] << ": " << line;
+            }
+        }
+        EXPECT_EQ(spans.size(), line.find("change") != std::string::npos ? 4u : 5u) << line;
+    }
 }
 
 } // namespace

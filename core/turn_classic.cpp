@@ -308,7 +308,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
             SendTurnPacket();
         }
         PlaySoundEffect("SgpPass1.wav", 0);
-        RecordPlayedMove(game, nullptr, nullptr);
+        RecordTurnWithoutWord(game, p, result == kMoveResultPass ? kHistoryKindPass : kHistoryKindLostTurn);
         game->RegisterPass();
         if (game->m_bTimed && game->m_nTimingMode == kTimingTurnTime) p->m_nClock = game->m_nTurnTime;
         if (result == kMoveResultTimeOver && !p->m_bTimeOver) {
@@ -336,7 +336,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
     } else if (result == kMoveResultTurnLost || result == kMoveResultInvalidWord) {
         p->ClearCurrentMove();
         if (network) SendTurnPacket();
-        RecordPlayedMove(game, nullptr, nullptr);
+        RecordTurnWithoutWord(game, p, kHistoryKindLostTurn);
         CancelExchangeDialog();
         char text[2 * kPlayerTextSize];
         FormatLostTurnText(game, p, result, text, sizeof text);
@@ -371,7 +371,7 @@ void ComputerTurn(CGame* game, CPlayer* p) {
             EndByGoingOut(game, p);
         } else if (text[0] == kComputerTurnPass || game->m_nState == kGamePlaying) {
             // A computer that went out before moving ended the game itself: no pass is recorded.
-            RecordPlayedMove(game, nullptr, nullptr);
+            RecordTurnWithoutWord(game, p, kHistoryKindPass);
             if (network) {
                 SetTurnPacketRack(p);
                 SendTurnPacket();

@@ -16,6 +16,7 @@
 #include "core/move_packet.h"
 #include "core/move_tree.h"
 #include "core/room_grids.h"
+#include "core/score_sheet.h"
 #include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "netplay/session.h"
@@ -147,6 +148,75 @@ TEST_F(ClassicStepTest, PassesOfBothPlayersTwiceEndTheGame) {
     char text[256];
     FormatFinalScores(game, text, sizeof text);
     EXPECT_NE(std::strstr(text, " a fait "), nullptr);
+}
+
+void ExchangeTwo(CGame* game) {
+    CPlayer* p = game->CurrentPlayer();
+    char letters[3] = {p->m_Rack[0], p->m_Rack[1], 0};
+    ASSERT_TRUE(p->ExchangeTiles(letters));
+    g_bExchangeMarker = true; // as the exchange dialog leaves it
+}
+
+void ExchangeOne(CGame* game) {
+    char letter[2] = {game->CurrentPlayer()->m_Rack[6], 0};
+    ASSERT_TRUE(game->CurrentPlayer()->ExchangeTiles(letter));
+    g_bExchangeMarker = true;
+}
+
+void LoseTheTurn(CGame* game) {
+    game->CurrentPlayer()->m_nMoveResult = kMoveResultInvalidWord;
+}
+
+// A turn without a word is recorded as what it was: an exchange with its tiles and the rack it was
+// made from, a pass, a lost turn; the move list says so, and so does the score sheet.
+TEST_F(ClassicStepTest, TurnsWithoutAWordAreRecordedAsWhatTheyWere) {
+    LayRack(game->m_pPlayers[1], "abcdefg");
+    LayRack(game->m_pPlayers[2], "hijklmn");
+    const struct {
+        GameCommand command;
+        uint8_t kind;
+        const char* letters; // of an exchange
+        const char* rack;    // the mover's slot of the record
+        const char* listed;
+        const char* sheet;
+    } turns[] = {
+        {ExchangeTwo, kHistoryKindExchange, "ab", "abcdefg",
+         "1- \xC9"
+         "change de 2 lettres",
+         "1\tabcdefg\t\xC9"
+         "change : ab\t\t0"},
+        {PassNow, kHistoryKindPass, "", "hijklmn", "2- Passe", "2\thijklmn\tPasse\t\t0"},
+        {LoseTheTurn, kHistoryKindLostTurn, "", nullptr, "1- Tour perdu", nullptr},
+        {ExchangeOne, kHistoryKindExchange, "n", "hijklmn",
+         "2- \xC9"
+         "change d'une lettre",
+         "2\thijklmn\t\xC9"
+         "change : n\t\t0"},
+    };
+    std::vector<std::string> expectedSheet;
+    for (size_t t = 0; t < std::size(turns); ++t) {
+        const auto& turn = turns[t];
+        std::string rack = turn.rack ? turn.rack : game->CurrentPlayer()->m_RackAtTurnStart;
+        g_pfnPendingCommand = turn.command;
+        StepClassicGame(game);
+        int n = static_cast<int>(t) + 2;
+        ASSERT_EQ(GetHistoryCount(game), n);
+        HistoryRecord* r = GetHistoryRecordAt(game, n);
+        EXPECT_EQ(r->m_nKind, turn.kind) << turn.listed;
+        EXPECT_EQ(r->m_Move.m_szWord[0], 0) << turn.listed << ": no word";
+        EXPECT_STREQ(r->m_Move.m_szWord + 1, turn.letters) << turn.listed;
+        EXPECT_EQ(std::string(r->m_Racks[HistoryRecordPlayer(game, n) - 1]), rack) << turn.listed;
+        char text[kMoveListTextSize];
+        ASSERT_NE(GetMoveListText(game, n, text, sizeof text), nullptr);
+        EXPECT_STREQ(text, turn.listed);
+        expectedSheet.push_back(turn.sheet ? turn.sheet : "1\t" + rack + "\tTour perdu\t\t0");
+    }
+    std::string sheet = BuildScoreSheet(game);
+    size_t at = sheet.find("COMMENTAIRE\n") + 12;
+    std::vector<std::string> lines;
+    for (size_t end; (end = sheet.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(sheet.substr(at, end - at));
+    EXPECT_EQ(lines, expectedSheet);
 }
 
 TEST_F(ClassicStepTest, ComputerWithAnEmptyRackSettlesTheScoresOnce) {

@@ -347,11 +347,14 @@ void CBotEngine::OnWordFound(const char* word, int line, int column) {
     if (m_nSearchMode != kSearchBoardMoves) return;
     ++m_nWordsFound;
     CGame* game = m_pGame;
-    bool anagram = game && game->m_nSubMode == kSubModeAnagram;
+    // The anagram's stop at the first word of the round's length serves the rack routine; a
+    // player's word is looked for among all of them.
+    bool seeking = SeeksHumanMove(game);
+    bool anagram = game && game->m_nSubMode == kSubModeAnagram && !seeking;
     if (anagram && game->m_bAnagramFound) return;
     ScoreWord(word, line, column);
     if (anagram && m_Move.m_nLength == game->m_nAnagramLength) game->m_bAnagramFound = 1;
-    if (SeeksHumanMove(game)) {
+    if (seeking) {
         MoveRecord* pending = game->m_pPendingMove;
         if (SameWordIgnoringCase(word, pending->m_szWord) && pending->m_nColumn == m_Move.m_nColumn &&
             pending->m_nRow == m_Move.m_nRow && pending->m_nDirection == m_Move.m_nDirection) {

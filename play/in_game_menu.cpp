@@ -176,25 +176,19 @@ static HWND s_Buttons[kLastMenuCommand - kFirstMenuCommand + 1];
 static int s_nRequests = 0;
 static HWND s_hModelessMenu = nullptr;
 static bool s_bModeless = false;
-// The game and the computer player whose clock the menu holds, released in both forms.
+// The game whose clocks the menu holds for a computer to move, released in both forms.
 static CGame* s_pHeldGame = nullptr;
-static CPlayer* s_pHeldPlayer = nullptr;
 
 static void HoldComputerClock(CGame* game) {
-    CPlayer* player = game ? game->CurrentPlayer() : nullptr;
-    if (!game || !game->IsComputer(player)) return;
-    game->m_bClockStopped = 1;
-    player->m_nElapsed += static_cast<int32_t>(GetTickCount());
+    if (!game || !game->IsComputer(game->CurrentPlayer())) return;
+    game->HoldClocks();
     s_pHeldGame = game;
-    s_pHeldPlayer = player;
 }
 
 static void ReleaseComputerClock() {
-    if (!s_pHeldPlayer) return;
-    s_pHeldGame->m_bClockStopped = 0;
-    s_pHeldPlayer->m_nElapsed -= static_cast<int32_t>(GetTickCount());
+    if (!s_pHeldGame) return;
+    s_pHeldGame->ReleaseClocks();
     s_pHeldGame = nullptr;
-    s_pHeldPlayer = nullptr;
 }
 
 // The menu window while it is open.

@@ -44,7 +44,7 @@ struct TimedBoxEntry {
 
 static const char* const kBoxTemplate = "IDD_MESSAGEBOX";
 static const char* const kBoxClass = "ZVOMSGBOX";
-static const int kTextControl = 163;
+static const int kTextControl = BOX_TEXT_CONTROL;
 static const int kThirdButton = 162;
 static const int kButtonIds[3] = {kThirdButton, IDOK, IDCANCEL};
 static const UINT kTypeMask = 0x0F;
@@ -223,8 +223,12 @@ int ShowMessageBoxWithProc(const char* text, UINT type, MESSAGE_BOX_CALLBACK cal
     if (changed && main != nullptr) EnableWindow(main, FALSE);
     SetModalBoxOpen(1);
     s_pPendingRequest = request;
-    INT_PTR result = DialogBoxParamA(GetProgramInstance(), kBoxTemplate, parent, procedure,
-                                     reinterpret_cast<LPARAM>(request));
+    INT_PTR result;
+    {
+        CModalClockHold hold;
+        result = DialogBoxParamA(GetProgramInstance(), kBoxTemplate, parent, procedure,
+                                 reinterpret_cast<LPARAM>(request));
+    }
     if (changed) {
         EnableMainWindowInput(TRUE);
         if (main != nullptr) EnableWindow(main, TRUE);

@@ -16,6 +16,7 @@
 #define BOX_MSG_COUNTDOWN_DONE 0x8105
 #define BOX_CLOSE_ANSWER 19 // WM_CLOSE's wParam: answer as AnswerOpenMessageBox does
 #define IDS_BOX_CAPTION 1852
+#define BOX_TEXT_CONTROL 163 // the control of the box that shows its text
 
 // Called when a box ends: (result, callback value).
 typedef void (*MESSAGE_BOX_CALLBACK)(int result, int value);

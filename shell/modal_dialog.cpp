@@ -4,8 +4,11 @@
 
 #include <cstring>
 
+#include "core/game.h"
+#include "core/game_registry.h"
 #include "platform/skinlor/skinlor.h"
 #include "shell/loop_state.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "view/rooms.h"
 
@@ -18,10 +21,27 @@ INT_PTR RunModalDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLG
                        LPARAM param) {
     BOOL changed = EnableMainWindowInput(FALSE);
     ++s_nModalDepth;
-    INT_PTR result = DialogBoxParamA(instance, templateName, parent, procedure, param);
+    INT_PTR result;
+    {
+        CModalClockHold hold;
+        result = DialogBoxParamA(instance, templateName, parent, procedure, param);
+    }
     --s_nModalDepth;
     if (s_nModalDepth == 0 && changed) EnableMainWindowInput(TRUE);
     return result;
+}
+
+CModalClockHold::CModalClockHold() : m_Game(), m_bHeld(false) {
+    CGame* game = GetCurrentGame();
+    if (!game || g_iNetMode != kNetworkNone) return;
+    game->HoldClocks();
+    m_Game = game->m_Guid;
+    m_bHeld = true;
+}
+
+CModalClockHold::~CModalClockHold() {
+    if (!m_bHeld) return;
+    if (CGame* game = GetGameOfGuid(&m_Game)) game->ReleaseClocks();
 }
 
 int GetModalDepth() {

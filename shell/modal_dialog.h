@@ -16,6 +16,21 @@ int GetModalDepth();
 // already had that state, else TRUE after the change.
 BOOL EnableMainWindowInput(BOOL enable);
 
+// The current game's clocks held for as long as a modal box is up (the object lives): given
+// back to the game they were taken on, found again by its identity when the box ends. The clocks
+// of a network game are not held, as the peers' clocks run on.
+class CModalClockHold {
+public:
+    CModalClockHold();
+    ~CModalClockHold();
+    CModalClockHold(const CModalClockHold&) = delete;
+    CModalClockHold& operator=(const CModalClockHold&) = delete;
+
+private:
+    GUID m_Game;
+    bool m_bHeld;
+};
+
 // Puts the depth and the input state back as at start (tests).
 void ResetModalDialogsForTests();
 

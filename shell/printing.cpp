@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/win32/codepage.h"
 #include "platform/zvprn/zvprn.h"
 #include "shell/program_handles.h"
 #include "shell/window_helpers.h"
@@ -12,6 +14,7 @@
 #define IDS_PRINT_TITLE 2612
 #define JOB_TEXT_MARGIN 512
 #define MOVE_LIST_LINE_MAX 127 // a tournament line keeps at most this many characters
+#define JOB_STOPS_MAX 64       // the text of a job's column stops
 
 typedef BOOL(WINAPI* LoadPaletteProc)(HPALETTE);
 typedef BOOL(WINAPI* InitPrintProc)();
@@ -73,13 +76,19 @@ static void PrintJobTextAsMoveList() {
     StartJob(ZVPRN_JOB_TEXT);
 }
 
-void PrintPlainText(HWND, LPCSTR text) {
+void PrintPlainText(HWND owner, LPCSTR text) {
+    PrintTabbedText(owner, text, nullptr);
+}
+
+void PrintTabbedText(HWND, LPCSTR text, LPCSTR stops) {
     if (!text) return;
     static const char kFont[] = "\n.f CG Omega 11\n", kNewLine[] = "\n.n l\n";
+    char stopsLine[JOB_STOPS_MAX + 8] = "";
+    if (stops && stops[0]) snprintf(stopsLine, sizeof stopsLine, ".t %.*s\n", JOB_STOPS_MAX, stops);
     size_t length = strlen(text), breaks = 0;
     for (size_t i = 1; i < length; ++i) breaks += text[i] == '\n';
     // Every line break after the first character becomes five more characters.
-    char* job = AllocJobText(length + 5 * breaks + 25 + strlen(kNewLine));
+    char* job = AllocJobText(length + 5 * breaks + 25 + strlen(kNewLine) + strlen(stopsLine));
     if (!job) return;
     size_t at = 0;
     auto put = [&](const char* s, size_t n) {
@@ -89,6 +98,7 @@ void PrintPlainText(HWND, LPCSTR text) {
         }
     };
     put(kFont, strlen(kFont));
+    put(stopsLine, strlen(stopsLine));
     for (size_t i = 0; i < length; ++i) {
         if (text[i] == '\r') continue;
         if (text[i] == '\n')
@@ -121,6 +131,15 @@ int PrintMoveListLine(HWND, LPCSTR line) {
     memcpy(job, kept, n + 1);
     if (list) list(job, 0);
     return 1;
+}
+
+int GetLastPrintResult(char* file, size_t size) {
+    if (file && size) file[0] = 0;
+    if (ZvprnLastJob() > 0) return PRINT_SENT;
+    std::string kept = ZvprnLastFile();
+    if (kept.empty()) return PRINT_FAILED;
+    if (file && size) snprintf(file, size, "%s", Utf8ToCp1252(kept).c_str());
+    return PRINT_KEPT_AS_FILE;
 }
 
 int PrintCertificate(HWND, const void* userRecord, int kind, int number) {

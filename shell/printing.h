@@ -12,6 +12,15 @@ void FreePrintingLibrary();
 int IsPrinterAvailable();
 // Prints the text as one job (line breaks "\n"; "\r" is dropped).
 void PrintPlainText(HWND owner, LPCSTR text);
+// Likewise, each tab of the text going to the next of the column stops: their widths, in
+// characters, as a list of numbers ("8 12"); none or "" the printing library's own.
+void PrintTabbedText(HWND owner, LPCSTR text, LPCSTR stops);
+// What became of the last job: sent to the printer, kept as a file without one (file receives
+// its name, in the program's characters), or neither.
+#define PRINT_FAILED 0
+#define PRINT_SENT 1
+#define PRINT_KEPT_AS_FILE 2
+int GetLastPrintResult(char* file, size_t size);
 // "START" begins a list, "DONE" prints it; any other line is added. Returns 1.
 int PrintMoveListLine(HWND owner, LPCSTR line);
 // A rating certificate for the user record (its first 28 characters are the name): background 404

@@ -18,12 +18,22 @@
 
 namespace {
 
-constexpr RECT kTotalTimeRect = {36, 102, 108, 118};
-constexpr RECT kClockRect = {32, 20, 110, 70};
+// The bands of the two clocks' texts, across the whole panel: a text wider than the space the
+// labels leave it is still redrawn whole.
+constexpr int kTotalTimeTop = 102, kTotalTimeBottom = 118;
+constexpr int kClockTop = 20, kClockBottom = 70;
 constexpr POINT kClockAt = {68, 42};
 constexpr POINT kTurnAt = {68, 15};
 constexpr POINT kTotalAt = {68, 104};
 constexpr int32_t kBlinkHalfPeriod = 500;
+
+void InvalidateBand(HWND panel, int top, int bottom) {
+    RECT band;
+    GetClientRect(panel, &band);
+    band.top = top;
+    band.bottom = bottom;
+    InvalidateRect(panel, &band, TRUE);
+}
 
 void FormatHours(int32_t ms, char* text, size_t size) {
     if (ms < 0) ms = 0;
@@ -38,7 +48,8 @@ bool IsTimedTurn(const CGame* game) {
 } // namespace
 
 bool TickTotalTime(CGame* game) {
-    if (!game || game->m_nState != kGamePlaying) return false;
+    // While the clocks are held (a box is up) the total time shown stands still too.
+    if (!game || game->m_nState != kGamePlaying || game->m_bClockStopped) return false;
     DWORD now = GetTickCount();
     game->m_nElapsedTime =
         game->m_nStartTick ? static_cast<int32_t>(now - game->m_nStartTick - static_cast<DWORD>(game->m_nPausedTime)) : 0;
@@ -140,10 +151,10 @@ INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM 
     case WM_TIMER: {
         CGame* game = GetCurrentGame();
         if (wParam == kTotalTimeTimer) {
-            if (TickTotalTime(game)) InvalidateRect(panel, &kTotalTimeRect, TRUE);
+            if (TickTotalTime(game)) InvalidateBand(panel, kTotalTimeTop, kTotalTimeBottom);
         } else if (wParam == kMoveClockTimer) {
             ClockRedraw redraw = TickMoveClock(game);
-            if (redraw == ClockRedraw::Clock) InvalidateRect(panel, &kClockRect, TRUE);
+            if (redraw == ClockRedraw::Clock) InvalidateBand(panel, kClockTop, kClockBottom);
             if (redraw == ClockRedraw::Panel) InvalidateRect(panel, nullptr, TRUE);
         }
         return 0;

@@ -145,6 +145,76 @@ TEST_F(ClockPanelTest, NothingRunsWhenTheClockMayNot) {
     EXPECT_EQ(TickMoveClock(nullptr), ClockRedraw::None);
 }
 
+// Boxes over the game hold both clocks: what they show stands still while a box is up, and
+// once the last is closed they go on from there, the time held not counted.
+TEST_F(ClockPanelTest, TheClocksStandStillWhileBoxesHoldThem) {
+    PerMove(120000);
+    game->m_nStartTick = GetTickCount();
+    game->m_nPausedTime = 0;
+    Run(10000);
+    TickTotalTime(game);
+    ASSERT_STREQ(FormatMoveClock(game).text, "01:50");
+    ASSERT_STREQ(game->m_szDuration, "00:00:10");
+    game->HoldClocks();
+    Run(30000);
+    game->HoldClocks(); // a box opened from the first
+    Run(30000);
+    game->ReleaseClocks();
+    EXPECT_EQ(game->m_bClockStopped, 1) << "the first box still holds them";
+    Run(1000);
+    EXPECT_FALSE(TickTotalTime(game));
+    EXPECT_STREQ(FormatMoveClock(game).text, "01:50");
+    EXPECT_STREQ(game->m_szDuration, "00:00:10");
+    game->ReleaseClocks();
+    EXPECT_EQ(game->m_bClockStopped, 0);
+    TickMoveClock(game);
+    TickTotalTime(game);
+    EXPECT_STREQ(FormatMoveClock(game).text, "01:50") << "the minute held is not counted";
+    EXPECT_STREQ(game->m_szDuration, "00:00:10");
+    Run(5000);
+    TickTotalTime(game);
+    EXPECT_STREQ(FormatMoveClock(game).text, "01:45");
+    EXPECT_STREQ(game->m_szDuration, "00:00:15");
+}
+
+TEST_F(ClockPanelTest, AHoldGivesTheFlagBackAsItFoundIt) {
+    const struct {
+        const char* what;
+        uint8_t flagBefore;
+        int state;
+        bool startedMeanwhile; // a game (re)started from the box
+    } cases[] = {
+        {"a game under way", 0, kGamePlaying, false},
+        {"held already (a set-up dialog)", 1, kGamePlaying, false},
+        {"no game under way", 0, kGameIdle, false},
+        {"a game started from the box", 0, kGameIdle, true},
+    };
+    for (const auto& c : cases) {
+        PerMove(120000);
+        game->m_nState = c.state;
+        game->m_nStartTick = GetTickCount();
+        game->m_nPausedTime = 0;
+        game->m_bClockStopped = c.flagBefore;
+        Mover()->m_nElapsed = 0;
+        game->HoldClocks();
+        EXPECT_EQ(game->m_bClockStopped, 1) << c.what;
+        ClockAdvance(60000);
+        if (c.startedMeanwhile) {
+            game->m_nState = kGamePlaying;
+            game->m_nStartTick = GetTickCount();
+            game->m_bClockStopped = 0; // as the set-up's end lets the clocks go
+        }
+        ClockAdvance(1000);
+        game->ReleaseClocks();
+        EXPECT_EQ(game->m_bClockStopped, c.flagBefore) << c.what;
+        bool given = c.state == kGamePlaying && !c.startedMeanwhile;
+        EXPECT_EQ(game->m_nPausedTime, given ? 61000 : 0) << c.what;
+        EXPECT_EQ(Mover()->m_nElapsed, 0) << c.what << ": a clock that has not started is left alone";
+    }
+    game->ReleaseClocks();
+    EXPECT_EQ(game->m_bClockStopped, 0) << "a release without a hold changes nothing";
+}
+
 TEST_F(ClockPanelTest, TheClockRunsRightAcrossTheTickCountsWrap) {
     ClockSetTickCount(0xFFFFFFFFull - 999); // 1 s before the wrap
     PerMove(60000);
@@ -206,6 +276,42 @@ TEST_F(ClockPanelTest, ThePanelsTimersDriveTheClocks) {
     Snapshot(panel, "clock_warning");
     EXPECT_TRUE(HoldsColour(panel, RECT{32, 30, 110, 66}, 0xFF0000, 60)) << "a red clock below 30 s";
     KillTimer(panel, kTotalTimeTimer);
+}
+
+// What the timers redraw covers the whole text of each clock: a clock whose first digit
+// changes ("10:00", then "09:58") looks after the timers' redraws as a whole redraw draws it.
+TEST_F(ClockPanelTest, TheTimersRedrawTheWholeTextOfTheClocks) {
+    services::MakeRoomGrids(15, 7);
+    CreateClockPanel(main, Instance());
+    HWND panel = Show(kClockPaneSlot, 40, 40);
+    ASSERT_NE(panel, nullptr);
+    PerGame(600000);
+    game->m_nStartTick = GetTickCount() - 9 * 3600000; // "09:00:00" of play, then "10:00:00"
+    game->m_nPausedTime = -3598000;
+    Snapshot(panel, "clock_ten_minutes");
+    for (int i = 0; i < 8; ++i) {
+        ClockAdvance(kClockTimerPeriod);
+        skin_test::PumpMessages();
+    }
+    ASSERT_STREQ(FormatMoveClock(game).text, "09:58");
+    ASSERT_STREQ(game->m_szDuration, "10:00:00");
+    UserComposeScreen();
+    RECT r;
+    GetWindowRect(panel, &r);
+    std::vector<DWORD> redrawn((size_t)(r.right - r.left) * (r.bottom - r.top));
+    ScreenCopyOut(&r, redrawn.data(), r.right - r.left);
+    DisplaySavePng(
+        (std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels" / "clock_ticked.png")
+            .string()
+            .c_str(),
+        &r);
+    std::vector<DWORD> whole = Snapshot(panel, "clock_whole");
+    ASSERT_EQ(redrawn.size(), whole.size());
+    int differ = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differ += redrawn[i] != whole[i];
+    EXPECT_EQ(differ, 0) << "pixels left of the earlier texts";
+    KillTimer(panel, kTotalTimeTimer);
+    KillTimer(panel, kMoveClockTimer);
 }
 
 } // namespace

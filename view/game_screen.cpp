@@ -518,6 +518,8 @@ void SetUpGameScreen() {
     bool duplicate = game->m_nGameType == kGameDuplicate;
     int room = GetCurrentRoom();
     bool championship = room == kRoomChampionship;
+    // The bag's letter pictures show the values of the game's letter set, as its tiles do.
+    SetBagPanelBitmaps();
     SetUpBoardView(GetCurrentRoomContext(), 1);
     for (int n : {kSlotRackFrame, kSlotRack, kSlotShuffle, kSlotExchange, kSlotPass}) ShowScene(n, 1);
     SetRackButtonState(kRackButtonsNoTiles);

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/move_history.h"
 #include "play/options.h"
-#include "view/tile_grid_2d.h"
+#include "shell/pane_registry.h"
+#include "view/game_panels.h"
 #include "view/room_test_support.h"
+#include "view/tile_grid_2d.h"
 
 namespace {
 
@@ -74,6 +78,50 @@ TEST_F(GameScreenTest, ADuplicateGameShowsNoRacksPanelNorExchangeOrEvaluate) {
     ASSERT_NE(game->m_pRacksGrid, nullptr);
     EXPECT_EQ(game->m_pRacksGrid->Rows(), game->m_nPlayerCount);
     EXPECT_EQ(GetSceneObject(kSlotExchange)->m_pParent, GetSceneObject(kSlotRackFrame));
+}
+
+// The bag's letter pictures carry the values of the game's letter set: K, M, Q, W, X and Y are
+// worth differently in English, and their pictures follow the game set up, one game after another.
+TEST_F(GameScreenTest, TheBagShowsTheLetterValuesOfTheGamesLanguage) {
+    CreateBagPanel(main, GetModuleHandleA(nullptr));
+    HWND bag = GetPaneWindow(kBagPanelSlot);
+    ASSERT_NE(bag, nullptr);
+    // The English pictures of the six letters; every other picture is the letter's French one.
+    const std::map<char, int> english = {{'k', 117}, {'m', 119}, {'q', 121},
+                                         {'w', 123}, {'x', 125}, {'y', 127}};
+    auto bits = [](HBITMAP bitmap) {
+        BITMAP info = {};
+        GetObjectA(bitmap, sizeof info, &info);
+        std::vector<uint8_t> out(static_cast<size_t>(info.bmWidthBytes) * info.bmHeight);
+        GetBitmapBits(bitmap, static_cast<LONG>(out.size()), out.data());
+        return out;
+    };
+    for (int language : {0, 1, 0}) {
+        StartClassicGame("retains");
+        game->m_nLanguage = language;
+        g_GameRules.SetUp(language, 7);
+        SetUpGameScreen();
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            int index = letter - 'a' + 1;
+            HBITMAP shown = reinterpret_cast<HBITMAP>(
+                SendDlgItemMessageA(bag, 1127 + index, STM_GETIMAGE, IMAGE_BITMAP, 0));
+            ASSERT_NE(shown, nullptr) << letter;
+            auto found = english.find(letter);
+            int id = language == 0 && found != english.end() ? found->second : 85 + index;
+            HBITMAP wanted = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+            ASSERT_NE(wanted, nullptr) << id;
+            EXPECT_EQ(bits(shown), bits(wanted)) << "language " << language << ", letter " << letter;
+            DeleteObject(wanted);
+        }
+    }
+    // The English and French pictures of K differ (5 and 10 points).
+    HBITMAP frenchK = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(96));
+    HBITMAP englishK = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(117));
+    EXPECT_NE(bits(frenchK), bits(englishK));
+    DeleteObject(frenchK);
+    DeleteObject(englishK);
+    DestroyWindow(bag);
+    g_GameRules.SetUp(0, 7);
 }
 
 TEST_F(GameScreenTest, ANewBoardStyleKeepsTheSetUpOfTheSolvePositionOnly) {

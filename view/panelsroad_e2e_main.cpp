@@ -52,16 +52,8 @@ constexpr PanelCase kGamePanels[] = {
     {kClockPanelSlot, "clock"}, {kMoveListSlot, "move-list"},        {kCommentPanelSlot, "comment"},
 };
 
-// Saves one window of the screen.
-void SaveWindowPng(const std::string& name, HWND window) {
-    UserComposeScreen();
-    RECT area;
-    ASSERT_TRUE(GetWindowRect(window, &area)) << name;
-    std::string path = (PngFolder() / (PngPrefix() + name + ".png")).string();
-    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
-}
-
-// Saves each panel of the game that is shown, each raised for its picture.
+// Saves each panel of the game that is shown. The default layout lets fixed-size panels stand
+// over one another on a screen of 1024 x 768, so each is raised for its picture.
 void SavePanelPngs(const std::string& step) {
     for (const PanelCase& panel : kGamePanels) {
         HWND window = GetPaneWindow(panel.slot);
@@ -70,6 +62,13 @@ void SavePanelPngs(const std::string& step) {
         Settle();
         SaveWindowPng(step + "-panel-" + panel.name, window);
     }
+}
+
+// The text of the open message box.
+std::string BoxText() {
+    char text[1024] = "";
+    GetDlgItemTextA(GetOpenMessageBox(), BOX_TEXT_CONTROL, text, sizeof text);
+    return text;
 }
 
 // The tiles of the committed board.
@@ -407,13 +406,26 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         GetOpenMessageBox() != nullptr) {
         Settle();
         SavePng("16-no-printer");
+        // The question names the buttons it stands over.
+        std::string question = BoxText();
+        EXPECT_NE(question.find("cliquez sur Oui"), std::string::npos) << question;
+        EXPECT_NE(question.find("cliquez sur Non"), std::string::npos) << question;
+        EXPECT_EQ(question.find("OK"), std::string::npos) << question;
         ASSERT_TRUE(AnswerBox("&Oui"));
     }
     ASSERT_TRUE(WaitUntil([] { return !ZvprnLastFile().empty(); })) << ZvprnLastError();
     fs::path pdf = ZvprnLastFile();
     EXPECT_EQ(pdf.parent_path(), m_Out);
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    // Where the sheet went is said.
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the file named";
+    Settle();
+    SavePng("17-sheet-kept");
+    EXPECT_NE(BoxText().find(Utf8ToCp1252(pdf.string())), std::string::npos) << BoxText();
+    ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
+    Settle();
     std::string text = test_support::ProgramOutput({"pdftotext", "-layout", pdf.string(), "-"});
+    EXPECT_NE(text.find("Passe"), std::string::npos) << "the passes say what they were:\n" << text;
     // The names are the game's (Windows-1252); pdftotext writes UTF-8.
     EXPECT_NE(text.find(Cp1252ToUtf8(human)), std::string::npos) << text;
     EXPECT_NE(text.find(Cp1252ToUtf8(computer)), std::string::npos) << text;
@@ -573,6 +585,64 @@ TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
     ASSERT_TRUE(HumanToMove(game));
     EXPECT_GT(Human(game)->m_nClock, allowance - 1000);
     SaveWindowPng("23-panel-clock-next-turn", clock);
+    EXPECT_EQ(program.Quit(), 0);
+    DisplayStop();
+}
+
+// A game timed by the game: the clocks stand still while the in-game menu is open, however
+// long the driven clock runs on, and go on from the same time once it is closed.
+TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
+    StartDisplay();
+    Program program;
+    CGame* game = StartStandardGame([&](HWND dialog) {
+        HWND page = ShownPage(GetDlgItem(dialog, kNewGameTabs), kPageTimedBox);
+        ASSERT_NE(GetDlgItem(page, kPageTimedBox), nullptr) << "the general page";
+        ClickWindow(GetDlgItem(page, kPageTimedBox));
+        ClickWindow(GetDlgItem(page, kPagePerGameRadio));
+        ASSERT_EQ(IsDlgButtonChecked(page, kPagePerGameRadio), BST_CHECKED);
+    });
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->m_bTimed);
+    ASSERT_EQ(game->m_nTimingMode, kTimingGameTime);
+    ASSERT_TRUE(HumanToMove(game));
+    HWND clock = GetPaneWindow(kClockPanelSlot);
+    ASSERT_TRUE(clock != nullptr && IsWindowVisible(clock));
+    SetWindowPos(clock, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The clock runs for a while: a time that is not its allowance.
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - start >= 37000; }, kClockTimerPeriod));
+    Settle();
+    ASSERT_STRNE(FormatMoveClock(game).text, "") << "the human's clock";
+    int32_t before = Human(game)->m_nClock, totalBefore = game->m_nElapsedTime;
+    SaveWindowPng("30-panel-clock-before-menu", clock);
+
+    HWND menu = OpenInGameMenu();
+    ASSERT_NE(menu, nullptr);
+    std::string shown = FormatMoveClock(game).text, total = game->m_szDuration;
+    int32_t held = Human(game)->m_nClock;
+    // Every reading of the driven clock moves it on a millisecond: a second's slack, against the
+    // minute held.
+    EXPECT_LE(before - held, 1000) << "held from the menu's opening";
+    DWORD opened = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - opened >= 60000; }, kClockTimerPeriod))
+        << "a minute with the menu open";
+    SavePng("31-menu-open-a-minute");
+    SaveWindowPng("31-panel-clock-menu-open", clock);
+    EXPECT_EQ(Human(game)->m_nClock, held) << "the move clock holds";
+    EXPECT_EQ(std::string(FormatMoveClock(game).text), shown);
+    EXPECT_EQ(std::string(game->m_szDuration), total) << "the total time holds";
+    ClickWindow(GetDlgItem(menu, kMenuResume));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") == nullptr; }));
+    Settle();
+    SaveWindowPng("32-panel-clock-menu-closed", clock);
+    int32_t resumed = Human(game)->m_nClock;
+    EXPECT_LE(held - resumed, 1000) << "the clock goes on from where it stood: the minute is not counted";
+    EXPECT_LE(game->m_nElapsedTime - totalBefore, 2000) << "nor on the total time";
+    // And it runs again.
+    DWORD closed = GetTickCount();
+    ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - closed >= 5000; }, kClockTimerPeriod));
+    EXPECT_NEAR(resumed - Human(game)->m_nClock, 5000, 1000);
+    SaveWindowPng("33-panel-clock-running-again", clock);
     EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }

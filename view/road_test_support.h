@@ -89,6 +89,15 @@ inline void SavePng(const std::string& name) {
     EXPECT_TRUE(DisplaySavePng(path.c_str(), nullptr)) << path;
 }
 
+// Saves one window of the screen.
+inline void SaveWindowPng(const std::string& name, HWND window) {
+    UserComposeScreen();
+    RECT area;
+    ASSERT_TRUE(GetWindowRect(window, &area)) << name;
+    std::string path = (PngFolder() / (PngPrefix() + name + ".png")).string();
+    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
+}
+
 template <typename F>
 inline bool WaitUntil(F condition) {
     auto end = std::chrono::steady_clock::now() + kPatience;
