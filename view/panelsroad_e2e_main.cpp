@@ -385,6 +385,8 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
             },
             50);
         if (GetOpenMessageBox() != nullptr && game->m_nState != kGamePlaying) break;
+        // The computer's pass or exchange is told in a box of its own.
+        if (GetOpenMessageBox() != nullptr && !HumanToMove(game)) AnswerBox("&OK");
     }
     ASSERT_NE(game->m_nState, kGamePlaying) << "the game ends";
     for (int i = 0; i < 4 && !VisibleWindow("Fin de partie"); ++i) {

@@ -203,6 +203,8 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
                    VisibleWindow("Fin de partie");
         }, 50);
         if (GetOpenMessageBox() != nullptr && game->m_nState != kGamePlaying) break;
+        // The computer's pass or exchange is told in a box of its own.
+        if (GetOpenMessageBox() != nullptr && !HumanToMove(game)) AnswerBox("&OK");
     }
     ASSERT_NE(game->m_nState, kGamePlaying) << "the game ends";
     // The final scores, then the end-of-game dialog.

@@ -131,7 +131,10 @@ inline void Settle() {
     WaitUntil([&] { return !DisplayPeekInput(&pending, FALSE); });
     for (int i = 0; i < 4; ++i) {
         ClockAdvance(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (HWND main = cwGetAppMainWindow()) {
+            // Done with what it was doing once it answers a message sent to it, then at rest.
+            SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
             DWORD thread = GetWindowThreadProcessId(main, nullptr);
             EXPECT_TRUE(UserWaitForThreadIdle(thread, 60000)) << "the program settles";
         }
@@ -193,6 +196,8 @@ inline void UnrollPanelAt(HWND panel, int x, int y) {
 
 // Clicks the button of the open message box that has the text.
 inline bool AnswerBox(const char* text) {
+    // The box shown and drawn, its buttons made, before they are looked at.
+    Settle();
     HWND box = GetOpenMessageBox();
     for (int id : {162, IDOK, IDCANCEL}) {
         HWND button = GetDlgItem(box, id);

@@ -64,9 +64,14 @@ static std::unique_ptr<FontFile> LoadFontFile(const std::string& path) {
     if (!InitLibrary()) return nullptr;
     auto data = std::make_shared<std::vector<BYTE>>();
     {
-        std::ifstream in(path, std::ios::binary);
+        // In one read: the first text drawn scans every system font on the drawing thread.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return nullptr;
-        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::streamoff size = in.tellg();
+        if (size <= 0) return nullptr;
+        data->resize(size_t(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(data->data()), size)) return nullptr;
     }
     if (data->empty()) return nullptr;
     FT_Face face = nullptr;

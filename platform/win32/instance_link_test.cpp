@@ -53,6 +53,9 @@ int RunFirstCopy(int readyFd, int controlFd) {
                                 nullptr, nullptr);
     if (main == nullptr) return 11;
     ShowWindow(main, SW_SHOW);
+    // Drawn once, as a running copy has long been: the first text drawn scans the system fonts,
+    // which under the sanitizers can take longer than a peer waits for an answer.
+    UpdateWindow(main);
     ShowWindow(main, SW_MINIMIZE);
     if (!IsIconic(main)) return 12;
     if (!user::InstanceLinkServe()) return 13;

@@ -507,6 +507,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         CQueue* q = CurrentQueue();
         if (!q->posted.empty() || !q->sent.empty() || q->quit) continue;
         q->idlePasses++;
+        q->restPasses++;
         q->blocked = true;
         WaitForWork(hold, q, INFINITE);
         q->blocked = false;
@@ -524,6 +525,7 @@ BOOL WaitMessage() {
     UserComposeScreen();
     hold.lock();
     q->idlePasses++;
+    q->restPasses++;
     q->blocked = true;
     WaitForWork(hold, q, INFINITE);
     q->blocked = false;
@@ -533,21 +535,24 @@ BOOL WaitMessage() {
 BOOL UserWaitForThreadIdle(DWORD threadId, DWORD timeoutMs) {
     if (threadId == GetCurrentThreadId()) return FALSE;
     auto start = std::chrono::steady_clock::now();
-    uint64_t first = 0;
+    uint64_t firstIdle = 0, firstRest = 0;
     bool seen = false;
     for (;;) {
         {
             Hold hold(Lock());
             CQueue* q = QueueOf(threadId);
             if (q == nullptr) return TRUE;
-            if (!seen) first = q->idlePasses, seen = true;
+            if (!seen) firstIdle = q->idlePasses, firstRest = q->restPasses, seen = true;
+            // Blocked for work since the call, with everything handled: a timer that came due
+            // after that (the driven clock moved on by the waiting thread) is later work.
+            if (q->restPasses > firstRest) return TRUE;
             ULONGLONG now = GetTickCount64();
             bool timerDue = false;
             for (const CTimer& t : Timers())
                 if (t.threadId == threadId && t.due <= now) timerDue = true;
             bool pending = !q->posted.empty() || !q->sent.empty() || !q->handling.empty() || q->quit ||
                            timerDue || ThreadNeedsPaint(threadId);
-            if (!pending && (q->blocked || q->idlePasses >= first + 2)) return TRUE;
+            if (!pending && (q->blocked || q->idlePasses >= firstIdle + 2)) return TRUE;
         }
         if (timeoutMs != INFINITE &&
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs))

@@ -1097,9 +1097,10 @@ BOOL UserComposeScreen();
 // it too).
 void UserPumpInput();
 // Waits until the thread has handled everything it was sent and posted and painted what needs it,
-// its drawing shown on the composed screen: it is blocked waiting for messages with none pending,
-// or its loop has twice found nothing to do since the call. TRUE at once for a thread that has
-// ended; FALSE when the time ran out or for the calling thread (tests drive another thread).
+// its drawing shown on the composed screen: it has blocked waiting for messages with none pending
+// since the call (or is so blocked), or its loop has twice found nothing to do since the call.
+// TRUE at once for a thread that has ended; FALSE when the time ran out or for the calling thread
+// (tests drive another thread).
 BOOL UserWaitForThreadIdle(DWORD threadId, DWORD timeoutMs);
 // Destroys every window and timer and forgets every class the program registered (tests). The
 // threads that made windows have ended by then: a window of a running thread stops the process.

@@ -89,9 +89,11 @@ struct CQueue {
     DWORD messageTime = 0;
     POINT messagePos = {};
     bool alive = true;
-    // Times the thread found nothing to do (drawing flushed, screen composed), and whether it is
-    // blocked now in GetMessage or WaitMessage waiting for work: UserWaitForThreadIdle reads them.
+    // Times the thread found nothing to do (drawing flushed, screen composed), times it blocked
+    // in GetMessage or WaitMessage so, and whether it is blocked now: UserWaitForThreadIdle reads
+    // them.
     uint64_t idlePasses = 0;
+    uint64_t restPasses = 0;
     bool blocked = false;
 };
 
