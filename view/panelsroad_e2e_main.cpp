@@ -638,7 +638,9 @@ TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
     Settle();
     SaveWindowPng("32-panel-clock-menu-closed", clock);
     int32_t resumed = Human(game)->m_nClock;
-    EXPECT_LE(held - resumed, 1000) << "the clock goes on from where it stood: the minute is not counted";
+    // The settle after the menu reads the driven clock often: a few seconds' slack, against the
+    // minute held.
+    EXPECT_LE(held - resumed, 3000) << "the clock goes on from where it stood: the minute is not counted";
     EXPECT_LE(game->m_nElapsedTime - totalBefore, 2000) << "nor on the total time";
     // And it runs again.
     DWORD closed = GetTickCount();
