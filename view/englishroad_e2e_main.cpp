@@ -113,7 +113,11 @@ TEST_F(EnglishRoadTest, AnEnglishGameAgainstTheComputerPlaysOnlyWordsOfTheList) 
                 DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
             }
             ClickAt(ScreenOfButton(kSlotPlay));
-            ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
+            bool playedIt = WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; });
+            if (!playedIt) SavePng("move-not-played");
+            ASSERT_TRUE(playedIt) << "the move is played: " << move.m_szWord << " at row " << int(move.m_nRow)
+                                  << ", column " << int(move.m_nColumn) << ", turn " << turn << ", rack "
+                                  << RackLetters() << (GetOpenMessageBox() != nullptr ? ", a box open" : "");
             Settle();
             HistoryRecord* played = GetHistoryRecordAt(game, recordsBefore + 1);
             ASSERT_NE(played, nullptr);
