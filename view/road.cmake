@@ -15,15 +15,26 @@ if(TARGET absent_services)
       LEXADORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}"
       LEXADORE_DIST_DIR="${LEXADORE_DIST}")
     set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL ${target})
-    foreach(data scenes dictionaries exchange_tables room_pictures letter_sheets lexadore_archives
-            lexadore_skins lexadore_sounds lexadore_font personalities profile_templates)
-      if(TARGET ${data})
-        add_dependencies(${target} ${data})
-      endif()
-    endforeach()
+    set_property(GLOBAL APPEND PROPERTY LEXADORE_ROAD_TARGETS ${target})
     # A road writes the program folder's ini and users, as the program's own end-to-end test does:
     # it runs alone.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ENVIRONMENT "LEXADORE_TEST=1" RUN_SERIAL TRUE)
   endforeach()
 endif()
+
+# A road's program reads the whole program folder: each road waits for every data rule, once
+# every folder has defined its own (some come after this file).
+function(lexadore_road_data)
+  get_property(roads GLOBAL PROPERTY LEXADORE_ROAD_TARGETS)
+  foreach(target IN LISTS roads)
+    foreach(data scenes dictionaries exchange_tables room_pictures letter_sheets lexadore_archives
+            lexadore_skins lexadore_sounds lexadore_font lexadore_cursors personalities profile_templates
+            crossagrams_ini game_files launcher_sample panel_pictures)
+      if(TARGET ${data})
+        add_dependencies(${target} ${data})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lexadore_road_data)
