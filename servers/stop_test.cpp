@@ -314,6 +314,16 @@ TEST(ServerProgram, OutOfDescriptorsAConnectionIsClosedAtOnceAndTheOthersAreAnsw
     first.SendBytes(request());
     EXPECT_TRUE(AnswerOf(first, LOBBY_MSG, answer)) << servers.Log();
     crowd.clear();
+    // The crowd's closes are taken (their descriptors free) before the next client comes.
+    auto crowdLines = [&](const char* kind) {
+        std::istringstream log(servers.Log());
+        size_t n = 0;
+        for (std::string line; std::getline(log, line);)
+            n += line.find(kind) != std::string::npos && line.find("address=127.0.1.") != std::string::npos;
+        return n;
+    };
+    EXPECT_TRUE(LoggedServers::Waited([&] { return crowdLines("close connection") >= crowdLines("open connection"); }))
+        << servers.Log();
     WireClient after(servers.Port("lobby-1"), "127.0.0.3");
     after.SendBytes(request());
     EXPECT_TRUE(AnswerOf(after, LOBBY_MSG, answer)) << servers.Log();
