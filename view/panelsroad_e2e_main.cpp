@@ -434,8 +434,13 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     EXPECT_NE(text.find(std::to_string(humanFinal)), std::string::npos) << text;
     EXPECT_NE(text.find(std::to_string(computerFinal)), std::string::npos) << text;
     ASSERT_TRUE(VisibleWindow("Fin de partie") != nullptr) << "the dialog stays after printing";
+    Settle();
     ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGameBack));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") == nullptr; }));
+    if (!WaitUntil([] { return VisibleWindow("Fin de partie") == nullptr; })) {
+        SavePng("18-end-of-game-stays");
+        ADD_FAILURE() << "the end-of-game dialog stays; box: " << (GetOpenMessageBox() ? BoxText() : "none");
+        return;
+    }
     EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
