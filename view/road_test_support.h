@@ -196,14 +196,21 @@ inline void UnrollPanelAt(HWND panel, int x, int y) {
 
 // Clicks the button of the open message box that has the text.
 inline bool AnswerBox(const char* text) {
-    // The box shown and drawn, its buttons made, before they are looked at.
+    // The box shown and drawn, its buttons made, shown and enabled, before they are looked at.
     Settle();
     HWND box = GetOpenMessageBox();
+    auto usable = [](HWND b) { return b != nullptr && IsWindowVisible(b) && IsWindowEnabled(b); };
+    WaitUntil([&] {
+        box = GetOpenMessageBox();
+        for (int id : {162, IDOK, IDCANCEL})
+            if (usable(GetDlgItem(box, id))) return true;
+        return false;
+    });
     for (int id : {162, IDOK, IDCANCEL}) {
         HWND button = GetDlgItem(box, id);
         char caption[64] = "";
         GetWindowTextA(button, caption, sizeof caption);
-        if (button != nullptr && IsWindowVisible(button) && std::string(caption) == text) {
+        if (usable(button) && std::string(caption) == text) {
             ClickWindow(button);
             return WaitUntil([box] { return GetOpenMessageBox() != box; });
         }
