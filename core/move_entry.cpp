@@ -659,7 +659,7 @@ INT_PTR CALLBACK BlankLetterDialogProc(HWND dialog, UINT message, WPARAM, LPARAM
     switch (message) {
     case WM_INITDIALOG: {
         s_hBlankDialog = dialog;
-        HWND main = GetPaneWindow(0);
+        HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
         if (main && IsWindow(main)) CenterWindow(dialog, main);
         return TRUE;
     }

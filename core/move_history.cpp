@@ -219,7 +219,7 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
     game->m_nHistoryReplay = 0;
     s_KeptBag.m_nTilesLeft = kNoKeptBag;
     UpdateBagPanel();
-    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kMovesPaneSlot), TRUE);
+    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(PANE_MOVE_LIST), TRUE);
 }
 
 // What a turn without a word was, on its record: an exchange made this turn takes its tiles and
@@ -825,7 +825,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     }
     game->m_nHistoryReplay = kReplayFromPastPosition;
     RestoreClocksAtViewedPosition(game);
-    EnableWindow(GetPaneWindow(kMovesPaneSlot), FALSE);
+    EnableWindow(GetPaneWindow(PANE_MOVE_LIST), FALSE);
     StartPlaying(game);
     // The turn step gives the turn to this player again before it records the move.
     g_pfnPendingCommand = CommitReplayedMove;

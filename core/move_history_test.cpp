@@ -20,6 +20,7 @@
 #include "play/in_game_tools.h"
 #include "play/mentor.h"
 #include "shell/mem_helpers.h"
+#include "shell/pane_registry.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
 #include "testing/doubles_turns.h"
@@ -627,7 +628,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
     turn_services::PaneWindows windows;
-    HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
+    HWND tops = GetDlgItem(windows.panes[PANE_MENTOR], kMentorTopsList);
     SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
     services::g_Calls.clear();
     windows.Validate();
@@ -642,10 +643,10 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
     EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
-    EXPECT_TRUE(windows.Redrawn(kClockPaneSlot));
-    EXPECT_TRUE(windows.Redrawn(kFirstPlayerPaneSlot) && windows.Redrawn(kFirstPlayerPaneSlot + 1))
+    EXPECT_TRUE(windows.Redrawn(PANE_CLOCK));
+    EXPECT_TRUE(windows.Redrawn(PANE_PLAYER_1) && windows.Redrawn(PANE_PLAYER_1 + 1))
         << "the two player panels";
-    EXPECT_FALSE(windows.Redrawn(kFirstPlayerPaneSlot + 2));
+    EXPECT_FALSE(windows.Redrawn(PANE_PLAYER_1 + 2));
     std::string racksRow;
     for (int c = 0; c < 7; ++c)
         racksRow += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(0, c))->letter);

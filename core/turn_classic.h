@@ -44,13 +44,7 @@ constexpr DWORD kComputerMoveDelay = 2700;
 constexpr DWORD kTurnPassDelay = 1000;
 
 // Windows and controls the turn steps reach.
-constexpr int kMainWindowSlot = 0;
-constexpr int kMovesPaneSlot = 6;
-constexpr int kSolvePaneSlot = 10;
-constexpr int kClockPaneSlot = 19;
-constexpr int kFirstPlayerPaneSlot = 20; // players 1 to 4 in slots 20 to 23
 constexpr int kPlayerPanes = 4;
-constexpr int kPlayersListPaneSlot = 31;
 constexpr int kValidateControl = 1091; // "Valider"
 constexpr int kNewBoardControl = 1040; // "Nouveau plateau"
 constexpr int kNewRacksControl = 1089; // "Nouveaux chevalets"

@@ -28,6 +28,7 @@
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
@@ -312,9 +313,9 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
-    EXPECT_TRUE(windows->Redrawn(kFirstPlayerPaneSlot) && windows->Redrawn(kFirstPlayerPaneSlot + 1))
+    EXPECT_TRUE(windows->Redrawn(PANE_PLAYER_1) && windows->Redrawn(PANE_PLAYER_1 + 1))
         << "the two player panels";
-    for (int slot : {kTurnPanelSlot, kClockPaneSlot, kBagPanelSlot}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
+    for (int slot : {PANE_TURN, PANE_CLOCK, PANE_BAG}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
     EXPECT_EQ(GetHistoryRecordAt(game, GetHistoryCount(game))->m_pComment, std::string("Le premier coup"))
         << "the comment goes with the move";
     EXPECT_EQ(windows->Comment(), "") << "and is cleared for the next one";
@@ -323,7 +324,7 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     ASSERT_FALSE(services::PlayedSounds().empty());
     EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
     EXPECT_EQ(Count(services::PlayedSounds(), "SgpTour1.wav"), 1);
-    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_TRUE(windows->TakePosted(windows->panes[PANE_MENTOR], kMentorRefreshMessage));
     EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
     EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
     EXPECT_TRUE(services::g_Sent.empty()) << "nothing is sent outside a network game";
@@ -584,10 +585,10 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         ASSERT_NE(opponent, nullptr);
         opponent->FillRow(0, std::string("abcdefg").substr(0, c.opponentTiles).c_str(), c.opponentTiles);
         EXPECT_EQ(StepSolvePosition(game), 1);
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kValidateControl), c.validate) << c.what;
         EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewBoardControl), c.newBoard) << c.what;
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewRacksControl), c.newRacks) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewBoardControl), c.newBoard) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewRacksControl), c.newRacks) << c.what;
     }
     static int validations = 0;
     g_pfnPendingCommand = [](CGame*) { ++validations; };

@@ -23,6 +23,7 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
@@ -536,10 +537,10 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     StepDuplicateGame(game);
     EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
     EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
-    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_TRUE(windows->TakePosted(windows->panes[PANE_MENTOR], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_TRUE(windows->Redrawn(kClockPaneSlot)) << "the clock shows the next player";
+    EXPECT_TRUE(windows->Redrawn(PANE_CLOCK)) << "the clock shows the next player";
 
     ClockAdvance(kDuplicateMoveDelay + 1);
     StepDuplicateGame(game);
@@ -556,7 +557,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
         << services::g_Shown[0];
     EXPECT_GT(game->CountBoardTiles(), 0);
     ExpectBoardGridShowsTheBoard();
-    EXPECT_TRUE(windows->Redrawn(kBagPanelSlot)) << "the next rack is drawn";
+    EXPECT_TRUE(windows->Redrawn(PANE_BAG)) << "the next rack is drawn";
 }
 
 TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {

@@ -138,7 +138,7 @@ INT_PTR CALLBACK RatedGameDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         case kRatedCancel:
         case IDCANCEL: Cancel(dialog); return TRUE;
         case kHelpCommand:
-            if (HWND main = GetPaneWindow(0)) PostMessageA(main, WM_COMMAND, wParam, 0);
+            if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) PostMessageA(main, WM_COMMAND, wParam, 0);
             return TRUE;
         default: return FALSE;
         }
@@ -155,5 +155,5 @@ bool ShowRatedGameDialog(HWND parent) {
 }
 
 int ShowRatedGameDialog() {
-    return ShowRatedGameDialog(GetPaneWindow(0)) ? 1 : 0;
+    return ShowRatedGameDialog(GetPaneWindow(PANE_MAIN_WINDOW)) ? 1 : 0;
 }

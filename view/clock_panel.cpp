@@ -12,6 +12,7 @@
 #include "core/turn_classic.h"
 #include "platform/win32/clock.h"
 #include "shell/network_mode.h"
+#include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "view/panel_frame.h"
@@ -141,10 +142,10 @@ void PaintClock(HDC dc) {
 } // namespace
 
 INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrame(panel, kClockPaneSlot, message, wParam, lParam, true)) return 0;
+    if (HandlePanelFrame(panel, PANE_CLOCK, message, wParam, lParam, true)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kClockPaneSlot, 0);
+        OpenPanelFrame(panel, PANE_CLOCK, 0);
         SetTimer(panel, kTotalTimeTimer, kClockTimerPeriod, nullptr);
         SetTimer(panel, kMoveClockTimer, kClockTimerPeriod, nullptr);
         return 0;
@@ -184,5 +185,5 @@ void CreateClockPanel(HWND parent, HINSTANCE instance) {
 }
 
 void RedrawClockPanel() {
-    RedrawPanelIfVisible(kClockPaneSlot);
+    RedrawPanelIfVisible(PANE_CLOCK);
 }

@@ -54,7 +54,7 @@ RoomContext* Room() {
 }
 
 HWND Panel() {
-    return GetPaneWindow(kSolvePaneSlot);
+    return GetPaneWindow(PANE_SOLVE_POSITION);
 }
 
 void EnableControl(int control, bool on) {
@@ -63,12 +63,12 @@ void EnableControl(int control, bool on) {
 
 // The mentor's four searches, together.
 void EnableSearches(bool on) {
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     for (int button : kMentorSearchButtons) EnableWindow(GetDlgItem(mentor, button), on ? TRUE : FALSE);
 }
 
 void PostMentorRefresh() {
-    if (HWND mentor = GetPaneWindow(kMentorPaneSlot)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
 }
 
 // R, O and B of the mentor-button rule: tiles on the rack, on the opponent's rack, in the bag.
@@ -293,10 +293,12 @@ void PlacePictures(HWND panel) {
 } // namespace
 
 INT_PTR CALLBACK SolvePanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_ACTIVATEAPP && HandlePanelFrame(panel, kSolvePaneSlot, message, wParam, lParam, false)) return 0;
+    if (message != WM_ACTIVATEAPP &&
+        HandlePanelFrame(panel, PANE_SOLVE_POSITION, message, wParam, lParam, false))
+        return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kSolvePaneSlot, 0);
+        OpenPanelFrame(panel, PANE_SOLVE_POSITION, 0);
         s_nSolveTab = kSolveTabBoard;
         CheckRadioButton(panel, kSolveTabBoard, kSolveTabOpponent, kSolveTabBoard);
         for (int control : {kNewBoardControl, kNewRacksControl, kValidateControl})
@@ -321,7 +323,7 @@ void CreateBestMovePanel(HWND parent, HINSTANCE instance) {
 }
 
 void SetSolvePanelBitmaps() {
-    SetLetterPicturesOfLanguage(GetPaneWindow(kSolvePaneSlot), kSolveFirstLetterControl);
+    SetLetterPicturesOfLanguage(GetPaneWindow(PANE_SOLVE_POSITION), kSolveFirstLetterControl);
 }
 
 void ReturnTilesToBag3D(TileBag* bag, const CTileGrid3D* grid) {
