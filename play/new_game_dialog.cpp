@@ -250,8 +250,8 @@ static void PresetTimes(int turnMs, int gameMs) {
 }
 
 static int PageTimingMode() {
-    if (IsDuplicate()) return kTimingPerMove;
-    return Checked(s.general, kPagePerMoveRadio) ? kTimingPerMove : kTimingPerGame;
+    if (IsDuplicate()) return kTimingTurnTime;
+    return Checked(s.general, kPagePerMoveRadio) ? kTimingTurnTime : kTimingGameTime;
 }
 
 static void EnableGeneralTiming() {

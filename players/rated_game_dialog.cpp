@@ -26,7 +26,7 @@ constexpr int kLineSize = 300;
 
 // The rated game's time without a championship room to hold it: Standard, rated, 25 minutes a
 // player, 3 minutes a move.
-static GameSettings s_FallbackSettings = {0, kModeStandard, 1, 1, kTimingPerGame, 180000, 1500000, 0};
+static GameSettings s_FallbackSettings = {0, kModeStandard, 1, 1, kTimingGameTime, 180000, 1500000, 0};
 
 static GameSettings& RatedSettings() {
     GameSettings* room = GetChampionshipGameSettings();

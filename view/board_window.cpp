@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kBoardWindowExtraBytes = 24;
-constexpr int kDragGroupSize = 15;
 constexpr UINT kGameChangedMessage = 0x8103;
 constexpr UINT kDisplayChangedMessage = 0x8114;
 constexpr char kClickSound[] = "SBouOK1.wav";
@@ -575,13 +574,13 @@ char BagLetterOf(uint8_t letter) {
 }
 
 uint8_t* TypedMark(int row, int column) {
-    if (row < 0 || row >= kMarkSide || column < 0 || column >= kMarkSide) return nullptr;
-    return &g_TypedSquares[row * kMarkSide + column];
+    if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
+    return &g_TypedSquares[row * kFullBoardSide + column];
 }
 
 uint8_t* KeptMark(int row, int column) {
-    if (row < 0 || row >= kMarkSide || column < 0 || column >= kMarkSide) return nullptr;
-    return &g_KeptSquares[row * kMarkSide + column];
+    if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
+    return &g_KeptSquares[row * kFullBoardSide + column];
 }
 
 void EnablePaneControl(int pane, int control, bool enable) {

@@ -63,7 +63,7 @@ ClockRedraw TickMoveClock(CGame* game) {
         return ClockRedraw::None;
     CPlayer* p = game->CurrentPlayer();
     if (!p || p->m_nMoveResult != kMoveResultNone) return ClockRedraw::None;
-    bool perGame = game->m_nTimingMode == 1;
+    bool perGame = game->m_nTimingMode == kTimingGameTime;
     int32_t allowance = perGame ? game->m_nGameTime : game->m_nTurnTime;
     DWORD now = GetTickCount();
     int32_t elapsed;

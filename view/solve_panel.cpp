@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kTextClearBoard = 2041;
 constexpr int kTextClearRacks = 2042;
-constexpr int kBoardSquares = 15;
 constexpr int kRackPlaces = 7;
 constexpr POINT kUnseenAt = {50, 242};
 // Where each letter's counter is drawn (centred): the blank last of the fourth row, the letters
@@ -170,7 +169,7 @@ void TakeLetter(CGame* game, int index) {
     int columns = kRackPlaces;
     if (s_nSolveTab == kSolveTabBoard) {
         target = room->workGrid;
-        columns = kBoardSquares;
+        columns = kFullBoardSide;
     } else if (s_nSolveTab == kSolveTabRack) {
         target = room->rackGrid;
     } else {
@@ -194,8 +193,9 @@ void TakeLetter(CGame* game, int index) {
             SetRackFromCells(game->m_pPlayers[1], room->rackGrid->GetCells(), room->rackGrid->Columns());
         Tiles t = CountTiles(game);
         int committed = 0;
-        for (int r = 0; r < kBoardSquares; ++r)
-            for (int c = 0; c < kBoardSquares; ++c) committed += CellHoldsTile(game->m_Board[r * kBoardSide + c]);
+        for (int r = 0; r < kFullBoardSide; ++r)
+            for (int c = 0; c < kFullBoardSide; ++c)
+                committed += CellHoldsTile(game->m_Board[r * kBoardSide + c]);
         bool boardAsCommitted = room->boardGrid && room->boardGrid->CountTiles() == committed;
         if ((t.rack > 0 && t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces && g_bSolvePositionValid) ||
             (t.rack == kRackPlaces && t.bag != 0 && boardAsCommitted && (t.opponent == 0 || t.opponent == kRackPlaces)))
