@@ -734,7 +734,7 @@ bool RebuildBagForViewedPosition(CGame* game) {
 }
 
 void DiscardReplay(CGame* game) {
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     FreeMoveTree(s_pReplayTree);
     s_pReplayTree = nullptr;
     s_bExchangeStarted = false;
@@ -828,7 +828,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     EnableWindow(GetPaneWindow(PANE_MOVE_LIST), FALSE);
     StartPlaying(game);
     // The turn step gives the turn to this player again before it records the move.
-    g_pfnPendingCommand = CommitReplayedMove;
+    SetPendingCommand(CommitReplayedMove);
 }
 
 } // namespace
@@ -840,7 +840,7 @@ void ResumeFromPastPosition() {
     if (s_bExchangeStarted) {
         if (g_bExchangeDialogOpen) return;
         s_bExchangeStarted = false;
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         if (!g_bExchangeMarker) {
             DiscardReplay(game);
         } else {

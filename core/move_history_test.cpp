@@ -286,12 +286,12 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::SetCurrentRoom(kRoomPlay);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         g_bExchangeMarker = false;
     }
     void TearDown() override {
         DiscardReplay(game);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
@@ -370,26 +370,26 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     View(5);
     TileBag bag = game->m_Bag;
     services::g_Answers = {IDNO};
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
     EXPECT_EQ(game->m_nState, kGamePaused);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 
     std::vector<std::vector<uint8_t>> kept = Records(5);
     int32_t scores[2] = {GetHistoryRecordAt(game, 5)->m_Scores[0], GetHistoryRecordAt(game, 5)->m_Scores[1]};
     services::g_Shown.clear();
     services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
     EXPECT_TRUE(HasKeptBag());
     ExpectBagRebuiltFor(5);
-    ASSERT_NE(g_pfnPendingCommand, nullptr) << "the pass is recorded by the turn step";
+    ASSERT_NE(PeekPendingCommand(), nullptr) << "the pass is recorded by the turn step";
 
     StepClassicGame(game);
     EXPECT_EQ(game->m_nHistoryReplay, 0);
@@ -422,7 +422,7 @@ TEST_F(PlayOnTest, AWordPlayedFromThePastCutsTheHistoryThere) {
     services::LayOnGrid(GetRoomContext(kRoomPlay)->boardGrid, move.m_nColumn, move.m_nRow, move.m_nDirection,
                         word);
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = PlayCommand;
+    SetPendingCommand(PlayCommand);
     ResumeFromPastPosition();
     ASSERT_EQ(game->m_nState, kGamePlaying);
     ExpectBagRebuiltFor(3);
@@ -444,17 +444,17 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     ReplayToMove(game, GoToHistoryRecord(game, 4), false);
     EXPECT_FALSE(IsViewedPlayerHuman());
     int total = GetHistoryCount(game);
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextOnlyHumanMovesReplayed).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 
     View(5);
     EXPECT_TRUE(IsViewedPlayerHuman());
     game->m_pPlayers[1]->m_bTimeOver = 1;
     services::g_Shown.clear();
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextTimeOver).Get()));
     EXPECT_FALSE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
@@ -495,7 +495,7 @@ TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
     ASSERT_LT(row, 15);
     services::LayOnGrid(room->boardGrid, 0, row, kAcross, two);
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = PlayCommand;
+    SetPendingCommand(PlayCommand);
     ResumeFromPastPosition();
     EXPECT_EQ(game->m_nState, kGamePaused);
     EXPECT_EQ(game->m_nHistoryReplay, 0);
@@ -504,7 +504,7 @@ TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0);
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(human->m_nMoveResult, kMoveResultNone) << "no lost turn waits for the turn step";
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 }
 
 TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
@@ -580,7 +580,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     TileBag bag = game->m_Bag;
     // Cancelled: the dialog closes without an exchange and nothing changes.
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = ExchangeCommand;
+    SetPendingCommand(ExchangeCommand);
     ResumeFromPastPosition();
     ASSERT_TRUE(g_bExchangeDialogOpen);
     EXPECT_EQ(game->m_nState, kGamePaused);
@@ -599,7 +599,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 
     // Made: the exchange marker set by the dialog becomes a pass that cuts the history.
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = ExchangeCommand;
+    SetPendingCommand(ExchangeCommand);
     ResumeFromPastPosition();
     ASSERT_TRUE(g_bExchangeDialogOpen);
     CPlayer* human = game->m_pPlayers[1];

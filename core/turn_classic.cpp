@@ -34,7 +34,8 @@
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
-GameCommand g_pfnPendingCommand = nullptr;
+// The command a window stored for the next tick; set by SetPendingCommand, taken by the step.
+static GameCommand s_pfnPendingCommand = nullptr;
 bool g_bExchangeMarker = false;
 DWORD g_nLastMoveTick = 0;
 bool g_bNewRound = false;
@@ -120,10 +121,18 @@ bool RackIsEmpty(const CPlayer* p) {
 
 } // namespace
 
+void SetPendingCommand(GameCommand command) {
+    s_pfnPendingCommand = command;
+}
+
 GameCommand TakePendingCommand() {
-    GameCommand command = g_pfnPendingCommand;
-    g_pfnPendingCommand = nullptr;
+    GameCommand command = s_pfnPendingCommand;
+    s_pfnPendingCommand = nullptr;
     return command;
+}
+
+GameCommand PeekPendingCommand() {
+    return s_pfnPendingCommand;
 }
 
 namespace turn_screen {
@@ -641,7 +650,7 @@ void AdvanceTurn(CGame* game) {
         next->m_nMoveResult = kMoveResultNone;
     }
     if (!game->m_nHistoryReplay) {
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         g_bExchangeMarker = false;
     }
     if (game->IsHuman(next)) {

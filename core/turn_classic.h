@@ -15,11 +15,13 @@ class CGame;
 // A command a window stores for the next tick (Play, Pass, Evaluate, Reset placement...).
 typedef void (*GameCommand)(CGame* game);
 
-// Values the turn steps share.
-extern GameCommand g_pfnPendingCommand;
-// The pending command, which is cleared: a command stored while the one taken runs waits for the
-// next tick.
+// The pending command: a window (the board window, its keyboard entry, the rack buttons) or a
+// replay stores it for the next tick (none clears it); the classic and Duplicate steps take it,
+// which clears it, so a command stored while the one taken runs waits for the next tick. The game
+// screen clears it at each start or restart of a game. Peek reads it without taking it.
+void SetPendingCommand(GameCommand command);
 GameCommand TakePendingCommand();
+GameCommand PeekPendingCommand();
 extern bool g_bExchangeMarker; // a human exchange was made: the next tick counts a pass
 extern DWORD g_nLastMoveTick;  // the last turn change or computer move
 extern bool g_bNewRound;

@@ -84,7 +84,7 @@ void StartRound(CGame* game) {
     std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
     if (!(game->m_nHistoryReplay & 0x80)) {
         g_bExchangeMarker = false;
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
     }
     ClearUserComment();
     game->m_nDuplicatePlayed = 0;

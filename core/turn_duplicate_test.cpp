@@ -428,7 +428,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     local->m_nKind = kPlayerHuman;
     MoveRecord peerMove = game->m_DuplicateTop; // a move of the shared rack
     StepDuplicateGame(game);
-    g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; };
+    SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; });
     StepDuplicateGame(game);
     ASSERT_EQ(services::g_Sent.size(), 1u);
     MovePacket pass = Sent(0);
@@ -533,7 +533,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EXPECT_EQ(windows->Comment(), "") << "a new round starts without a comment";
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
-    g_pfnPendingCommand = PassNow;
+    SetPendingCommand(PassNow);
     StepDuplicateGame(game);
     EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
     EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
@@ -582,7 +582,7 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         game->m_nState = kGamePlaying;
         game->m_nDuplicatePhase = 0;
         StepDuplicateGame(game);
-        g_pfnPendingCommand = PassNow;
+        SetPendingCommand(PassNow);
         StepDuplicateGame(game);
         game->m_pPlayers[2]->m_nMoveResult = kMoveResultPass; // the computer passes too
         AdvanceDuplicateTurn(game);

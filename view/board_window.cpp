@@ -196,7 +196,7 @@ LRESULT RackButtonUp(HWND window, int x, int y, CGame* game, bool exercise) {
     if (counts) {
         PlaySoundEffect(kClickSound, 0);
         if (!exercise) {
-            if (GameCommand command = RackButtonCommand(game, button)) g_pfnPendingCommand = command;
+            if (GameCommand command = RackButtonCommand(game, button)) SetPendingCommand(command);
         } else {
             // The exercise's buttons run at once.
             struct ExerciseButton {

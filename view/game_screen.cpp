@@ -603,7 +603,7 @@ bool StartGameFromSetUp(CGame* game) {
     RecordPlayedMove(game, nullptr, nullptr);
     CPlayer* mover = game->CurrentPlayer();
     if (game->IsHuman(mover)) mover->LoadPositionIntoEngine();
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     bool duplicate = game->m_nGameType == kGameDuplicate;
     EnablePaneControl(PANE_MENTOR, kMentorMoveButton, !duplicate);
     EnablePaneControl(PANE_MENTOR, kMentorAdviceButton, !duplicate);
@@ -635,7 +635,7 @@ void RestartGame() {
     PostMentorRefresh();
     RedrawGamePanels();
     ClearUserComment();
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     ResetHistory(game);
     RecordPlayedMove(game, nullptr, nullptr);
     ShowPlayerRack(game);
