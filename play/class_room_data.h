@@ -201,9 +201,9 @@ constexpr int kMaxQuizItems = 200;
 constexpr int kQuizChoices = 3;
 
 struct QuizItem {
-    char* question;                // new[]
-    char* choices[kQuizChoices];   // new[], the text after "n." with its leading space
-    int answer;                    // 1 to 3; 0 when invalid (no choice matches)
+    char* question;              // new[]
+    char* choices[kQuizChoices]; // new[], the text after "n." with its leading space
+    int answer;                  // 1 to 3; 0 when invalid (no choice matches)
 };
 
 // Reads a quiz item's text into entry (which the caller zeroed): true when it has a question and
