@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <sched.h>
 
 // ---- state
 
@@ -33,6 +34,16 @@ static std::vector<FrameCommand> s_Pending;  // the frame being built
 static std::vector<FrameCommand> s_Executed; // the frame whose result is in the target
 static bool s_bExecutedValid = false;
 static int s_iRasterisedFrames = 0;
+// The target as it stood after the first commands of a frame (a self-contained prefix, such as
+// the clear and the background picture): a later frame that starts with the same commands starts
+// from this copy and draws only the rest. Only the prefix's rectangle is kept.
+struct PrefixSnapshot {
+    std::vector<FrameCommand> prefix;
+    RECT rect = {0, 0, 0, 0};
+    std::vector<uint32_t> pixels;
+    std::vector<float> depth;
+};
+static PrefixSnapshot s_Snapshot;
 // The thread that made the target: the only one that drives its frames.
 static std::atomic<std::thread::id> s_DrivingThread{};
 
@@ -129,8 +140,13 @@ private:
 static cRenderWorkers s_Workers;
 static int s_iThreadCount = 0; // 0: not chosen yet
 
+// One band per processor the program may run on (its affinity, not the machine's count): more
+// bands than processors only take turns on them.
 static int DefaultThreadCount() {
-    unsigned n = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    unsigned n = sched_getaffinity(0, sizeof(set), &set) == 0 ? (unsigned)CPU_COUNT(&set)
+                                                             : std::thread::hardware_concurrency();
     return (int)std::clamp(n ? n : 1u, 1u, 8u);
 }
 
@@ -155,6 +171,7 @@ bool CreateRenderTarget(int width, int height) {
     s_Pending.clear();
     s_Executed.clear();
     s_bExecutedValid = false;
+    s_Snapshot = {};
     s_iRasterisedFrames = 0;
     s_Workers.Start(GetRenderThreadCount());
     return true;
@@ -166,6 +183,7 @@ void DestroyRenderTarget() {
     s_Pending.clear();
     s_Executed.clear();
     s_bExecutedValid = false;
+    s_Snapshot = {};
     std::vector<uint32_t>().swap(s_Pixels);
     std::vector<float>().swap(s_Depth);
     s_Target = {0, 0, 0, nullptr, nullptr};
@@ -390,10 +408,12 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
 // Rows go to the workers in interleaved strips, so that a busy part of the picture is shared.
 constexpr int kRasterStripRows = 8;
 
-static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int bands) {
+// Draws commands [first, last) of the list on the band's rows.
+static void ExecuteBand(const std::vector<FrameCommand>& list, size_t first, size_t last, int band, int bands) {
     for (int y0 = band * kRasterStripRows; y0 < s_Target.height; y0 += bands * kRasterStripRows) {
         int y1 = std::min(s_Target.height, y0 + kRasterStripRows);
-        for (const FrameCommand& c : list) {
+        for (size_t i = first; i < last; i++) {
+            const FrameCommand& c = list[i];
             if (c.isClear) {
                 ClearBand(c, y0, y1);
                 continue;
@@ -401,6 +421,26 @@ static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int ban
             for (const RasterTriangle& t : c.batch->triangles) {
                 if (t.y[2] < y0 - 1 || t.y[0] > y1 + 1) continue;
                 DrawTriangleBand(*c.batch, t, c.rect, y0, y1);
+            }
+        }
+    }
+}
+
+// Copies the snapshot's rectangle between the target and the snapshot on the band's rows (into
+// the snapshot when save, back to the target otherwise).
+static void CopySnapshotBand(PrefixSnapshot& snapshot, bool save, int band, int bands) {
+    const RECT& r = snapshot.rect;
+    size_t width = (size_t)(r.right - r.left);
+    for (int y0 = band * kRasterStripRows; y0 < s_Target.height; y0 += bands * kRasterStripRows) {
+        int top = std::max<int>(y0, r.top), bottom = std::min<int>(y0 + kRasterStripRows, r.bottom);
+        for (int y = top; y < bottom; y++) {
+            size_t at = (size_t)y * s_Target.stride + r.left, kept = (size_t)(y - r.top) * width;
+            if (save) {
+                std::memcpy(&snapshot.pixels[kept], &s_Target.pixels[at], width * sizeof(uint32_t));
+                std::memcpy(&snapshot.depth[kept], &s_Target.depth[at], width * sizeof(float));
+            } else {
+                std::memcpy(&s_Target.pixels[at], &snapshot.pixels[kept], width * sizeof(uint32_t));
+                std::memcpy(&s_Target.depth[at], &snapshot.depth[kept], width * sizeof(float));
             }
         }
     }
@@ -421,13 +461,14 @@ static bool SameCommand(const FrameCommand& a, const FrameCommand& b) {
 // True when the list's result does not depend on what the target held before: its first
 // command paints every pixel of the one rectangle all its commands draw in, and the depth
 // buffer is cleared there before any depth-tested drawing.
-static bool IsSelfContained(const std::vector<FrameCommand>& list) {
-    if (list.empty()) return false;
+static bool IsSelfContained(const std::vector<FrameCommand>& list, size_t count) {
+    if (count == 0 || count > list.size()) return false;
     const FrameCommand& first = list[0];
     bool painted = first.isClear ? (first.mask & CLEAR_COLOUR) != 0 : first.coversRect;
     if (!painted) return false;
     bool depthCleared = first.isClear && (first.mask & CLEAR_DEPTH);
-    for (const FrameCommand& c : list) {
+    for (size_t i = 0; i < count; i++) {
+        const FrameCommand& c = list[i];
         if (!SameRect(c.rect, first.rect)) return false;
         if (c.isClear) {
             if (c.mask & CLEAR_DEPTH) depthCleared = true;
@@ -473,6 +514,22 @@ std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& 
     return nullptr;
 }
 
+// The number of leading commands two lists share.
+static size_t CommonPrefix(const std::vector<FrameCommand>& a, const std::vector<FrameCommand>& b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && SameCommand(a[n], b[n])) n++;
+    return n;
+}
+
+// Whether the first n commands draw something beyond clearing, depend on nothing drawn before
+// them, and so can be kept as a snapshot.
+static bool IsKeepablePrefix(const std::vector<FrameCommand>& list, size_t n) {
+    if (n == 0 || n >= list.size()) return false;
+    bool draws = false;
+    for (size_t i = 0; i < n; i++) draws = draws || !list[i].isClear;
+    return draws && IsSelfContained(list, n);
+}
+
 void FlushFrame() {
     if (!HasRenderTarget()) return;
     CHECK_DRIVING_THREAD();
@@ -480,15 +537,41 @@ void FlushFrame() {
     // The workers read the frame's own list; the queue starts the next one afresh.
     std::vector<FrameCommand> frame;
     frame.swap(s_Pending);
-    bool repeat = s_bExecutedValid && SameList(frame, s_Executed) && IsSelfContained(frame);
+    bool repeat = s_bExecutedValid && SameList(frame, s_Executed) && IsSelfContained(frame, frame.size());
     if (!repeat) {
         int bands = s_Workers.Bands();
-        // Returns once every band is drawn: no worker holds the list after this.
-        s_Workers.Run([&](int band) { ExecuteBand(frame, band, bands); });
+        size_t kept = s_Snapshot.prefix.size();
+        if (kept && kept < frame.size() && CommonPrefix(frame, s_Snapshot.prefix) == kept) {
+            // The frame starts as the snapshot's did: restore it and draw the rest.
+            s_Workers.Run([&](int band) {
+                CopySnapshotBand(s_Snapshot, false, band, bands);
+                ExecuteBand(frame, kept, frame.size(), band, bands);
+            });
+        } else {
+            // The commands this frame shares with the one before are likely to come again: keep
+            // the target as it stands after them, while drawing.
+            size_t shared = CommonPrefix(frame, s_Executed);
+            if (IsKeepablePrefix(frame, shared)) {
+                s_Snapshot.prefix.assign(frame.begin(), frame.begin() + (ptrdiff_t)shared);
+                s_Snapshot.rect = frame[0].rect;
+                size_t area = (size_t)std::max<LONG>(0, s_Snapshot.rect.right - s_Snapshot.rect.left) *
+                              (size_t)std::max<LONG>(0, s_Snapshot.rect.bottom - s_Snapshot.rect.top);
+                s_Snapshot.pixels.resize(area);
+                s_Snapshot.depth.resize(area);
+                s_Workers.Run([&](int band) {
+                    ExecuteBand(frame, 0, shared, band, bands);
+                    CopySnapshotBand(s_Snapshot, true, band, bands);
+                    ExecuteBand(frame, shared, frame.size(), band, bands);
+                });
+            } else {
+                // Returns once every band is drawn: no worker holds the list after this.
+                s_Workers.Run([&](int band) { ExecuteBand(frame, 0, frame.size(), band, bands); });
+            }
+        }
         s_iRasterisedFrames++;
     }
     // A list that depends on the earlier content cannot be compared with later frames.
-    s_bExecutedValid = IsSelfContained(frame);
+    s_bExecutedValid = IsSelfContained(frame, frame.size());
     s_Executed.swap(frame);
     // The earlier frame's storage serves the next one.
     frame.clear();
