@@ -2,6 +2,7 @@
 #include "platform/gravik/render.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <sched.h>
 
 // ---- state
@@ -299,7 +301,7 @@ static inline int WrapCoord(int i, int n, bool clamp) {
 }
 
 // The texel under (u, v), filtered between its four neighbours.
-static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
+__attribute__((always_inline)) static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
     float fx = u * img.width - 0.5f, fy = (1.0f - v) * img.height - 0.5f;
     int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     uint32_t wx = (uint32_t)((fx - x0) * 256.0f), wy = (uint32_t)((fy - y0) * 256.0f);
@@ -350,6 +352,61 @@ bool RasterTriangleCovers(const RasterTriangle& t, int x, int y, float* invZ) {
     return true;
 }
 
+// One row of a triangle, from pixel xs to xe, with the raster state fixed at compile time so
+// that the loop carries no test of it. q holds the planes' values at xs's centre.
+template <bool kTexture, bool kDepthTest, bool kDepthWrite, bool kBlend, bool kClamp>
+static void DrawRow(const sImage* img, const float (*P)[3], float q[8], uint32_t* pixel, float* depth, int xs,
+                    int xe) {
+    float dq[8];
+    for (int k = 0; k < 8; k++) dq[k] = P[k][0];
+    for (int x = xs; x < xe; x++) {
+        float invZ = q[0];
+        if (!kDepthTest || invZ >= depth[x]) {
+            float s = q[7] * 255.0f, b, g, r;
+            uint32_t alpha = 255;
+            if constexpr (kTexture) {
+                float z = 1.0f / invZ;
+                uint32_t texel = FetchTexel(*img, q[1] * z, q[2] * z, kClamp);
+                b = (float)(texel & 0xFF) * q[5] + s;
+                g = (float)((texel >> 8) & 0xFF) * q[4] + s;
+                r = (float)((texel >> 16) & 0xFF) * q[3] + s;
+                alpha = texel >> 24;
+            } else {
+                b = 255.0f * q[5] + s;
+                g = 255.0f * q[4] + s;
+                r = 255.0f * q[3] + s;
+            }
+            if constexpr (kBlend) {
+                float a = std::clamp((float)alpha / 255.0f * q[6], 0.0f, 1.0f);
+                uint32_t d = pixel[x];
+                b = b * a + (float)(d & 0xFF) * (1 - a);
+                g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
+                r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
+            }
+            pixel[x] = ToChannel(b) | ToChannel(g) << 8 | ToChannel(r) << 16 | 0xFF000000u;
+            if constexpr (kDepthWrite) depth[x] = invZ;
+        }
+        for (int k = 0; k < 8; k++) q[k] += dq[k];
+    }
+}
+
+using RowDrawer = void (*)(const sImage*, const float (*)[3], float[8], uint32_t*, float*, int, int);
+
+template <int kState>
+static void DrawRowOf(const sImage* img, const float (*P)[3], float q[8], uint32_t* pixel, float* depth, int xs,
+                      int xe) {
+    DrawRow<(kState & 1) != 0, (kState & 2) != 0, (kState & 4) != 0, (kState & 8) != 0, (kState & 16) != 0>(
+        img, P, q, pixel, depth, xs, xe);
+}
+
+template <int... kStates>
+static constexpr std::array<RowDrawer, sizeof...(kStates)> MakeRowDrawers(std::integer_sequence<int, kStates...>) {
+    return {DrawRowOf<kStates>...};
+}
+
+// The row loop for each raster state: texture, depth test, depth write, blend, clamp.
+static constexpr std::array<RowDrawer, 32> kRowDrawers = MakeRowDrawers(std::make_integer_sequence<int, 32>());
+
 static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, const RECT& rect, int y0,
                              int y1) {
     int top = std::max<int>({(int)rect.top, y0, (int)std::ceil(t.y[0] - 0.5f)});
@@ -357,8 +414,9 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
     if (top >= bottom) return;
     int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, s_Target.width);
     const sImage* img = t.texture >= 0 ? &(*batch.textures[t.texture])[t.level] : nullptr;
-    bool depthTest = t.flags & RASTER_DEPTH_TEST, depthWrite = t.flags & RASTER_DEPTH_WRITE;
-    bool blend = t.flags & RASTER_BLEND, clamp = t.flags & RASTER_CLAMP;
+    int state = (img ? 1 : 0) | (t.flags & RASTER_DEPTH_TEST ? 2 : 0) | (t.flags & RASTER_DEPTH_WRITE ? 4 : 0) |
+                (t.flags & RASTER_BLEND ? 8 : 0) | (t.flags & RASTER_CLAMP ? 16 : 0);
+    RowDrawer drawRow = kRowDrawers[state];
     const float(*P)[3] = t.plane;
     for (int y = top; y < bottom; y++) {
         float yc = y + 0.5f, xa, xb;
@@ -366,42 +424,10 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
         int xs = std::max(left, (int)std::ceil(xa - 0.5f)), xe = std::min(right, (int)std::ceil(xb - 0.5f));
         if (xs >= xe) continue;
         float xc = xs + 0.5f;
-        float q[8], dq[8];
-        for (int k = 0; k < 8; k++) {
-            q[k] = P[k][0] * xc + P[k][1] * yc + P[k][2];
-            dq[k] = P[k][0];
-        }
-        uint32_t* pixel = &s_Target.pixels[(size_t)y * s_Target.stride];
-        float* depth = &s_Target.depth[(size_t)y * s_Target.stride];
-        for (int x = xs; x < xe; x++) {
-            float invZ = q[0];
-            if (!depthTest || invZ >= depth[x]) {
-                float s = q[7] * 255.0f, b, g, r;
-                uint32_t alpha = 255;
-                if (img) {
-                    float z = 1.0f / invZ;
-                    uint32_t texel = FetchTexel(*img, q[1] * z, q[2] * z, clamp);
-                    b = (float)(texel & 0xFF) * q[5] + s;
-                    g = (float)((texel >> 8) & 0xFF) * q[4] + s;
-                    r = (float)((texel >> 16) & 0xFF) * q[3] + s;
-                    alpha = texel >> 24;
-                } else {
-                    b = 255.0f * q[5] + s;
-                    g = 255.0f * q[4] + s;
-                    r = 255.0f * q[3] + s;
-                }
-                if (blend) {
-                    float a = std::clamp((float)alpha / 255.0f * q[6], 0.0f, 1.0f);
-                    uint32_t d = pixel[x];
-                    b = b * a + (float)(d & 0xFF) * (1 - a);
-                    g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
-                    r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
-                }
-                pixel[x] = ToChannel(b) | ToChannel(g) << 8 | ToChannel(r) << 16 | 0xFF000000u;
-                if (depthWrite) depth[x] = invZ;
-            }
-            for (int k = 0; k < 8; k++) q[k] += dq[k];
-        }
+        float q[8];
+        for (int k = 0; k < 8; k++) q[k] = P[k][0] * xc + P[k][1] * yc + P[k][2];
+        drawRow(img, P, q, &s_Target.pixels[(size_t)y * s_Target.stride], &s_Target.depth[(size_t)y * s_Target.stride],
+                xs, xe);
     }
 }
 
