@@ -17,7 +17,7 @@
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
-#include "view/board_window.h"
+#include "view/view_services.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ HWND ListOf(HWND panel) {
 
 // A placement in progress on the board is given back, as a right-button release does.
 void CancelPlacement() {
-    if (g_hBoardWnd) SendMessageA(g_hBoardWnd, WM_RBUTTONUP, 0, 0);
+    if (HWND board = GetBoardWindow()) SendMessageA(board, WM_RBUTTONUP, 0, 0);
 }
 
 void ShowText(int id) {

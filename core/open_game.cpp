@@ -29,7 +29,6 @@
 #include "shell/program_handles.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
-#include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/tile_grid.h"
 #include "view/view_services.h"
@@ -199,7 +198,7 @@ void RestoreCrossAgramsGrids() {
     }
     if (g_pCrossAgrams && room->boardGrid && room->boardGrid->Contains(g_pCrossAgrams->m_SavedCell.position) &&
         g_pCrossAgrams->m_SavedCell.letter != kCellEmpty)
-        g_EntryCursor.cursorCell = room->boardGrid->CellAt(g_pCrossAgrams->m_SavedCell.position);
+        SetBoardEntryCell(room->boardGrid->CellAt(g_pCrossAgrams->m_SavedCell.position));
 }
 
 } // namespace

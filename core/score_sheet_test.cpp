@@ -1,8 +1,8 @@
 // The score sheet: its head, one line per move under the player who made it, one per round in
 // Duplicate, comments cut into pieces, a long game whole, and the sheet printed to a PDF file read
 // back with pdftotext.
-#include "testing/test_support.h"
 #include "core/score_sheet.h"
+#include "testing/test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

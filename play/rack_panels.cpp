@@ -66,15 +66,15 @@ static void OpenExchange(HWND dialog) {
     if (CTileImageSet* shared = GetTileImageSet())
         s_pExchangeImages->Load(&shared->m_Descriptor, s_pExchangeGrid->GetAnimContext());
     s_pExchangeGrid->SetImageSet(s_pExchangeImages);
-    g_pExchangeGrid = s_pExchangeGrid;
-    g_bExchangeDialogOpen = true;
+    g_BoardInput.exchangeGrid = s_pExchangeGrid;
+    g_BoardInput.exchangeDialogOpen = true;
     EnableMainWindowInput(FALSE);
     CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
 }
 
 static void CloseExchange() {
-    g_bExchangeDialogOpen = false;
-    g_pExchangeGrid = nullptr;
+    g_BoardInput.exchangeDialogOpen = false;
+    g_BoardInput.exchangeGrid = nullptr;
     if (s_pExchangeImages) s_pExchangeImages->Release();
     delete s_pExchangeImages;
     s_pExchangeImages = nullptr;
@@ -198,7 +198,7 @@ INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         return 0;
     }
     case WM_DESTROY:
-        if (g_hExchangeDialog == dialog) g_hExchangeDialog = nullptr;
+        if (g_BoardInput.exchangeDialog == dialog) g_BoardInput.exchangeDialog = nullptr;
         CloseExchange();
         return 0;
     default: return 0;

@@ -287,12 +287,12 @@ static void OnActivateApp(HWND window, BOOL active) {
     bool splash = IsSplashUp();
     UINT flags = splash ? SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
                         : SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
-    if (g_bRackButtonArmed) {
-        UnhighlightRackButton(g_nArmedRackButton);
-        g_bRackButtonArmed = false;
-        g_nArmedRackButton = -1;
+    if (g_BoardInput.rackButtonArmed) {
+        UnhighlightRackButton(g_BoardInput.armedRackButton);
+        g_BoardInput.rackButtonArmed = false;
+        g_BoardInput.armedRackButton = -1;
     }
-    if (g_bTileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if (g_BoardInput.tileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
     if (active) {
         SetAppActive(TRUE);
         RECT desk;
