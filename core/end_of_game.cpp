@@ -13,7 +13,7 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/game_panels.h"
+#include "view/view_services.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
 #include "view/tile_grid.h"
 #include "view/view_services.h"
 

@@ -16,7 +16,6 @@
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
 #include "view/view_services.h"
 
 namespace {

@@ -28,8 +28,6 @@
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/game_panels.h"
 #include "view/tile_grid.h"
 #include "view/view_services.h"
 

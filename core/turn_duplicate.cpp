@@ -26,8 +26,6 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/clock_panel.h"
-#include "view/game_panels.h"
 #include "view/view_services.h"
 
 int32_t g_nBestPlayer = -1;

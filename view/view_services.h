@@ -10,7 +10,9 @@
 #include "view/tile_grid.h"
 
 struct RoomContext;
+class CGame;
 class CTileGrid2D;
+class CTileImageSet;
 
 // Makes room 0 to 4 current: the old room's leave routine runs and may refuse (false), then the
 // room's music, context, enter routine, menu and accelerators. An enter routine that answers
@@ -107,3 +109,37 @@ void SetBlankDialogOpen(bool open);
 void ReturnDraggedTiles();
 void ReleaseDraggedTiles();
 void UnhighlightRackButton(int button);
+
+// ---- the game screen the steps redraw and change
+
+// The 3D board view: rendered (with 0: five times, with presentations between), presented,
+// redrawn when shown; set up for the room's current game, and the whole game screen with it.
+void RenderBoardView(float seconds);
+void PresentBoardView();
+void RedrawBoardViewIfVisible();
+void SetUpBoardView(RoomContext* room, int flag);
+void SetUpGameScreen();
+// The floating panels: the bag, the turn counter, the clock, a panel window when shown.
+void UpdateBagPanel();
+void RedrawTurnPanel();
+void RedrawWindowIfVisible(HWND window);
+// Redraws the panel when it is shown.
+void RedrawClockPanel();
+// Shows the rack-button set of a human turn.
+void SelectRackButtons(bool newTilesOnBoard, int buttonState);
+// The button set while a remote player is to move.
+void ShowRemoteTurnButtons();
+// Starts the current game again ("Rejouer ?" answered Yes).
+void RestartGame();
+// Ends the game in progress (after asking) and shows the play room's mode buttons again.
+void ReturnToPlayRoomMenu(HWND parent);
+// The user-comment edit: GetUserComment gives a new heap string, or none when it is empty.
+char* GetUserComment();
+void SetUserComment(const char* text);
+void ClearUserComment();
+// The tile image set the 2D grids share, and the canvas a 2D grid draws on (none for none).
+CTileImageSet* GetTileImageSet();
+void* GetTileGridCanvas(const CTileGrid2D* grid);
+// The opponent's rack of the solve-position mode (pane 9) and the tiles it holds.
+CTileGrid2D* GetOpponentRackGrid();
+int CountOpponentRackTiles();
