@@ -16,9 +16,9 @@
 #include "platform/win32/commctrl.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/sync.h"
-#include "play/panel_frame.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "view/panel_frame.h"
 
 // The worker's end, posted to the panel: the results are shown on the user-interface thread.
 constexpr UINT kSearchDoneMessage = WM_APP + 0x61;
@@ -468,7 +468,7 @@ static bool HumanToMove() {
 INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        OpenToolPanel(dialog, PANE_DICTIONARY);
+        OpenPanelFrame(dialog, PANE_DICTIONARY);
         if (HWND edit = SearchEdit(dialog)) {
             LONG_PTR previous =
                 SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LetterFilterProc));
@@ -494,13 +494,13 @@ INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     case WM_SIZE:
         // The search box has the keyboard while the panel is open.
         SetFocus(IsPanelRolledUp(dialog) ? dialog : SearchEdit(dialog));
-        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
+        HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false);
         return 0;
     case WM_WINDOWPOSCHANGED:
     case SKLR_MSG_ROLLUP_CHANGED:
-        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
+        HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false);
         return 0;
-    case WM_CLOSE: HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam); return TRUE;
+    case WM_CLOSE: HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false); return TRUE;
     case kSearchDoneMessage:
         if (!s_Job.thread) return 0;
         StopDictionarySearch();

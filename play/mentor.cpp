@@ -11,13 +11,13 @@
 #include "core/move_text.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
-#include "play/panel_frame.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
+#include "view/panel_frame.h"
 #include "view/tile_grid.h"
 
 constexpr LPARAM kNoWordItemData = -5;
@@ -362,10 +362,10 @@ static void OnCommand(HWND panel, int id, int code) {
 }
 
 INT_PTR CALLBACK MentorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_MENTOR, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_MENTOR, message, wParam, lParam, false)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenToolPanel(panel, PANE_MENTOR);
+        OpenPanelFrame(panel, PANE_MENTOR);
         EnableWindow(GetDlgItem(panel, kMentorMoveButton), FALSE);
         EnableWindow(GetDlgItem(panel, kMentorAlwaysShowControl), TRUE);
         return 0;

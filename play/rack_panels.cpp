@@ -11,7 +11,6 @@
 #include "core/turn_classic.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
-#include "play/panel_frame.h"
 #include "play/tool_panels.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -21,6 +20,7 @@
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/panel_frame.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -274,9 +274,9 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
 }
 
 INT_PTR CALLBACK OpponentRackPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_OPPONENT_RACK, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_OPPONENT_RACK, message, wParam, lParam, false)) return 0;
     switch (message) {
-    case WM_INITDIALOG: OpenToolPanel(panel, PANE_OPPONENT_RACK); return 0;
+    case WM_INITDIALOG: OpenPanelFrame(panel, PANE_OPPONENT_RACK); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);
@@ -305,9 +305,9 @@ constexpr int kRacksNameY = 15;
 constexpr int kRacksRowPitch = 30;
 
 INT_PTR CALLBACK RacksPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_PLAYERS_RACKS, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_PLAYERS_RACKS, message, wParam, lParam, false)) return 0;
     switch (message) {
-    case WM_INITDIALOG: OpenToolPanel(panel, PANE_PLAYERS_RACKS); return 0;
+    case WM_INITDIALOG: OpenPanelFrame(panel, PANE_PLAYERS_RACKS); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);
