@@ -13,7 +13,6 @@
 #include "core/game_rules.h"
 #include "core/move_history.h"
 #include "core/room_grids.h"
-#include "core/save_commands.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"

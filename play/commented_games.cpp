@@ -10,7 +10,6 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/move_history.h"
-#include "core/move_list_panel.h"
 #include "core/move_tree.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
@@ -25,6 +24,7 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/move_list_panel.h"
 #include "view/panel_frame.h"
 #include "view/tile_grid.h"
 

@@ -7,7 +7,6 @@
 
 #include "core/game.h"
 #include "core/game_registry.h"
-#include "core/move_list_panel.h"
 #include "core/turn_classic.h"
 #include "netplay/network_front.h"
 #include "platform/gravik/gravik.h"
@@ -36,6 +35,7 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/move_list_panel.h"
 #include "view/room_buttons.h"
 #include "view/tile_grid.h"
 

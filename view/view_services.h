@@ -143,3 +143,5 @@ void* GetTileGridCanvas(const CTileGrid2D* grid);
 // The opponent's rack of the solve-position mode (pane 9) and the tiles it holds.
 CTileGrid2D* GetOpponentRackGrid();
 int CountOpponentRackTiles();
+// The procedure of the end-of-game dialog 4049 (its parameter: the game record; view/end_of_game.h).
+INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
