@@ -15,6 +15,7 @@
 #include "core/game_rules.h"
 #include "core/room_grids.h"
 #include "core/saved_game.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
@@ -191,7 +192,7 @@ void CCrossAgrams::FillBoard(CGame* game) {
     CPlayer* player = m_pPlayer;
     quickBot2usingDawg* engine = player->m_pEngine;
     if (!engine) return;
-    std::memset(player->m_Rack, '_', static_cast<size_t>(g_GameRules.RackSize()));
+    std::memset(player->m_Rack, kRackEmptyPlace, static_cast<size_t>(g_GameRules.RackSize()));
     player->m_nTiles = 0;
     int size = BoardSize();
     for (int failures = 0; failures <= kCrossAgramsFailuresAllowed && game->m_Bag.m_nTilesLeft > 0;) {

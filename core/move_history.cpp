@@ -704,7 +704,7 @@ bool RebuildBagForViewedPosition(CGame* game) {
     int viewed = MoveTreePosition(tree);
     bool whole = true;
     auto take = [&](char letter) {
-        if (letter == 0 || letter == '_') return;
+        if (letter == 0 || letter == kRackEmptyPlace) return;
         letter = RackTileFor(letter);
         if (!game->m_Bag.TakeOne(letter, game)) whole = false;
     };

@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/commctrl.h"
@@ -420,7 +421,7 @@ void SetDictionaryRack(const char* rack) {
     if (!dialog || !rack) return;
     char text[kRackBufferSize] = "";
     int n = 0;
-    for (; rack[n] && rack[n] != '_' && n < kRackBufferSize - 1; ++n)
+    for (; rack[n] && rack[n] != kRackEmptyPlace && n < kRackBufferSize - 1; ++n)
         text[n] = rack[n] == '`' ? '?' : rack[n];
     text[n] = 0;
     SetSearchText(dialog, text);

@@ -9,6 +9,7 @@
 #include "core/game_registry.h"
 #include "core/look_ahead.h"
 #include "core/move_text.h"
+#include "core/tile_codes.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
 #include "shell/message_box.h"
@@ -69,7 +70,7 @@ static void TakeRackFromGrid(CGame* game, CPlayer* player, SavedSettings& saved)
     int n = 0;
     for (int c = 0; c < room->rackGrid->Columns() && n < kRackBufferSize - 1; ++c) {
         uint8_t letter = room->rackGrid->CellAt(PackCellPosition(0, c))->letter;
-        rack[n++] = letter && letter != '_' ? static_cast<char>(letter) : '_';
+        rack[n++] = letter && letter != kRackEmptyPlace ? static_cast<char>(letter) : kRackEmptyPlace;
     }
     rack[n] = 0;
     player->SetRack(rack);
@@ -163,7 +164,7 @@ static void FormatExchangeLine(const char* advice) {
     char letters[kAdviceLineSize] = "";
     size_t n = 0;
     for (const char* p = advice; p && *p && n + 3 < sizeof letters; ++p) {
-        if (*p == '_') continue;
+        if (*p == kRackEmptyPlace) continue;
         if (n > 0) letters[n++] = '-';
         letters[n++] = *p;
     }

@@ -8,6 +8,7 @@
 #include "core/move_entry.h"
 #include "core/player.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
@@ -247,7 +248,7 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
         game->m_Bag.ReturnTiles(letter, 1, game);
         grid->ReturnCell(cell);
         char rack[kRackBufferSize];
-        memset(rack, '_', kRackBufferSize - 1);
+        memset(rack, kRackEmptyPlace, kRackBufferSize - 1);
         rack[kRackBufferSize - 1] = 0;
         TileCell* cells = grid->GetCells();
         int n = 0;
