@@ -493,9 +493,9 @@ TEST_F(PeerEnumeration, AHostOfAnotherProcessIsFoundByBroadcastWithItsCurrentDes
     ASSERT_EQ(host.Command("max 3"), "OK 00000000");
     size_t later = searcher.log.Size();
     ASSERT_EQ(searcher.Command("advance " + std::to_string(kDp8DefaultEnumRetryInterval)), "OK 00000000");
-    std::string next = searcher.log.WaitFor("ENUM", &later);
-    EXPECT_EQ(Field(next, "cur"), "2");
-    EXPECT_EQ(Field(next, "max"), "3");
+    // (A query may be heard on several interfaces, so answers to the first may still come.)
+    std::string next = searcher.log.WaitFor("ENUM", &later, 10000, {" cur=2 ", " max=3 "});
+    ASSERT_NE(next, "");
     EXPECT_EQ(Field(next, "instance"), Field(first, "instance"));
 
     // Cancelling ends the search with its completion; a new session has a new instance.

@@ -180,14 +180,8 @@ public:
                 *from = i + 1;
                 return m_lines[i];
             }
-            if (m_changed.wait_until(hold, deadline) == std::cv_status::timeout) {
-                for (size_t i = *from; i < m_lines.size(); i++)
-                    if (m_lines[i].compare(0, prefix.size(), prefix) == 0) {
-                        *from = i + 1;
-                        return m_lines[i];
-                    }
-                return "";
-            }
+            if (std::chrono::steady_clock::now() >= deadline) return "";
+            m_changed.wait_until(hold, deadline);
         }
     }
     std::vector<std::string> Lines() {
