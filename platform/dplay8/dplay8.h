@@ -249,8 +249,10 @@ struct DPN_APPLICATION_DESC {
     PVOID pvApplicationReservedData;
     DWORD dwApplicationReservedDataSize; // at most kDp8MaxReservedData
 };
-#define DPNSESSION_NODPNSVR 0x0040
-#define DPNSESSION_FAST_SIGNED 0x0200
+#define DPNSESSION_MIGRATE_HOST 0x0004 // refused (DPNERR_INVALIDFLAGS): the host is never replaced
+#define DPNSESSION_NODPNSVR 0x0040     // accepted; there is no enumeration server anyway
+#define DPNSESSION_FAST_SIGNED 0x0200  // accepted; nothing is signed
+#define DPNSESSION_FULL_SIGNED 0x0400  // accepted; nothing is signed
 
 // dwSize must be 24 in what the caller gives (its size in the 32-bit layout).
 #define DPN_PLAYER_INFO_SIZE 24

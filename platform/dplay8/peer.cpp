@@ -36,7 +36,7 @@ const DPNID kFirstPlayerId = 0x00100001;
 const int kPollSliceMs = 20;                     // real ms between looks at the clock
 const size_t kMaxQueuedOut = 16u * 1024 * 1024;  // bytes waiting for a slow reader before it is lost
 const int kFinalFlushMs = 250;                   // real ms Close gives each connection to take its last frames
-const DWORD kKnownSessionFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED;
+const DWORD kKnownSessionFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED | DPNSESSION_FULL_SIGNED;
 const DWORD kKnownSendFlags = DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK;
 
 LONGLONG NowMs() {
@@ -90,9 +90,14 @@ std::vector<uint32_t> BroadcastTargets() {
     if (getifaddrs(&list) == 0) {
         for (ifaddrs* at = list; at; at = at->ifa_next) {
             if (!at->ifa_addr || at->ifa_addr->sa_family != AF_INET || !(at->ifa_flags & IFF_UP) ||
-                !(at->ifa_flags & IFF_BROADCAST) || !at->ifa_broadaddr)
+                !(at->ifa_flags & IFF_BROADCAST) || !at->ifa_netmask)
                 continue;
-            uint32_t target = reinterpret_cast<sockaddr_in*>(at->ifa_broadaddr)->sin_addr.s_addr;
+            // An address given without its broadcast address has none set: it follows from the mask.
+            uint32_t address = reinterpret_cast<sockaddr_in*>(at->ifa_addr)->sin_addr.s_addr;
+            uint32_t mask = reinterpret_cast<sockaddr_in*>(at->ifa_netmask)->sin_addr.s_addr;
+            uint32_t target = at->ifa_broadaddr ? reinterpret_cast<sockaddr_in*>(at->ifa_broadaddr)->sin_addr.s_addr : 0;
+            if (target == 0 || target == address) target = address | ~mask;
+            if (target == address) continue; // a /32 has no one else to hear it
             bool seen = false;
             for (uint32_t t : targets)
                 seen = seen || t == target;

@@ -549,8 +549,9 @@ public:
             {"ip", "link", "add", a, "type", "veth", "peer", "name", b},
             {"ip", "link", "set", a, "netns", a},
             {"ip", "link", "set", b, "netns", b},
-            {"ip", "-n", a, "addr", "add", "198.51.100.1/24", "broadcast", "198.51.100.255", "dev", a},
-            {"ip", "-n", b, "addr", "add", "198.51.100.2/24", "broadcast", "198.51.100.255", "dev", b},
+            // No broadcast address given: the searcher works it out from the mask.
+            {"ip", "-n", a, "addr", "add", "198.51.100.1/24", "dev", a},
+            {"ip", "-n", b, "addr", "add", "198.51.100.2/24", "dev", b},
             {"ip", "-n", a, "link", "set", a, "up"},
             {"ip", "-n", b, "link", "set", b, "up"},
             {"ip", "-n", a, "link", "set", "lo", "up"},
@@ -858,6 +859,79 @@ TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
         EXPECT_EQ(line.find("CREATE"), std::string::npos);
     }
     EXPECT_EQ(child.Command("desc"), "OK " + IdText((DWORD)DPNERR_NOCONNECTION));
+    close(listener);
+}
+
+TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTaken) {
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    CChildPeer child;
+    ASSERT_EQ(child.Command("connect 127.0.0.1 " + std::to_string(ntohs(at.sin_port)) + " " + app + " 0"),
+              "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
+    int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const DPNID kChild = 0x200, kHost = 0x201, kThird = 0x202;
+    Frame welcome;
+    welcome.type = kFrameWelcome;
+    welcome.id = kChild;
+    welcome.hostId = kHost;
+    welcome.desc.application = application;
+    welcome.players = {{kHost, DPNPLAYER_HOST, u"Faux"}};
+    Write(fd, EncodeFrame(welcome));
+    size_t seen = 0;
+    ASSERT_EQ(child.log.WaitFor("CONNECT", &seen), "CONNECT hr=00000000");
+
+    auto frame = [](DWORD type, DPNID id, std::vector<BYTE> data = {}, DWORD value = 0) {
+        Frame f;
+        f.type = type;
+        f.id = id;
+        f.data = data;
+        f.value = value;
+        return EncodeFrame(f);
+    };
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"a record from no player", frame(kFrameDeliver, 0x999, {1})},
+        {"a record from the peer itself", frame(kFrameDeliver, kChild, {2})},
+        {"the host leaving by a left frame", frame(kFrameLeft, kHost, {}, 2)},
+        {"the peer itself leaving", frame(kFrameLeft, kChild, {}, 2)},
+        {"a joiner with a taken id", frame(kFrameJoined, kHost)},
+        {"a joiner with id 0", Framed({kFrameJoined, 0, 0, 0, 0, 0, 0})},
+        {"a description cut short", Framed({kFrameDesc, 1, 2})},
+        {"an unknown type", Framed({77})},
+        {"a second welcome", EncodeFrame(welcome)},
+        {"a hello from the host", Hello()},
+    };
+    for (const Case& c : cases)
+        Write(fd, c.bytes);
+    Frame third;
+    third.type = kFrameJoined;
+    third.id = kThird;
+    third.name = u"Tiers";
+    Write(fd, EncodeFrame(third));
+    Write(fd, frame(kFrameDeliver, kHost, {0x55}));
+    Write(fd, frame(kFrameLeft, kThird, {}, 99)); // an unknown reason reads as a normal leave
+    EXPECT_EQ(Field(child.log.WaitFor("CREATE", &seen), "name"), "Tiers");
+    EXPECT_EQ(child.log.WaitFor("RECEIVE", &seen), "RECEIVE from=00000201 data=55");
+    EXPECT_EQ(child.log.WaitFor("DESTROY", &seen), "DESTROY id=00000202 reason=1");
+    int receives = 0, destroys = 0;
+    for (const std::string& line : child.log.Lines()) {
+        receives += line.rfind("RECEIVE", 0) == 0;
+        destroys += line.rfind("DESTROY", 0) == 0;
+    }
+    EXPECT_EQ(receives, 1);
+    EXPECT_EQ(destroys, 1);
+    // The false host goes: the end of the session, as a lost connection.
+    close(fd);
+    EXPECT_EQ(child.log.WaitFor("TERMINATE", &seen), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     close(listener);
 }
 
