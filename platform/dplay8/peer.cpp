@@ -36,6 +36,9 @@ const DPNID kFirstPlayerId = 0x00100001;
 const int kPollSliceMs = 20;                     // real ms between looks at the clock
 const size_t kMaxQueuedOut = 16u * 1024 * 1024;  // bytes waiting for a slow reader before it is lost
 const int kFinalFlushMs = 250;                   // real ms Close gives each connection to take its last frames
+// Messages waiting for the handler beyond which nothing more is read: the senders wait in their
+// sockets' buffers (and are not counted silent) until the handler catches up.
+const size_t kMaxWaitingMessages = 4096;
 const DWORD kKnownSessionFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED | DPNSESSION_FULL_SIGNED;
 const DWORD kKnownSendFlags = DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK;
 
@@ -1134,6 +1137,7 @@ void CPeer::NetworkLoop() {
         }
         RunTimers();
 
+        bool throttled = m_queue.size() > kMaxWaitingMessages;
         polls.clear();
         polled.clear();
         polls.push_back({m_wake[0], POLLIN, 0});
@@ -1144,13 +1148,14 @@ void CPeer::NetworkLoop() {
             polls.push_back({m_queryFd, POLLIN, 0});
             polled.push_back(nullptr);
         }
-        if (m_search) {
+        if (m_search && !throttled) {
             polls.push_back({m_search->fd, POLLIN, 0});
             polled.push_back(nullptr);
         }
         for (auto& connection : m_connections) {
             if (connection->dead) continue;
-            short events = POLLIN;
+            if (throttled) connection->lastHeard = NowMs();
+            short events = throttled ? 0 : POLLIN;
             if (!connection->connected || connection->outStart < connection->out.size()) events |= POLLOUT;
             polls.push_back({connection->fd, events, 0});
             polled.push_back(connection.get());
@@ -1163,7 +1168,7 @@ void CPeer::NetworkLoop() {
         }
         if (m_stopNetwork) break;
         if (m_mode == kHosting && m_queryFd >= 0) AnswerQueries();
-        if (m_search) ReadAnswers();
+        if (m_search && m_queue.size() <= kMaxWaitingMessages) ReadAnswers();
         for (size_t i = 0; i < polls.size(); i++) {
             Connection* connection = polled[i];
             if (!connection || !polls[i].revents) continue;
@@ -1182,7 +1187,8 @@ void CPeer::NetworkLoop() {
                 if (!(polls[i].revents & POLLOUT)) continue;
                 connection->connected = true;
             }
-            if (polls[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadConnection(connection);
+            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) && m_queue.size() <= kMaxWaitingMessages)
+                ReadConnection(connection);
             if (!connection->dead && connection->outStart < connection->out.size()) WriteConnection(connection);
         }
     }
@@ -1272,9 +1278,12 @@ void CPeer::Deliver(Delivery& delivery) {
         m_handler(m_userContext, delivery.id, &message);
         return;
     }
-    case DPN_MSGID_ASYNC_OP_COMPLETE:
+    case DPN_MSGID_ASYNC_OP_COMPLETE: {
+        DPNMSG_ASYNC_OP_COMPLETE message = {sizeof message, delivery.handle, delivery.result};
+        m_handler(m_userContext, delivery.id, &message);
+        return;
+    }
     case DPN_MSGID_CONNECT_COMPLETE: {
-        // The two have the same fields.
         DPNMSG_CONNECT_COMPLETE message = {sizeof message, delivery.handle, delivery.result};
         m_handler(m_userContext, delivery.id, &message);
         return;

@@ -274,6 +274,68 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
     EXPECT_FALSE(watch.overlapped);
 }
 
+// A handler that holds everything up for a while: the senders wait, nothing is lost or
+// reordered, and nobody is taken for silent.
+TEST_F(PeerSession, AHandlerThatFallsBehindLosesNothing) {
+    struct Gate {
+        std::mutex open;
+        std::atomic<int> received{0};
+        std::atomic<bool> inOrder{true};
+        std::atomic<bool> destroyed{false};
+    } gate;
+    auto handler = [](PVOID context, DWORD id, PVOID message) -> HRESULT {
+        Gate* g = static_cast<Gate*>(context);
+        if (id == DPN_MSGID_DESTROY_PLAYER) g->destroyed = true;
+        if (id != DPN_MSGID_RECEIVE) return DPN_OK;
+        std::lock_guard<std::mutex> hold(g->open);
+        auto* m = static_cast<DPNMSG_RECEIVE*>(message);
+        int n = 0;
+        memcpy(&n, m->pReceiveData, sizeof n);
+        if (n != g->received) g->inOrder = false;
+        g->received++;
+        return DPN_OK;
+    };
+    void* object = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+              S_OK);
+    IDirectPlay8Peer* host = static_cast<IDirectPlay8Peer*>(object);
+    ASSERT_EQ(host->Initialize(&gate, handler, 0), DPN_OK);
+    IDirectPlay8Address* device = MakeAddress("", kDp8DefaultPort);
+    DPN_APPLICATION_DESC desc = MakeDesc(application);
+    ASSERT_EQ(host->Host(&desc, &device, 1, 0), DPN_OK);
+    device->Release();
+    CLocalPeer stand; // only to learn the session port
+    DPNHANDLE search;
+    stand->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr, &search, 0);
+    size_t at = 0;
+    std::string answer = stand.log.WaitFor("ENUM", &at);
+    ASSERT_NE(answer, "");
+
+    const int kRecords = 12000; // more than the layer keeps waiting for a handler
+    std::unique_lock<std::mutex> shut(gate.open);
+    CChildPeer child;
+    Join(child, (DWORD)atoi(Field(answer, "port").c_str()), "Alice");
+    std::string batch;
+    for (int i = 0; i < kRecords; i++) {
+        batch += "send 0 40 " + Hex(&i, 4) + std::string(120, 'c');
+        if (i % 500 == 499) {
+            child.Send(batch);
+            batch.clear();
+        } else {
+            batch += "\n";
+        }
+    }
+    ASSERT_NE(child.Command("desc", 60000), ""); // every send is in
+    shut.unlock();
+    for (int waited = 0; gate.received < kRecords && waited < 60000; waited += 10)
+        usleep(10000);
+    EXPECT_EQ(gate.received, kRecords);
+    EXPECT_TRUE(gate.inOrder);
+    EXPECT_FALSE(gate.destroyed);
+    host->Close(DPNCLOSE_IMMEDIATE);
+    host->Release();
+}
+
 TEST_F(PeerSession, ASilentPlayerIsLostAfterTheLinkTimeOfTheClockAndNotBefore) {
     CLocalPeer host;
     HostHere(host);

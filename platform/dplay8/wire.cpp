@@ -218,6 +218,13 @@ std::vector<BYTE> EncodeFrame(const Frame& frame) {
     return std::move(bytes);
 }
 
+// The largest frames the layer writes fit within a frame: a welcome to the last of the most
+// players, every name and the description at their limits, and the largest send.
+static_assert(1 + 4 + 4 + (4 + 16 + 16 + 4 + 4 + 2 + 2 * kDp8MaxSessionName + 2 + kDp8MaxReservedData) + 2 +
+                      kDp8MaxPlayers * (4 + 4 + 2 + 2 * kDp8MaxPlayerName) <=
+              kDp8MaxFrame);
+static_assert(1 + 4 + kDp8MaxMessage <= kDp8MaxFrame);
+
 static bool IsPlayerId(DPNID id) {
     return id != 0 && id != 0xFFFFFFFFu;
 }
