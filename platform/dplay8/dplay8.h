@@ -240,8 +240,8 @@ typedef HRESULT (*PFNDPNMESSAGEHANDLER)(PVOID userContext, DWORD messageId, PVOI
 #define DPN_APPLICATION_DESC_SIZE 72
 struct DPN_APPLICATION_DESC {
     DWORD dwSize;
-    DWORD dwFlags;          // DPNSESSION_*
-    GUID guidInstance;      // given by Host
+    DWORD dwFlags;     // DPNSESSION_*
+    GUID guidInstance; // given by Host
     GUID guidApplication;
     DWORD dwMaxPlayers;     // 0: no maximum
     DWORD dwCurrentPlayers; // read only
@@ -303,9 +303,9 @@ const DWORD kDp8KeepAliveInterval = 2000;        // ms of sending nothing before
 // ms of silence after which a player is lost: longer than the game's own 40-second watch of
 // its players, so that the game notices a silent player first.
 const DWORD kDp8LinkTimeout = 60000;
-const DWORD kDp8JoinTimeout = 10000; // ms for HELLO / WELCOME
-const DWORD kDp8MaxMessage = 16384;  // bytes of one SendTo
-const DWORD kDp8MaxFrame = 65536;    // bytes of one frame after its length (a full WELCOME fits)
+const DWORD kDp8JoinTimeout = 10000;  // ms for HELLO / WELCOME
+const DWORD kDp8MaxMessage = 16384;   // bytes of one SendTo
+const DWORD kDp8MaxFrame = 65536;     // bytes of one frame after its length (a full WELCOME fits)
 const DWORD kDp8MaxSessionName = 255; // UTF-16 units
 const DWORD kDp8MaxPlayerName = 255;  // UTF-16 units
 const DWORD kDp8MaxReservedData = 1024;
@@ -400,7 +400,8 @@ public:
                            DPNHANDLE* asyncHandle, DWORD flags) = 0;
     // Host only: removes a player from the session, giving it the data (at most
     // kDp8MaxTerminateData bytes) in its TERMINATE_SESSION.
-    virtual HRESULT DestroyPeer(DPNID player, const void* destroyData, DWORD destroyDataSize, DWORD flags) = 0;
+    virtual HRESULT DestroyPeer(DPNID player, const void* destroyData, DWORD destroyDataSize,
+                                DWORD flags) = 0;
     // Gives back a receive buffer kept by DPNSUCCESS_PENDING; DPNERR_INVALIDHANDLE otherwise.
     virtual HRESULT ReturnBuffer(DPNHANDLE bufferHandle, DWORD flags) = 0;
     // The context the handler set at the player's CREATE_PLAYER; DPNERR_INVALIDPLAYER when

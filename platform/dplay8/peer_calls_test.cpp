@@ -19,7 +19,8 @@ TEST(PeerCalls, TheProviderListAndItsCapsComeAsTheProgramAsksForThem) {
     ASSERT_EQ(peer->EnumServiceProviders(nullptr, nullptr, info, &size, &count, 0), DPN_OK);
     ASSERT_EQ(count, 1u);
     EXPECT_TRUE(IsEqualGUID(info->guid, CLSID_DP8SP_TCPIP));
-    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(info->pwszName)), u"DirectPlay8 TCP/IP Service Provider");
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(info->pwszName)),
+              u"DirectPlay8 TCP/IP Service Provider");
 
     DPN_SP_CAPS caps = {sizeof caps, 0};
     ASSERT_EQ(peer->GetSPCaps(&CLSID_DP8SP_TCPIP, &caps, 0), DPN_OK);
@@ -39,8 +40,7 @@ TEST(PeerCalls, TheDescriptionAndPlayerInfoComeSizeFirstThenWhole) {
     DPN_PLAYER_INFO me = {DPN_PLAYER_INFO_SIZE, DPNINFO_NAME, player.data(), 0};
     ASSERT_EQ(peer->SetPeerInfo(&me, 0), DPN_OK);
     BYTE settings[32];
-    for (int i = 0; i < 32; i++)
-        settings[i] = (BYTE)i;
+    for (int i = 0; i < 32; i++) settings[i] = (BYTE)i;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     desc.dwFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED;
     desc.dwMaxPlayers = 3;
@@ -126,7 +126,8 @@ TEST(PeerCalls, BadArgumentsAreRefusedAndChangeNothing) {
     EXPECT_EQ(peer->CancelAsyncOperation(12345, 0), DPNERR_INVALIDHANDLE);
     PVOID context;
     EXPECT_EQ(peer->GetPlayerContext(self + 1, &context, 0), DPNERR_INVALIDPLAYER);
-    EXPECT_EQ(peer->Initialize(nullptr, [](PVOID, DWORD, PVOID) -> HRESULT { return DPN_OK; }, 0),
+    EXPECT_EQ(peer->Initialize(
+                  nullptr, [](PVOID, DWORD, PVOID) -> HRESULT { return DPN_OK; }, 0),
               DPNERR_ALREADYINITIALIZED);
 
     // Closed once, and only once.
@@ -144,7 +145,8 @@ TEST(PeerCalls, AddressesKeepTheirTwoComponentsAndRefuseOthers) {
     DWORD tooHigh = 70000;
     EXPECT_EQ(address->AddComponent(DPNA_KEY_PORT, &tooHigh, 4, DPNA_DATATYPE_DWORD), DPNERR_INVALIDPARAM);
     const char16_t unterminated[2] = {u'a', u'b'};
-    EXPECT_EQ(address->AddComponent(DPNA_KEY_HOSTNAME, unterminated, 4, DPNA_DATATYPE_STRING), DPNERR_INVALIDPARAM);
+    EXPECT_EQ(address->AddComponent(DPNA_KEY_HOSTNAME, unterminated, 4, DPNA_DATATYPE_STRING),
+              DPNERR_INVALIDPARAM);
 
     IDirectPlay8Address* copy = nullptr;
     ASSERT_EQ(address->Duplicate(&copy), DPN_OK);

@@ -51,8 +51,8 @@ protected:
         DPN_APPLICATION_DESC desc = MakeDesc(application);
         IDirectPlay8Address* target = MakeAddress("", kDp8DefaultPort);
         DPNHANDLE handle = 0;
-        EXPECT_EQ(searcher->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
-                                      nullptr, &handle, 0),
+        EXPECT_EQ(searcher->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0,
+                                      DPNENUM_INFINITE, nullptr, &handle, 0),
                   DPNSUCCESS_PENDING);
         target->Release();
         size_t at = 0;
@@ -158,7 +158,8 @@ TEST_F(PeerSession, SendsArriveWholeInEachSendersOrderThroughTheHub) {
     const int kRecords = 60;
     for (int i = 0; i < kRecords; i++) {
         std::string record = Hex(&i, 1) + std::string(2 * 511, 'a'); // 512 bytes
-        first.Send("send " + std::string(i % 2 ? secondId : "0") + " " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
+        first.Send("send " + std::string(i % 2 ? secondId : "0") + " " +
+                   std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
         second.Send("send 0 " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
     }
     // The host has every record to all of each sender, in order; the second client has all of
@@ -198,12 +199,14 @@ TEST_F(PeerSession, LoopbackIsDeliveredUnlessRefusedAndTheLargestMessageGoesWhol
     ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
     BYTE second[8] = {2};
     DPN_BUFFER_DESC small = {sizeof second, second};
-    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &small, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
-              DPN_OK);
+    ASSERT_EQ(
+        host->SendTo(DPNID_ALL_PLAYERS_GROUP, &small, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
+        DPN_OK);
     // One byte more than the largest is refused.
     std::vector<BYTE> tooBig(kDp8MaxMessage + 1);
     DPN_BUFFER_DESC big = {(DWORD)tooBig.size(), tooBig.data()};
-    EXPECT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &big, 1, 0, nullptr, DPNSEND_GUARANTEED), DPNERR_INVALIDPARAM);
+    EXPECT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &big, 1, 0, nullptr, DPNSEND_GUARANTEED),
+              DPNERR_INVALIDPARAM);
 
     size_t at = 0;
     EXPECT_EQ(Field(child.log.WaitFor("RECEIVE", &at), "data"), Hex(largest.data(), largest.size()));
@@ -239,8 +242,9 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         return DPN_OK;
     };
     void* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+        S_OK);
     IDirectPlay8Peer* peer = static_cast<IDirectPlay8Peer*>(object);
     watch.caller = std::this_thread::get_id();
     ASSERT_EQ(peer->Initialize(&watch, handler, 0), DPN_OK);
@@ -254,10 +258,11 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         BYTE data[4] = {9};
         DPN_BUFFER_DESC buffer = {sizeof data, data};
         for (int i = 0; i < 20; i++)
-            EXPECT_EQ(peer->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
+            EXPECT_EQ(peer->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
+                      DPN_OK);
         DPNHANDLE search = 0;
-        EXPECT_EQ(peer->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+        EXPECT_EQ(peer->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
                   DPNSUCCESS_PENDING);
         EXPECT_EQ(peer->CancelAsyncOperation(search, 0), DPN_OK);
         desc.dwSize = DPN_APPLICATION_DESC_SIZE;
@@ -265,8 +270,7 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         EXPECT_EQ(peer->SetApplicationDesc(&desc, 0), DPN_OK);
     }
     size_t at = 0;
-    for (int i = 0; i < 20; i++)
-        EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_RECEIVE), &at), "");
+    for (int i = 0; i < 20; i++) EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_RECEIVE), &at), "");
     EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_ASYNC_OP_COMPLETE), &at), "");
     EXPECT_EQ(peer->Close(DPNCLOSE_IMMEDIATE), DPN_OK);
     peer->Release();
@@ -296,8 +300,9 @@ TEST_F(PeerSession, AHandlerThatFallsBehindLosesNothing) {
         return DPN_OK;
     };
     void* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+        S_OK);
     IDirectPlay8Peer* host = static_cast<IDirectPlay8Peer*>(object);
     ASSERT_EQ(host->Initialize(&gate, handler, 0), DPN_OK);
     IDirectPlay8Address* device = MakeAddress("", kDp8DefaultPort);
@@ -306,7 +311,8 @@ TEST_F(PeerSession, AHandlerThatFallsBehindLosesNothing) {
     device->Release();
     CLocalPeer stand; // only to learn the session port
     DPNHANDLE search;
-    stand->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr, &search, 0);
+    stand->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
+                     &search, 0);
     size_t at = 0;
     std::string answer = stand.log.WaitFor("ENUM", &at);
     ASSERT_NE(answer, "");
@@ -327,8 +333,7 @@ TEST_F(PeerSession, AHandlerThatFallsBehindLosesNothing) {
     }
     ASSERT_NE(child.Command("desc", 60000), ""); // every send is in
     shut.unlock();
-    for (int waited = 0; gate.received < kRecords && waited < 60000; waited += 10)
-        usleep(10000);
+    for (int waited = 0; gate.received < kRecords && waited < 60000; waited += 10) usleep(10000);
     EXPECT_EQ(gate.received, kRecords);
     EXPECT_TRUE(gate.inOrder);
     EXPECT_FALSE(gate.destroyed);
@@ -368,8 +373,8 @@ TEST_F(PeerSession, AClientThatLosesTheHostHearsTheEndThenLosesEveryone) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
               DPNSUCCESS_PENDING);
     size_t atSearch = 0;
     std::string answer = searcher.log.WaitFor("ENUM", &atSearch);
@@ -379,7 +384,8 @@ TEST_F(PeerSession, AClientThatLosesTheHostHearsTheEndThenLosesEveryone) {
 
     host.Kill();
     size_t at = 0;
-    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
+    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     std::string hostGone = client.log.WaitFor("DESTROY", &at);
     EXPECT_EQ(Field(hostGone, "reason"), "2");
     EXPECT_NE(IdOf(hostGone), localId);
@@ -393,7 +399,8 @@ TEST_F(PeerSession, AHostThatStopsAnsweringIsLostOnTheClientsClock) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr, &search, 0);
+    searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
+                        &search, 0);
     size_t atSearch = 0;
     std::string answer = searcher.log.WaitFor("ENUM", &atSearch);
     Join(client, (DWORD)atoi(Field(answer, "port").c_str()), "Alice");
@@ -402,7 +409,8 @@ TEST_F(PeerSession, AHostThatStopsAnsweringIsLostOnTheClientsClock) {
     ASSERT_EQ(client.Command("manual"), "OK 00000000");
     ASSERT_EQ(client.Command("advance " + std::to_string(kDp8LinkTimeout + 1000)), "OK 00000000");
     size_t at = 0;
-    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
+    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     EXPECT_EQ(Field(client.log.WaitFor("DESTROY", &at), "reason"), "2");
     kill(host.Pid(), SIGCONT);
 }
@@ -431,9 +439,11 @@ TEST_F(PeerSession, DestroyPeerGivesTheKickedPlayerItsDataAndTheOthersTheLoss) {
     // The host can no longer send to it; the other player still hears the host.
     BYTE data[8] = {7};
     DPN_BUFFER_DESC buffer = {sizeof data, data};
-    EXPECT_EQ(host->SendTo((DPNID)std::stoul(kickedId, nullptr, 16), &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
-              DPNERR_INVALIDPLAYER);
-    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
+    EXPECT_EQ(
+        host->SendTo((DPNID)std::stoul(kickedId, nullptr, 16), &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
+        DPNERR_INVALIDPLAYER);
+    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr,
+                           DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
               DPN_OK);
     EXPECT_EQ(Field(other.log.WaitFor("RECEIVE", &atOther), "data"), Hex(data, sizeof data));
 }
@@ -466,8 +476,9 @@ TEST_F(PeerSession, AFullSessionRefusesTheNextJoinUntilItsMaximumGrows) {
               "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
     EXPECT_EQ(second.log.WaitFor("CONNECT", &at), "CONNECT hr=00000000");
     // The clients' copy of the description follows the host's.
-    EXPECT_EQ(second.Command("desc"), "OK 00000000 3 3 Partie 01000000020000000000000000000000000000000000000000000000"
-                                      "00000000");
+    EXPECT_EQ(second.Command("desc"),
+              "OK 00000000 3 3 Partie 01000000020000000000000000000000000000000000000000000000"
+              "00000000");
 }
 
 TEST_F(PeerSession, AKeptReceiveBufferStaysValidUntilItIsReturned) {
@@ -478,12 +489,10 @@ TEST_F(PeerSession, AKeptReceiveBufferStaysValidUntilItIsReturned) {
     CChildPeer child;
     Join(child, port, "Alice");
     child.Send("send 0 40 ee0102030405060708");
-    for (int i = 0; i < 20; i++)
-        child.Send("send 0 40 " + Hex(&i, 1) + "ffffffffffffffffffffffffffffffff");
+    for (int i = 0; i < 20; i++) child.Send("send 0 40 " + Hex(&i, 1) + "ffffffffffffffffffffffffffffffff");
     size_t at = 0;
     std::string last;
-    for (int i = 0; i < 21; i++)
-        last = host.log.WaitFor("RECEIVE", &at);
+    for (int i = 0; i < 21; i++) last = host.log.WaitFor("RECEIVE", &at);
     ASSERT_NE(last, "");
     std::vector<std::pair<DPNHANDLE, BYTE*>> kept;
     {
@@ -524,7 +533,8 @@ TEST_F(PeerSession, CloseLosesEveryPlayerLocallyItsOwnLastAndTellsTheOthers) {
         EXPECT_EQ(host->SendTo(0, &buffer, 1, 0, nullptr, 0), DPNERR_UNINITIALIZED);
     }
     size_t at = 0;
-    EXPECT_EQ(first.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_HOSTTERMINATEDSESSION) + " data=-");
+    EXPECT_EQ(first.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_HOSTTERMINATEDSESSION) + " data=-");
     EXPECT_EQ(first.log.WaitFor("DESTROY", &at), "DESTROY id=" + hostId + " reason=1");
 }
 
@@ -579,8 +589,8 @@ TEST_F(PeerEnumeration, AHostOfAnotherApplicationIsNeverListed) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
               DPNSUCCESS_PENDING);
     size_t at = 0;
     EXPECT_EQ(Field(searcher.log.WaitFor("ENUM", &at), "name"), "Mienne");
@@ -635,8 +645,7 @@ public:
     static int RunProgram(const std::vector<std::string>& args) {
         std::vector<char*> argv;
         std::vector<std::string> copy = args;
-        for (std::string& s : copy)
-            argv.push_back(s.data());
+        for (std::string& s : copy) argv.push_back(s.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -678,8 +687,8 @@ TEST_F(PeerEnumeration, AHostIsFoundAndJoinedAcrossAVethPair) {
 TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink) {
     NetworkNamespaces net;
     if (!net.ready) GTEST_SKIP() << "enumeration across namespaces not tested: " << net.why;
-    if (NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "add", "dev", net.a, "root",
-                                       "netem", "loss", "100%"}) != 0)
+    if (NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "add", "dev", net.a,
+                                       "root", "netem", "loss", "100%"}) != 0)
         GTEST_SKIP() << "this kernel has no netem queueing discipline (tc qdisc add ... netem failed)";
     CChildPeer host(net.In(net.a)), client(net.In(net.b));
     ASSERT_EQ(host.Command("host " + app + " 2519 2 Reseau -"), "OK 00000000");
@@ -688,8 +697,8 @@ TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink)
     size_t at = 0;
     EXPECT_EQ(client.log.WaitFor("ENUM", &at, 500), ""); // every answer lost
     // Now 300 ms late but delivered: the next query, one retry interval later, is answered.
-    ASSERT_EQ(NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "change", "dev", net.a,
-                                             "root", "netem", "delay", "300ms"}),
+    ASSERT_EQ(NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "replace", "dev",
+                                             net.a, "root", "netem", "delay", "300ms"}),
               0);
     ASSERT_EQ(client.Command("advance " + std::to_string(kDp8DefaultEnumRetryInterval)), "OK 00000000");
     std::string answer = client.log.WaitFor("ENUM", &at);
@@ -755,7 +764,8 @@ protected:
             stream.Append(chunk, (size_t)got);
             while (stream.Next(&body) == CFrameStream::kFrame) {
                 Frame frame;
-                if (DecodeFrame(body.data(), body.size(), &frame) && frame.type == kFrameWelcome) return frame.id;
+                if (DecodeFrame(body.data(), body.size(), &frame) && frame.type == kFrameWelcome)
+                    return frame.id;
             }
         }
     }
@@ -851,8 +861,7 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
         {"a bye with a body", Framed({kFrameBye, 1})},
         {"a desc from a client", Framed({kFrameDesc, 1, 2, 3})},
     };
-    for (const Case& c : cases)
-        Write(fd, c.bytes);
+    for (const Case& c : cases) Write(fd, c.bytes);
     Frame good;
     good.type = kFrameSend;
     good.id = 0;
@@ -972,8 +981,7 @@ TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTake
         {"a second welcome", EncodeFrame(welcome)},
         {"a hello from the host", Hello()},
     };
-    for (const Case& c : cases)
-        Write(fd, c.bytes);
+    for (const Case& c : cases) Write(fd, c.bytes);
     Frame third;
     third.type = kFrameJoined;
     third.id = kThird;
@@ -993,7 +1001,8 @@ TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTake
     EXPECT_EQ(destroys, 1);
     // The false host goes: the end of the session, as a lost connection.
     close(fd);
-    EXPECT_EQ(child.log.WaitFor("TERMINATE", &seen), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
+    EXPECT_EQ(child.log.WaitFor("TERMINATE", &seen),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     close(listener);
 }
 
