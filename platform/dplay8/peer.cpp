@@ -206,9 +206,12 @@ public:
     HRESULT Close(DWORD flags) override;
 
 private:
+    // The last Release must not come from inside the handler: a delivery thread that a Close
+    // from the handler let go is waited for here.
     ~CPeer() override {
         if (m_initialized) Close(0);
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_delivered.wait(hold, [this] { return m_deliveryThreads == 0; });
         m_kept.clear();
     }
 
@@ -234,7 +237,7 @@ private:
     void FinalFlush();
     // The threads' bodies (no lock held on entry).
     void NetworkLoop();
-    void DeliveryLoop();
+    void DeliveryLoop(unsigned generation);
     // Hands one message to the handler; called with no lock held.
     void Deliver(Delivery& delivery);
     // Waits until the message numbered seq has been handled (delivering it on this thread
@@ -270,6 +273,8 @@ private:
 
     std::thread m_network, m_delivery;
     std::thread::id m_deliveryId;
+    unsigned m_generation = 0; // of the delivery thread: one let go by a Close ends on its own
+    int m_deliveryThreads = 0;
     bool m_stopNetwork = false, m_stopDelivery = false;
     int m_wake[2] = {-1, -1};
 };
@@ -347,7 +352,9 @@ HRESULT CPeer::Initialize(PVOID userContext, PFNDPNMESSAGEHANDLER handler, DWORD
     m_stopNetwork = m_stopDelivery = false;
     m_mode = kIdle;
     m_network = std::thread([this] { NetworkLoop(); });
-    m_delivery = std::thread([this] { DeliveryLoop(); });
+    unsigned generation = ++m_generation;
+    m_deliveryThreads++;
+    m_delivery = std::thread([this, generation] { DeliveryLoop(generation); });
     m_deliveryId = m_delivery.get_id();
     return DPN_OK;
 }
@@ -1322,19 +1329,23 @@ void CPeer::Deliver(Delivery& delivery) {
     }
 }
 
-void CPeer::DeliveryLoop() {
+void CPeer::DeliveryLoop(unsigned generation) {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_queueChanged.wait(hold, [this] { return !m_queue.empty() || m_stopDelivery; });
-        if (m_queue.empty()) break;
+        m_queueChanged.wait(hold, [this, generation] {
+            return !m_queue.empty() || m_stopDelivery || m_generation != generation;
+        });
+        if (m_queue.empty() || m_generation != generation) break;
         Delivery delivery = std::move(m_queue.front());
         m_queue.pop_front();
         hold.unlock();
         Deliver(delivery);
         hold.lock();
-        m_done = delivery.seq;
+        if (delivery.seq > m_done) m_done = delivery.seq; // a call from the handler may have gone further
         m_delivered.notify_all();
     }
+    m_deliveryThreads--;
+    m_delivered.notify_all();
 }
 
 void CPeer::WaitDelivered(std::unique_lock<std::mutex>& hold, unsigned long long seq) {

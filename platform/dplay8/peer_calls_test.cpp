@@ -164,3 +164,68 @@ TEST(PeerCalls, AddressesKeepTheirTwoComponentsAndRefuseOthers) {
 }
 
 } // namespace
+
+namespace {
+
+// Host and Close from inside the handler deliver on the handler's own thread.
+struct Inside {
+    IDirectPlay8Peer* peer = nullptr;
+    GUID application = {};
+    CLineLog log;
+    HRESULT hostResult = E_FAIL, closeResult = E_FAIL;
+};
+
+HRESULT InsideHandler(PVOID context, DWORD id, PVOID message) {
+    Inside* inside = static_cast<Inside*>(context);
+    inside->log.Add(id == DPN_MSGID_RECEIVE ? "RECEIVE" : IdText(id));
+    if (id == DPN_MSGID_ASYNC_OP_COMPLETE) {
+        DPN_APPLICATION_DESC desc = MakeDesc(inside->application);
+        IDirectPlay8Address* device = MakeAddress("", kDp8DefaultPort);
+        inside->hostResult = inside->peer->Host(&desc, &device, 1, 0);
+        device->Release();
+        inside->log.Add("hosted");
+    } else if (id == DPN_MSGID_RECEIVE && static_cast<DPNMSG_RECEIVE*>(message)->pReceiveData[0] == 1) {
+        inside->closeResult = inside->peer->Close(DPNCLOSE_IMMEDIATE);
+        inside->log.Add("closed");
+    }
+    return DPN_OK;
+}
+
+TEST(PeerCalls, HostAndCloseFromInsideTheHandlerDeliverThere) {
+    Inside inside;
+    inside.application = NewApplicationGuid();
+    void* object = nullptr;
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+        S_OK);
+    inside.peer = static_cast<IDirectPlay8Peer*>(object);
+    ASSERT_EQ(inside.peer->Initialize(&inside, InsideHandler, 0), DPN_OK);
+    DPN_APPLICATION_DESC desc = MakeDesc(inside.application);
+    DPNHANDLE search = 0;
+    ASSERT_EQ(inside.peer->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0,
+                                     DPNENUM_INFINITE, nullptr, &search, 0),
+              DPNSUCCESS_PENDING);
+    ASSERT_EQ(inside.peer->CancelAsyncOperation(search, 0), DPN_OK);
+    size_t at = 0;
+    ASSERT_EQ(inside.log.WaitFor("hosted", &at), "hosted");
+    EXPECT_EQ(inside.hostResult, DPN_OK);
+    std::vector<std::string> lines = inside.log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], IdText(DPN_MSGID_CREATE_PLAYER)); // before Host returned
+
+    BYTE first[1] = {1};
+    DPN_BUFFER_DESC buffer = {1, first};
+    ASSERT_EQ(inside.peer->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, 0), DPN_OK);
+    ASSERT_EQ(inside.log.WaitFor("closed", &at), "closed");
+    EXPECT_EQ(inside.closeResult, DPN_OK);
+    lines = inside.log.Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], IdText(DPN_MSGID_DESTROY_PLAYER)); // the local player, within Close
+
+    // The object starts again and is let go cleanly.
+    ASSERT_EQ(inside.peer->Initialize(&inside, InsideHandler, 0), DPN_OK);
+    ASSERT_EQ(inside.peer->Close(DPNCLOSE_IMMEDIATE), DPN_OK);
+    EXPECT_EQ(inside.peer->Release(), 0u);
+}
+
+} // namespace

@@ -274,6 +274,7 @@ inline GUID NewApplicationGuid() {
 // ---- a peer in a process of its own (in the tests, which are given the helper's path)
 
 #ifdef DPLAY8_TEST_PEER
+#include <gtest/gtest.h>
 
 // The helper program reads one command a line and answers "OK <hr> ..." for each; what its
 // handler receives comes as lines of DescribeMessage. wrapper (e.g. {"ip", "netns", "exec",
@@ -311,6 +312,9 @@ public:
             for (int i = 0; i < 200; i++) {
                 int status;
                 if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    // A peer that crashed (a sanitizer's report, a fault) fails the test.
+                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                        ADD_FAILURE() << "the peer process ended badly (status " << status << ")";
                     m_pid = -1;
                     break;
                 }
