@@ -46,6 +46,9 @@
 //   thread and must not be made holding a lock the handler takes: Host (until the local
 //   CREATE_PLAYER has been handled) and Close (until the last message has been handled).
 //   Either may be called from inside the handler; they then deliver on the calling thread.
+//   The last Release must not be made from inside the handler.
+// - While more than a few thousand messages wait for the handler, the peer reads no more: the
+//   senders wait in their connections (and are not counted silent) until it catches up.
 // - The layer holds none of its own locks while the handler runs; the handler may call any
 //   method.
 // - Timers (enumeration retries, link silence, keep-alives, join time-outs, latency) read the
@@ -56,7 +59,8 @@
 //   (the program gives 2519; kDp8DefaultPort when none), bound to every local address with
 //   address reuse, so several hosts of one machine share it. A searcher sends a query every
 //   retry interval to the "hostname" of its host address when given, else to the broadcast
-//   address of every interface that has one and to 127.255.255.255 (the machine itself), on the
+//   address of every interface that broadcasts (worked out from its mask when the interface
+//   was given none) and to 127.255.255.255 (the machine itself), on the
 //   host address's port (else the device address's, else kDp8DefaultPort). A host answers a
 //   query for its application GUID by unicast to the query's source.
 //     query:    u32 magic "LXD8" | u8 1 | u8 version 1 | GUID application | u32 stamp
@@ -369,7 +373,8 @@ public:
     // The local player's name for the next Host or Connect (synchronous; only DPNINFO_NAME).
     virtual HRESULT SetPeerInfo(const DPN_PLAYER_INFO* playerInfo, DWORD flags) = 0;
     // Joins the session at the host address ("hostname" and "port" of an enumeration answer)
-    // whose instance GUID (when not zero) and application GUID the description gives. Returns
+    // whose instance GUID (when not zero) and application GUID the description gives (the
+    // device address is not needed and may be null). Returns
     // DPNSUCCESS_PENDING and the handle; CONNECT_COMPLETE follows.
     virtual HRESULT Connect(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8Address* hostAddress,
                             IDirectPlay8Address* deviceAddress, DPNHANDLE* asyncHandle, DWORD flags) = 0;
