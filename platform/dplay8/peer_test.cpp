@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/dplay8/peer_test_support.h"
+#include "platform/dplay8/raw_peer_test_support.h"
 #include "platform/dplay8/wire.h"
 #include "platform/win32/clock.h"
 
@@ -710,64 +711,17 @@ TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink)
 
 class HostilePeer : public PeerSession {
 protected:
-    // A raw connection to a host's session port.
-    static int Dial(DWORD port) {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
     static void Write(int fd, const std::vector<BYTE>& bytes) {
         if (bytes.empty()) return;
         ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
     }
-    // True when the other side closes the connection within the real time given.
-    static bool ClosedByPeer(int fd, int timeoutMs = 5000) {
-        BYTE chunk[4096];
-        for (;;) {
-            pollfd one = {fd, POLLIN, 0};
-            if (poll(&one, 1, timeoutMs) <= 0) return false;
-            ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-            if (got <= 0) return true;
-        }
-    }
-    // A frame body with its length in front.
-    static std::vector<BYTE> Framed(const std::vector<BYTE>& body) {
-        CWireWriter out;
-        out.U32((DWORD)body.size());
-        out.Raw(body.data(), body.size());
-        return out.Bytes();
-    }
+    static std::vector<BYTE> Framed(const std::vector<BYTE>& body) { return CRawPeer::Framed(body); }
     std::vector<BYTE> Hello() {
         Frame hello;
         hello.type = kFrameHello;
         hello.application = application;
         hello.name = u"Intrus";
         return EncodeFrame(hello);
-    }
-    // Reads frames until a WELCOME; its id for this connection.
-    static DPNID ReadWelcome(int fd) {
-        CFrameStream stream;
-        BYTE chunk[4096];
-        std::vector<BYTE> body;
-        for (;;) {
-            pollfd one = {fd, POLLIN, 0};
-            if (poll(&one, 1, 5000) <= 0) return 0;
-            ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-            if (got <= 0) return 0;
-            stream.Append(chunk, (size_t)got);
-            while (stream.Next(&body) == CFrameStream::kFrame) {
-                Frame frame;
-                if (DecodeFrame(body.data(), body.size(), &frame) && frame.type == kFrameWelcome)
-                    return frame.id;
-            }
-        }
     }
 };
 
@@ -808,11 +762,10 @@ TEST_F(HostilePeer, AnythingButAGoodHelloEndsTheConnectionAndTheHostServesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int fd = Dial(port);
-        ASSERT_GE(fd, 0);
-        Write(fd, c.bytes);
-        EXPECT_TRUE(ClosedByPeer(fd));
-        close(fd);
+        CRawPeer raw;
+        ASSERT_TRUE(raw.Dial("127.0.0.1", port));
+        ASSERT_TRUE(raw.SendBytes(c.bytes));
+        EXPECT_TRUE(raw.ClosedByHost());
     }
     // None of them became a player, and the host still takes a real one.
     for (const std::string& line : host.log.Lines()) {
@@ -828,11 +781,11 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
     CLocalPeer host;
     HostHere(host);
     DWORD port = SessionPort(host);
-    int fd = Dial(port);
-    ASSERT_GE(fd, 0);
-    Write(fd, Hello());
-    DPNID me = ReadWelcome(fd);
+    CRawPeer raw;
+    ASSERT_TRUE(raw.Dial("127.0.0.1", port));
+    DPNID me = raw.Join(application, u"Intrus");
     ASSERT_NE(me, 0u);
+    ASSERT_EQ(raw.Players().size(), 1u);
     std::string hostId = IdOf(host.log.Lines()[0]);
     Frame deliver;
     deliver.type = kFrameDeliver;
@@ -861,12 +814,8 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
         {"a bye with a body", Framed({kFrameBye, 1})},
         {"a desc from a client", Framed({kFrameDesc, 1, 2, 3})},
     };
-    for (const Case& c : cases) Write(fd, c.bytes);
-    Frame good;
-    good.type = kFrameSend;
-    good.id = 0;
-    good.data = {0x77, 0x66};
-    Write(fd, EncodeFrame(good));
+    for (const Case& c : cases) ASSERT_TRUE(raw.SendBytes(c.bytes));
+    ASSERT_TRUE(raw.SendRecord(0, {0x77, 0x66}));
     size_t at = 0;
     EXPECT_EQ(host.log.WaitFor("RECEIVE", &at), "RECEIVE from=" + IdText(me) + " data=7766");
     for (const std::string& line : host.log.Lines()) {
@@ -875,11 +824,29 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
             EXPECT_EQ(Field(line, "data"), "7766");
         }
     }
+    // It is a player like any other: the host's records and another player's reach it, each
+    // with its sender.
+    CRawPeer other;
+    ASSERT_TRUE(other.Dial("127.0.0.1", port));
+    DPNID otherId = other.Join(application, u"Autre");
+    ASSERT_NE(otherId, 0u);
+    BYTE data[3] = {1, 2, 3};
+    DPN_BUFFER_DESC buffer = {sizeof data, data};
+    ASSERT_EQ(host->SendTo(me, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
+    ASSERT_TRUE(other.SendRecord(me, {9, 8}));
+    DPNID sender = 0;
+    std::vector<BYTE> record;
+    ASSERT_TRUE(raw.ReadRecord(&sender, &record));
+    EXPECT_EQ(IdText(sender), hostId);
+    EXPECT_EQ(record, std::vector<BYTE>(data, data + 3));
+    ASSERT_TRUE(raw.ReadRecord(&sender, &record));
+    EXPECT_EQ(sender, otherId);
+    EXPECT_EQ(record, (std::vector<BYTE>{9, 8}));
+
     // A broken length is the end of that player, as a lost connection.
-    Write(fd, {0xff, 0xff, 0xff, 0xff});
+    ASSERT_TRUE(raw.SendBytes({0xff, 0xff, 0xff, 0xff}));
     EXPECT_EQ(host.log.WaitFor("DESTROY", &at), "DESTROY id=" + IdText(me) + " reason=2");
-    EXPECT_TRUE(ClosedByPeer(fd));
-    close(fd);
+    EXPECT_TRUE(raw.ClosedByHost());
 }
 
 TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
