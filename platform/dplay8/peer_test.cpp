@@ -630,11 +630,18 @@ public:
             {"ip", "-n", a, "link", "set", "lo", "up"},
             {"ip", "-n", b, "link", "set", "lo", "up"},
         };
-        for (const auto& step : steps)
-            if (RunProgram(step) != 0) {
-                why = "could not set up the veth pair";
+        if (RunProgram(steps[0]) != 0) {
+            why = "no veth pair support (ip link add ... type veth failed)";
+            return;
+        }
+        for (const auto& step : steps) {
+            if (&step != &steps[0] && RunProgram(step) != 0) {
+                broken = true;
+                why = "could not set up the veth pair:";
+                for (const std::string& word : step) why += " " + word;
                 return;
             }
+        }
         ready = true;
     }
     ~NetworkNamespaces() {
@@ -661,11 +668,12 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string a, b, why;
-    bool made = false, ready = false;
+    bool made = false, ready = false, broken = false;
 };
 
 TEST_F(PeerEnumeration, AHostIsFoundAndJoinedAcrossAVethPair) {
     NetworkNamespaces net;
+    ASSERT_FALSE(net.broken) << net.why;
     if (!net.ready) GTEST_SKIP() << "enumeration across namespaces not tested: " << net.why;
     CChildPeer host(net.In(net.a)), client(net.In(net.b));
     ASSERT_EQ(host.Command("name Hote"), "OK 00000000");
@@ -687,6 +695,7 @@ TEST_F(PeerEnumeration, AHostIsFoundAndJoinedAcrossAVethPair) {
 
 TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink) {
     NetworkNamespaces net;
+    ASSERT_FALSE(net.broken) << net.why;
     if (!net.ready) GTEST_SKIP() << "enumeration across namespaces not tested: " << net.why;
     if (NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "add", "dev", net.a,
                                        "root", "netem", "loss", "100%"}) != 0)
