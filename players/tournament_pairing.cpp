@@ -94,10 +94,9 @@ bool MetInCycle(const Tournament* t, int a, int b) {
 
 // The verdict of EvaluatePairing under the rules kept; with drawSide clear no random bit is
 // drawn (the side is then the first-named's) for a search that only asks whether they may meet.
-int Verdict(Tournament* t, int a, int b, int rules, bool drawSide) {
-    const TournamentPlayer* pa = FindParticipant(t, a, nullptr);
-    const TournamentPlayer* pb = FindParticipant(t, b, nullptr);
-    if (!pa || !pb || a == b || pa->paired || pb->paired) return 0;
+int Verdict(Tournament* t, const TournamentPlayer* pa, const TournamentPlayer* pb, int rules, bool drawSide) {
+    if (!pa || !pb || pa == pb || pa->paired || pb->paired) return 0;
+    const int a = pa->id, b = pb->id;
     if (rules < kRelaxRematches && MetInCycle(t, a, b)) return 0;
     const int dueA = pa->sideDue & 0xFF, dueB = pb->sideDue & 0xFF;
     const bool compulsoryA = pa->sideDue & kSideDueCompulsory, compulsoryB = pb->sideDue & kSideDueCompulsory;
@@ -150,17 +149,17 @@ bool AllPaired(const Tournament* t) {
     return true;
 }
 
-int VerdictAt(Tournament* t, int p, int q) {
+int VerdictAt(Tournament* t, int p, int q, int rules = kKeepAll, bool drawSide = true) {
     const int n = Count(t);
-    if (q < 0 || q >= n) return 0;
-    return EvaluatePairing(t, t->participants[p].id, t->participants[q].id);
+    if (p < 0 || p >= n || q < 0 || q >= n) return 0;
+    return Verdict(t, &t->participants[p], &t->participants[q], rules, drawSide);
 }
 
 } // namespace
 
 int EvaluatePairing(Tournament* t, int idA, int idB) {
     if (!t) return 0;
-    return Verdict(t, idA, idB, kKeepAll, true);
+    return Verdict(t, FindParticipant(t, idA, nullptr), FindParticipant(t, idB, nullptr), kKeepAll, true);
 }
 
 int TryPairParticipant(Tournament* t, int p) {
@@ -312,7 +311,7 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
     for (int i = 0; i < m; ++i)
         for (int j = i + 1; j < m; ++j)
             allowed[i][j] = allowed[j][i] =
-                Verdict(t, t->participants[open[i]].id, t->participants[open[j]].id, rules, false) != 0;
+                VerdictAt(t, open[i], open[j], rules, false) != 0;
     const uint32_t full = m == 32 ? ~0u : (1u << m) - 1;
     std::vector<bool> failed(size_t(1) << m, false);
     std::vector<std::pair<int, int>> chosen;
@@ -332,7 +331,7 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
     };
     if (!solve(0)) return false;
     for (auto [i, j] : chosen)
-        PairPositions(t, open[i], open[j], Verdict(t, t->participants[open[i]].id, t->participants[open[j]].id, rules, true));
+        PairPositions(t, open[i], open[j], VerdictAt(t, open[i], open[j], rules, true));
     return true;
 }
 
