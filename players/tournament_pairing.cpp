@@ -312,6 +312,8 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
         for (int j = i + 1; j < m; ++j)
             allowed[i][j] = allowed[j][i] =
                 VerdictAt(t, open[i], open[j], rules, false) != 0;
+    for (int i = 0; i < m; ++i)
+        if (std::find(allowed[i].begin(), allowed[i].end(), true) == allowed[i].end()) return false;
     const uint32_t full = m == 32 ? ~0u : (1u << m) - 1;
     std::vector<bool> failed(size_t(1) << m, false);
     std::vector<std::pair<int, int>> chosen;
@@ -340,13 +342,16 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
 SwissRoundOutcome PairSwissRound(Tournament* t) {
     if (!t || !IsSwiss(t)) return kSwissNothingToPair;
     const int n = Count(t);
-    if (n < 2 || t->swissRoundsPaired > t->currentRound || t->swissRoundsPaired >= t->rounds) return kSwissNothingToPair;
+    if (n < 2 || t->swissRoundsPaired > t->currentRound || t->swissRoundsPaired >= t->rounds ||
+        t->currentRound >= t->rounds)
+        return kSwissNothingToPair;
     RecomputeStandings(t, 0);
     for (int i = 0; i < n; ++i) {
         TournamentPlayer& p = t->participants[i];
         p.opponent = 0;
         p.paired = 0;
-        if (t->currentRound == 0) p.byeRound = 0;
+        // The round is paired afresh: a bye it held before (in a file) is given again below.
+        if (t->currentRound == 0 || p.byeRound == t->currentRound + 1) p.byeRound = 0;
     }
     ClearRoundPairings(t);
     SwissRoundOutcome outcome = kSwissRulesKept;
