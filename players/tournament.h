@@ -220,7 +220,8 @@ int SaveTournamentFile(int adjourn);
 int WriteTournamentFile(Tournament* tournament, CGame* game, int adjourn, std::string* writtenPath = nullptr);
 
 // `LoadTournamentFile` (path or none, target record or none, target game or none): 1 when loaded.
-// No path: the open dialog asks (file type 5). No target: the room's tournament. No target game:
+// No path: the open dialog asks (file type 5). No target: the room's tournament once the file has
+// passed its checks and room 2 is current (0 when the room has no record). No target game:
 // a game found in the file is built, registered for room 2 and made current. Every refusal shows
 // its text and changes nothing; CurrentTournamentPath becomes the path loaded, or for an adjourned
 // copy the tournament file it belongs to (its embedded path, once checked); an adjourned copy

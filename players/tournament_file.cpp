@@ -346,8 +346,6 @@ CGame* ReadTournamentGame(const uint8_t* image, size_t size, CGame* targetGame, 
 } // namespace
 
 int LoadTournamentFile(const char* path, Tournament* target, CGame* targetGame) {
-    if (!target) target = GetChampionshipTournament();
-    if (!target) return 0;
     char chosen[kTournamentPathSize];
     if (path) {
         if (std::strlen(path) >= sizeof chosen) {
@@ -399,7 +397,13 @@ int LoadTournamentFile(const char* path, Tournament* target, CGame* targetGame) 
         if (!game) return 0;
     }
 
+    // The room's record is there once the room has been entered.
     SwitchRoom(kRoomChampionship);
+    if (!target) target = GetChampionshipTournament();
+    if (!target) {
+        if (game && !targetGame) DestroyGameRecord(game);
+        return 0;
+    }
     scratch.restoredGame = game ? 1 : 0;
     scratch.loaded = 1;
     *target = std::move(scratch);
