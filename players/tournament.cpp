@@ -86,6 +86,10 @@ TournamentPlayer* PairingParticipant(Tournament* t, int id) {
 namespace {
 
 constexpr int32_t kRecordPointerSlots = 3;
+// Bounds of what a file's participant may hold: a game's score far above any real one, and the
+// rating of a participant whose personality is not found.
+constexpr int64_t kMaxGameScore = 100000;
+constexpr int32_t kUnknownRating = -1;
 
 void PutParticipant(ByteWriter& out, const TournamentPlayer& p) {
     std::vector<uint8_t> personality;
@@ -164,7 +168,14 @@ bool GetParticipant(ByteReader& in, const Tournament& t, TournamentPlayer& p) {
     if (!in.Ok()) return false;
     const int n = t.participantCount;
     if (p.kind != kParticipantHuman && p.kind != kParticipantComputer) return false;
-    if (p.wins < 0 || p.losses < 0 || p.draws < 0 || p.games < 0) return false;
+    // Every count stays within what the tournament's games can give, so no sum of them overflows.
+    const int64_t total = t.pairingsTotal;
+    if (!InRange(p.games, 0, total) || p.wins < 0 || p.losses < 0 || p.draws < 0 ||
+        int64_t(p.wins) + p.losses + p.draws > p.games)
+        return false;
+    if (!InRange(p.score, 0, kPointsWin * (total + 1)) || !InRange(p.duplicateTotal, 0, kMaxGameScore * total))
+        return false;
+    if (!InRange(p.rating, kUnknownRating, kMaxPersonalityRating)) return false;
     if (!InRange(p.byeRound, 0, t.rounds) || !IsFlag(p.paired) || !InRange(p.opponent, 0, n)) return false;
     if (!InRange(p.side, 0, kSideSecond)) return false;
     if ((p.sideDue & ~(0xFF | kSideDueCompulsory)) || !InRange(p.sideDue & 0xFF, 0, kSideSecond)) return false;

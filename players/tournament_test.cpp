@@ -325,6 +325,10 @@ TEST_F(TournamentFileTest, DamagedFilesAreRefusedWithNothingChanged) {
         {"an unknown result", [&](auto& b) { le(b, pairings + 4, 12); }},
         {"an unknown participant kind", [&](auto& b) { le(b, players + 3312, 2); }},
         {"negative wins", [&](auto& b) { le(b, players + 3284, -1); }},
+        {"more wins than games", [&](auto& b) { le(b, players + 3284, GetLe32(&b[players + 3296]) + 1); }},
+        {"more games than pairings", [&](auto& b) { le(b, players + 3296, 10); }},
+        {"a score past every game", [&](auto& b) { le(b, players + 3300, 1 << 30); }},
+        {"a rating past any", [&](auto& b) { le(b, players + 3308, 1 << 30); }},
         {"a bye past the rounds", [&](auto& b) { le(b, players + 3316, 4); }},
         {"a game that is no game", [](auto& b) { b.insert(b.end(), {24, 1, 2, 3}); }},
     };
