@@ -49,7 +49,8 @@ void BM_SwissRounds(benchmark::State& state) {
                 t.currentRound = t.gamesPlayed / (n / 2);
                 const auto start = std::chrono::steady_clock::now();
                 const SwissRoundOutcome outcome = PairSwissRound(&t);
-                times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                times.push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
                 if (outcome != kSwissRulesKept) ++relaxed;
                 for (int b = 0; b < n / 2; ++b) BookPairingResult(&t, round * (n / 2) + b, 1 + LxRand() % 7);
             }

@@ -40,11 +40,14 @@ TEST(PlayersFuzzInputs, Tournament) {
     Replay("tournament", CheckTournament);
     // The seeds are whole tournament files of each kind.
     int kinds[2] = {};
-    for (const auto& entry : fs::directory_iterator(fs::path(LEXADORE_SOURCE_DIR) / "players" / "fuzz" / "seeds" / "tournament")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(LEXADORE_SOURCE_DIR) / "players" / "fuzz" /
+                                                    "seeds" / "tournament")) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         Tournament t;
-        EXPECT_EQ(ParseTournamentImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &t, nullptr), 0)
+        EXPECT_EQ(
+            ParseTournamentImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &t, nullptr),
+            0)
             << entry.path();
         ++kinds[t.kind == kTournamentDuplicate];
     }

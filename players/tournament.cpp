@@ -11,7 +11,6 @@
 #include "core/game.h"
 #include "platform/win32/path_map.h"
 
-
 // ---- Result codes
 
 int ResultWinnerSide(int code) {
@@ -65,7 +64,8 @@ TournamentPlayer* FindParticipant(Tournament* t, int id, const char* name) {
     const int n = std::min<int>(t->participantCount, static_cast<int>(t->participants.size()));
     for (int i = 0; i < n; ++i) {
         TournamentPlayer& p = t->participants[i];
-        if (name ? std::strncmp(p.name, name, sizeof p.name) == 0 : id > 0 && id <= n && p.id == id) return &p;
+        if (name ? std::strncmp(p.name, name, sizeof p.name) == 0 : id > 0 && id <= n && p.id == id)
+            return &p;
     }
     return nullptr;
 }
@@ -121,10 +121,10 @@ bool GetRecord(ByteReader& in, Tournament& t) {
     t.kind = in.I32();
     bool ok = GetTerminated(in, t.title, sizeof t.title);
     ok = GetTerminated(in, t.description, sizeof t.description) && ok;
-    for (int32_t* f : {&t.language, &t.participantCount, &t.pairingsTotal, &t.gamesPlayed, &t.rounds,
-                       &t.currentRound, &t.swissRoundsPaired, &t.swiss, &t.rated, &t.hiddenOpponents,
-                       &t.autoPlay, &t.loaded, &t.running, &t.adjourned, &t.starting, &t.restoredGame,
-                       &t.timingMode, &t.gameTime, &t.turnTime})
+    for (int32_t* f :
+         {&t.language, &t.participantCount, &t.pairingsTotal, &t.gamesPlayed, &t.rounds, &t.currentRound,
+          &t.swissRoundsPaired, &t.swiss, &t.rated, &t.hiddenOpponents, &t.autoPlay, &t.loaded, &t.running,
+          &t.adjourned, &t.starting, &t.restoredGame, &t.timingMode, &t.gameTime, &t.turnTime})
         *f = in.I32();
     in.Skip(4 * kRecordPointerSlots); // pointers of the writer's memory: never used
     if (!ok || !in.Ok()) return false;
@@ -141,7 +141,8 @@ bool GetRecord(ByteReader& in, Tournament& t) {
         return false;
     if (t.timingMode != kTimingGameTime && t.timingMode != kTimingTurnTime) return false;
     if (t.gameTime < 0 || t.turnTime < 0) return false;
-    if (t.rounds < 1 || TournamentPairingsTotal(t.kind, t.swiss, t.rounds, n) != t.pairingsTotal) return false;
+    if (t.rounds < 1 || TournamentPairingsTotal(t.kind, t.swiss, t.rounds, n) != t.pairingsTotal)
+        return false;
     if (t.pairingsTotal < 1) return false;
     if (!InRange(t.gamesPlayed, 0, t.pairingsTotal)) return false;
     const bool swiss = t.kind == kTournamentStandard && t.swiss;
@@ -159,7 +160,8 @@ bool GetRecord(ByteReader& in, Tournament& t) {
 
 bool GetParticipant(ByteReader& in, const Tournament& t, TournamentPlayer& p) {
     const uint8_t* personality = in.Peek(kPersonalityFileSize);
-    if (!personality || !ParsePersonalityImage(personality, kPersonalityFileSize, &p.personality)) return false;
+    if (!personality || !ParsePersonalityImage(personality, kPersonalityFileSize, &p.personality))
+        return false;
     in.Skip(kPersonalityFileSize);
     if (!GetTerminated(in, p.name, sizeof p.name)) return false;
     for (int32_t* f : {&p.id, &p.wins, &p.losses, &p.draws, &p.games, &p.score, &p.duplicateTotal, &p.rating,
@@ -173,12 +175,14 @@ bool GetParticipant(ByteReader& in, const Tournament& t, TournamentPlayer& p) {
     if (!InRange(p.games, 0, total) || p.wins < 0 || p.losses < 0 || p.draws < 0 ||
         int64_t(p.wins) + p.losses + p.draws > p.games)
         return false;
-    if (!InRange(p.score, 0, kPointsWin * (total + 1)) || !InRange(p.duplicateTotal, 0, kMaxGameScore * total))
+    if (!InRange(p.score, 0, kPointsWin * (total + 1)) ||
+        !InRange(p.duplicateTotal, 0, kMaxGameScore * total))
         return false;
     if (!InRange(p.rating, kUnknownRating, kMaxPersonalityRating)) return false;
     if (!InRange(p.byeRound, 0, t.rounds) || !IsFlag(p.paired) || !InRange(p.opponent, 0, n)) return false;
     if (!InRange(p.side, 0, kSideSecond)) return false;
-    if ((p.sideDue & ~(0xFF | kSideDueCompulsory)) || !InRange(p.sideDue & 0xFF, 0, kSideSecond)) return false;
+    if ((p.sideDue & ~(0xFF | kSideDueCompulsory)) || !InRange(p.sideDue & 0xFF, 0, kSideSecond))
+        return false;
     return true;
 }
 
@@ -214,9 +218,10 @@ void BuildTournamentImage(const Tournament& t, int32_t pairingIndex, const char*
     out.I32(t.kind);
     out.Text(t.title, sizeof t.title);
     out.Text(t.description, sizeof t.description);
-    for (int32_t v : {t.language, t.participantCount, t.pairingsTotal, t.gamesPlayed, t.rounds, t.currentRound,
-                      t.swissRoundsPaired, t.swiss, t.rated, t.hiddenOpponents, t.autoPlay, t.loaded, t.running,
-                      t.adjourned, t.starting, t.restoredGame, t.timingMode, t.gameTime, t.turnTime})
+    for (int32_t v :
+         {t.language, t.participantCount, t.pairingsTotal, t.gamesPlayed, t.rounds, t.currentRound,
+          t.swissRoundsPaired, t.swiss, t.rated, t.hiddenOpponents, t.autoPlay, t.loaded, t.running,
+          t.adjourned, t.starting, t.restoredGame, t.timingMode, t.gameTime, t.turnTime})
         out.I32(v);
     for (int i = 0; i < kRecordPointerSlots; ++i) out.I32(0);
 
@@ -226,8 +231,9 @@ void BuildTournamentImage(const Tournament& t, int32_t pairingIndex, const char*
     const int total = std::max(0, t.pairingsTotal);
     if (t.kind != kTournamentDuplicate) {
         for (int i = 0; i < total; ++i) {
-            const Pairing p = static_cast<size_t>(i) < t.pairings.size() ? t.pairings[i]
-                                                                          : Pairing{0, 0, {0, 0}, kResultNotPlayed};
+            const Pairing p = static_cast<size_t>(i) < t.pairings.size()
+                                  ? t.pairings[i]
+                                  : Pairing{0, 0, {0, 0}, kResultNotPlayed};
             out.U8(p.first);
             out.U8(p.second);
             out.U8(0);
@@ -261,8 +267,8 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
     const size_t n = static_cast<size_t>(t.participantCount);
     const size_t total = static_cast<size_t>(t.pairingsTotal);
     const bool standard = t.kind == kTournamentStandard;
-    const size_t expected =
-        kTournamentPlayersOffset + n * kTournamentPlayerSize + total * ((standard ? kPairingSize : 0) + kCaptionSize);
+    const size_t expected = kTournamentPlayersOffset + n * kTournamentPlayerSize +
+                            total * ((standard ? kPairingSize : 0) + kCaptionSize);
     if (size < expected) return kTextTournamentDamaged;
     if (found.pairingIndex < 0 || found.pairingIndex >= t.pairingsTotal) return kTextTournamentDamaged;
 
@@ -279,7 +285,8 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
             p.reserved[0] = p.reserved[1] = 0;
             p.result = in.I32();
             const bool free = p.first == 0 && p.second == 0;
-            const bool ids = p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n && p.first != p.second;
+            const bool ids =
+                p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n && p.first != p.second;
             if (!(free || ids) || !InRange(p.result, kResultNotPlayed, kResultDuplicateResigned))
                 return kTextTournamentDamaged;
         }
@@ -299,9 +306,9 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
 int CheckTournamentOwner(const Tournament& t, const char* userName, int language) {
     for (const TournamentPlayer& p : t.participants)
         if (p.kind == kParticipantHuman &&
-            (!userName || CompareNoCase1252(std::string_view(p.name, strnlen(p.name, sizeof p.name)), userName) != 0))
+            (!userName ||
+             CompareNoCase1252(std::string_view(p.name, strnlen(p.name, sizeof p.name)), userName) != 0))
             return kTextOtherUsersTournament;
     if (t.language != language) return kTextOtherLanguageTournament;
     return 0;
 }
-

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "players/personality.h"
 #include "platform/win32/windows.h"
+#include "players/personality.h"
 #include "shell/random.h" // SeedRandom and RandomBelow; the run-time rand is LxRand (0 to 32767)
 
 class CGame;
@@ -84,7 +84,7 @@ struct TournamentPlayer {
     int32_t score;          // tenths of a point
     int32_t duplicateTotal; // the sum of the Duplicate game scores
     int32_t rating;
-    int32_t kind; // kParticipantHuman or kParticipantComputer
+    int32_t kind;     // kParticipantHuman or kParticipantComputer
     int32_t byeRound; // the 1-based Swiss round of the bye, 0 for none
     int32_t paired;   // Swiss pairing work fields: paired this round, the opponent, the side,
     int32_t opponent; // and the side due (GetSideDue)

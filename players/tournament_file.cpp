@@ -21,8 +21,9 @@
 #include "shell/file_dialog.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
+#include "view/view_services.h"
 
 char CurrentTournamentPath[kTournamentPathSize] = {};
 int32_t CurrentPairingIndex = 0;
@@ -61,7 +62,8 @@ std::string CopyName(const std::string& homeName, int n) {
     const std::string extension = std::string(".") + kAdjournedTournamentExtension;
     const size_t at = homeName.find(kTournamentExtension);
     if (at == std::string::npos) return homeName + number + extension;
-    return homeName.substr(0, at) + number + extension + homeName.substr(at + std::strlen(kTournamentExtension));
+    return homeName.substr(0, at) + number + extension +
+           homeName.substr(at + std::strlen(kTournamentExtension));
 }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
@@ -113,10 +115,12 @@ int AdjournedCopyNumber(const std::string& homeName, const std::string& adjourne
     const std::string extension = std::string(".") + kAdjournedTournamentExtension;
     const std::string before = (at == std::string::npos ? homeName : homeName.substr(0, at)) + " (";
     const std::string after =
-        ")" + extension + (at == std::string::npos ? "" : homeName.substr(at + std::strlen(kTournamentExtension)));
+        ")" + extension +
+        (at == std::string::npos ? "" : homeName.substr(at + std::strlen(kTournamentExtension)));
     const std::string_view name(adjournedName);
     if (name.size() <= before.size() + after.size()) return 0;
-    if (!SameNoCase(name.substr(0, before.size()), before) || !SameNoCase(name.substr(name.size() - after.size()), after))
+    if (!SameNoCase(name.substr(0, before.size()), before) ||
+        !SameNoCase(name.substr(name.size() - after.size()), after))
         return 0;
     const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
     if (digits.size() > 4 || digits[0] == '0') return 0;
@@ -169,13 +173,14 @@ bool AdjournedCopyHome(const char* adtPath, const TournamentImageInfo& info, std
             candidates.push_back(stem.substr(0, open) + kTournamentExtension + post);
         if (post.empty()) {
             candidates.push_back(stem);
-            if (open != std::string::npos && !stem.empty() && stem.back() == ')') candidates.push_back(stem.substr(0, open));
+            if (open != std::string::npos && !stem.empty() && stem.back() == ')')
+                candidates.push_back(stem.substr(0, open));
         }
     }
     for (const std::string& name : candidates) {
         const std::string full = adtFolder + name;
-        if (HasTournamentExtension(name) && AdjournedCopyNumber(name, adtName) != 0 && PathStartsWith(full, field) &&
-            full.size() < static_cast<size_t>(kTournamentPathSize)) {
+        if (HasTournamentExtension(name) && AdjournedCopyNumber(name, adtName) != 0 &&
+            PathStartsWith(full, field) && full.size() < static_cast<size_t>(kTournamentPathSize)) {
             *homePath = full;
             return true;
         }
@@ -206,7 +211,8 @@ std::vector<std::string> ListAdjournedCopies(const char* homePath) {
         Copy copy{folder + data.cFileName, {}, number};
         std::string host;
         std::error_code error;
-        if (MapPathToHost(copy.path.c_str(), &host)) copy.time = std::filesystem::last_write_time(host, error);
+        if (MapPathToHost(copy.path.c_str(), &host))
+            copy.time = std::filesystem::last_write_time(host, error);
         found.push_back(std::move(copy));
     } while (FindNextFile(find, &data));
     FindClose(find);
@@ -232,9 +238,11 @@ void ShowFileMessage(int text, const std::string& path, bool fullStop) {
 
 int WriteTournamentFile(Tournament* t, CGame* game, int adjourn, std::string* writtenPath) {
     if (!t) return 0;
-    const std::string path = adjourn ? AdjournedTournamentPath(CurrentTournamentPath) : std::string(CurrentTournamentPath);
+    const std::string path =
+        adjourn ? AdjournedTournamentPath(CurrentTournamentPath) : std::string(CurrentTournamentPath);
     std::string host;
-    if (path.empty() || path.size() >= static_cast<size_t>(kTournamentPathSize) || !MapPathToHost(path.c_str(), &host)) {
+    if (path.empty() || path.size() >= static_cast<size_t>(kTournamentPathSize) ||
+        !MapPathToHost(path.c_str(), &host)) {
         ShowFileMessage(kTextCannotCreateTournament, CurrentTournamentPath, false);
         return 0;
     }
@@ -264,7 +272,8 @@ int WriteTournamentFile(Tournament* t, CGame* game, int adjourn, std::string* wr
         }
         image.insert(image.end(), saved.begin(), saved.end());
     }
-    if (!WriteWholeFileAtomically(host, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()))) {
+    if (!WriteWholeFileAtomically(
+            host, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()))) {
         ShowFileMessage(kTextCannotCreateTournament, path, false);
         return 0;
     }
@@ -283,15 +292,17 @@ namespace {
 enum class FileRead { Done, CannotOpen, Damaged };
 
 FileRead ReadTournamentBytes(const char* path, std::vector<uint8_t>* data) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                             nullptr);
+    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FileRead::CannotOpen;
     const DWORD size = GetFileSize(file, nullptr);
-    FileRead result = size == INVALID_FILE_SIZE || size > kMaxTournamentFileSize ? FileRead::Damaged : FileRead::Done;
+    FileRead result =
+        size == INVALID_FILE_SIZE || size > kMaxTournamentFileSize ? FileRead::Damaged : FileRead::Done;
     if (result == FileRead::Done) {
         data->assign(size, 0);
         DWORD got = 0;
-        if (size > 0 && (!ReadFile(file, data->data(), size, &got, nullptr) || got != size)) result = FileRead::Damaged;
+        if (size > 0 && (!ReadFile(file, data->data(), size, &got, nullptr) || got != size))
+            result = FileRead::Damaged;
     }
     CloseHandle(file);
     return result;
@@ -299,7 +310,8 @@ FileRead ReadTournamentBytes(const char* path, std::vector<uint8_t>* data) {
 
 bool IsAdjournedCopyPath(std::string_view path) {
     const std::string extension = std::string(".") + kAdjournedTournamentExtension;
-    return path.size() > extension.size() && SameNoCase(path.substr(path.size() - extension.size()), extension);
+    return path.size() > extension.size() &&
+           SameNoCase(path.substr(path.size() - extension.size()), extension);
 }
 
 // An adjourned copy is behind its tournament file when the file has booked more games, or a
@@ -310,7 +322,8 @@ bool CopyIsBehind(const std::string& homePath, const Tournament& copy, int32_t c
     Tournament home;
     if (ParseTournamentImage(data.data(), data.size(), &home, nullptr) != 0) return false;
     if (home.gamesPlayed > copy.gamesPlayed) return true;
-    return copy.kind == kTournamentStandard && copyIndex >= 0 && static_cast<size_t>(copyIndex) < home.pairings.size() &&
+    return copy.kind == kTournamentStandard && copyIndex >= 0 &&
+           static_cast<size_t>(copyIndex) < home.pairings.size() &&
            PairingHasResult(home.pairings[copyIndex].result);
 }
 
@@ -355,8 +368,8 @@ int LoadTournamentFile(const char* path, Tournament* target, CGame* targetGame) 
         std::snprintf(chosen, sizeof chosen, "%s", path);
     } else {
         std::snprintf(chosen, sizeof chosen, "%s", CurrentTournamentPath);
-        if (!RunFileDialog(GetProgramInstance(), cwGetAppMainWindow(), chosen, nullptr, 0, kTournamentFileType, 1,
-                           nullptr, nullptr, nullptr))
+        if (!RunFileDialog(GetProgramInstance(), cwGetAppMainWindow(), chosen, nullptr, 0,
+                           kTournamentFileType, 1, nullptr, nullptr, nullptr))
             return 0;
     }
 
@@ -375,7 +388,8 @@ int LoadTournamentFile(const char* path, Tournament* target, CGame* targetGame) 
         return 0;
     }
     const UserRecord* user = GetCurrentUserRecord();
-    refusal = CheckTournamentOwner(scratch, user && user->name[0] ? user->name : nullptr, GetCurrentUserLanguage());
+    refusal =
+        CheckTournamentOwner(scratch, user && user->name[0] ? user->name : nullptr, GetCurrentUserLanguage());
     if (refusal) {
         ShowMessageBox(CLoadedText(refusal), MB_OK);
         return 0;

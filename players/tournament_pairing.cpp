@@ -41,7 +41,8 @@ void SetPairing(Tournament* t, int firstId, int secondId, int slot) {
     auto shownName = [t](int id) -> std::string {
         const TournamentPlayer* p = PairingParticipant(t, id);
         if (!p) return std::string();
-        if (t->hiddenOpponents && p->kind == kParticipantComputer) return CLoadedText(kTextUnknownPlayer).Get();
+        if (t->hiddenOpponents && p->kind == kParticipantComputer)
+            return CLoadedText(kTextUnknownPlayer).Get();
         return std::string(p->name, strnlen(p->name, sizeof p->name));
     };
     const std::string caption =
@@ -82,8 +83,8 @@ enum VerdictRules { kKeepAll = 0, kRelaxSides = 1, kRelaxRematches = 2 };
 bool MetInCycle(const Tournament* t, int a, int b) {
     const int n = Count(t);
     if (n < 2) return false;
-    const int64_t start = std::max<int64_t>(
-        0, int64_t(t->gamesPlayed) - int64_t(std::max(0, t->currentRound) % (n - 1)) * (n / 2));
+    const int64_t start = std::max<int64_t>(0, int64_t(t->gamesPlayed) -
+                                                   int64_t(std::max(0, t->currentRound) % (n - 1)) * (n / 2));
     const int64_t end = std::min<int64_t>(t->gamesPlayed, SlotCount(t));
     for (int64_t i = start; i < end; ++i) {
         const Pairing& p = t->pairings[i];
@@ -310,8 +311,7 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
     std::vector<std::vector<bool>> allowed(m, std::vector<bool>(m, false));
     for (int i = 0; i < m; ++i)
         for (int j = i + 1; j < m; ++j)
-            allowed[i][j] = allowed[j][i] =
-                VerdictAt(t, open[i], open[j], rules, false) != 0;
+            allowed[i][j] = allowed[j][i] = VerdictAt(t, open[i], open[j], rules, false) != 0;
     for (int i = 0; i < m; ++i)
         if (std::find(allowed[i].begin(), allowed[i].end(), true) == allowed[i].end()) return false;
     const uint32_t full = m == 32 ? ~0u : (1u << m) - 1;
@@ -423,8 +423,8 @@ int PairRoundRobinWithBit(Tournament* t, int bit) {
         for (const std::vector<BergerBoard>& round : table)
             for (const BergerBoard& board : round) {
                 if (board.first > n || board.second > n) continue; // the odd count's bye
-                SetPairing(t, secondFirst ? board.second : board.first, secondFirst ? board.first : board.second,
-                           slot++);
+                SetPairing(t, secondFirst ? board.second : board.first,
+                           secondFirst ? board.first : board.second, slot++);
             }
     }
     return 1;
@@ -445,7 +445,8 @@ int AverageOpponentRating(const Tournament* t, const TournamentPlayer* participa
     for (int i = 0; i < played; ++i) {
         const Pairing& p = t->pairings[i];
         int other = p.first == participant->id ? p.second : p.second == participant->id ? p.first : 0;
-        if (const TournamentPlayer* o = other ? PairingParticipant(mutableT, other) : nullptr) sum += o->rating;
+        if (const TournamentPlayer* o = other ? PairingParticipant(mutableT, other) : nullptr)
+            sum += o->rating;
     }
     return static_cast<int>(sum / participant->games);
 }
@@ -456,7 +457,8 @@ int HeadToHeadResult(const Tournament* t, int a, int b) {
     for (int i = 0; i < SlotCount(t); ++i) {
         const Pairing& p = t->pairings[i];
         const bool aFirst = p.first == a && p.second == b, aSecond = p.first == b && p.second == a;
-        if ((!aFirst && !aSecond) || p.result < kResultSecondWon || p.result > kResultSecondResigned) continue;
+        if ((!aFirst && !aSecond) || p.result < kResultSecondWon || p.result > kResultSecondResigned)
+            continue;
         const int winner = ResultWinnerSide(p.result);
         value = winner == 0 ? 0 : (winner == kSideFirst) == aFirst ? 1 : -1;
     }
@@ -494,7 +496,8 @@ std::vector<StandingsKey> StandingsKeys(const Tournament* t, int final) {
             int64_t headToHead = 0;
             for (int j = 0; j < n; ++j) {
                 const TournamentPlayer& o = t->participants[j];
-                if (j != i && o.score == p.score && o.wins == p.wins) headToHead += HeadToHeadResult(t, p.id, o.id);
+                if (j != i && o.score == p.score && o.wins == p.wins)
+                    headToHead += HeadToHeadResult(t, p.id, o.id);
             }
             k = {{p.score, p.wins, headToHead, 0}, p.id};
         }
@@ -544,7 +547,9 @@ int GetStandingsIndex(int place) {
 // ---- Booking results
 
 int ClassicResultFromScores(int firstScore, int secondScore) {
-    return firstScore < secondScore ? kResultSecondWon : firstScore == secondScore ? kResultDraw : kResultFirstWon;
+    return firstScore < secondScore    ? kResultSecondWon
+           : firstScore == secondScore ? kResultDraw
+                                       : kResultFirstWon;
 }
 
 int SimulatedGameScore(int rating) {

@@ -98,7 +98,8 @@ Round ExpectedBergerRound(int m, int r) {
 
 TEST(RoundRobin, TheGeneratingRuleGivesThePublishedTables) {
     for (const auto& [m, rounds] : PublishedBergerTables())
-        for (int r = 1; r < m; ++r) EXPECT_EQ(GeneratedBergerRound(m, r), rounds[r - 1]) << m << " round " << r;
+        for (int r = 1; r < m; ++r)
+            EXPECT_EQ(GeneratedBergerRound(m, r), rounds[r - 1]) << m << " round " << r;
 }
 
 TEST(RoundRobin, BergerRoundsAreThePublishedOnes) {
@@ -161,7 +162,8 @@ class SwissTest : public players_test::PlayersFixture {};
 TEST_F(SwissTest, RoundOneIsTopHalfAgainstBottomHalfWithAlternatingSides) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         LxSrand(seed);
-        Tournament t = MakeTournament(8, kTournamentStandard, 1, 3, {1300, 2000, 1500, 1900, 1400, 1800, 1700, 1600});
+        Tournament t =
+            MakeTournament(8, kTournamentStandard, 1, 3, {1300, 2000, 1500, 1900, 1400, 1800, 1700, 1600});
         ASSERT_EQ(PairSwissRound(&t), kSwissRulesKept);
         // By rating 2000 (id 2), 1900 (4), 1800 (6), 1700 (7) against 1600 (8), 1500 (3), 1400 (5), 1300 (1).
         const Board boards[] = {{2, 8}, {4, 3}, {6, 5}, {7, 1}};
@@ -196,11 +198,11 @@ TEST_F(SwissTest, SideDues) {
         {{}, 0},
         {{1}, kSideSecond},
         {{2}, kSideFirst},
-        {{1, 1}, kSideSecond},                      // 2 < 0 + 3: not compulsory
+        {{1, 1}, kSideSecond}, // 2 < 0 + 3: not compulsory
         {{1, 1, 1}, kSideSecond | kSideDueCompulsory},
-        {{2, 2}, kSideFirst | kSideDueCompulsory},  // 2 >= 0 + 2
+        {{2, 2}, kSideFirst | kSideDueCompulsory}, // 2 >= 0 + 2
         {{2}, kSideFirst},
-        {{1, 2}, kSideFirst},                       // level: the other side from the last
+        {{1, 2}, kSideFirst}, // level: the other side from the last
         {{2, 1}, kSideSecond},
         {{1, 1, 2, 1, 1}, kSideSecond | kSideDueCompulsory},
         {{2, 1, 2, 2}, kSideFirst | kSideDueCompulsory},
@@ -209,7 +211,8 @@ TEST_F(SwissTest, SideDues) {
     for (const Case& c : cases) {
         Tournament t = MakeTournament(2, kTournamentStandard, 1, 6);
         for (size_t i = 0; i < c.sides.size(); ++i) {
-            t.pairings[i] = c.sides[i] == 1 ? Pairing{1, 2, {0, 0}, kResultDraw} : Pairing{2, 1, {0, 0}, kResultDraw};
+            t.pairings[i] =
+                c.sides[i] == 1 ? Pairing{1, 2, {0, 0}, kResultDraw} : Pairing{2, 1, {0, 0}, kResultDraw};
         }
         EXPECT_EQ(GetSideDue(&t, 1), c.due) << testing::PrintToString(c.sides);
     }
@@ -220,9 +223,11 @@ TEST_F(SwissTest, RematchesWaitForTheNextCycle) {
     // round 6 and not before.
     Tournament t = MakeTournament(6, kTournamentStandard, 1, 8);
     for (int round = 0; round < 7; ++round) {
-        const Board boards[3] = {round == 1 ? Board{1, 2} : Board{1, 3}, round == 1 ? Board{3, 4} : Board{2, 4}, {5, 6}};
+        const Board boards[3] = {
+            round == 1 ? Board{1, 2} : Board{1, 3}, round == 1 ? Board{3, 4} : Board{2, 4}, {5, 6}};
         for (int b = 0; b < 3; ++b)
-            t.pairings[round * 3 + b] = {uint8_t(boards[b].first), uint8_t(boards[b].second), {0, 0}, kResultDraw};
+            t.pairings[round * 3 + b] = {
+                uint8_t(boards[b].first), uint8_t(boards[b].second), {0, 0}, kResultDraw};
     }
     for (int round = 2; round <= 6; ++round) {
         t.currentRound = round;
@@ -330,7 +335,8 @@ TEST_F(SwissTest, ThousandsOfSeededTournamentsKeepTheRules) {
                     if (id != expectedBye) open.push_back(id);
                 bool noRematchPossible = false, rulesPossible = false;
                 if (n <= 12 && round > 0) {
-                    noRematchPossible = AnyCompletePairing(open, [&](int a, int b) { return !metInCycle(a, b); });
+                    noRematchPossible =
+                        AnyCompletePairing(open, [&](int a, int b) { return !metInCycle(a, b); });
                     rulesPossible = AnyCompletePairing(
                         open, [&](int a, int b) { return !metInCycle(a, b) && !sidesClash(a, b); });
                     ++checkedByBruteForce;
@@ -352,7 +358,8 @@ TEST_F(SwissTest, ThousandsOfSeededTournamentsKeepTheRules) {
                 std::map<int, int> seen;
                 for (int b = 0; b < half; ++b) {
                     const Pairing& p = t.pairings[round * half + b];
-                    ASSERT_TRUE(p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n && p.first != p.second)
+                    ASSERT_TRUE(p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n &&
+                                p.first != p.second)
                         << n << " seed " << seed << " round " << round;
                     ++seen[p.first];
                     ++seen[p.second];
@@ -361,7 +368,8 @@ TEST_F(SwissTest, ThousandsOfSeededTournamentsKeepTheRules) {
                     }
                     if (outcome == kSwissRulesKept && round > 0) {
                         // A compulsory due is kept: first for a due first, second for a due second.
-                        for (auto [id, side] : {std::pair<int, int>{p.first, 1}, std::pair<int, int>{p.second, 2}})
+                        for (auto [id, side] :
+                             {std::pair<int, int>{p.first, 1}, std::pair<int, int>{p.second, 2}})
                             if (dues.compulsory.at(id)) {
                                 EXPECT_EQ(dues.due.at(id), side) << n << " seed " << seed;
                             }
@@ -409,7 +417,8 @@ TEST_F(SwissTest, RematchesComeLast) {
     // triangles, which no complete pairing covers.
     Tournament t = MakeTournament(6, kTournamentStandard, 1, 5);
     const Board played[] = {{1, 4}, {2, 5}, {3, 6}, {5, 1}, {6, 2}, {4, 3}, {1, 6}, {2, 4}, {3, 5}};
-    for (int i = 0; i < 9; ++i) t.pairings[i] = {uint8_t(played[i].first), uint8_t(played[i].second), {0, 0}, kResultDraw};
+    for (int i = 0; i < 9; ++i)
+        t.pairings[i] = {uint8_t(played[i].first), uint8_t(played[i].second), {0, 0}, kResultDraw};
     for (TournamentPlayer& p : t.participants) p.draws = 3;
     t.currentRound = t.swissRoundsPaired = 3;
     t.gamesPlayed = 9;
@@ -437,11 +446,21 @@ TEST(Standings, RoundRobinTieBreaks) {
         {"wins before head-to-head", {1, 2, 0}, {2, 0, 0}, {{2, kResultFirstWon}}, {2, 1, 3}},
         {"head-to-head among two tied", {1, 1, 0}, {0, 0, 0}, {{2, kResultSecondWon}}, {2, 1, 3}},
         {"a time loss is not head-to-head", {1, 1, 0}, {0, 0, 0}, {{2, kResultFirstLostOnTime}}, {1, 2, 3}},
-        {"the last decisive game", {1, 1, 0}, {0, 0, 0}, {{2, kResultFirstWon}, {5, kResultFirstResigned}}, {2, 1, 3}},
-        {"three tied by their games", {1, 1, 1}, {0, 0, 0},
-         {{0, kResultSecondWon}, {1, kResultFirstWon}, {2, kResultSecondWon}}, {3, 2, 1}},
-        {"a cycle of three is ordered by id", {1, 1, 1}, {0, 0, 0},
-         {{0, kResultFirstWon}, {1, kResultFirstWon}, {2, kResultFirstWon}}, {1, 2, 3}},
+        {"the last decisive game",
+         {1, 1, 0},
+         {0, 0, 0},
+         {{2, kResultFirstWon}, {5, kResultFirstResigned}},
+         {2, 1, 3}},
+        {"three tied by their games",
+         {1, 1, 1},
+         {0, 0, 0},
+         {{0, kResultSecondWon}, {1, kResultFirstWon}, {2, kResultSecondWon}},
+         {3, 2, 1}},
+        {"a cycle of three is ordered by id",
+         {1, 1, 1},
+         {0, 0, 0},
+         {{0, kResultFirstWon}, {1, kResultFirstWon}, {2, kResultFirstWon}},
+         {1, 2, 3}},
     };
     for (const Case& c : cases) {
         Tournament t = MakeTournament(3, kTournamentStandard, 0, 2);
@@ -460,17 +479,20 @@ TEST(Standings, RoundRobinTieBreaks) {
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b)
                 if (a != b) {
-                    EXPECT_EQ(CompareStandingsByIndex(&t, a, b), -CompareStandingsByIndex(&t, b, a)) << c.what;
+                    EXPECT_EQ(CompareStandingsByIndex(&t, a, b), -CompareStandingsByIndex(&t, b, a))
+                        << c.what;
                 }
     }
 }
 
 TEST(Standings, HeadToHeadValues) {
     Tournament t = MakeTournament(2, kTournamentStandard, 0, 6);
-    const int codes[] = {kResultFirstWon, kResultDraw, kResultFirstLostOnTime, kResultSecondResigned, kResultInterrupted};
+    const int codes[] = {kResultFirstWon, kResultDraw, kResultFirstLostOnTime, kResultSecondResigned,
+                         kResultInterrupted};
     // 1 first in the even slots: 1 won slot 0, drew slot 1, slot 2 was a time loss, 2 won slot 3
     // (the second, 1, resigned), slot 4 was interrupted.
-    for (int i = 0; i < 5; ++i) t.pairings[i] = {uint8_t(i % 2 ? 2 : 1), uint8_t(i % 2 ? 1 : 2), {0, 0}, codes[i]};
+    for (int i = 0; i < 5; ++i)
+        t.pairings[i] = {uint8_t(i % 2 ? 2 : 1), uint8_t(i % 2 ? 1 : 2), {0, 0}, codes[i]};
     EXPECT_EQ(HeadToHeadResult(&t, 1, 2), -1) << "2 won the last decisive game (slot 3)";
     EXPECT_EQ(HeadToHeadResult(&t, 2, 1), 1);
     t.pairings[3].result = kResultDraw;
@@ -495,7 +517,8 @@ TEST(Standings, DuplicateWinsBeforeTotals) {
     EXPECT_EQ(GetStandingsIndex(0), 2);
     EXPECT_EQ(GetStandingsIndex(1), 1);
     EXPECT_EQ(GetStandingsIndex(2), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.participants[i].score, 7 + i) << "Duplicate points stay as scored";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(t.participants[i].score, 7 + i) << "Duplicate points stay as scored";
 }
 
 TEST(Standings, SwissFinalUsesTheAverageRatingOfOpponents) {
@@ -539,11 +562,16 @@ TEST(Booking, ClassicResults) {
         int firstWins, firstLosses, firstDraws, firstScore;
         int secondWins, secondLosses, secondDraws, secondScore;
     } cases[] = {
-        {kResultSecondWon, 0, 1, 0, 0, 1, 0, 0, 10},       {kResultFirstWon, 1, 0, 0, 10, 0, 1, 0, 0},
-        {kResultDraw, 0, 0, 1, 5, 0, 0, 1, 5},             {kResultFirstResigned, 0, 1, 0, 0, 1, 0, 0, 10},
-        {kResultSecondResigned, 1, 0, 0, 10, 0, 1, 0, 0},  {kResultFirstLostOnTime, 0, 1, 0, 0, 1, 0, 0, 10},
-        {kResultSecondLostOnTime, 1, 0, 0, 10, 0, 1, 0, 0}, {kResultUnfinished, 0, 0, 0, 0, 0, 0, 0, 0},
-        {kResultInterrupted, 0, 0, 0, 0, 0, 0, 0, 0},      {kResultDisconnected, 0, 0, 0, 0, 0, 0, 0, 0},
+        {kResultSecondWon, 0, 1, 0, 0, 1, 0, 0, 10},
+        {kResultFirstWon, 1, 0, 0, 10, 0, 1, 0, 0},
+        {kResultDraw, 0, 0, 1, 5, 0, 0, 1, 5},
+        {kResultFirstResigned, 0, 1, 0, 0, 1, 0, 0, 10},
+        {kResultSecondResigned, 1, 0, 0, 10, 0, 1, 0, 0},
+        {kResultFirstLostOnTime, 0, 1, 0, 0, 1, 0, 0, 10},
+        {kResultSecondLostOnTime, 1, 0, 0, 10, 0, 1, 0, 0},
+        {kResultUnfinished, 0, 0, 0, 0, 0, 0, 0, 0},
+        {kResultInterrupted, 0, 0, 0, 0, 0, 0, 0, 0},
+        {kResultDisconnected, 0, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Tournament t = MakeTournament(2, kTournamentStandard, 0, 1);
@@ -576,11 +604,38 @@ TEST(Booking, DuplicateRounds) {
         int code;
         std::vector<int> wins, losses, draws, points;
     } cases[] = {
-        {"two tops draw", {0, 1, 1}, {320, 320, 290}, kResultNone, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {5, 5, 0}},
-        {"one top wins", {0, 1, 1}, {320, 300, 290}, kResultNone, {1, 0, 0}, {0, 1, 1}, {0, 0, 0}, {10, 0, 0}},
-        {"three tops", {0, 1, 1, 1}, {50, 50, 50, 10}, kResultNone, {0, 0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1, 0}, {3, 3, 3, 0}},
-        {"resigned against four", {0, 1, 1, 1, 1}, {10, 20, 30, 40, 50}, kResultDuplicateResigned,
-         {0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 1, 1, 1}, {0, 2, 2, 2, 2}},
+        {"two tops draw",
+         {0, 1, 1},
+         {320, 320, 290},
+         kResultNone,
+         {0, 0, 0},
+         {0, 0, 1},
+         {1, 1, 0},
+         {5, 5, 0}},
+        {"one top wins",
+         {0, 1, 1},
+         {320, 300, 290},
+         kResultNone,
+         {1, 0, 0},
+         {0, 1, 1},
+         {0, 0, 0},
+         {10, 0, 0}},
+        {"three tops",
+         {0, 1, 1, 1},
+         {50, 50, 50, 10},
+         kResultNone,
+         {0, 0, 0, 0},
+         {0, 0, 0, 1},
+         {1, 1, 1, 0},
+         {3, 3, 3, 0}},
+        {"resigned against four",
+         {0, 1, 1, 1, 1},
+         {10, 20, 30, 40, 50},
+         kResultDuplicateResigned,
+         {0, 0, 0, 0, 0},
+         {1, 0, 0, 0, 0},
+         {0, 1, 1, 1, 1},
+         {0, 2, 2, 2, 2}},
         {"resigned against one", {0, 1}, {10, 20}, kResultDuplicateResigned, {0, 1}, {1, 0}, {0, 0}, {0, 10}},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ protected:
         PlayersFixture::SetUp();
         WriteFile(program / "ZVDEFAULT.INI", "[settings]\r\n");
         for (const char* size : {"1600x1200", "1280x1024", "1024x768", "800x600"})
-            WriteFile(program / "Data" / "Layouts" / (std::string("Default(") + size + ").LAY"), "[Desktop]\r\n");
+            WriteFile(program / "Data" / "Layouts" / (std::string("Default(") + size + ").LAY"),
+                      "[Desktop]\r\n");
         char name[kUserNameSize] = "Bob";
         ASSERT_TRUE(CreateUserProfile(name, name, "", kFrench, 0, 1600, 30, 0, 1, nullptr));
         ASSERT_TRUE(ConnectUser("Bob"));
@@ -92,7 +93,8 @@ protected:
         t.pairingsTotal = static_cast<int32_t>(TournamentPairingsTotal(t.kind, t.swiss, t.rounds, 6));
         t.participants.push_back(MakeTournamentPlayer("Bob", 1, kParticipantHuman, 1600));
         const char* names[] = {"Ada", "Cyd", "Eva", "Gus", "Ivo"};
-        for (int i = 0; i < 5; ++i) t.participants.push_back(Computer(names[i], i + 2, 2000 - 100 * i, 3 + i));
+        for (int i = 0; i < 5; ++i)
+            t.participants.push_back(Computer(names[i], i + 2, 2000 - 100 * i, 3 + i));
         SizeTournamentArrays(&t);
         LxSrand(3);
         EXPECT_EQ(PairSwissRound(&t), kSwissRulesKept);
@@ -139,7 +141,8 @@ protected:
 };
 
 size_t ExpectedSize(const Tournament& t) {
-    return 518 + 3336 * t.participants.size() + t.pairingsTotal * ((t.kind == kTournamentStandard ? 8 : 0) + 80);
+    return 518 + 3336 * t.participants.size() +
+           t.pairingsTotal * ((t.kind == kTournamentStandard ? 8 : 0) + 80);
 }
 
 TEST_F(TournamentFileTest, BothKindsSaveAndReloadEqual) {
@@ -169,7 +172,8 @@ TEST_F(TournamentFileTest, BothKindsSaveAndReloadEqual) {
             EXPECT_STREQ(loaded.participants[i].name, t.participants[i].name);
             EXPECT_EQ(loaded.participants[i].score, t.participants[i].score);
             EXPECT_EQ(loaded.participants[i].duplicateTotal, t.participants[i].duplicateTotal);
-            EXPECT_STREQ(loaded.participants[i].personality.displayName, t.participants[i].personality.displayName);
+            EXPECT_STREQ(loaded.participants[i].personality.displayName,
+                         t.participants[i].personality.displayName);
             EXPECT_EQ(loaded.participants[i].personality.aiProfile.m_nDictionaryLevel,
                       t.participants[i].personality.aiProfile.m_nDictionaryLevel);
         }
@@ -178,7 +182,8 @@ TEST_F(TournamentFileTest, BothKindsSaveAndReloadEqual) {
             EXPECT_EQ(loaded.pairings[i].second, t.pairings[i].second);
             EXPECT_EQ(loaded.pairings[i].result, t.pairings[i].result);
         }
-        for (size_t i = 0; i < t.captions.size(); ++i) EXPECT_STREQ(loaded.captions[i].text, t.captions[i].text);
+        for (size_t i = 0; i < t.captions.size(); ++i)
+            EXPECT_STREQ(loaded.captions[i].text, t.captions[i].text);
         EXPECT_STREQ(loaded.title, t.title);
         EXPECT_STREQ(loaded.description, t.description);
         EXPECT_EQ(loaded.kind, t.kind);
@@ -227,7 +232,8 @@ TEST_F(TournamentFileTest, TheLayoutsOffsets) {
         EXPECT_EQ(GetLe32(&b[second + 3312]), kParticipantComputer);
         const size_t after = 518 + 3336 * t.participants.size();
         if (duplicate) {
-            EXPECT_STREQ(reinterpret_cast<const char*>(&b[after]), "Partie 1") << "the captions follow at once";
+            EXPECT_STREQ(reinterpret_cast<const char*>(&b[after]), "Partie 1")
+                << "the captions follow at once";
         } else {
             EXPECT_EQ(b[after + 8], t.pairings[1].first);
             EXPECT_EQ(b[after + 9], t.pairings[1].second);
@@ -330,7 +336,10 @@ TEST_F(TournamentFileTest, DamagedFilesAreRefusedWithNothingChanged) {
         {"a score past every game", [&](auto& b) { le(b, players + 3300, 1 << 30); }},
         {"a rating past any", [&](auto& b) { le(b, players + 3308, 1 << 30); }},
         {"a bye past the rounds", [&](auto& b) { le(b, players + 3316, 4); }},
-        {"a game that is no game", [](auto& b) { b.insert(b.end(), {24, 1, 2, 3}); }},
+        {"a game that is no game",
+         [](auto& b) {
+             b.insert(b.end(), {24, 1, 2, 3});
+         }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -342,7 +351,8 @@ TEST_F(TournamentFileTest, DamagedFilesAreRefusedWithNothingChanged) {
         const std::vector<uint8_t> before = Image(kept);
         services::g_Shown.clear();
         EXPECT_EQ(LoadTournamentFile(Path("Bad.LXT").c_str(), &kept, nullptr), 0) << c.what;
-        EXPECT_EQ(LastShown(), TextOf(kTextTournamentDamaged) + " " + PathAsShown(Path("Bad.LXT").c_str()) + ".")
+        EXPECT_EQ(LastShown(),
+                  TextOf(kTextTournamentDamaged) + " " + PathAsShown(Path("Bad.LXT").c_str()) + ".")
             << c.what;
         EXPECT_EQ(Image(kept), before) << c.what;
         EXPECT_EQ(CurrentTournamentPath, Path("Open.LXT")) << c.what;
@@ -358,8 +368,8 @@ TEST_F(TournamentFileTest, AdjournedCopyNames) {
     } cases[] = {
         {"C:\\t\\Open.LXT", "C:\\t\\Open.ADT"},
         {"C:\\t\\open.lxt", "C:\\t\\open.lxt.ADT"}, // no ".LXT" in that case: appended
-        {"C:\\t\\x.LXT.LXT", "C:\\t\\x.ADT.LXT"},  // the first one of the name
-        {"C:\\d.LXT\\t.LXT", "C:\\d.LXT\\t.ADT"},  // never in the folder
+        {"C:\\t\\x.LXT.LXT", "C:\\t\\x.ADT.LXT"},   // the first one of the name
+        {"C:\\d.LXT\\t.LXT", "C:\\d.LXT\\t.ADT"},   // never in the folder
         {"C:\\t\\Open", "C:\\t\\Open.ADT"},
     };
     for (const Case& c : cases) EXPECT_EQ(AdjournedTournamentPath(c.home), c.copy) << c.home;
@@ -370,13 +380,16 @@ TEST_F(TournamentFileTest, AdjournedCopyNames) {
         const char* copy;
         int n;
     } numbers[] = {
-        {"Open.LXT", "Open.ADT", 1},       {"Open.LXT", "OPEN.ADT", 1},        {"Open.LXT", "Open (2).ADT", 2},
-        {"Open.LXT", "Open (17).ADT", 17}, {"Open.LXT", "Open (1).ADT", 0},    {"Open.LXT", "Open (02).ADT", 0},
-        {"Open.LXT", "Open (x).ADT", 0},   {"Open.LXT", "Opens.ADT", 0},       {"Open.LXT", "Open.LXT", 0},
-        {"open.lxt", "open.lxt.ADT", 1},   {"open.lxt", "open.lxt (3).ADT", 3}, {"x.LXT.bak", "x (2).ADT.bak", 2},
+        {"Open.LXT", "Open.ADT", 1},         {"Open.LXT", "OPEN.ADT", 1},
+        {"Open.LXT", "Open (2).ADT", 2},     {"Open.LXT", "Open (17).ADT", 17},
+        {"Open.LXT", "Open (1).ADT", 0},     {"Open.LXT", "Open (02).ADT", 0},
+        {"Open.LXT", "Open (x).ADT", 0},     {"Open.LXT", "Opens.ADT", 0},
+        {"Open.LXT", "Open.LXT", 0},         {"open.lxt", "open.lxt.ADT", 1},
+        {"open.lxt", "open.lxt (3).ADT", 3}, {"x.LXT.bak", "x (2).ADT.bak", 2},
         {"Open.LXT", "Open ().ADT", 0},
     };
-    for (const Number& c : numbers) EXPECT_EQ(AdjournedCopyNumber(c.home, c.copy), c.n) << c.home << " " << c.copy;
+    for (const Number& c : numbers)
+        EXPECT_EQ(AdjournedCopyNumber(c.home, c.copy), c.n) << c.home << " " << c.copy;
 }
 
 TEST_F(TournamentFileTest, AdjourningTwiceGivesTwoCopiesAndACopyGoesBackToItsFile) {
@@ -402,7 +415,8 @@ TEST_F(TournamentFileTest, AdjourningTwiceGivesTwoCopiesAndACopyGoesBackToItsFil
     const std::vector<std::string> copies = ListAdjournedCopies(Path("Open.LXT").c_str());
     EXPECT_EQ(copies, (std::vector<std::string>{Path("Open (2).ADT"), Path("Open.ADT")})) << "newest first";
     // A later time makes the plain copy the newest.
-    fs::last_write_time(Folder() / "Open.ADT", fs::last_write_time(Folder() / "Open (2).ADT") + std::chrono::seconds(5));
+    fs::last_write_time(Folder() / "Open.ADT",
+                        fs::last_write_time(Folder() / "Open (2).ADT") + std::chrono::seconds(5));
     EXPECT_EQ(ListAdjournedCopies(Path("Open.LXT").c_str()).front(), Path("Open.ADT"));
 
     Tournament loaded;
@@ -468,7 +482,8 @@ TEST_F(TournamentFileTest, ATournamentIsSavedWhereItWasLoadedFrom) {
         SetHome(Path("Copy.LXT"));
         const std::vector<uint8_t> before = Image(kept);
         EXPECT_EQ(LoadTournamentFile(Path(c.name).c_str(), &kept, nullptr), 0) << c.what;
-        EXPECT_EQ(LastShown(), TextOf(kTextInvalidFileFormat) + " " + PathAsShown(Path(c.name).c_str())) << c.what;
+        EXPECT_EQ(LastShown(), TextOf(kTextInvalidFileFormat) + " " + PathAsShown(Path(c.name).c_str()))
+            << c.what;
         EXPECT_EQ(Image(kept), before) << c.what;
         EXPECT_EQ(CurrentTournamentPath, Path("Copy.LXT")) << c.what;
     }
@@ -535,7 +550,8 @@ TEST_F(TournamentFileTest, TheNewestCopyLoadsAndEveryCopyGoes) {
 }
 
 TEST_F(TournamentFileTest, PathsLongerThanTheFieldStillFindTheirFile) {
-    const fs::path deep = Folder() / std::string(150 - std::min<size_t>(WindowsPath(Folder()).size(), 100), 'd');
+    const fs::path deep =
+        Folder() / std::string(150 - std::min<size_t>(WindowsPath(Folder()).size(), 100), 'd');
     fs::create_directories(deep);
     const std::string home = WindowsPath(deep / "Open.LXT");
     ASSERT_GT(home.size(), 127u);

@@ -68,10 +68,12 @@ inline bool CheckTournament(const uint8_t* data, size_t size) {
     TournamentImageInfo info;
     if (ParseTournamentImage(data, size, &t, &info) != 0) return true;
     const int n = t.participantCount, total = t.pairingsTotal;
-    if (n < kMinParticipants || n > kMaxParticipants || t.participants.size() != static_cast<size_t>(n)) return false;
+    if (n < kMinParticipants || n > kMaxParticipants || t.participants.size() != static_cast<size_t>(n))
+        return false;
     if (t.captions.size() != static_cast<size_t>(total)) return false;
     if (t.pairings.size() != (t.kind == kTournamentStandard ? static_cast<size_t>(total) : 0u)) return false;
-    if (info.pairingIndex < 0 || info.pairingIndex >= total || info.gameOffset + info.gameSize != size) return false;
+    if (info.pairingIndex < 0 || info.pairingIndex >= total || info.gameOffset + info.gameSize != size)
+        return false;
     std::vector<uint8_t> image;
     BuildTournamentImage(t, info.pairingIndex, info.homeField.c_str(), &image);
     if (image.size() != info.gameOffset) return false;
@@ -100,7 +102,8 @@ inline bool CheckTournament(const uint8_t* data, size_t size) {
         const int half = n / 2;
         for (int i = t.currentRound * half; i < total && i < (t.currentRound + 1) * half; ++i) {
             const Pairing& p = t.pairings[i];
-            if ((p.first || p.second) && (!FindParticipant(&t, p.first, nullptr) || !FindParticipant(&t, p.second, nullptr)))
+            if ((p.first || p.second) &&
+                (!FindParticipant(&t, p.first, nullptr) || !FindParticipant(&t, p.second, nullptr)))
                 return false;
         }
     }
