@@ -79,8 +79,16 @@ namespace {
 // rematches within the cycle.
 enum VerdictRules { kKeepAll = 0, kRelaxSides = 1, kRelaxRematches = 2 };
 
+// Who met whom in the current cycle, worked out once while a round is paired (ids 1 to 21).
+struct CycleMeetings {
+    bool met[kMaxParticipants + 1][kMaxParticipants + 1] = {};
+};
+const CycleMeetings* s_pMeetings = nullptr;
+
 // Whether a and b (ids) met in the current cycle of n - 1 rounds.
 bool MetInCycle(const Tournament* t, int a, int b) {
+    if (s_pMeetings && a >= 1 && b >= 1 && a <= kMaxParticipants && b <= kMaxParticipants)
+        return s_pMeetings->met[a][b];
     const int n = Count(t);
     if (n < 2) return false;
     const int64_t start = std::max<int64_t>(0, int64_t(t->gamesPlayed) -
@@ -141,7 +149,19 @@ void PairPositions(Tournament* t, int p, int q, int verdict) {
     b.opponent = a.id;
     a.side = aFirst ? kSideFirst : kSideSecond;
     b.side = aFirst ? kSideSecond : kSideFirst;
-    SetPairing(t, aFirst ? a.id : b.id, aFirst ? b.id : a.id, FreeSlot(t));
+    // The ids alone: the captions are written once the whole round is paired.
+    const int slot = FreeSlot(t);
+    if (slot < 0) return;
+    t->pairings[slot].first = static_cast<uint8_t>(aFirst ? a.id : b.id);
+    t->pairings[slot].second = static_cast<uint8_t>(aFirst ? b.id : a.id);
+}
+
+// The captions of the round's slots, from their ids.
+void WriteRoundCaptions(Tournament* t) {
+    const int half = Count(t) / 2;
+    for (int slot = std::max(0, t->currentRound) * half;
+         slot < SlotCount(t) && slot < (t->currentRound + 1) * half; ++slot)
+        if (t->pairings[slot].first) SetPairing(t, t->pairings[slot].first, t->pairings[slot].second, slot);
 }
 
 bool AllPaired(const Tournament* t) {
@@ -339,6 +359,29 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
 
 } // namespace
 
+namespace {
+
+// The meetings of the cycle for the pairing of one round (the history does not change meanwhile).
+class CycleMeetingsScope {
+public:
+    explicit CycleMeetingsScope(const Tournament* t) {
+        s_pMeetings = nullptr;
+        const int n = Count(t);
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b)
+                m_Meetings.met[a][b] = m_Meetings.met[b][a] = MetInCycle(t, a, b);
+        s_pMeetings = &m_Meetings;
+    }
+    ~CycleMeetingsScope() { s_pMeetings = nullptr; }
+    CycleMeetingsScope(const CycleMeetingsScope&) = delete;
+    CycleMeetingsScope& operator=(const CycleMeetingsScope&) = delete;
+
+private:
+    CycleMeetings m_Meetings;
+};
+
+} // namespace
+
 SwissRoundOutcome PairSwissRound(Tournament* t) {
     if (!t || !IsSwiss(t)) return kSwissNothingToPair;
     const int n = Count(t);
@@ -365,6 +408,7 @@ SwissRoundOutcome PairSwissRound(Tournament* t) {
             t->participants[n - 1].paired = 1;
         }
     } else {
+        const CycleMeetingsScope meetings(t);
         for (int i = 0; i < n; ++i) t->participants[i].sideDue = GetSideDue(t, t->participants[i].id);
         if (n % 2) {
             // The lowest placed without a bye has it (the last place when all have had one).
@@ -388,6 +432,7 @@ SwissRoundOutcome PairSwissRound(Tournament* t) {
             }
         }
     }
+    WriteRoundCaptions(t);
     ++t->swissRoundsPaired;
     return outcome;
 }

@@ -131,7 +131,7 @@ protected:
         game->m_nPlayerCount = 2;
         game->m_nFirstPlayer = game->m_nPlayerToMove = 1;
         for (int i = 1; i <= 2; ++i) {
-            game->m_pPlayers[i] = new CPlayer(i);
+            if (!game->m_pPlayers[i]) game->m_pPlayers[i] = new CPlayer(i);
             std::snprintf(game->m_pPlayers[i]->m_szName, kPlayerNameSize, "%s", i == 1 ? first : second);
         }
         return game;
