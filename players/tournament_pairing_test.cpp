@@ -149,6 +149,24 @@ TEST(RoundRobin, SixInTwoCyclesIsThirtyGamesEachPairOncePerCycle) {
     }
 }
 
+TEST(RoundRobin, TheSideBitComesFromTheGeneratorSeededByTheClock) {
+    // Times whose seed draws each bit: the schedule's first game follows it.
+    int seen[2] = {};
+    for (time_t seconds = 1800000000; seconds < 1800000010; ++seconds) {
+        LxSrand(static_cast<unsigned>(seconds));
+        const int bit = LxRand() % 2;
+        ClockSetWallTime(seconds);
+        Tournament t = MakeTournament(4, kTournamentStandard, 0, 1);
+        ASSERT_EQ(PairRoundRobin(&t), 1);
+        const Board expected = bit ? Board{4, 1} : Board{1, 4};
+        EXPECT_EQ(Board(t.pairings[0].first, t.pairings[0].second), expected) << seconds;
+        ++seen[bit];
+    }
+    ClockSetManual(FALSE);
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+}
+
 TEST(RoundRobin, AScheduleThatDoesNotFitItsRecordIsRefused) {
     Tournament t = MakeTournament(6, kTournamentStandard, 0, 2);
     t.pairingsTotal = 29;
