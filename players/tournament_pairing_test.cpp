@@ -372,6 +372,15 @@ TEST_F(SwissTest, ThousandsOfSeededTournamentsKeepTheRules) {
                     }
                 }
 
+                // Round 1: by rating, the top half against the bottom half board for board, the
+                // sides alternating from the first board's.
+                if (round == 0)
+                    for (int b = 0; b < half; ++b) {
+                        const Pairing& p = t.pairings[b];
+                        const bool topFirst = (t.pairings[0].first == places[0]) == (b % 2 == 0);
+                        EXPECT_EQ(p.first, topFirst ? places[b] : places[b + half]) << n << " seed " << seed;
+                        EXPECT_EQ(p.second, topFirst ? places[b + half] : places[b]) << n << " seed " << seed;
+                    }
                 // Everyone once in the round, the bye apart.
                 std::map<int, int> seen;
                 for (int b = 0; b < half; ++b) {
