@@ -32,6 +32,7 @@ struct InternetHandle {
     std::string path;    // request
     std::string accept;
     bool sent = false;
+    bool answered = false;  // the status line and headers were read
     int socket = -1;
     DWORD status = 0;
     std::string statusText;
@@ -411,13 +412,14 @@ BOOL HttpSendRequestA(HINTERNET hRequest, LPCSTR lpszHeaders, DWORD dwHeadersLen
     r->socket = ConnectTo(r->host, r->port);
     if (r->socket < 0) return FALSE;
     if (!SendAll(r->socket, text)) return FALSE;
-    return ReadHead(r) ? TRUE : FALSE;
+    r->answered = ReadHead(r);
+    return r->answered ? TRUE : FALSE;
 }
 
 BOOL HttpQueryInfoA(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer, LPDWORD lpdwBufferLength, LPDWORD) {
     InternetHandle* r = FindHandle(hRequest, HandleKind::Request);
     if (!r) return FALSE;
-    if (!r->sent || r->status == 0) {
+    if (!r->answered) {
         SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
         return FALSE;
     }
@@ -470,7 +472,7 @@ BOOL InternetReadFile(HINTERNET hFile, LPVOID lpBuffer, DWORD dwNumberOfBytesToR
         return FALSE;
     }
     *lpdwNumberOfBytesRead = 0;
-    if (!r->sent || r->status == 0) {
+    if (!r->answered) {
         SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
         return FALSE;
     }
