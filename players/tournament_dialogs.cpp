@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -493,10 +492,9 @@ int SaveNewTournament(const char* title) {
     Tournament* t = Room();
     if (!t) return 0;
     if (title && title != t->title) std::snprintf(t->title, sizeof t->title, "%s", title);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string proposal = ProposedTournamentName(*t, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::string proposal = ProposedTournamentName(*t, now.wMonth, now.wDay, now.wYear);
     for (;;) {
         char path[MAX_PATH];
         std::snprintf(path, sizeof path, "%s", proposal.c_str());

@@ -345,8 +345,10 @@ void EnterSummary(WizardRun* run, HWND page) {
     const int n = ChosenCount(run);
     char text[300];
     if (t.kind == kTournamentStandard) {
-        std::snprintf(text, sizeof text, "%s %s", LoadText2(t.swiss ? kTextSwissTournament : kTextChampionship),
-                      LoadText2(t.rated ? kTextRatedWord : kTextUnratedWord));
+        // Each text is copied: the loader gives one shared buffer.
+        const std::string kind = LoadText2(t.swiss ? kTextSwissTournament : kTextChampionship);
+        const std::string rated = LoadText2(t.rated ? kTextRatedWord : kTextUnratedWord);
+        std::snprintf(text, sizeof text, "%s %s", kind.c_str(), rated.c_str());
         SetDlgItemTextA(page, kSummaryKind, text);
     } else {
         SetDlgItemTextA(page, kSummaryKind, "");
