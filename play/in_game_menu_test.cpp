@@ -16,6 +16,7 @@
 #include "play/play_test_support.h"
 #include "players/tournament.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "testing/doubles_play.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -98,6 +99,7 @@ class InGameMenuOpen : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        RegisterProgramRooms();
         ClockSetManual(TRUE);
         ClockSetTickCount(100000);
         game = new CGame();

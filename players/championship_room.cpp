@@ -395,6 +395,10 @@ int AdjournRunningTournament(int interactive) {
     return 0;
 }
 
+int AdjournRunningTournament() {
+    return AdjournRunningTournament(1);
+}
+
 void MarkChampionshipAbandoned() {
     GetChampionshipRequests().abandon = 1;
 }

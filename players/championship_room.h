@@ -59,7 +59,9 @@ bool IsTournamentAutoPlay(const Tournament* tournament);
 // ---- Adjournment and resumption
 
 // Adjourns the running tournament game (when there is one): 0, or non-zero when the user refused.
-int AdjournRunningTournament(int interactive = 1);
+int AdjournRunningTournament(int interactive);
+// The same, interactive (the buttons' and the lobby's form).
+int AdjournRunningTournament();
 // Writes the adjourned copy and ends the tournament's play (result code 8).
 void AdjournTournament(int interactive);
 bool HasAdjournedTournaments();
@@ -98,3 +100,9 @@ void RunTournamentScript();
 void RecordScriptResult(CGame* game);
 void WriteTournamentScript();
 bool StartAutotestGame(const char* white, const char* black);
+
+// ---- Registration
+
+// Registers the championship room's routines, its buttons' commands and its script into the
+// room table.
+void RegisterChampionshipRoom();

@@ -60,8 +60,8 @@ const TournamentPlayer* ParticipantOf(const Tournament* t, int id) {
 }
 
 void RedrawPlayerPanes() {
-    turn_screen::RedrawPane(kFirstPlayerPaneSlot);
-    turn_screen::RedrawPane(kFirstPlayerPaneSlot + 1);
+    turn_screen::RedrawPane(PANE_PLAYER_1);
+    turn_screen::RedrawPane(PANE_PLAYER_2);
 }
 
 // The room's buttons again, in room 2 only.
@@ -100,7 +100,7 @@ void StepNextPairing(Tournament* t) {
 
 // A Duplicate tournament's stopped game: the round is scored and the next one started.
 void EndDuplicateRound(Tournament* t, CGame* game) {
-    turn_screen::RedrawPane(kPlayersListPaneSlot);
+    turn_screen::RedrawPane(PANE_PLAYERS_LIST);
     if (t->currentRound < t->rounds) {
         std::vector<int> scores;
         for (int i = 0; i < t->participantCount; ++i) {
