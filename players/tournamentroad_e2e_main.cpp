@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/win32/codepage.h"
@@ -32,6 +35,8 @@ using namespace road;
 
 const char* const kRatedCaption = "Jouer une Partie Classée";
 const char* const kEndOfGame = "Fin de partie";
+// The lobby's championship button, in each of the lobby's sizes.
+constexpr int kChampionshipButtons[] = {1369, 1377, 1424};
 
 // The Elo rule, apart from the program's: K 15, the logistic expectation on 400 points, at least 1.
 int EloApart(int own, int opponent, double score) {
@@ -93,15 +98,84 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
     }
 }
 
+// The tournament file read apart (its bytes, the reader's parse) matches the room's record: the
+// games played and every pairing's ids and result.
+bool FileMatchesRoom(const Tournament& room) {
+    std::string host;
+    if (!MapPathToHost(CurrentTournamentPath, &host)) return false;
+    std::ifstream in(host, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Tournament file;
+    TournamentImageInfo info;
+    if (ParseTournamentImage(bytes.data(), bytes.size(), &file, &info) != 0) return false;
+    if (file.gamesPlayed != room.gamesPlayed || file.pairings.size() != room.pairings.size()) return false;
+    // The room may have paired the next round since it saved: the file's pairings stand, and every
+    // booked result is in the file.
+    for (size_t i = 0; i < file.pairings.size(); ++i) {
+        const Pairing &f = file.pairings[i], &r = room.pairings[i];
+        if (f.first != 0 && (f.first != r.first || f.second != r.second || f.result != r.result)) return false;
+        if (r.result != kResultNotPlayed && (f.first != r.first || f.result != r.result)) return false;
+    }
+    return true;
+}
+
+// Plays the user's tournament game (the oracle's moves, passes when it has none) and answers the
+// boxes until the room has booked it; false when it was not booked.
+bool PlayTournamentGame(CGame* game, const Tournament* t, int moves = 400) {
+    const int before = t->gamesPlayed;
+    for (int turn = 0; turn < moves && t->gamesPlayed == before; ++turn) {
+        if (GetOpenMessageBox() != nullptr) {
+            Settle();
+            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            continue;
+        }
+        if (game->m_nState == kGamePlaying && HumanToMove(game)) {
+            MoveRecord move;
+            if (FindMove(game, &move)) {
+                PlayAMove(game);
+            } else {
+                ClickAt(ScreenOfButton(kSlotPass));
+                if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
+            }
+            continue;
+        }
+        AdvanceUntil([&] { return t->gamesPlayed != before || HumanToMove(game) || GetOpenMessageBox() != nullptr; },
+                     50);
+    }
+    return t->gamesPlayed > before;
+}
+
+// The standings line of a participant as the clipboard text holds it, from the booked pairings
+// alone (wins, draws, losses and games counted apart; a draw is half a point).
+std::string StandingsLineApart(const Tournament& t, const TournamentPlayer& p) {
+    int wins = 0, draws = 0, losses = 0, games = 0;
+    for (const Pairing& g : t.pairings) {
+        const bool first = g.first == p.id, second = g.second == p.id;
+        if (!first && !second) continue;
+        if (g.result == kResultNotPlayed) continue;
+        ++games;
+        const int winner = g.result == 2 || g.result == 5 || g.result == 7 ? 1
+                           : g.result == 1 || g.result == 4 || g.result == 6 ? 2
+                           : g.result == 3 ? 0 : -1;
+        if (winner == 0) ++draws;
+        else if (winner == (first ? 1 : 2)) ++wins;
+        else if (winner > 0) ++losses;
+    }
+    const int tenths = 10 * wins + 5 * draws;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-15s      %3d     %3d     %3d     %3d     %d.%d", p.name, wins, draws, losses,
+                  games, tenths / 10, tenths % 10);
+    return line;
+}
+
 TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     StartDisplay();
-    Program program;
+    auto program = std::make_unique<Program>();
     ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
     Settle();
     SetMessageBoxObserver(NoteBoxTexts);
 
     // The championship room and its buttons.
-    static const int kChampionshipButtons[] = {1369, 1377, 1424};
     ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
     ASSERT_TRUE(WaitUntil([] {
         return GetCurrentRoom() == kRoomChampionship && GetRoomButton(1) != nullptr && GetRoomButton(2) != nullptr;
@@ -240,12 +314,150 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     Settle();
     SavePng("13-pairings-after-auto");
 
-    // Annuler ends the room's step without the results.
-    ClickWindow(GetDlgItem(VisibleWindow("Programme du Tournoi"), kPairingCancel));
+    Tournament* room = GetChampionshipTournament();
+    EXPECT_TRUE(FileMatchesRoom(*room)) << "the file after the computers' games";
+
+    // Round by round: the user's game chosen and played, the computers' by Auto; the user's second
+    // game adjourned after a few moves, the program restarted and the tournament resumed.
+    int userGames = 0;
+    bool adjourned = false;
+    for (int guard = 0; guard < 40 && room->gamesPlayed < room->pairingsTotal; ++guard) {
+        ASSERT_TRUE(WaitUntil([] {
+            return VisibleWindow("Programme du Tournoi") || VisibleWindow("Info sur le mode") ||
+                   GetOpenMessageBox() != nullptr;
+        }));
+        Settle();
+        if (GetOpenMessageBox() != nullptr) {
+            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            continue;
+        }
+        DismissModeInfo();
+        HWND pairings = VisibleWindow("Programme du Tournoi");
+        if (!pairings) continue;
+        const int before = room->gamesPlayed;
+        if (IsWindowEnabled(GetDlgItem(pairings, kPairingAuto))) {
+            ClickWindow(GetDlgItem(pairings, kPairingAuto));
+            ASSERT_TRUE(AdvanceUntil([&] { return room->gamesPlayed > before; }, 50));
+            EXPECT_TRUE(FileMatchesRoom(*room)) << "after the computers' game " << room->gamesPlayed;
+            continue;
+        }
+        ClickWindow(GetDlgItem(pairings, kPairingSelect));
+        ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament()->step == kRoomStepPlaying; }, 20));
+        CGame* played = GetGameOfRoom(kRoomChampionship);
+        ASSERT_TRUE(AdvanceUntil([&] { return played->m_nState == kGamePlaying; }, 20));
+        Settle();
+        DismissModeInfo();
+        if (userGames == 1 && !adjourned) {
+            ASSERT_TRUE(AdvanceUntil([&] {
+                if (GetOpenMessageBox() != nullptr && !AnswerBox("&OK")) AnswerBox("OK");
+                return HumanToMove(played) && GetOpenMessageBox() == nullptr;
+            }, 50));
+            Settle();
+            PlayAMove(played);
+            SavePng("14-user-game");
+            const int records = GetHistoryCount(played);
+            PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kCmdAdjourn, 0);
+            ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; })) << "the adjournment is asked";
+            Settle();
+            SavePng("15-adjourn");
+            ASSERT_TRUE(AnswerBox("&Oui"));
+            ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament()->adjourned == 1; }, 20));
+            Settle();
+            SavePng("16-adjourned");
+            EXPECT_TRUE(HasAdjournedTournaments());
+            program->Quit();
+            program.reset();
+
+            // The program again: the room's Tournoi button offers the adjourned tournament.
+            program = std::make_unique<Program>();
+            ASSERT_TRUE(AdvanceUntil(LobbyShown, 50));
+            Settle();
+            SetMessageBoxObserver(NoteBoxTexts);
+            ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
+            ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomChampionship && GetRoomButton(2) != nullptr; }));
+            Settle();
+            ClickWindow(GetRoomButton(2));
+            ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || GetOpenMessageBox() != nullptr; }));
+            Settle();
+            DismissModeInfo();
+            ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; }));
+            Settle();
+            EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Il y a des parties inachevées. Voulez-vous en charger une ?"));
+            SavePng("17-adjourned-offered");
+            ASSERT_TRUE(AnswerBox("&Oui"));
+            ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Tournoi(s) Ajourné(s)") != nullptr; }));
+            Settle();
+            HWND chooser = VisibleWindow("Tournoi(s) Ajourné(s)");
+            SendDlgItemMessageA(chooser, 957, LB_SETCURSEL, 0, 0);
+            SavePng("18-adjourned-chooser");
+            ClickWindow(GetDlgItem(chooser, IDOK));
+            ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament() &&
+                                                 GetChampionshipTournament()->step == kRoomStepPlaying; }, 50));
+            room = GetChampionshipTournament();
+            played = GetGameOfRoom(kRoomChampionship);
+            ASSERT_NE(played, nullptr);
+            EXPECT_EQ(GetHistoryCount(played), records) << "the game is back where it was left";
+            EXPECT_FALSE(HasAdjournedTournaments()) << "the adjourned copy goes";
+            Settle();
+            SavePng("19-resumed");
+            adjourned = true;
+        }
+        ASSERT_TRUE(PlayTournamentGame(played, room)) << "the user's game is booked";
+        ++userGames;
+        // The booking's box answered, the file is written.
+        const bool last = room->gamesPlayed == room->pairingsTotal;
+        for (int i = 0; i < 20 && !last && !FileMatchesRoom(*room); ++i) {
+            if (GetOpenMessageBox() != nullptr && !AnswerBox("&OK")) AnswerBox("OK");
+            AdvanceUntil([&] { return GetOpenMessageBox() != nullptr || FileMatchesRoom(*room); }, 20);
+        }
+        EXPECT_TRUE(last || FileMatchesRoom(*room)) << "after the user's game " << userGames;
+    }
+    EXPECT_EQ(userGames, 3) << "one game of the user a round";
+    EXPECT_TRUE(adjourned);
+
+    // The end: the results, with the crosstable and games through their hidden buttons.
+    // The last booking's box answered, the results come.
+    ASSERT_TRUE(AdvanceUntil([] {
+        if (GetOpenMessageBox() != nullptr && !AnswerBox("&OK")) AnswerBox("OK");
+        return VisibleWindow("Résultats du tournoi") != nullptr;
+    }, 50)) << "the results";
+    Settle();
+    SavePng("20-results");
+    HWND results = VisibleWindow("Résultats du tournoi");
+    PostMessageA(results, WM_COMMAND, kResultsCrosstable, 0);
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Tableau croisé du tournoi") != nullptr; }));
+    Settle();
+    SavePng("21-crosstable");
+    ClickWindow(GetDlgItem(VisibleWindow("Tableau croisé du tournoi"), IDOK));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Tableau croisé du tournoi") == nullptr; }));
+    PostMessageA(results, WM_COMMAND, kResultsGames, 0);
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Parties jouées") != nullptr; }));
+    Settle();
+    SavePng("22-games");
+    HWND gamesList = GetDlgItem(VisibleWindow("Parties jouées"), kGamesList);
+    EXPECT_EQ(SendMessageA(gamesList, LB_GETCOUNT, 0, 0), 9 + 3) << "nine games and three round headers";
+    ClickWindow(GetDlgItem(VisibleWindow("Parties jouées"), kGamesOk));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Parties jouées") == nullptr; }));
+    ClickWindow(GetDlgItem(results, kResultsOk));
     ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament()->step == kRoomStepIdle; }, 20));
     Settle();
+    EXPECT_EQ(CurrentTournamentPath[0], 0) << "the completed tournament's file is forgotten";
+    EXPECT_FALSE(fs::exists(saved)) << "and deleted";
+
+    // The tables on the clipboard: each standings line as the booked results give it.
+    SendMessageA(cwGetAppMainWindow(), WM_COMMAND, kCmdCopyTables, 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, nullptr);
+    const std::string text = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+    CloseClipboard();
+    for (const TournamentPlayer& p : room->participants)
+        EXPECT_NE(text.find(StandingsLineApart(*room, p)), std::string::npos) << p.name << "\n" << text;
+    EXPECT_EQ(room->gamesPlayed, 9);
+
     SetMessageBoxObserver(nullptr);
-    program.Quit();
+    program->Quit();
     DisplayStop();
 }
 
