@@ -25,7 +25,10 @@
 #include "players/tournament.h"
 #include "players/tournament_dialogs.h"
 #include "players/user_record.h"
+#include "platform/zvprn/zvprn.h"
+#include "testing/test_support.h"
 #include "shell/file_dialog.h"
+#include "shell/window_helpers.h"
 #include "shell/wizard.h"
 #include "view/road_test_support.h"
 
@@ -49,13 +52,52 @@ protected:
     void SetUp() override {
         ProgramRoad::SetUp();
         PngPrefix() = "tournament-";
+        // No printer: the report is kept as a PDF file.
+        m_Out = m_Runtime / "printed";
+        fs::create_directories(m_Out);
+        const char* cups = getenv("CUPS_SERVER");
+        m_HadCups = cups != nullptr;
+        if (cups) m_Cups = cups;
+        setenv("CUPS_SERVER", "127.0.0.1:1", 1);
     }
     void TearDown() override {
+        if (m_HadCups)
+            setenv("CUPS_SERVER", m_Cups.c_str(), 1);
+        else
+            unsetenv("CUPS_SERVER");
         PngPrefix() = "road-";
         ProgramRoad::TearDown();
     }
+    fs::path m_Out;
+    bool m_HadCups = false;
+    std::string m_Cups;
     const char* UserName() const override { return "Tournoi"; }
 };
+
+
+// The human's move dragged from the rack and played, as the roads' PlayAMove does, when the move
+// may be the game's last (the final scores then settle the totals and nobody replies).
+void PlayUserMove(CGame* game) {
+    ASSERT_TRUE(HumanToMove(game));
+    MoveRecord move;
+    ASSERT_TRUE(FindMove(game, &move));
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
+        const int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    const int scoreBefore = Human(game)->m_nTotal;
+    const int recordsBefore = GetHistoryCount(game);
+    ClickAt(ScreenOfButton(kSlotPlay));
+    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore || game->m_nState != kGamePlaying; }))
+        << "the move is played";
+    if (game->m_nState == kGamePlaying) {
+        EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
+        AwaitComputerTurn(game);
+    }
+}
 
 // Plays the human's turns (the oracle's move, or a pass when it has none) and answers the boxes
 // until the championship room's step is idle again, at most turns turns. The final scores are
@@ -84,7 +126,7 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
             MoveRecord move;
             if (FindMove(game, &move)) {
-                PlayAMove(game);
+                PlayUserMove(game);
             } else {
                 ClickAt(ScreenOfButton(kSlotPass));
                 if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
@@ -132,7 +174,7 @@ bool PlayTournamentGame(CGame* game, const Tournament* t, int moves = 400) {
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
             MoveRecord move;
             if (FindMove(game, &move)) {
-                PlayAMove(game);
+                PlayUserMove(game);
             } else {
                 ClickAt(ScreenOfButton(kSlotPass));
                 if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
@@ -353,7 +395,7 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
                 return HumanToMove(played) && GetOpenMessageBox() == nullptr;
             }, 50));
             Settle();
-            PlayAMove(played);
+            PlayUserMove(played);
             SavePng("14-user-game");
             const int records = GetHistoryCount(played);
             PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kCmdAdjourn, 0);
@@ -402,8 +444,22 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
             SavePng("19-resumed");
             adjourned = true;
         }
+        const int ratingBefore = GetCurrentUserRecord()->playRecords[kSlotRatedClassic].rating;
+        const bool userFirst = played->m_BuiltInPlayers[0].m_nKind == kPlayerHuman;
+        const int seatRating = played->m_BuiltInPlayers[userFirst ? 1 : 0].m_nRating;
+        const int pairing = CurrentPairingIndex;
         ASSERT_TRUE(PlayTournamentGame(played, room)) << "the user's game is booked";
         ++userGames;
+        {
+            const int code = room->pairings[static_cast<size_t>(pairing)].result;
+            const int winner = code == 2 || code == 5 || code == 7 ? 1 : code == 1 || code == 4 || code == 6 ? 2 : 0;
+            const double score = winner == 0 ? 0.5 : winner == (userFirst ? 1 : 2) ? 1.0 : 0.0;
+            // The booking's box comes before the rating is read.
+            AdvanceUntil([] { return GetOpenMessageBox() != nullptr; }, 20);
+            EXPECT_EQ(GetCurrentUserRecord()->playRecords[kSlotRatedClassic].rating,
+                      EloApart(ratingBefore, seatRating, score))
+                << "the rated tournament game " << userGames << " against " << seatRating;
+        }
         // The booking's box answered, the file is written.
         const bool last = room->gamesPlayed == room->pairingsTotal;
         for (int i = 0; i < 20 && !last && !FileMatchesRoom(*room); ++i) {
@@ -455,6 +511,29 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     for (const TournamentPlayer& p : room->participants)
         EXPECT_NE(text.find(StandingsLineApart(*room, p)), std::string::npos) << p.name << "\n" << text;
     EXPECT_EQ(room->gamesPlayed, 9);
+
+    // The printed report (no printer: a PDF kept), its standings as the clipboard's.
+    ZvprnSetFallbackFolder(m_Out.string());
+    PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kCmdPrintReport, 0);
+    ASSERT_TRUE(AdvanceUntil([] {
+        if (GetOpenMessageBox() != nullptr && !AnswerBox("&Oui") && !AnswerBox("OK")) AnswerBox("&OK");
+        return !ZvprnLastFile().empty();
+    }, 50)) << ZvprnLastError();
+    AdvanceUntil([] {
+        if (GetOpenMessageBox() != nullptr && !AnswerBox("OK")) AnswerBox("&OK");
+        return GetOpenMessageBox() == nullptr;
+    }, 20);
+    Settle();
+    SavePng("23-report-kept");
+    const std::string report = test_support::ProgramOutput({"pdftotext", ZvprnLastFile(), "-"});
+    size_t at = 0;
+    for (int place = 0; place < room->participantCount; ++place) {
+        const TournamentPlayer& p = room->participants[static_cast<size_t>(place)];
+        const size_t found = report.find(Cp1252ToUtf8(p.name), at);
+        EXPECT_NE(found, std::string::npos) << p.name << " in the standings' order\n" << report;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_NE(report.find(Cp1252ToUtf8(LoadText2(2258))), std::string::npos) << report;
 
     SetMessageBoxObserver(nullptr);
     program->Quit();
