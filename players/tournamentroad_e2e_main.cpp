@@ -2,10 +2,15 @@
 // driven clock, seeded, with a prepared user. The room opens with its buttons; "Partie classée"
 // opens the rated-game dialog with the room's own times; the rated game is played to its end, the
 // user's moves chosen by the roads' brute-force oracle, and booked by the room's step, the new
-// rating checked against the Elo rule worked out apart; then "Tournoi" opens the wizard, which
-// makes a rated Swiss tournament of the user and five personalities, saved through the file
-// dialog, and its first pairing list plays the computers' games by "Auto". Each screen is saved as
-// a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named "tournament-...".
+// rating checked against the Elo rule worked out apart. "Tournoi" opens the wizard, which makes a
+// rated Swiss tournament of the user and five personalities, saved through the file dialog; the
+// user's games are played so and the computers' by "Auto", the tournament file read apart after
+// each game; a user game is adjourned, the program restarted and the tournament resumed through
+// the room's offer; at the end the results with the crosstable and games (their hidden buttons'
+// commands sent), the clipboard's standings and the printed report (read back with pdftotext)
+// agree with the booked results, the user's rating follows each game and the file is gone. Last,
+// a two-game autotest script runs to its end when the room is entered. Each screen is saved as a
+// PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named "tournament-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
 #include <gtest/gtest.h>
@@ -534,6 +539,38 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
         if (found != std::string::npos) at = found;
     }
     EXPECT_NE(report.find(Cp1252ToUtf8(LoadText2(2258))), std::string::npos) << report;
+
+    // A two-game autotest script in the user's folder: entering the room runs it to its end.
+    const std::string script = GetTournamentScriptPath();
+    std::vector<std::string> computers;
+    for (const TournamentPlayer& p : room->participants)
+        if (p.kind == kParticipantComputer) computers.push_back(p.name);
+    ASSERT_GE(computers.size(), 3u);
+    WritePrivateProfileString("Script", "Type", "1", script.c_str());
+    WritePrivateProfileString("Script", "NumGames", "2", script.c_str());
+    for (int n = 0; n < 2; ++n) {
+        const std::string section = "Game" + std::to_string(n);
+        WritePrivateProfileString(section.c_str(), "White", computers[static_cast<size_t>(n)].c_str(), script.c_str());
+        WritePrivateProfileString(section.c_str(), "Black", computers[static_cast<size_t>(n) + 1].c_str(),
+                                  script.c_str());
+    }
+    ClickWindow(GetRoomButton(kBackButton));
+    ASSERT_TRUE(WaitUntil(LobbyShown));
+    Settle();
+    ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
+    ASSERT_TRUE(AdvanceUntil([] {
+        return GetOpenMessageBox() != nullptr && LastBoxText() == "All autotest games have been completed";
+    }, 50)) << LastBoxText();
+    Settle();
+    SavePng("24-autotest-done");
+    for (int n = 0; n < 2; ++n) {
+        const std::string section = "Game" + std::to_string(n);
+        const int code = static_cast<int>(GetPrivateProfileInt(section.c_str(), "Result", 0, script.c_str()));
+        EXPECT_GE(code, kResultSecondWon) << section;
+        EXPECT_LE(code, kResultDraw) << section << ": a simulated game ends by its scores";
+    }
+    ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
+    DeleteFile(script.c_str());
 
     SetMessageBoxObserver(nullptr);
     program->Quit();
