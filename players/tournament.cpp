@@ -1,48 +1,15 @@
-// The tournament record and the tournament file: the records read and written field by field,
-// the checks of a file before anything changes, and the adjourned copies beside a tournament.
+// The tournament record: result codes, participants, and the file image of a tournament read and
+// written field by field, every count, index, id and text checked before anything is replaced.
 #include "players/tournament.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <new>
 #include <string_view>
 
 #include "core/byte_fields.h"
 #include "core/game.h"
-#include "core/game_header.h"
-#include "core/game_registry.h"
-#include "core/move_history.h"
-#include "core/saved_game.h"
-#include "core/turn_classic.h"
-#include "platform/skinlor/skinlor.h"
-#include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
-#include "players/user_record.h"
-#include "shell/app_state.h"
-#include "shell/file_dialog.h"
-#include "shell/message_box.h"
-#include "shell/program_handles.h"
-#include "shell/window_helpers.h"
-#include "view/rooms.h"
-
-char CurrentTournamentPath[kTournamentPathSize] = {};
-int32_t CurrentPairingIndex = 0;
-
-namespace {
-
-// The open and save dialogs' file type of tournament files.
-constexpr int kTournamentFileType = 5;
-// The flags and first player of a game read from a tournament file.
-constexpr int32_t kTournamentGameFlags = 0x50;
-// The largest tournament file read: its record, participants, pairings and captions at their
-// largest stay far below, the rest is a saved game.
-constexpr DWORD kMaxTournamentFileSize = 64u << 20;
-// Adjourned copies tried before giving up on a free name.
-constexpr int kMaxAdjournedCopies = 9999;
-
-} // namespace
 
 // ---- Result codes
 
@@ -97,7 +64,8 @@ TournamentPlayer* FindParticipant(Tournament* t, int id, const char* name) {
     const int n = std::min<int>(t->participantCount, static_cast<int>(t->participants.size()));
     for (int i = 0; i < n; ++i) {
         TournamentPlayer& p = t->participants[i];
-        if (name ? std::strncmp(p.name, name, sizeof p.name) == 0 : id > 0 && id <= n && p.id == id) return &p;
+        if (name ? std::strncmp(p.name, name, sizeof p.name) == 0 : id > 0 && id <= n && p.id == id)
+            return &p;
     }
     return nullptr;
 }
@@ -113,15 +81,15 @@ TournamentPlayer* PairingParticipant(Tournament* t, int id) {
     return id >= 1 && id <= n ? &t->participants[id - 1] : nullptr;
 }
 
-Tournament* GetChampionshipTournament() {
-    return static_cast<Tournament*>(GetRoomState(kRoomChampionship));
-}
-
 // ---- The file image
 
 namespace {
 
 constexpr int32_t kRecordPointerSlots = 3;
+// Bounds of what a file's participant may hold: a game's score far above any real one, and the
+// rating of a participant whose personality is not found.
+constexpr int64_t kMaxGameScore = 100000;
+constexpr int32_t kUnknownRating = -1;
 
 void PutParticipant(ByteWriter& out, const TournamentPlayer& p) {
     std::vector<uint8_t> personality;
@@ -153,10 +121,10 @@ bool GetRecord(ByteReader& in, Tournament& t) {
     t.kind = in.I32();
     bool ok = GetTerminated(in, t.title, sizeof t.title);
     ok = GetTerminated(in, t.description, sizeof t.description) && ok;
-    for (int32_t* f : {&t.language, &t.participantCount, &t.pairingsTotal, &t.gamesPlayed, &t.rounds,
-                       &t.currentRound, &t.swissRoundsPaired, &t.swiss, &t.rated, &t.hiddenOpponents,
-                       &t.autoPlay, &t.loaded, &t.running, &t.adjourned, &t.starting, &t.restoredGame,
-                       &t.timingMode, &t.gameTime, &t.turnTime})
+    for (int32_t* f :
+         {&t.language, &t.participantCount, &t.pairingsTotal, &t.gamesPlayed, &t.rounds, &t.currentRound,
+          &t.swissRoundsPaired, &t.swiss, &t.rated, &t.hiddenOpponents, &t.autoPlay, &t.loaded, &t.running,
+          &t.adjourned, &t.starting, &t.restoredGame, &t.timingMode, &t.gameTime, &t.turnTime})
         *f = in.I32();
     in.Skip(4 * kRecordPointerSlots); // pointers of the writer's memory: never used
     if (!ok || !in.Ok()) return false;
@@ -173,7 +141,8 @@ bool GetRecord(ByteReader& in, Tournament& t) {
         return false;
     if (t.timingMode != kTimingGameTime && t.timingMode != kTimingTurnTime) return false;
     if (t.gameTime < 0 || t.turnTime < 0) return false;
-    if (t.rounds < 1 || TournamentPairingsTotal(t.kind, t.swiss, t.rounds, n) != t.pairingsTotal) return false;
+    if (t.rounds < 1 || TournamentPairingsTotal(t.kind, t.swiss, t.rounds, n) != t.pairingsTotal)
+        return false;
     if (t.pairingsTotal < 1) return false;
     if (!InRange(t.gamesPlayed, 0, t.pairingsTotal)) return false;
     const bool swiss = t.kind == kTournamentStandard && t.swiss;
@@ -191,7 +160,8 @@ bool GetRecord(ByteReader& in, Tournament& t) {
 
 bool GetParticipant(ByteReader& in, const Tournament& t, TournamentPlayer& p) {
     const uint8_t* personality = in.Peek(kPersonalityFileSize);
-    if (!personality || !ParsePersonalityImage(personality, kPersonalityFileSize, &p.personality)) return false;
+    if (!personality || !ParsePersonalityImage(personality, kPersonalityFileSize, &p.personality))
+        return false;
     in.Skip(kPersonalityFileSize);
     if (!GetTerminated(in, p.name, sizeof p.name)) return false;
     for (int32_t* f : {&p.id, &p.wins, &p.losses, &p.draws, &p.games, &p.score, &p.duplicateTotal, &p.rating,
@@ -200,10 +170,19 @@ bool GetParticipant(ByteReader& in, const Tournament& t, TournamentPlayer& p) {
     if (!in.Ok()) return false;
     const int n = t.participantCount;
     if (p.kind != kParticipantHuman && p.kind != kParticipantComputer) return false;
-    if (p.wins < 0 || p.losses < 0 || p.draws < 0 || p.games < 0) return false;
+    // Every count stays within what the tournament's games can give, so no sum of them overflows.
+    const int64_t total = t.pairingsTotal;
+    if (!InRange(p.games, 0, total) || p.wins < 0 || p.losses < 0 || p.draws < 0 ||
+        int64_t(p.wins) + p.losses + p.draws > p.games)
+        return false;
+    if (!InRange(p.score, 0, kPointsWin * (total + 1)) ||
+        !InRange(p.duplicateTotal, 0, kMaxGameScore * total))
+        return false;
+    if (!InRange(p.rating, kUnknownRating, kMaxPersonalityRating)) return false;
     if (!InRange(p.byeRound, 0, t.rounds) || !IsFlag(p.paired) || !InRange(p.opponent, 0, n)) return false;
     if (!InRange(p.side, 0, kSideSecond)) return false;
-    if ((p.sideDue & ~(0xFF | kSideDueCompulsory)) || !InRange(p.sideDue & 0xFF, 0, kSideSecond)) return false;
+    if ((p.sideDue & ~(0xFF | kSideDueCompulsory)) || !InRange(p.sideDue & 0xFF, 0, kSideSecond))
+        return false;
     return true;
 }
 
@@ -239,9 +218,10 @@ void BuildTournamentImage(const Tournament& t, int32_t pairingIndex, const char*
     out.I32(t.kind);
     out.Text(t.title, sizeof t.title);
     out.Text(t.description, sizeof t.description);
-    for (int32_t v : {t.language, t.participantCount, t.pairingsTotal, t.gamesPlayed, t.rounds, t.currentRound,
-                      t.swissRoundsPaired, t.swiss, t.rated, t.hiddenOpponents, t.autoPlay, t.loaded, t.running,
-                      t.adjourned, t.starting, t.restoredGame, t.timingMode, t.gameTime, t.turnTime})
+    for (int32_t v :
+         {t.language, t.participantCount, t.pairingsTotal, t.gamesPlayed, t.rounds, t.currentRound,
+          t.swissRoundsPaired, t.swiss, t.rated, t.hiddenOpponents, t.autoPlay, t.loaded, t.running,
+          t.adjourned, t.starting, t.restoredGame, t.timingMode, t.gameTime, t.turnTime})
         out.I32(v);
     for (int i = 0; i < kRecordPointerSlots; ++i) out.I32(0);
 
@@ -251,8 +231,9 @@ void BuildTournamentImage(const Tournament& t, int32_t pairingIndex, const char*
     const int total = std::max(0, t.pairingsTotal);
     if (t.kind != kTournamentDuplicate) {
         for (int i = 0; i < total; ++i) {
-            const Pairing p = static_cast<size_t>(i) < t.pairings.size() ? t.pairings[i]
-                                                                          : Pairing{0, 0, {0, 0}, kResultNotPlayed};
+            const Pairing p = static_cast<size_t>(i) < t.pairings.size()
+                                  ? t.pairings[i]
+                                  : Pairing{0, 0, {0, 0}, kResultNotPlayed};
             out.U8(p.first);
             out.U8(p.second);
             out.U8(0);
@@ -286,8 +267,8 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
     const size_t n = static_cast<size_t>(t.participantCount);
     const size_t total = static_cast<size_t>(t.pairingsTotal);
     const bool standard = t.kind == kTournamentStandard;
-    const size_t expected =
-        kTournamentPlayersOffset + n * kTournamentPlayerSize + total * ((standard ? kPairingSize : 0) + kCaptionSize);
+    const size_t expected = kTournamentPlayersOffset + n * kTournamentPlayerSize +
+                            total * ((standard ? kPairingSize : 0) + kCaptionSize);
     if (size < expected) return kTextTournamentDamaged;
     if (found.pairingIndex < 0 || found.pairingIndex >= t.pairingsTotal) return kTextTournamentDamaged;
 
@@ -304,7 +285,8 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
             p.reserved[0] = p.reserved[1] = 0;
             p.result = in.I32();
             const bool free = p.first == 0 && p.second == 0;
-            const bool ids = p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n && p.first != p.second;
+            const bool ids =
+                p.first >= 1 && p.first <= n && p.second >= 1 && p.second <= n && p.first != p.second;
             if (!(free || ids) || !InRange(p.result, kResultNotPlayed, kResultDuplicateResigned))
                 return kTextTournamentDamaged;
         }
@@ -324,396 +306,9 @@ int ParseTournamentImage(const uint8_t* data, size_t size, Tournament* out, Tour
 int CheckTournamentOwner(const Tournament& t, const char* userName, int language) {
     for (const TournamentPlayer& p : t.participants)
         if (p.kind == kParticipantHuman &&
-            (!userName || CompareNoCase1252(std::string_view(p.name, strnlen(p.name, sizeof p.name)), userName) != 0))
+            (!userName ||
+             CompareNoCase1252(std::string_view(p.name, strnlen(p.name, sizeof p.name)), userName) != 0))
             return kTextOtherUsersTournament;
     if (t.language != language) return kTextOtherLanguageTournament;
     return 0;
-}
-
-// ---- Paths of the adjourned copies
-
-namespace {
-
-size_t NameStart(std::string_view path) {
-    const size_t sep = path.find_last_of("\\/");
-    return sep == std::string_view::npos ? 0 : sep + 1;
-}
-
-// A copy's name: the home name's first ".LXT" (exact case) becomes ".ADT" or " (n).ADT"; a name
-// without it gets them appended.
-std::string CopyName(const std::string& homeName, int n) {
-    const std::string number = n > 1 ? " (" + std::to_string(n) + ")" : "";
-    const std::string extension = std::string(".") + kAdjournedTournamentExtension;
-    const size_t at = homeName.find(kTournamentExtension);
-    if (at == std::string::npos) return homeName + number + extension;
-    return homeName.substr(0, at) + number + extension + homeName.substr(at + std::strlen(kTournamentExtension));
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNoCase1252(a, b) == 0;
-}
-
-bool HasTournamentExtension(std::string_view name) {
-    const size_t length = std::strlen(kTournamentExtension);
-    return name.size() > length && SameNoCase(name.substr(name.size() - length), kTournamentExtension);
-}
-
-// The folder as the operating system knows it, for comparing two spellings of one folder.
-std::string HostFolder(std::string_view path) {
-    std::string folder(path.substr(0, NameStart(path)));
-    if (folder.empty()) folder = ".";
-    std::string host;
-    if (!MapPathToHost(folder.c_str(), &host)) return std::string();
-    while (host.size() > 1 && host.back() == '/') host.pop_back();
-    return host;
-}
-
-// The name of an existing file as it is on disc (the layer matches names without regard to case).
-std::string NameOnDisc(const char* path) {
-    std::string host;
-    if (MapPathToHost(path, &host) && std::filesystem::exists(host)) {
-        const std::string windows = HostPathToWindows(host);
-        return windows.substr(NameStart(windows));
-    }
-    const std::string_view given(path);
-    return std::string(given.substr(NameStart(given)));
-}
-
-bool PathStartsWith(std::string_view path, std::string_view prefix) {
-    if (path.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char a = path[i] == '/' ? '\\' : path[i], b = prefix[i] == '/' ? '\\' : prefix[i];
-        if (FoldCase1252(a) != FoldCase1252(b)) return false;
-    }
-    return true;
-}
-
-} // namespace
-
-int AdjournedCopyNumber(const std::string& homeName, const std::string& adjournedName) {
-    if (homeName.empty()) return 0;
-    if (SameNoCase(adjournedName, CopyName(homeName, 1))) return 1;
-    // " (n)" sits just before the copy's extension: compare the text around it.
-    const size_t at = homeName.find(kTournamentExtension);
-    const std::string extension = std::string(".") + kAdjournedTournamentExtension;
-    const std::string before = (at == std::string::npos ? homeName : homeName.substr(0, at)) + " (";
-    const std::string after =
-        ")" + extension + (at == std::string::npos ? "" : homeName.substr(at + std::strlen(kTournamentExtension)));
-    const std::string_view name(adjournedName);
-    if (name.size() <= before.size() + after.size()) return 0;
-    if (!SameNoCase(name.substr(0, before.size()), before) || !SameNoCase(name.substr(name.size() - after.size()), after))
-        return 0;
-    const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
-    if (digits.size() > 4 || digits[0] == '0') return 0;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n >= 2 ? n : 0;
-}
-
-std::string AdjournedTournamentPath(const char* homePath) {
-    if (!homePath || !homePath[0]) return std::string();
-    const std::string home(homePath);
-    const size_t start = NameStart(home);
-    const std::string folder = home.substr(0, start), name = home.substr(start);
-    for (int n = 1; n <= kMaxAdjournedCopies; ++n) {
-        const std::string path = folder + CopyName(name, n);
-        if (GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES) return path;
-    }
-    return std::string();
-}
-
-bool AdjournedCopyHome(const char* adtPath, const TournamentImageInfo& info, std::string* homePath) {
-    if (!adtPath || !homePath || info.homeField.empty()) return false;
-    const std::string_view given(adtPath);
-    const std::string adtFolder(given.substr(0, NameStart(given)));
-    const std::string adtName = NameOnDisc(adtPath);
-    const std::string& field = info.homeField;
-
-    if (!info.homeFieldFull) {
-        const std::string homeName = field.substr(NameStart(field));
-        if (!HasTournamentExtension(homeName) || AdjournedCopyNumber(homeName, adtName) == 0) return false;
-        const std::string a = HostFolder(field), b = HostFolder(adtPath);
-        if (a.empty() || a != b) return false;
-        *homePath = field;
-        return true;
-    }
-    // The home path was longer than its field: its name is the copy's with the extension put back,
-    // beside the copy, and the field must be the start of that path.
-    std::vector<std::string> candidates;
-    const std::string extension = std::string(".") + kAdjournedTournamentExtension;
-    for (size_t at = 0; at + extension.size() <= adtName.size(); ++at) {
-        if (!SameNoCase(std::string_view(adtName).substr(at, extension.size()), extension)) continue;
-        std::string stem = adtName.substr(0, at);
-        const std::string post = adtName.substr(at + extension.size());
-        const size_t open = stem.rfind(" (");
-        candidates.push_back(stem + kTournamentExtension + post);
-        if (open != std::string::npos && !stem.empty() && stem.back() == ')')
-            candidates.push_back(stem.substr(0, open) + kTournamentExtension + post);
-        if (post.empty()) {
-            candidates.push_back(stem);
-            if (open != std::string::npos && !stem.empty() && stem.back() == ')') candidates.push_back(stem.substr(0, open));
-        }
-    }
-    for (const std::string& name : candidates) {
-        const std::string full = adtFolder + name;
-        if (HasTournamentExtension(name) && AdjournedCopyNumber(name, adtName) != 0 && PathStartsWith(full, field) &&
-            full.size() < static_cast<size_t>(kTournamentPathSize)) {
-            *homePath = full;
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> ListAdjournedCopies(const char* homePath) {
-    std::vector<std::string> copies;
-    if (!homePath || !homePath[0]) return copies;
-    const std::string home(homePath);
-    const size_t start = NameStart(home);
-    const std::string folder = home.substr(0, start), name = home.substr(start);
-    struct Copy {
-        std::string path;
-        std::filesystem::file_time_type time;
-        int number;
-    };
-    std::vector<Copy> found;
-    WIN32_FIND_DATA data;
-    const std::string search = (folder.empty() ? std::string(".\\") : folder) + "*";
-    HANDLE find = FindFirstFile(search.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return copies;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const int number = AdjournedCopyNumber(name, data.cFileName);
-        if (number == 0) continue;
-        Copy copy{folder + data.cFileName, {}, number};
-        std::string host;
-        std::error_code error;
-        if (MapPathToHost(copy.path.c_str(), &host)) copy.time = std::filesystem::last_write_time(host, error);
-        found.push_back(std::move(copy));
-    } while (FindNextFile(find, &data));
-    FindClose(find);
-    std::sort(found.begin(), found.end(), [](const Copy& a, const Copy& b) {
-        return a.time != b.time ? a.time > b.time : a.number > b.number;
-    });
-    for (Copy& c : found) copies.push_back(std::move(c.path));
-    return copies;
-}
-
-// ---- Writing
-
-namespace {
-
-void ShowFileMessage(int text, const std::string& path, bool fullStop) {
-    char message[1024];
-    std::snprintf(message, sizeof message, fullStop ? "%s %s." : "%s %s", CLoadedText(text).Get(),
-                  PathAsShown(path.c_str()).c_str());
-    ShowMessageBox(message, MB_OK);
-}
-
-} // namespace
-
-int WriteTournamentFile(Tournament* t, CGame* game, int adjourn, std::string* writtenPath) {
-    if (!t) return 0;
-    const std::string path = adjourn ? AdjournedTournamentPath(CurrentTournamentPath) : std::string(CurrentTournamentPath);
-    std::string host;
-    if (path.empty() || path.size() >= static_cast<size_t>(kTournamentPathSize) || !MapPathToHost(path.c_str(), &host)) {
-        ShowFileMessage(kTextCannotCreateTournament, CurrentTournamentPath, false);
-        return 0;
-    }
-
-    // A plain save keeps a running game as the pairing in progress and the step as "next
-    // pairing"; the memory keeps its own step and running flag.
-    const bool wasRunning = t->running != 0;
-    if (!adjourn && wasRunning) {
-        t->running = 0;
-        if (t->kind == kTournamentStandard && CurrentPairingIndex >= 0 &&
-            static_cast<size_t>(CurrentPairingIndex) < t->pairings.size())
-            t->pairings[CurrentPairingIndex].result = kResultNone;
-    }
-    const int32_t step = t->step;
-    if (!adjourn) t->step = kRoomStepNextPairing;
-    std::vector<uint8_t> image;
-    BuildTournamentImage(*t, CurrentPairingIndex, CurrentTournamentPath, &image);
-    t->step = step;
-    if (!adjourn && wasRunning) t->running = 1;
-
-    if ((adjourn || wasRunning) && game) {
-        SetGameResult(game, kResultUnfinished);
-        std::vector<uint8_t> saved;
-        if (!BuildSavedGameImage(game, &saved)) {
-            ShowFileMessage(kTextCannotCreateTournament, path, false);
-            return 0;
-        }
-        image.insert(image.end(), saved.begin(), saved.end());
-    }
-    if (!WriteWholeFileAtomically(host, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()))) {
-        ShowFileMessage(kTextCannotCreateTournament, path, false);
-        return 0;
-    }
-    if (writtenPath) *writtenPath = path;
-    return 1;
-}
-
-int SaveTournamentFile(int adjourn) {
-    return WriteTournamentFile(GetChampionshipTournament(), GetGameOfRoom(kRoomChampionship), adjourn);
-}
-
-// ---- Reading
-
-namespace {
-
-enum class FileRead { Done, CannotOpen, Damaged };
-
-FileRead ReadTournamentBytes(const char* path, std::vector<uint8_t>* data) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                             nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FileRead::CannotOpen;
-    const DWORD size = GetFileSize(file, nullptr);
-    FileRead result = size == INVALID_FILE_SIZE || size > kMaxTournamentFileSize ? FileRead::Damaged : FileRead::Done;
-    if (result == FileRead::Done) {
-        data->assign(size, 0);
-        DWORD got = 0;
-        if (size > 0 && (!ReadFile(file, data->data(), size, &got, nullptr) || got != size)) result = FileRead::Damaged;
-    }
-    CloseHandle(file);
-    return result;
-}
-
-bool IsAdjournedCopyPath(std::string_view path) {
-    const std::string extension = std::string(".") + kAdjournedTournamentExtension;
-    return path.size() > extension.size() && SameNoCase(path.substr(path.size() - extension.size()), extension);
-}
-
-// An adjourned copy is behind its tournament file when the file has booked more games, or a
-// result for the pairing the copy was playing: loading it would book that pairing twice.
-bool CopyIsBehind(const std::string& homePath, const Tournament& copy, int32_t copyIndex) {
-    std::vector<uint8_t> data;
-    if (ReadTournamentBytes(homePath.c_str(), &data) != FileRead::Done) return false;
-    Tournament home;
-    if (ParseTournamentImage(data.data(), data.size(), &home, nullptr) != 0) return false;
-    if (home.gamesPlayed > copy.gamesPlayed) return true;
-    return copy.kind == kTournamentStandard && copyIndex >= 0 && static_cast<size_t>(copyIndex) < home.pairings.size() &&
-           PairingHasResult(home.pairings[copyIndex].result);
-}
-
-// The game of a tournament file: read into the given game or a new one, its history replayed to
-// where it was saved. None (the message shown, a new game destroyed) when it does not read.
-CGame* ReadTournamentGame(const uint8_t* image, size_t size, CGame* targetGame, const std::string& path) {
-    CGame* game = targetGame;
-    if (!game) {
-        game = CreateGameRecord();
-        if (!game) {
-            ShowFileMessage(kTextLoadOutOfMemory, path, false);
-            return nullptr;
-        }
-        game->m_nFlags = kTournamentGameFlags;
-        game->m_nFirstPlayer = 1;
-        game->m_nPlayerToMove = 1;
-        game->m_nResultCode = kResultNone;
-        game->m_nLanguage = GetCurrentUserLanguage();
-    }
-    const int saved = ReadSavedGame(game, image, size);
-    if (saved < 0) {
-        if (!targetGame) DestroyGameRecord(game);
-        ShowFileMessage(kTextTournamentDamaged, path, true);
-        return nullptr;
-    }
-    GoToHistoryRecord(game, 0);
-    for (int i = 0; i < saved; ++i)
-        if (!StepHistoryForward(game, true)) break;
-    game->m_nResultCode = kResultNone;
-    return game;
-}
-
-} // namespace
-
-int LoadTournamentFile(const char* path, Tournament* target, CGame* targetGame) {
-    if (!target) target = GetChampionshipTournament();
-    if (!target) return 0;
-    char chosen[kTournamentPathSize];
-    if (path) {
-        if (std::strlen(path) >= sizeof chosen) {
-            ShowFileMessage(kTextCannotOpenFile, path, false);
-            return 0;
-        }
-        std::snprintf(chosen, sizeof chosen, "%s", path);
-    } else {
-        std::snprintf(chosen, sizeof chosen, "%s", CurrentTournamentPath);
-        if (!RunFileDialog(GetProgramInstance(), cwGetAppMainWindow(), chosen, nullptr, 0, kTournamentFileType, 1,
-                           nullptr, nullptr, nullptr))
-            return 0;
-    }
-
-    std::vector<uint8_t> data;
-    const FileRead read = ReadTournamentBytes(chosen, &data);
-    if (read == FileRead::CannotOpen) {
-        ShowFileMessage(kTextCannotOpenFile, chosen, false);
-        return 0;
-    }
-    Tournament scratch;
-    TournamentImageInfo info;
-    int refusal = read == FileRead::Damaged ? kTextTournamentDamaged
-                                            : ParseTournamentImage(data.data(), data.size(), &scratch, &info);
-    if (refusal) {
-        ShowFileMessage(refusal, chosen, refusal == kTextTournamentDamaged);
-        return 0;
-    }
-    const UserRecord* user = GetCurrentUserRecord();
-    refusal = CheckTournamentOwner(scratch, user && user->name[0] ? user->name : nullptr, GetCurrentUserLanguage());
-    if (refusal) {
-        ShowMessageBox(CLoadedText(refusal), MB_OK);
-        return 0;
-    }
-
-    // The file is saved again where it was loaded from; an adjourned copy goes back to its own
-    // tournament file, and never when that file has moved on since.
-    std::string home = chosen;
-    if (IsAdjournedCopyPath(home)) {
-        if (!AdjournedCopyHome(chosen, info, &home) || CopyIsBehind(home, scratch, info.pairingIndex)) {
-            ShowFileMessage(kTextInvalidFileFormat, chosen, false);
-            return 0;
-        }
-    }
-
-    CGame* game = nullptr;
-    if (info.gameSize > 0) {
-        game = ReadTournamentGame(data.data() + info.gameOffset, info.gameSize, targetGame, chosen);
-        if (!game) return 0;
-    }
-
-    SwitchRoom(kRoomChampionship);
-    scratch.restoredGame = game ? 1 : 0;
-    scratch.loaded = 1;
-    *target = std::move(scratch);
-    std::snprintf(CurrentTournamentPath, sizeof CurrentTournamentPath, "%s", home.c_str());
-    CurrentPairingIndex = info.pairingIndex;
-
-    if (game && !targetGame) {
-        if (CGame* old = GetGameOfRoom(kRoomChampionship)) {
-            EndGame(old);
-            UnregisterGame(&old->m_Guid);
-            DestroyGameRecord(old);
-        }
-        RegisterGame(game, kRoomChampionship);
-        SetCurrentGame(game);
-    }
-    return 1;
-}
-
-int LoadNewestAdjournedTournament(const char* homePath, Tournament* target, CGame* targetGame) {
-    const std::vector<std::string> copies = ListAdjournedCopies(homePath);
-    if (copies.empty() || !LoadTournamentFile(copies.front().c_str(), target, targetGame)) return 0;
-    for (const std::string& copy : copies) DeleteFile(copy.c_str());
-    return 1;
-}
-
-void DeleteTournamentFile() {
-    if (CurrentTournamentPath[0]) {
-        for (const std::string& copy : ListAdjournedCopies(CurrentTournamentPath)) DeleteFile(copy.c_str());
-        DeleteFile(CurrentTournamentPath);
-    }
-    CurrentTournamentPath[0] = 0;
 }

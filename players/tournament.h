@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "players/personality.h"
 #include "platform/win32/windows.h"
+#include "players/personality.h"
 #include "shell/random.h" // SeedRandom and RandomBelow; the run-time rand is LxRand (0 to 32767)
 
 class CGame;
@@ -84,7 +84,7 @@ struct TournamentPlayer {
     int32_t score;          // tenths of a point
     int32_t duplicateTotal; // the sum of the Duplicate game scores
     int32_t rating;
-    int32_t kind; // kParticipantHuman or kParticipantComputer
+    int32_t kind;     // kParticipantHuman or kParticipantComputer
     int32_t byeRound; // the 1-based Swiss round of the bye, 0 for none
     int32_t paired;   // Swiss pairing work fields: paired this round, the opponent, the side,
     int32_t opponent; // and the side due (GetSideDue)
@@ -220,7 +220,8 @@ int SaveTournamentFile(int adjourn);
 int WriteTournamentFile(Tournament* tournament, CGame* game, int adjourn, std::string* writtenPath = nullptr);
 
 // `LoadTournamentFile` (path or none, target record or none, target game or none): 1 when loaded.
-// No path: the open dialog asks (file type 5). No target: the room's tournament. No target game:
+// No path: the open dialog asks (file type 5). No target: the room's tournament once the file has
+// passed its checks and room 2 is current (0 when the room has no record). No target game:
 // a game found in the file is built, registered for room 2 and made current. Every refusal shows
 // its text and changes nothing; CurrentTournamentPath becomes the path loaded, or for an adjourned
 // copy the tournament file it belongs to (its embedded path, once checked); an adjourned copy

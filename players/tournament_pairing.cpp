@@ -41,7 +41,8 @@ void SetPairing(Tournament* t, int firstId, int secondId, int slot) {
     auto shownName = [t](int id) -> std::string {
         const TournamentPlayer* p = PairingParticipant(t, id);
         if (!p) return std::string();
-        if (t->hiddenOpponents && p->kind == kParticipantComputer) return CLoadedText(kTextUnknownPlayer).Get();
+        if (t->hiddenOpponents && p->kind == kParticipantComputer)
+            return CLoadedText(kTextUnknownPlayer).Get();
         return std::string(p->name, strnlen(p->name, sizeof p->name));
     };
     const std::string caption =
@@ -78,12 +79,20 @@ namespace {
 // rematches within the cycle.
 enum VerdictRules { kKeepAll = 0, kRelaxSides = 1, kRelaxRematches = 2 };
 
+// Who met whom in the current cycle, worked out once while a round is paired (ids 1 to 21).
+struct CycleMeetings {
+    bool met[kMaxParticipants + 1][kMaxParticipants + 1] = {};
+};
+const CycleMeetings* s_pMeetings = nullptr;
+
 // Whether a and b (ids) met in the current cycle of n - 1 rounds.
 bool MetInCycle(const Tournament* t, int a, int b) {
+    if (s_pMeetings && a >= 1 && b >= 1 && a <= kMaxParticipants && b <= kMaxParticipants)
+        return s_pMeetings->met[a][b];
     const int n = Count(t);
     if (n < 2) return false;
-    const int64_t start = std::max<int64_t>(
-        0, int64_t(t->gamesPlayed) - int64_t(std::max(0, t->currentRound) % (n - 1)) * (n / 2));
+    const int64_t start = std::max<int64_t>(0, int64_t(t->gamesPlayed) -
+                                                   int64_t(std::max(0, t->currentRound) % (n - 1)) * (n / 2));
     const int64_t end = std::min<int64_t>(t->gamesPlayed, SlotCount(t));
     for (int64_t i = start; i < end; ++i) {
         const Pairing& p = t->pairings[i];
@@ -94,10 +103,9 @@ bool MetInCycle(const Tournament* t, int a, int b) {
 
 // The verdict of EvaluatePairing under the rules kept; with drawSide clear no random bit is
 // drawn (the side is then the first-named's) for a search that only asks whether they may meet.
-int Verdict(Tournament* t, int a, int b, int rules, bool drawSide) {
-    const TournamentPlayer* pa = FindParticipant(t, a, nullptr);
-    const TournamentPlayer* pb = FindParticipant(t, b, nullptr);
-    if (!pa || !pb || a == b || pa->paired || pb->paired) return 0;
+int Verdict(Tournament* t, const TournamentPlayer* pa, const TournamentPlayer* pb, int rules, bool drawSide) {
+    if (!pa || !pb || pa == pb || pa->paired || pb->paired) return 0;
+    const int a = pa->id, b = pb->id;
     if (rules < kRelaxRematches && MetInCycle(t, a, b)) return 0;
     const int dueA = pa->sideDue & 0xFF, dueB = pb->sideDue & 0xFF;
     const bool compulsoryA = pa->sideDue & kSideDueCompulsory, compulsoryB = pb->sideDue & kSideDueCompulsory;
@@ -141,7 +149,19 @@ void PairPositions(Tournament* t, int p, int q, int verdict) {
     b.opponent = a.id;
     a.side = aFirst ? kSideFirst : kSideSecond;
     b.side = aFirst ? kSideSecond : kSideFirst;
-    SetPairing(t, aFirst ? a.id : b.id, aFirst ? b.id : a.id, FreeSlot(t));
+    // The ids alone: the captions are written once the whole round is paired.
+    const int slot = FreeSlot(t);
+    if (slot < 0) return;
+    t->pairings[slot].first = static_cast<uint8_t>(aFirst ? a.id : b.id);
+    t->pairings[slot].second = static_cast<uint8_t>(aFirst ? b.id : a.id);
+}
+
+// The captions of the round's slots, from their ids.
+void WriteRoundCaptions(Tournament* t) {
+    const int half = Count(t) / 2;
+    for (int slot = std::max(0, t->currentRound) * half;
+         slot < SlotCount(t) && slot < (t->currentRound + 1) * half; ++slot)
+        if (t->pairings[slot].first) SetPairing(t, t->pairings[slot].first, t->pairings[slot].second, slot);
 }
 
 bool AllPaired(const Tournament* t) {
@@ -150,17 +170,17 @@ bool AllPaired(const Tournament* t) {
     return true;
 }
 
-int VerdictAt(Tournament* t, int p, int q) {
+int VerdictAt(Tournament* t, int p, int q, int rules = kKeepAll, bool drawSide = true) {
     const int n = Count(t);
-    if (q < 0 || q >= n) return 0;
-    return EvaluatePairing(t, t->participants[p].id, t->participants[q].id);
+    if (p < 0 || p >= n || q < 0 || q >= n) return 0;
+    return Verdict(t, &t->participants[p], &t->participants[q], rules, drawSide);
 }
 
 } // namespace
 
 int EvaluatePairing(Tournament* t, int idA, int idB) {
     if (!t) return 0;
-    return Verdict(t, idA, idB, kKeepAll, true);
+    return Verdict(t, FindParticipant(t, idA, nullptr), FindParticipant(t, idB, nullptr), kKeepAll, true);
 }
 
 int TryPairParticipant(Tournament* t, int p) {
@@ -311,8 +331,9 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
     std::vector<std::vector<bool>> allowed(m, std::vector<bool>(m, false));
     for (int i = 0; i < m; ++i)
         for (int j = i + 1; j < m; ++j)
-            allowed[i][j] = allowed[j][i] =
-                Verdict(t, t->participants[open[i]].id, t->participants[open[j]].id, rules, false) != 0;
+            allowed[i][j] = allowed[j][i] = VerdictAt(t, open[i], open[j], rules, false) != 0;
+    for (int i = 0; i < m; ++i)
+        if (std::find(allowed[i].begin(), allowed[i].end(), true) == allowed[i].end()) return false;
     const uint32_t full = m == 32 ? ~0u : (1u << m) - 1;
     std::vector<bool> failed(size_t(1) << m, false);
     std::vector<std::pair<int, int>> chosen;
@@ -332,22 +353,48 @@ bool PairByExhaustiveSearch(Tournament* t, int rules) {
     };
     if (!solve(0)) return false;
     for (auto [i, j] : chosen)
-        PairPositions(t, open[i], open[j], Verdict(t, t->participants[open[i]].id, t->participants[open[j]].id, rules, true));
+        PairPositions(t, open[i], open[j], VerdictAt(t, open[i], open[j], rules, true));
     return true;
 }
+
+} // namespace
+
+namespace {
+
+// The meetings of the cycle for the pairing of one round (the history does not change meanwhile).
+class CycleMeetingsScope {
+public:
+    explicit CycleMeetingsScope(const Tournament* t) {
+        s_pMeetings = nullptr;
+        const int n = Count(t);
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b)
+                m_Meetings.met[a][b] = m_Meetings.met[b][a] = MetInCycle(t, a, b);
+        s_pMeetings = &m_Meetings;
+    }
+    ~CycleMeetingsScope() { s_pMeetings = nullptr; }
+    CycleMeetingsScope(const CycleMeetingsScope&) = delete;
+    CycleMeetingsScope& operator=(const CycleMeetingsScope&) = delete;
+
+private:
+    CycleMeetings m_Meetings;
+};
 
 } // namespace
 
 SwissRoundOutcome PairSwissRound(Tournament* t) {
     if (!t || !IsSwiss(t)) return kSwissNothingToPair;
     const int n = Count(t);
-    if (n < 2 || t->swissRoundsPaired > t->currentRound || t->swissRoundsPaired >= t->rounds) return kSwissNothingToPair;
+    if (n < 2 || t->swissRoundsPaired > t->currentRound || t->swissRoundsPaired >= t->rounds ||
+        t->currentRound >= t->rounds)
+        return kSwissNothingToPair;
     RecomputeStandings(t, 0);
     for (int i = 0; i < n; ++i) {
         TournamentPlayer& p = t->participants[i];
         p.opponent = 0;
         p.paired = 0;
-        if (t->currentRound == 0) p.byeRound = 0;
+        // The round is paired afresh: a bye it held before (in a file) is given again below.
+        if (t->currentRound == 0 || p.byeRound == t->currentRound + 1) p.byeRound = 0;
     }
     ClearRoundPairings(t);
     SwissRoundOutcome outcome = kSwissRulesKept;
@@ -361,6 +408,7 @@ SwissRoundOutcome PairSwissRound(Tournament* t) {
             t->participants[n - 1].paired = 1;
         }
     } else {
+        const CycleMeetingsScope meetings(t);
         for (int i = 0; i < n; ++i) t->participants[i].sideDue = GetSideDue(t, t->participants[i].id);
         if (n % 2) {
             // The lowest placed without a bye has it (the last place when all have had one).
@@ -384,6 +432,7 @@ SwissRoundOutcome PairSwissRound(Tournament* t) {
             }
         }
     }
+    WriteRoundCaptions(t);
     ++t->swissRoundsPaired;
     return outcome;
 }
@@ -419,8 +468,8 @@ int PairRoundRobinWithBit(Tournament* t, int bit) {
         for (const std::vector<BergerBoard>& round : table)
             for (const BergerBoard& board : round) {
                 if (board.first > n || board.second > n) continue; // the odd count's bye
-                SetPairing(t, secondFirst ? board.second : board.first, secondFirst ? board.first : board.second,
-                           slot++);
+                SetPairing(t, secondFirst ? board.second : board.first,
+                           secondFirst ? board.first : board.second, slot++);
             }
     }
     return 1;
@@ -441,7 +490,8 @@ int AverageOpponentRating(const Tournament* t, const TournamentPlayer* participa
     for (int i = 0; i < played; ++i) {
         const Pairing& p = t->pairings[i];
         int other = p.first == participant->id ? p.second : p.second == participant->id ? p.first : 0;
-        if (const TournamentPlayer* o = other ? PairingParticipant(mutableT, other) : nullptr) sum += o->rating;
+        if (const TournamentPlayer* o = other ? PairingParticipant(mutableT, other) : nullptr)
+            sum += o->rating;
     }
     return static_cast<int>(sum / participant->games);
 }
@@ -452,7 +502,8 @@ int HeadToHeadResult(const Tournament* t, int a, int b) {
     for (int i = 0; i < SlotCount(t); ++i) {
         const Pairing& p = t->pairings[i];
         const bool aFirst = p.first == a && p.second == b, aSecond = p.first == b && p.second == a;
-        if ((!aFirst && !aSecond) || p.result < kResultSecondWon || p.result > kResultSecondResigned) continue;
+        if ((!aFirst && !aSecond) || p.result < kResultSecondWon || p.result > kResultSecondResigned)
+            continue;
         const int winner = ResultWinnerSide(p.result);
         value = winner == 0 ? 0 : (winner == kSideFirst) == aFirst ? 1 : -1;
     }
@@ -490,7 +541,8 @@ std::vector<StandingsKey> StandingsKeys(const Tournament* t, int final) {
             int64_t headToHead = 0;
             for (int j = 0; j < n; ++j) {
                 const TournamentPlayer& o = t->participants[j];
-                if (j != i && o.score == p.score && o.wins == p.wins) headToHead += HeadToHeadResult(t, p.id, o.id);
+                if (j != i && o.score == p.score && o.wins == p.wins)
+                    headToHead += HeadToHeadResult(t, p.id, o.id);
             }
             k = {{p.score, p.wins, headToHead, 0}, p.id};
         }
@@ -540,7 +592,9 @@ int GetStandingsIndex(int place) {
 // ---- Booking results
 
 int ClassicResultFromScores(int firstScore, int secondScore) {
-    return firstScore < secondScore ? kResultSecondWon : firstScore == secondScore ? kResultDraw : kResultFirstWon;
+    return firstScore < secondScore    ? kResultSecondWon
+           : firstScore == secondScore ? kResultDraw
+                                       : kResultFirstWon;
 }
 
 int SimulatedGameScore(int rating) {

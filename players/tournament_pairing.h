@@ -25,7 +25,9 @@ int GetSideDue(const Tournament* tournament, int id);
 constexpr int kVerdictFirstPlaysFirst = 0x100;
 constexpr int kVerdictFirstPlaysSecond = 0x200;
 int EvaluatePairing(Tournament* tournament, int idA, int idB);
-// Pairs the participant at standings position p (0-based) within its score group; 1 when paired.
+// Pairs the participant at standings position p (0-based) within its score group into the round's
+// first free slot (its caption is written when PairSwissRound has paired the whole round); 1 when
+// paired.
 int TryPairParticipant(Tournament* tournament, int position);
 // Every participant without this round's bye loses its paired flag; the round's slots and later
 // ones get ids 0.

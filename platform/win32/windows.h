@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32/clipboard.h"
+#include "platform/win32/com.h"
 #include "platform/win32/commctrl.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel_file.h"
