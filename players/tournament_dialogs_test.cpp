@@ -209,6 +209,32 @@ TEST_F(TournamentDialogsTest, TheWizardRefusesWhatCannotBePlayed) {
     EXPECT_TRUE(StepsDone());
 }
 
+TEST_F(TournamentDialogsTest, TheUserCountsFromTheStartSoNoTournamentHoldsMoreThanTwentyOne) {
+    for (int i = 0; i < 18; ++i) {
+        PersonalityFixture f;
+        const std::string name = "Extra" + std::to_string(10 + i);
+        f.fileName = name + ".bmp";
+        f.displayName = name;
+        f.kind = kPersonalityFixed;
+        f.rating = 1000 + i;
+        AddPersonality(f);
+    }
+    WhenShown(kDetails, [&](HWND) { Press(Page(), kWizardNext); });
+    WhenShown(kType, [&](HWND) {
+        Press(Page(), kTypeSwiss);
+        Press(Page(), kWizardNext);
+    });
+    WhenShown(kOpponents, [&](HWND) {
+        EXPECT_EQ(ListLines(Page(), kOpponentsAvailable).size(), 24u);
+        AddOpponents(21);
+        EXPECT_EQ(ListLines(Page(), kOpponentsChosen).size(), 20u) << "the user takes the 21st place";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Page(), kOpponentsAdd)));
+        Press(Page(), kWizardCancel);
+    });
+    EXPECT_FALSE(CreateTournament(main));
+    EXPECT_TRUE(StepsDone());
+}
+
 TEST_F(TournamentDialogsTest, TheProposedNamesOfANewTournament) {
     Tournament t;
     std::snprintf(t.title, sizeof t.title, "Open");
