@@ -2,10 +2,25 @@
 // the lobby-server list's life and the remote-service table, against partners in the test.
 #include "online_sdk/service_client.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include "online_sdk/message_names.h"
 #include "online_sdk/sdk_test_support.h"
 
 namespace {
+
+// Waits, a bounded while, until the other end has taken in every byte sent on the socket (none
+// left in its send queue); false when it has not.
+bool WaitDelivered(SOCKET s) {
+    for (int i = 0; i < 10000; ++i) {
+        int unsent = 0;
+        if (ioctl(static_cast<int>(s), SIOCOUTQ, &unsent) != 0) return false;
+        if (unsent == 0) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
 
 clDataList Reply(uint8_t answered, bool binary) {
     clDataList list;
@@ -203,7 +218,9 @@ TEST_F(ConnectionLists, TagOrderLossesAndTurns) {
         SendAll(peers[0], ServiceBytes(context, LOBBY_MSG, Ints({700 + i}))); // tag 7
         SendAll(peers[1], ServiceBytes(context, LOBBY_MSG, Ints({300 + i}))); // tag 3
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Every message is in before the turns are taken.
+    ASSERT_TRUE(WaitDelivered(peers[0]));
+    ASSERT_TRUE(WaitDelivered(peers[1]));
     int32_t lost = 0;
     EXPECT_FALSE(list.FirstLostTag(lost)); // polls every connection
     std::vector<int32_t> tags;
