@@ -2,25 +2,14 @@
 // the lobby-server list's life and the remote-service table, against partners in the test.
 #include "online_sdk/service_client.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-
 #include "online_sdk/message_names.h"
 #include "online_sdk/sdk_test_support.h"
 
 namespace {
 
 // Waits, a bounded while, until the other end has taken in every byte sent on the socket (none
-// left in its send queue); false when it has not.
-bool WaitDelivered(SOCKET s) {
-    for (int i = 0; i < 10000; ++i) {
-        int unsent = 0;
-        if (ioctl(static_cast<int>(s), SIOCOUTQ, &unsent) != 0) return false;
-        if (unsent == 0) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-}
+// left in its send queue); false when it has not. Defined at the end of the file.
+bool WaitDelivered(SOCKET s);
 
 clDataList Reply(uint8_t answered, bool binary) {
     clDataList list;
@@ -483,6 +472,27 @@ TEST(ProxyHandler, ReportsBecomeServicesMessages) {
     ASSERT_TRUE(answer->m_list->GetListItem(1, inner));
     EXPECT_TRUE(inner->GetLong(2, value));
     EXPECT_EQ(value, 7);
+}
+
+} // namespace
+
+// The delivery wait reads the kernel's send queue. Its system headers come last: they name
+// FIONREAD and FIONBIO too, with other values than the platform layer's sockets.
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+// Waits, a bounded while, until the other end has taken in every byte sent on the socket (none
+// left in its send queue); false when it has not.
+bool WaitDelivered(SOCKET s) {
+    for (int i = 0; i < 10000; ++i) {
+        int unsent = 0;
+        if (ioctl(static_cast<int>(s), SIOCOUTQ, &unsent) != 0) return false;
+        if (unsent == 0) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 } // namespace
