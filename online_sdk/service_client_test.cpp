@@ -7,6 +7,10 @@
 
 namespace {
 
+// Waits, a bounded while, until the other end has taken in every byte sent on the socket (none
+// left in its send queue); false when it has not. Defined at the end of the file.
+bool WaitDelivered(SOCKET s);
+
 clDataList Reply(uint8_t answered, bool binary) {
     clDataList list;
     if (binary)
@@ -203,7 +207,9 @@ TEST_F(ConnectionLists, TagOrderLossesAndTurns) {
         SendAll(peers[0], ServiceBytes(context, LOBBY_MSG, Ints({700 + i}))); // tag 7
         SendAll(peers[1], ServiceBytes(context, LOBBY_MSG, Ints({300 + i}))); // tag 3
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Every message is in before the turns are taken.
+    ASSERT_TRUE(WaitDelivered(peers[0]));
+    ASSERT_TRUE(WaitDelivered(peers[1]));
     int32_t lost = 0;
     EXPECT_FALSE(list.FirstLostTag(lost)); // polls every connection
     std::vector<int32_t> tags;
@@ -466,6 +472,27 @@ TEST(ProxyHandler, ReportsBecomeServicesMessages) {
     ASSERT_TRUE(answer->m_list->GetListItem(1, inner));
     EXPECT_TRUE(inner->GetLong(2, value));
     EXPECT_EQ(value, 7);
+}
+
+} // namespace
+
+// The delivery wait reads the kernel's send queue. Its system headers come last: they name
+// FIONREAD and FIONBIO too, with other values than the platform layer's sockets.
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+// Waits, a bounded while, until the other end has taken in every byte sent on the socket (none
+// left in its send queue); false when it has not.
+bool WaitDelivered(SOCKET s) {
+    for (int i = 0; i < 10000; ++i) {
+        int unsent = 0;
+        if (ioctl(static_cast<int>(s), SIOCOUTQ, &unsent) != 0) return false;
+        if (unsent == 0) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 } // namespace

@@ -17,6 +17,5 @@ void ResetMentorLists();
 extern int g_nClassRoomActivity;
 // The exchange dialog 83 "Lettres à échanger", modeless over the rack grid's window.
 INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The mentor panel (pane 8) and its refresh message (its "Toujours Afficher" box and the exchange
-// dialog's cancel command are the board input's, view/board_input.h).
-constexpr UINT kMentorRefreshMessage = 0x8118;
+// The mentor panel's refresh message, its "Toujours Afficher" box and the exchange dialog's cancel
+// command are the board input's (view/board_input.h).

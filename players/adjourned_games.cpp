@@ -32,6 +32,7 @@
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
+#include "view/room_buttons.h"
 
 // The chooser of adjourned games and its controls.
 constexpr char kChooserTemplate[] = "IDD_CHOOSE_FROM_LIST";

@@ -26,6 +26,7 @@
 #include "shell/room_record.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
+#include "view/room_buttons.h"
 
 constexpr int kMessageSize = 1024;
 

@@ -17,6 +17,7 @@
 #include "view/board_view.h"
 #include "view/game_panels.h"
 #include "view/move_list_panel.h"
+#include "view/room_buttons.h"
 
 namespace play_services {
 

@@ -22,7 +22,7 @@ constexpr int kSolveNewBoardButton = 1040;
 constexpr int kSolveNewRacksButton = 1089;
 constexpr int kMentorAlwaysShowControl = 1511; // the mentor's "Toujours Afficher" box
 constexpr int kExchangeCancelCommand = 1080;   // the exchange dialog's cancel command
-constexpr UINT kPositionChangedMessage = 0x8118;
+constexpr UINT kMentorRefreshMessage = 0x8118; // to the mentor panel: the position changed, refresh
 
 // Texts of the board window.
 constexpr int kTextTileNotPutBack = 2063;

@@ -605,7 +605,7 @@ void EnableMentorButtons(bool enable) {
 }
 
 void PostMentorRefresh() {
-    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kPositionChangedMessage, 0, 0);
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
 }
 
 void RedrawSolvePanel() {

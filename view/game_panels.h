@@ -15,14 +15,8 @@ class CTileImageSet;
 
 // What the turn steps redraw and change (the bag, turn and clock panels, the rack buttons, the
 // user's comment, the restart and return, the 2D grids' pictures) is in view/view_services.h.
-// The in-game "Menu" button at the bottom right of the board window; none when it cannot be made.
-HWND CreateMenuButton();
 // Deletes the opponent's rack grid, when the panel holds one, and forgets it.
 void ReleaseOpponentRackGrid();
-// Which set of room buttons was created last: 0 none, 1 play room, 2 championship, 3 class room,
-// 4 network room.
-extern int g_nRoomButtonSet;
-// The class room's button page (0 the first).
 
 // ---- the floating game panels: bag (pane 11), turn counter (24), players 1 to 4 (20 to 23,
 // core/turn_classic.h), players list (31) and the user's comment (33). Each is made once over the

@@ -37,6 +37,8 @@ BOOL CreateClassRoomButtons(HWND boardWindow, int page);
 void CreateChampionshipButtons(HWND boardWindow);
 BOOL CreateNetworkRoomButtons(HWND boardWindow);
 
+// The in-game "Menu" button at the bottom right of the board window; none when it cannot be made.
+HWND CreateMenuButton();
 void DestroyMenuButton(HWND parent);
 void ShowMenuButton(int showCommand);
 HWND GetMenuButton();
