@@ -3,8 +3,8 @@
 // profiles dialog; a profile made in the new-profile dialog as a person fills it, connected, its
 // record read back from disk and its name on the lobby; the personality chooser of the new-game
 // dialog's computer row with the faces drawn from the faces archive, a personality chosen; then the
-// rooms not built yet (the championship and class rooms, the network game), each answering with its
-// box and the lobby back after. Each screen is saved as a PNG under
+// rooms not built yet (the championship room, the network game), each answering with its box and
+// the lobby back after, and the class room's first page. Each screen is saved as a PNG under
 // LEXADORE_E2E_PNG (default: the build's e2e folder), named "players-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
@@ -316,8 +316,6 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     } const absentRooms[] = {
         {{1369, 1377, 1424}, "Le championnat n'est pas encore disponible dans cette version de LEXADORE®.",
          "10-championship-not-yet"},
-        {{1367, 1375, 1422}, "La salle de classe n'est pas encore disponible dans cette version de LEXADORE®.",
-         "11-class-room-not-yet"},
     };
     for (const AbsentRoom& room : absentRooms) {
         SCOPED_TRACE(room.png);
@@ -334,6 +332,15 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
         EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
     }
     SavePng("12-lobby-after-the-boxes");
+
+    // The class room opens on its first page of buttons; "Retour" brings the lobby back.
+    ClickWindow(LobbyButton({1367, 1375, 1422}));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomClass && GetRoomButton(1) != nullptr; }));
+    Settle();
+    SavePng("11-class-room");
+    ClickWindow(GetRoomButton(kBackButton));
+    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
+    Settle();
 
     // The network room opens; its "En ligne" and "Réseau local" say the network game is not there
     // yet, and "Retour" brings the lobby back.

@@ -40,10 +40,6 @@ bool IsTournamentAutoPlay(const Tournament*) {
 }
 
 
-// The class room's quiz.
-void CloseQuiz() {
-    services::g_Calls.push_back("CloseQuiz");
-}
 // The network session.
 void AbortNetworkGame() {
     services::g_Calls.push_back("AbortNetworkGame");
@@ -58,7 +54,6 @@ int ExitNetworkSession(int code) {
     services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
     return code;
 }
-int g_nClassRoomActivity = -1;
 // The championship's resignation.
 void ResignGame(CGame*) {
     services::g_Calls.push_back("ResignGame");

@@ -163,6 +163,11 @@ TEST_F(RoomsTest, RoomsWithTilesOnTheirBoardsShareTheSceneSafely) {
     ASSERT_TRUE(SwitchRoom(kRoomClass));
     SetUpBoardView(Room(), 1);
     CTileGrid3D* classBoard = Board();
+    // A position of the class room's game on its board, as a lesson shows one.
+    CGame* classGame = GetGameOfRoom(kRoomClass);
+    ASSERT_NE(classGame, nullptr);
+    classGame->m_Board[7 * 16 + 7] = 'c';
+    classGame->m_Board[7 * 16 + 8] = 'a';
     Board()->SetCell('c', 7 * 16 + 7);
     Board()->SetCell('a', 7 * 16 + 8);
     ASSERT_NE(Board()->CellAt(PackCellPosition(7, 7))->tileObject, nullptr);
