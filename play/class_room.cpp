@@ -189,6 +189,8 @@ int EnterClassRoom(RoomContext* context) {
     SetModeMenu(nullptr, CommandRoutine());
     CGame* game = GetGameOfRoom(kRoomClass);
     MakeCurrentGame(game);
+    // The room's positions are written in the squares of the profile's language.
+    if (game) game->m_nLanguage = GetCurrentUserLanguage();
     // The room's own view: its grids on the board window, which the switch then shows with the
     // room's buttons on it.
     if (game && !context->boardGrid) SetUpBoardView(context, 0);
