@@ -19,6 +19,7 @@
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/window_helpers.h"
+#include "play/class_room.h"
 #include "play/in_game_tools.h"
 #include "play/panel_frame.h"
 #include "platform/skinlor/skinlor.h"
@@ -332,6 +333,7 @@ INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
         PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_SHOW);
         SetWindowTextA(window, LoadText2(kTextCommentWindowCaption));
+        ApplyTutorialFont(GetDlgItem(window, kCommentEdit));
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == kCommentReturnCommand) ReturnToGameList();

@@ -19,6 +19,7 @@
 #include "shell/pane_registry.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
+#include "play/class_room.h"
 #include "play/play_test_support.h"
 #include "players/user_record.h"
 #include "view/rooms.h"
@@ -341,6 +342,10 @@ TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
     ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
     DoubleClick(0);
     ASSERT_NE(GetPaneWindow(kCommentPane), nullptr);
+    // The comment is written in the class-room font.
+    HFONT font = reinterpret_cast<HFONT>(SendDlgItemMessageA(GetPaneWindow(kCommentPane), kCommentEdit, WM_GETFONT, 0, 0));
+    EXPECT_NE(font, nullptr);
+    EXPECT_EQ(font, GetTutorialFont());
     EXPECT_EQ(GetHistoryPosition(game), 0);
     const char* comments[] = {"A bingo through the centre.", "Bruno hooks the first E.", "Alice keeps the blank."};
     for (int position : {1, 2, 3, 2}) {
