@@ -699,3 +699,136 @@ TEST_F(DataSets, TheCurriculumAndALessonLoadFromTheirSets) {
 }
 
 } // namespace
+
+namespace {
+
+// The built data sets of the program folder, copied into the test's program folder and opened
+// in their slots: every item reads without a message.
+class BuiltDataSets : public DataSets {
+protected:
+    void SetUp() override {
+        DataSets::SetUp();
+        std::string folder;
+        MapPathToHost(GetProgramFolder(), &folder);
+        struct Set {
+            const char* name;
+            int slot;
+        } sets[] = {{kQuizzesSet, kQuizzesSlot},     {kHintsListSet, kHintsListSlot},
+                    {kHintsSet, kHintsSlot},         {kExercisesListSet, kExercisesListSlot},
+                    {kExercisesSet, kExercisesSlot}, {kCurriculumSet, kCurriculumSlot},
+                    {kTutorialsSet, kTutorialsSlot}, {kRafeVoiceSet, kRafeVoiceSlot}};
+        for (const Set& set : sets) {
+            for (const char* ext : {".idx", ".dat"}) {
+                std::filesystem::path built =
+                    std::filesystem::path(LEXADORE_BINARY_DIR) / "dist" / (std::string(set.name) + ext);
+                ASSERT_TRUE(std::filesystem::exists(built)) << built << " is made by the build";
+                std::filesystem::copy_file(built, folder + "/" + set.name + ext,
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
+            ASSERT_EQ(OpenArchiveSlot(set.name, set.slot, 1), 1) << set.name;
+        }
+        ForgetBoxes();
+    }
+    static void ForgetBoxes() {
+        MessageBoxA(nullptr, "", "", MB_OK);
+        services::g_Shown.clear();
+    }
+    static void ExpectNoBox(const std::string& what) {
+        EXPECT_STREQ(MessageBoxLastText(), "") << what;
+        EXPECT_TRUE(services::g_Shown.empty()) << what;
+    }
+    int Items(int slot) {
+        int n = 0;
+        for (;; ++n) {
+            char* text = LoadDataSetTextByIndex(n, slot, nullptr);
+            if (!text) break;
+            FreeDataSetText(text);
+        }
+        return n;
+    }
+};
+
+TEST_F(BuiltDataSets, TheCurriculumNamesLessonsThatReadWithTheirPages) {
+    char* text = GetCurriculumText();
+    ASSERT_NE(text, nullptr);
+    std::vector<CurriculumEntry> entries;
+    ASSERT_EQ(ReadCurriculum(text, &entries), kCurriculumRead);
+    FreeDataSetText(text);
+    std::vector<int> kinds(kCurriculumKeywordCount, 0);
+    int lessons = 0, pages = 0, positions = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CurriculumNode& node = entries[i].node;
+        ASSERT_GE(node.type, 0) << node.name;
+        ++kinds[static_cast<size_t>(node.type)];
+        if (node.type != kNodeTutorial && node.type != kNodeQuiz && node.type != kNodeMasters) continue;
+        LessonRecord lesson = {};
+        lesson.game = game;
+        ASSERT_TRUE(LoadLessonPages((std::string(node.name) + kLessonExtension).c_str(), &lesson))
+            << node.name;
+        ++lessons;
+        pages += lesson.pageCount;
+        int chapters = 0;
+        for (const CurriculumEntry& child : entries)
+            if (child.parent == static_cast<int>(i) && child.node.type == kNodeChapter) {
+                EXPECT_GE(child.node.firstNumber, 1);
+                EXPECT_LE(child.node.firstNumber, lesson.pageCount) << child.node.name;
+                ++chapters;
+            }
+        if (node.type == kNodeTutorial) {
+            EXPECT_GE(lesson.pageCount, 8) << node.name;
+            EXPECT_EQ(chapters, lesson.pageCount) << "a chapter per page of " << node.name;
+        } else {
+            EXPECT_GE(lesson.pageCount, 4) << node.name;
+        }
+        for (int p = 0; p < lesson.pageCount; ++p) {
+            EXPECT_NE(lesson.pages[p].text, nullptr) << node.name << " page " << p + 1;
+            positions += FilledCells(lesson.pages[p].board) > 0;
+        }
+        FreeLessonPages(&lesson);
+    }
+    for (int type = 0; type < kCurriculumKeywordCount; ++type)
+        EXPECT_GE(kinds[static_cast<size_t>(type)], 1) << CurriculumKeywords[type];
+    EXPECT_EQ(kinds[kNodeTutorial], 2);
+    EXPECT_EQ(lessons, 4);
+    EXPECT_GE(pages, 2 * 8 + 2 * 4);
+    EXPECT_GE(positions, 10);
+    ExpectNoBox("curriculum and lessons");
+    EXPECT_GT(Items(kRafeVoiceSlot), 0) << "the lessons' \"@\" lines are spoken";
+}
+
+TEST_F(BuiltDataSets, QuizItemsTipsAndExercisesReadWhole) {
+    static QuizItem items[kMaxQuizItems];
+    int quizzes = LoadQuizItems(items, kMaxQuizItems);
+    EXPECT_EQ(quizzes, 30);
+    EXPECT_EQ(quizzes, Items(kQuizzesSlot)) << "no item is skipped";
+    std::vector<int> answers(kQuizChoices + 1, 0);
+    for (int i = 0; i < quizzes; ++i) ++answers[static_cast<size_t>(items[i].answer)];
+    EXPECT_EQ(answers[0], 0);
+    for (int a = 1; a <= kQuizChoices; ++a) EXPECT_GT(answers[static_cast<size_t>(a)], 0) << a;
+    FreeQuizItems(items, quizzes);
+
+    ASSERT_EQ(LoadTipSet(&tips, game), 10);
+    int withPosition = 0;
+    for (int i = 0; i < tips.count; ++i) {
+        EXPECT_NE(tips.tips[i].text, nullptr) << i;
+        withPosition += FilledCells(tips.tips[i].board) > 0 && tips.tips[i].rack[0] != 0;
+    }
+    EXPECT_EQ(withPosition, 6);
+
+    static ExerciseSet set;
+    ASSERT_EQ(LoadExerciseSet(&set, 1), 12);
+    int filled[2] = {kPositionBoardCells, 0};
+    for (int i = 0; i < set.count; ++i) {
+        const ExerciseRecord& e = set.records[i];
+        EXPECT_NE(e.question, nullptr) << i;
+        EXPECT_NE(e.rack[0], 0) << i;
+        EXPECT_GE(e.answer.m_nLength, 2) << i;
+        filled[0] = std::min(filled[0], FilledCells(e.board));
+        filled[1] = std::max(filled[1], FilledCells(e.board));
+    }
+    EXPECT_EQ(filled[0], 0) << "from an empty board";
+    EXPECT_GE(filled[1], 30) << "to a crowded one";
+    ExpectNoBox("quizzes, tips and exercises");
+}
+
+} // namespace
