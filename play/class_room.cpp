@@ -343,6 +343,10 @@ void OpenClassRoomPanel(HWND window, int slot, int control, int titleText) {
 
 bool HandleClassRoomPanel(HWND window, int slot, int control, UINT message, WPARAM wParam, LPARAM lParam,
                           int bottomMargin, int minimumSide) {
+    // The window's own sizing while it is being made is not the slot's: the slot keeps the
+    // layout's rectangle until the window has registered and moved there.
+    bool registered = GetPaneWindow(slot) == window;
+    if (!registered && (message == WM_SIZE || message == WM_WINDOWPOSCHANGED)) return true;
     switch (message) {
     case WM_GETMINMAXINFO: {
         if (minimumSide <= 0) return false;
@@ -364,8 +368,10 @@ bool HandleClassRoomPanel(HWND window, int slot, int control, UINT message, WPAR
     case SKLR_MSG_ROLLUP_CHANGED: return HandlePanelFrame(window, slot, message, wParam, lParam, false);
     case WM_CLOSE: DestroyWindow(window); return true;
     case WM_DESTROY:
-        PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
-        PaneCommand(PANE_UNREGISTER, slot, 0);
+        if (registered) {
+            PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
+            PaneCommand(PANE_UNREGISTER, slot, 0);
+        }
         return true;
     default: return false;
     }

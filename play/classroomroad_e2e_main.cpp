@@ -43,9 +43,9 @@ const int kLobbyClassButtons[] = {1367, 1375, 1422};
 
 // ---- The data sets, read apart from the program
 
-// The items of an archive of the program folder, by name, as texts.
-std::map<std::string, std::string> ArchiveItems(const fs::path& folder, const char* name) {
-    std::map<std::string, std::string> items;
+// The items of an archive of the program folder, in the index's order, with their names.
+std::vector<std::pair<std::string, std::string>> ArchiveItemList(const fs::path& folder, const char* name) {
+    std::vector<std::pair<std::string, std::string>> items;
     std::string index = (folder / (std::string(name) + ".idx")).string();
     std::string data = (folder / (std::string(name) + ".dat")).string();
     DatFileIndex* parsed = datLoadFileIndex(HostPathToWindows(index).c_str());
@@ -55,11 +55,31 @@ std::map<std::string, std::string> ArchiveItems(const fs::path& folder, const ch
         DatItemRecord found = {};
         void* bytes = datLoadItem(HostPathToWindows(index).c_str(), HostPathToWindows(data).c_str(), record.name, parsed, &found);
         if (!bytes) continue;
-        items[record.name] = std::string(static_cast<const char*>(bytes), found.size);
+        items.push_back({record.name, std::string(static_cast<const char*>(bytes), found.size)});
         datUnloadItem(bytes);
     }
     datUnloadFileIndex(parsed);
     return items;
+}
+
+// The same by name.
+std::map<std::string, std::string> ArchiveItems(const fs::path& folder, const char* name) {
+    std::map<std::string, std::string> items;
+    for (auto& [item, text] : ArchiveItemList(folder, name)) items[item] = text;
+    return items;
+}
+
+// The first line of a game list whose game is written for a French profile.
+int FrenchGameLine(HWND list, const std::vector<std::pair<std::string, std::string>>& games) {
+    int lines = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int line = 0; line < lines; ++line) {
+        size_t item = static_cast<size_t>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+        if (item >= games.size()) continue;
+        const std::string& text = games[item].second;
+        size_t at = text.find("{LANGUAGE");
+        if (at != std::string::npos && text.find("fr", at) < text.find('}', at)) return line;
+    }
+    return -1;
 }
 
 // A French square: across the row letter then the column number, down the column number then
@@ -357,7 +377,7 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) && chosen < 0; ++i) {
         // The list names the files in order: exercise i is the list's line i.
         SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(kExerciseList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        PostMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(kExerciseList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         Settle();
         const ExerciseRecord* exercise = GetCurrentExercise(GetRoomContext(kRoomClass));
         ASSERT_NE(exercise, nullptr);
@@ -397,18 +417,19 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     Settle();
     EXPECT_EQ(LastBoxText().substr(0, 15), Utf8ToCp1252("FÉLICITATIONS !").substr(0, 15));
     SavePng("10-exercise-right");
-    ASSERT_TRUE(AnswerBox("OK"));
-    // The answer taken back and laid the other way: not the best answer.
+    ASSERT_TRUE(AnswerBox("&OK"));
+    // The answer taken back and laid one square further along its line: not the best answer.
     ClickAt(ScreenOfButton(kSlotCancel));
     Settle();
     board = ShownBoard();
-    lay(down ? column : column, down ? row : row, !down);
+    int shift = (down ? row : column) + static_cast<int>(word.size()) < 15 ? 1 : -1;
+    lay(down ? column : column + shift, down ? row + shift : row, down);
     ClickAt(ScreenOfButton(kSlotPlay));
     ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; }));
     Settle();
     EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Ce n'est pas la meilleure réponse."));
     SavePng("11-exercise-wrong");
-    ASSERT_TRUE(AnswerBox("OK"));
+    ASSERT_TRUE(AnswerBox("&OK"));
 
     // ---- Conseils: a tip with its board and rack.
     BackToTutorialPage("Exercices");
@@ -419,7 +440,7 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     bool tipWithBoard = false;
     for (int i = 0; i < GetTipCount() && !tipWithBoard; ++i) {
         SendMessageA(tips, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        SendMessageA(GetParent(tips), WM_COMMAND, MAKEWPARAM(kTipList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(tips));
+        PostMessageA(GetParent(tips), WM_COMMAND, MAKEWPARAM(kTipList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(tips));
         Settle();
         std::vector<uint8_t> shown = ShownBoard();
         tipWithBoard = shown != std::vector<uint8_t>(kPositionBoardCells, 0) &&
@@ -437,20 +458,28 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     HWND games = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
     ASSERT_GT(SendMessageA(games, LB_GETCOUNT, 0, 0), 0);
     SavePng("13-commented-games");
-    SendMessageA(games, LB_SETCURSEL, 0, 0);
-    SendMessageA(GetParent(games), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(games));
+    int gameLine = FrenchGameLine(games, ArchiveItemList(m_Dist, kCommentedGamesSet));
+    ASSERT_GE(gameLine, 0) << "a commented game in French";
+    SendMessageA(games, LB_SETCURSEL, static_cast<WPARAM>(gameLine), 0);
+    PostMessageA(GetParent(games), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(games));
     ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kCommentPane) != nullptr; }));
     Settle();
     CGame* classGame = GetGameOfRoom(kRoomClass);
     HWND moves = GetPaneWindow(kMoveListSlot);
     ASSERT_NE(moves, nullptr);
+    SavePng("14-commented-game");
+    // The move list's "|>" steps through the game; from the first move on each position shows
+    // its move's comment.
     std::vector<std::string> comments;
-    for (int step = 0; step < 3 && GetHistoryPosition(classGame) + 1 < GetHistoryCount(classGame); ++step) {
+    for (int step = 0; step < 4 && GetHistoryPosition(classGame) + 1 < GetHistoryCount(classGame); ++step) {
+        int before = GetHistoryPosition(classGame);
         ClickWindow(GetDlgItem(moves, kMoveListForwardButton));
-        ASSERT_TRUE(AdvanceUntil([&] { return !ControlText(GetPaneWindow(kCommentPane), kCommentEdit).empty(); }, 250));
+        ASSERT_TRUE(AdvanceUntil([&] { return GetHistoryPosition(classGame) > before; }, 250));
         Settle();
+        if (GetHistoryPosition(classGame) < 2) continue;
         comments.push_back(ControlText(GetPaneWindow(kCommentPane), kCommentEdit));
-        if (step == 0) SavePng("14-commented-game-step");
+        EXPECT_FALSE(comments.back().empty()) << "position " << GetHistoryPosition(classGame);
+        if (comments.size() == 1) SavePng("15-commented-game-step");
     }
     ASSERT_GE(comments.size(), 2u);
     EXPECT_NE(comments[0], comments[1]) << "each move its own comment";
@@ -473,14 +502,16 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     Settle();
     EXPECT_EQ(GetMainMenu(), GetLibraryMenu());
     ASSERT_NE(GetMainMenu(), nullptr) << "menu 1870 over the library";
-    SavePng("15-library");
+    SavePng("16-library");
     HWND library = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
     ASSERT_GT(SendMessageA(library, LB_GETCOUNT, 0, 0), 0);
-    SendMessageA(library, LB_SETCURSEL, 0, 0);
-    SendMessageA(GetParent(library), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(library));
+    int libraryLine = FrenchGameLine(library, ArchiveItemList(m_Dist, kLibrarySet));
+    ASSERT_GE(libraryLine, 0) << "a library game in French";
+    SendMessageA(library, LB_SETCURSEL, static_cast<WPARAM>(libraryLine), 0);
+    PostMessageA(GetParent(library), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(library));
     ASSERT_TRUE(WaitUntil([] { return !IsWindowVisible(GetPaneWindow(kGameListPane)); }));
     Settle();
-    SavePng("16-library-game");
+    SavePng("17-library-game");
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kClassRoomLoadGameCommand, 0);
     ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(GetPaneWindow(kGameListPane)); })) << "Load game: the list again";
     Settle();
@@ -488,13 +519,13 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kGameListPane) == nullptr && GetRoomButton(1) != nullptr; }));
     Settle();
     EXPECT_EQ(GetMainMenu(), nullptr) << "Quit: the menu goes with the library";
-    SavePng("17-library-quit");
+    SavePng("18-library-quit");
 
     // ---- The quiz, sent command 4 of the first page: five verdicts, closed from the in-game menu.
     PostMessageA(g_hBoardWnd, WM_COMMAND, 4, 0);
     ASSERT_TRUE(WaitUntil([] { return GetQuizWindow() != nullptr && GetCurrentQuizItem() >= 0; }));
     Settle();
-    SavePng("18-quiz");
+    SavePng("19-quiz");
     HWND quiz = GetQuizWindow();
     int verdicts = 0;
     for (int i = 0; i < 5; ++i) {
@@ -509,8 +540,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
         ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; }));
         Settle();
         EXPECT_EQ(LastBoxText(), Utf8ToCp1252(i == 0 ? "Ce n'est pas la bonne réponse." : "C'est la bonne réponse."));
-        if (i < 2) SavePng(i == 0 ? "19-quiz-wrong" : "20-quiz-right");
-        ASSERT_TRUE(AnswerBox("OK"));
+        if (i < 2) SavePng(i == 0 ? "20-quiz-wrong" : "21-quiz-right");
+        ASSERT_TRUE(AnswerBox("&OK"));
         ++verdicts;
     }
     EXPECT_EQ(verdicts, 5);
@@ -521,7 +552,7 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     ASSERT_TRUE(AnswerBox("&Oui"));
     ASSERT_TRUE(WaitUntil([] { return GetQuizWindow() == nullptr && GetRoomButton(1) != nullptr; }));
     Settle();
-    SavePng("21-quiz-closed");
+    SavePng("22-quiz-closed");
     SetMessageBoxObserver(nullptr);
 }
 

@@ -329,7 +329,8 @@ INT_PTR CALLBACK LessonDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     }
     case WM_WINDOWPOSCHANGED:
-        PaneCommand(PANE_SET_RECT_POS, kLessonPane, lParam);
+        // Not the slot's rectangle before the window has registered and taken it.
+        if (GetPaneWindow(kLessonPane) == window) PaneCommand(PANE_SET_RECT_POS, kLessonPane, lParam);
         LayOutLessonWindow(window);
         return TRUE;
     case WM_KEYDOWN:
