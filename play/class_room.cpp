@@ -116,7 +116,7 @@ void OpenRulesActivity() {
     CloseCommentedGames();
     CloseTips();
     g_nClassRoomActivity = kActivityRules;
-    if (!GetPaneWindow(kCurriculumPane)) OpenRules(MainWindow(), GetModuleHandleA(nullptr));
+    if (!GetPaneWindow(PANE_CURRICULUM)) OpenRules(MainWindow(), GetModuleHandleA(nullptr));
     SetUpBoardView(CurrentContext(), 1);
     HideRackObjects();
     ResetFramePositions();
@@ -200,7 +200,7 @@ int EnterClassRoom(RoomContext* context) {
 }
 
 int LeaveClassRoom(RoomContext* context) {
-    if (HWND lesson = GetPaneWindow(kLessonPane)) ShowWindow(lesson, SW_HIDE);
+    if (HWND lesson = GetPaneWindow(PANE_LESSON)) ShowWindow(lesson, SW_HIDE);
     ShowRulesWindows(0);
     if (context && context->boardGrid) context->boardGrid->HideWindow();
     EnableAccelerators(TRUE);
@@ -284,7 +284,7 @@ BOOL ClassRoomLibraryCommand(HWND, WPARAM wParam, LPARAM) {
 
 void CloseRules() {
     ShowRulesWindows(0);
-    for (int slot : {kCurriculumPane, kLessonPane})
+    for (int slot : {PANE_CURRICULUM, PANE_LESSON})
         if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
     ClearRoomGrids(CurrentContext());
     ReleaseSceneObjects();

@@ -47,6 +47,8 @@ ClassRoomState* GetClassRoomState();
 int EnterClassRoom(RoomContext* context);
 int LeaveClassRoom(RoomContext* context);
 int DestroyClassRoomState(RoomContext* context, int current);
+// Registers the class room's routines and its buttons' commands into the room table.
+void RegisterClassRoom();
 
 // The mode command routine of the class room: TRUE when it handled the command.
 BOOL ClassRoomCommand(HWND window, WPARAM wParam, LPARAM lParam);

@@ -144,7 +144,7 @@ protected:
             Pump();
         }
     }
-    HWND Tree() { return GetDlgItem(GetPaneWindow(kCurriculumPane), kCurriculumTree); }
+    HWND Tree() { return GetDlgItem(GetPaneWindow(PANE_CURRICULUM), kCurriculumTree); }
     HTREEITEM Item(HTREEITEM from, UINT relation) {
         return reinterpret_cast<HTREEITEM>(SendMessageA(Tree(), TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
     }
@@ -152,7 +152,7 @@ protected:
         CurriculumNode* node = GetSelectedCurriculumNode(GetCurriculumWindow());
         return node ? node->name : "";
     }
-    HWND Lesson() { return GetPaneWindow(kLessonPane); }
+    HWND Lesson() { return GetPaneWindow(PANE_LESSON); }
     std::string TextOf(HWND window, int id = 0) {
         char text[1024] = "";
         if (id)
@@ -290,11 +290,11 @@ TEST_F(ClassRoomTest, EachActivityOpensOnceAndClosesTheOthers) {
         std::vector<int> panes;
         int gameType;
     } const cases[] = {
-        {kActivityRules, {kCurriculumPane, kLessonPane}, kGameRules},
-        {kActivityTips, {kTipListPane, kTipTextPane}, kGameHints},
-        {kActivityExercises, {kExerciseListPane, kExerciseQuestionPane}, kGameExercises},
-        {kActivityCommentedGames, {kGameListPane}, kGameTypeNone},
-        {kActivityRules, {kCurriculumPane, kLessonPane}, kGameRules},
+        {kActivityRules, {PANE_CURRICULUM, PANE_LESSON}, kGameRules},
+        {kActivityTips, {PANE_HINTS_LIST, PANE_HINT}, kGameHints},
+        {kActivityExercises, {PANE_EXERCISES_LIST, PANE_EXERCISE_QUESTION}, kGameExercises},
+        {kActivityCommentedGames, {PANE_COMMENTED_GAMES_LIST}, kGameTypeNone},
+        {kActivityRules, {PANE_CURRICULUM, PANE_LESSON}, kGameRules},
     };
     std::vector<int> previous;
     for (const Case& c : cases) {
@@ -341,17 +341,17 @@ TEST_F(ClassRoomTest, TheLibraryMenuIsLoadedOnceAndQuitTakesItAwayWithTheLibrary
     EXPECT_EQ(GetMainMenu(), menu);
     EnterLibrary();
     EXPECT_EQ(g_nClassRoomActivity, kActivityLibrary);
-    ASSERT_NE(GetPaneWindow(kGameListPane), nullptr);
+    ASSERT_NE(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), nullptr);
     EXPECT_EQ(ClassGame()->m_nListKind, kListLibrary);
     EXPECT_EQ(ClassRoomLibraryCommand(main, kClassRoomLoadGameCommand, 0), TRUE);
-    EXPECT_TRUE(IsPaneVisible(kGameListPane)) << "Load game goes back to the list";
+    EXPECT_TRUE(IsPaneVisible(PANE_COMMENTED_GAMES_LIST)) << "Load game goes back to the list";
     EXPECT_EQ(ClassRoomCommand(main, CMD_IN_GAME_MENU, 0), FALSE) << "Escape is the main window's";
     // Quit: the library closes and the first page of buttons comes back with no menu bar, although
     // the class room is already the current room.
     Command(kClassRoomQuitCommand);
     EXPECT_EQ(GetMainMenu(), nullptr);
     EXPECT_EQ(g_nClassRoomActivity, kActivityNone);
-    EXPECT_EQ(GetPaneWindow(kGameListPane), nullptr);
+    EXPECT_EQ(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), nullptr);
     EXPECT_NE(GetRoomButton(1), nullptr);
     EXPECT_EQ(GetRoomContext(kRoomClass)->menu, -1) << "the first page's marker";
     // Opening the library again installs the same menu.
@@ -500,7 +500,7 @@ TEST_F(ClassRoomTest, ExercisesAreJudgedByThePlayOfTheMoveEntry) {
     Command(kActivityExercises);
     ASSERT_EQ(GetExerciseCount(), 2);
     EXPECT_EQ(GetCurrentExercise(GetRoomContext(kRoomClass)), nullptr) << "none before a choice";
-    HWND list = GetPaneWindow(kExerciseListPane);
+    HWND list = GetPaneWindow(PANE_EXERCISES_LIST);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendDlgItemMessageA(list, kExerciseList, LB_GETCOUNT, 0, 0), 2);
     CGame* game = GetCurrentGame();
@@ -525,7 +525,7 @@ TEST_F(ClassRoomTest, ExercisesAreJudgedByThePlayOfTheMoveEntry) {
     Put(expected, 3, 7, false, "maison");
     EXPECT_EQ(ShownBoard(), expected);
     EXPECT_EQ(RackLetters(), "ouxyzab");
-    EXPECT_EQ(TextOf(GetPaneWindow(kExerciseQuestionPane), kExerciseQuestionEdit), "Ou placer OU ?\r\n");
+    EXPECT_EQ(TextOf(GetPaneWindow(PANE_EXERCISE_QUESTION), kExerciseQuestionEdit), "Ou placer OU ?\r\n");
 
     struct Case {
         int column, row;
@@ -553,13 +553,13 @@ TEST_F(ClassRoomTest, ATipShowsItsTextBoardAndRack) {
     EnterRoom();
     Command(kActivityTips);
     ASSERT_EQ(GetTipCount(), 2);
-    HWND list = GetPaneWindow(kTipListPane);
+    HWND list = GetPaneWindow(PANE_HINTS_LIST);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendDlgItemMessageA(list, kTipList, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(ClassGame()->m_nGameType, kGameHints);
     for (int pass = 0; pass < 2; ++pass) {
         ShowTip(0);
-        EXPECT_EQ(TextOf(GetPaneWindow(kTipTextPane), kTipTextEdit), "Jouez au centre.");
+        EXPECT_EQ(TextOf(GetPaneWindow(PANE_HINT), kTipTextEdit), "Jouez au centre.");
         std::vector<uint8_t> expected(kPositionBoardCells, 0);
         Put(expected, 3, 7, false, "maison");
         EXPECT_EQ(ShownBoard(), expected) << "the same position each time";
@@ -567,12 +567,12 @@ TEST_F(ClassRoomTest, ATipShowsItsTextBoardAndRack) {
     }
     // A tip whose moves cannot be read keeps its text, with an empty board and rack.
     ShowTip(1);
-    EXPECT_EQ(TextOf(GetPaneWindow(kTipTextPane), kTipTextEdit), "Une position fausse.");
+    EXPECT_EQ(TextOf(GetPaneWindow(PANE_HINT), kTipTextEdit), "Une position fausse.");
     EXPECT_EQ(ShownBoard(), std::vector<uint8_t>(kPositionBoardCells, 0));
     EXPECT_EQ(RackLetters(), "");
     CloseTips();
     EXPECT_EQ(GetTipCount(), 0);
-    EXPECT_EQ(GetPaneWindow(kTipListPane), nullptr);
+    EXPECT_EQ(GetPaneWindow(PANE_HINTS_LIST), nullptr);
     EXPECT_EQ(g_nClassRoomActivity, kActivityNone);
 }
 

@@ -281,9 +281,9 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     Settle();
     SavePng("02-tutorial-page");
     OpenActivity(0);
-    ASSERT_TRUE(WaitUntil([] { return GetCurriculumWindow() != nullptr && GetPaneWindow(kLessonPane) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetCurriculumWindow() != nullptr && GetPaneWindow(PANE_LESSON) != nullptr; }));
     Settle();
-    HWND lesson = GetPaneWindow(kLessonPane);
+    HWND lesson = GetPaneWindow(PANE_LESSON);
     EXPECT_TRUE(IsWindowVisible(GetCurriculumWindow()));
     EXPECT_TRUE(IsWindowVisible(lesson));
     SavePng("03-rules");
@@ -367,9 +367,9 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     BackToTutorialPage("Règles");
     EXPECT_EQ(GetCurriculumWindow(), nullptr) << "Rules closed";
     OpenActivity(2);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kExerciseListPane) != nullptr && GetExerciseCount() > 0; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_EXERCISES_LIST) != nullptr && GetExerciseCount() > 0; }));
     Settle();
-    HWND list = GetDlgItem(GetPaneWindow(kExerciseListPane), kExerciseList);
+    HWND list = GetDlgItem(GetPaneWindow(PANE_EXERCISES_LIST), kExerciseList);
     SavePng("08-exercises");
     // The first exercise whose answer needs no blank: its word and square from its file.
     int chosen = -1;
@@ -434,9 +434,9 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     // ---- Conseils: a tip with its board and rack.
     BackToTutorialPage("Exercices");
     OpenActivity(1);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kTipListPane) != nullptr && GetTipCount() > 0; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_HINTS_LIST) != nullptr && GetTipCount() > 0; }));
     Settle();
-    HWND tips = GetDlgItem(GetPaneWindow(kTipListPane), kTipList);
+    HWND tips = GetDlgItem(GetPaneWindow(PANE_HINTS_LIST), kTipList);
     bool tipWithBoard = false;
     for (int i = 0; i < GetTipCount() && !tipWithBoard; ++i) {
         SendMessageA(tips, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
@@ -447,25 +447,25 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
                        RackLetters().find_first_not_of('_') != std::string::npos;
     }
     EXPECT_TRUE(tipWithBoard) << "a tip shows a board and a rack";
-    EXPECT_FALSE(ControlText(GetPaneWindow(kTipTextPane), kTipTextEdit).empty());
+    EXPECT_FALSE(ControlText(GetPaneWindow(PANE_HINT), kTipTextEdit).empty());
     SavePng("12-tip");
 
     // ---- Parties commentées: a game stepped with its comments.
     BackToTutorialPage("Conseils");
     OpenActivity(3);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kGameListPane) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) != nullptr; }));
     Settle();
-    HWND games = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
+    HWND games = GetDlgItem(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), kGameListBox);
     ASSERT_GT(SendMessageA(games, LB_GETCOUNT, 0, 0), 0);
     SavePng("13-commented-games");
     int gameLine = FrenchGameLine(games, ArchiveItemList(m_Dist, kCommentedGamesSet));
     ASSERT_GE(gameLine, 0) << "a commented game in French";
     SendMessageA(games, LB_SETCURSEL, static_cast<WPARAM>(gameLine), 0);
     PostMessageA(GetParent(games), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(games));
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kCommentPane) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS) != nullptr; }));
     Settle();
     CGame* classGame = GetGameOfRoom(kRoomClass);
-    HWND moves = GetPaneWindow(kMoveListSlot);
+    HWND moves = GetPaneWindow(PANE_MOVE_LIST);
     ASSERT_NE(moves, nullptr);
     SavePng("14-commented-game");
     // The move list's "|>" steps through the game; from the first move on each position shows
@@ -477,7 +477,7 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
         ASSERT_TRUE(AdvanceUntil([&] { return GetHistoryPosition(classGame) > before; }, 250));
         Settle();
         if (GetHistoryPosition(classGame) < 2) continue;
-        comments.push_back(ControlText(GetPaneWindow(kCommentPane), kCommentEdit));
+        comments.push_back(ControlText(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), kCommentEdit));
         EXPECT_FALSE(comments.back().empty()) << "position " << GetHistoryPosition(classGame);
         if (comments.size() == 1) SavePng("15-commented-game-step");
     }
@@ -498,25 +498,25 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     ClickWindow(GetRoomButton(2));
     Settle();
     DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kGameListPane) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) != nullptr; }));
     Settle();
     EXPECT_EQ(GetMainMenu(), GetLibraryMenu());
     ASSERT_NE(GetMainMenu(), nullptr) << "menu 1870 over the library";
     SavePng("16-library");
-    HWND library = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
+    HWND library = GetDlgItem(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), kGameListBox);
     ASSERT_GT(SendMessageA(library, LB_GETCOUNT, 0, 0), 0);
     int libraryLine = FrenchGameLine(library, ArchiveItemList(m_Dist, kLibrarySet));
     ASSERT_GE(libraryLine, 0) << "a library game in French";
     SendMessageA(library, LB_SETCURSEL, static_cast<WPARAM>(libraryLine), 0);
     PostMessageA(GetParent(library), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(library));
-    ASSERT_TRUE(WaitUntil([] { return !IsWindowVisible(GetPaneWindow(kGameListPane)); }));
+    ASSERT_TRUE(WaitUntil([] { return !IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)); }));
     Settle();
     SavePng("17-library-game");
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kClassRoomLoadGameCommand, 0);
-    ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(GetPaneWindow(kGameListPane)); })) << "Load game: the list again";
+    ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)); })) << "Load game: the list again";
     Settle();
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kClassRoomQuitCommand, 0);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(kGameListPane) == nullptr && GetRoomButton(1) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) == nullptr && GetRoomButton(1) != nullptr; }));
     Settle();
     EXPECT_EQ(GetMainMenu(), nullptr) << "Quit: the menu goes with the library";
     SavePng("18-library-quit");

@@ -106,7 +106,7 @@ CurriculumNode* TutorialAbove(HWND tree, HTREEITEM item) {
 
 void EmptyLessonWindow() {
     if (!GetLessonRecord(GetCurrentRoom())) return;
-    if (HWND lesson = GetPaneWindow(kLessonPane)) {
+    if (HWND lesson = GetPaneWindow(PANE_LESSON)) {
         SetDlgItemTextA(lesson, kLessonText, "");
         SetDlgItemTextA(lesson, kLessonPageLabel, "");
     }
@@ -162,13 +162,13 @@ bool OpenRules(HWND mainWindow, HINSTANCE instance) {
 void ShowRulesWindows(int show) {
     if (IsQuitInProgress()) return;
     if (HWND window = GetCurriculumWindow()) ShowWindow(window, show ? SW_SHOW : SW_HIDE);
-    PaneCommand(PANE_SHOW, kCurriculumPane, show ? PANE_SHOW_SHOW : PANE_SHOW_HIDE);
-    PaneCommand(PANE_SHOW, kLessonPane, show ? PANE_SHOW_SHOW : PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_CURRICULUM, show ? PANE_SHOW_SHOW : PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_LESSON, show ? PANE_SHOW_SHOW : PANE_SHOW_HIDE);
     if (show) EnableMainWindowInput(TRUE);
 }
 
 HWND GetCurriculumWindow() {
-    return GetPaneWindow(kCurriculumPane);
+    return GetPaneWindow(PANE_CURRICULUM);
 }
 
 CurriculumNode* GetSelectedCurriculumNode(HWND window) {
@@ -184,7 +184,7 @@ INT_PTR CALLBACK CurriculumDlgProc(HWND window, UINT message, WPARAM wParam, LPA
         s_hCurriculum = window;
         FreeDataSetText(s_pCurriculumText);
         s_pCurriculumText = GetCurriculumText();
-        OpenClassRoomPanel(window, kCurriculumPane, kCurriculumTree, kTextCurriculumTitle);
+        OpenClassRoomPanel(window, PANE_CURRICULUM, kCurriculumTree, kTextCurriculumTitle);
         if (!FillCurriculumTree(Tree(window))) {
             DestroyWindow(window);
             return FALSE;
@@ -217,16 +217,16 @@ INT_PTR CALLBACK CurriculumDlgProc(HWND window, UINT message, WPARAM wParam, LPA
         FreeAllNodes(Tree(window));
         FreeDataSetText(s_pCurriculumText);
         s_pCurriculumText = nullptr;
-        if (GetPaneWindow(kCurriculumPane) == window) {
-            PaneCommand(PANE_SHOW, kCurriculumPane, PANE_SHOW_HIDE);
-            PaneCommand(PANE_UNREGISTER, kCurriculumPane, 0);
+        if (GetPaneWindow(PANE_CURRICULUM) == window) {
+            PaneCommand(PANE_SHOW, PANE_CURRICULUM, PANE_SHOW_HIDE);
+            PaneCommand(PANE_UNREGISTER, PANE_CURRICULUM, 0);
         }
         CloseArchiveSlot(kCurriculumSlot);
         if (s_hCurriculum == window) s_hCurriculum = nullptr;
         s_bReady = false;
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, kCurriculumPane, kCurriculumTree, message, wParam, lParam,
+        bool handled = HandleClassRoomPanel(window, PANE_CURRICULUM, kCurriculumTree, message, wParam, lParam,
                                             kTreeBottomMargin);
         return handled ? TRUE : FALSE;
     }
@@ -234,8 +234,8 @@ INT_PTR CALLBACK CurriculumDlgProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void UpdateLessonNavButtons() {
-    HWND lesson = GetPaneWindow(kLessonPane);
-    HWND curriculum = GetPaneWindow(kCurriculumPane);
+    HWND lesson = GetPaneWindow(PANE_LESSON);
+    HWND curriculum = GetPaneWindow(PANE_CURRICULUM);
     if (!lesson || !curriculum) return;
     HWND tree = Tree(curriculum);
     HTREEITEM item = SelectedItem(tree);

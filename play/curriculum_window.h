@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/pane_registry.h"
 
 struct CurriculumNode;
 
-constexpr int kCurriculumPane = 4;
 constexpr char kCurriculumDialog[] = "IDD_CURRICULUM";
 constexpr char kTreatiseDialog[] = "TREATISE_DLG";
 constexpr int kCurriculumTree = 4052;

@@ -53,7 +53,7 @@ void LoadAllExercises() {
     ExerciseSet& set = Exercises();
     std::memset(static_cast<void*>(&set), 0, sizeof set);
     LoadExerciseSet(&set, game->m_nLanguage);
-    if (HWND window = GetPaneWindow(kExerciseListPane)) FillExerciseList(window);
+    if (HWND window = GetPaneWindow(PANE_EXERCISES_LIST)) FillExerciseList(window);
 }
 
 void CloseWindowOf(int slot) {
@@ -91,8 +91,8 @@ void OpenExercises() {
         return;
     }
     LoadAllExercises();
-    PaneCommand(PANE_SHOW, kExerciseListPane, PANE_SHOW_SHOW);
-    PaneCommand(PANE_SHOW, kExerciseQuestionPane, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_EXERCISES_LIST, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_EXERCISE_QUESTION, PANE_SHOW_SHOW);
     ResetRoomPlayers(kRoomClass);
     if (CGame* game = GetGameOfRoom(kRoomClass)) {
         game->m_nGameType = kGameExercises;
@@ -105,8 +105,8 @@ void OpenExercises() {
 }
 
 void CloseExercises() {
-    CloseWindowOf(kExerciseListPane);
-    CloseWindowOf(kExerciseQuestionPane);
+    CloseWindowOf(PANE_EXERCISES_LIST);
+    CloseWindowOf(PANE_EXERCISE_QUESTION);
     if (RoomContext* room = GetRoomContext(kRoomClass))
         for (CTileGrid3D* grid : {room->boardGrid, room->workGrid, room->rackGrid})
             if (grid) grid->Clear();
@@ -136,7 +136,7 @@ void ShowExercise(int n) {
         if (room && room->rackGrid) FillRackGrid(room->rackGrid, player->m_Rack);
     }
     if (room && room->workGrid) room->workGrid->Clear();
-    if (HWND question = GetPaneWindow(kExerciseQuestionPane))
+    if (HWND question = GetPaneWindow(PANE_EXERCISE_QUESTION))
         SetDlgItemTextA(question, kExerciseQuestionEdit, exercise.question ? exercise.question : "");
     if (ClassRoomState* state = GetClassRoomState()) state->exercise = &exercise;
 }
@@ -144,8 +144,8 @@ void ShowExercise(int n) {
 INT_PTR CALLBACK ExerciseListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenClassRoomPanel(window, kExerciseListPane, kExerciseList, kTextExerciseListTitle);
-        PaneCommand(PANE_SHOW, kExerciseListPane, PANE_SHOW_SHOW);
+        OpenClassRoomPanel(window, PANE_EXERCISES_LIST, kExerciseList, kTextExerciseListTitle);
+        PaneCommand(PANE_SHOW, PANE_EXERCISES_LIST, PANE_SHOW_SHOW);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == kExerciseList && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -155,7 +155,7 @@ INT_PTR CALLBACK ExerciseListDlgProc(HWND window, UINT message, WPARAM wParam, L
         }
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, kExerciseListPane, kExerciseList, message, wParam, lParam);
+        bool handled = HandleClassRoomPanel(window, PANE_EXERCISES_LIST, kExerciseList, message, wParam, lParam);
         return handled ? TRUE : FALSE;
     }
     }
@@ -164,11 +164,11 @@ INT_PTR CALLBACK ExerciseListDlgProc(HWND window, UINT message, WPARAM wParam, L
 INT_PTR CALLBACK ExerciseTextDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenClassRoomPanel(window, kExerciseQuestionPane, kExerciseQuestionEdit, kTextExerciseQuestionTitle);
-        PaneCommand(PANE_SHOW, kExerciseQuestionPane, PANE_SHOW_HIDE);
+        OpenClassRoomPanel(window, PANE_EXERCISE_QUESTION, kExerciseQuestionEdit, kTextExerciseQuestionTitle);
+        PaneCommand(PANE_SHOW, PANE_EXERCISE_QUESTION, PANE_SHOW_HIDE);
         return TRUE;
     case WM_CLOSE:
-        PaneCommand(PANE_UNREGISTER, kExerciseQuestionPane, 0);
+        PaneCommand(PANE_UNREGISTER, PANE_EXERCISE_QUESTION, 0);
         DestroyWindow(window);
         return TRUE;
     case WM_DESTROY: return TRUE;
@@ -182,7 +182,7 @@ INT_PTR CALLBACK ExerciseTextDlgProc(HWND window, UINT message, WPARAM wParam, L
         return FALSE;
     }
     default: {
-        bool handled = HandleClassRoomPanel(window, kExerciseQuestionPane, kExerciseQuestionEdit, message, wParam,
+        bool handled = HandleClassRoomPanel(window, PANE_EXERCISE_QUESTION, kExerciseQuestionEdit, message, wParam,
                                             lParam, 2, 0);
         return handled ? TRUE : FALSE;
     }

@@ -4,6 +4,7 @@
 
 #include "core/move_record.h"
 #include "platform/win32/windows.h"
+#include "shell/pane_registry.h"
 
 struct RoomContext;
 
@@ -19,10 +20,8 @@ ExerciseRecord* GetCurrentExercise(RoomContext* classRoom);
 
 constexpr int kExerciseListDialog = 1771;
 constexpr int kExerciseList = 1772;
-constexpr int kExerciseListPane = 32;
 constexpr int kExerciseQuestionDialog = 1587;
 constexpr int kExerciseQuestionEdit = 1583;
-constexpr int kExerciseQuestionPane = 26;
 constexpr int kTextExerciseListTitle = 3000;
 constexpr int kTextExerciseQuestionTitle = 3004;
 

@@ -214,7 +214,7 @@ void StoreWindowRect(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     int size[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    PaneCommand(PANE_SET_RECT_SIZE, kLessonPane, reinterpret_cast<LPARAM>(size));
+    PaneCommand(PANE_SET_RECT_SIZE, PANE_LESSON, reinterpret_cast<LPARAM>(size));
 }
 
 } // namespace
@@ -255,7 +255,7 @@ void OpenLesson(const char* name, int startPage, HWND, int quiz) {
     state->lesson = lesson;
     char fileName[kLessonNameSize + 8];
     std::snprintf(fileName, sizeof fileName, "%s%s", name, kLessonExtension);
-    HWND window = GetPaneWindow(kLessonPane);
+    HWND window = GetPaneWindow(PANE_LESSON);
     bool loaded = window && SendMessageA(window, kLoadLessonMessage, 0, reinterpret_cast<LPARAM>(fileName)) != 0;
     if (!loaded) {
         EnableMenuAndAccelerators(1);
@@ -317,8 +317,8 @@ void EnableMenuAndAccelerators(int on) {
 INT_PTR CALLBACK LessonDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenClassRoomPanel(window, kLessonPane, kLessonText, kTextLessonTitle);
-        PaneCommand(PANE_SHOW, kLessonPane, PANE_SHOW_SHOW);
+        OpenClassRoomPanel(window, PANE_LESSON, kLessonText, kTextLessonTitle);
+        PaneCommand(PANE_SHOW, PANE_LESSON, PANE_SHOW_SHOW);
         LayOutLessonWindow(window);
         UpdateLessonNavButtons();
         return TRUE;
@@ -330,7 +330,7 @@ INT_PTR CALLBACK LessonDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case WM_WINDOWPOSCHANGED:
         // Not the slot's rectangle before the window has registered and taken it.
-        if (GetPaneWindow(kLessonPane) == window) PaneCommand(PANE_SET_RECT_POS, kLessonPane, lParam);
+        if (GetPaneWindow(PANE_LESSON) == window) PaneCommand(PANE_SET_RECT_POS, PANE_LESSON, lParam);
         LayOutLessonWindow(window);
         return TRUE;
     case WM_KEYDOWN:
@@ -368,14 +368,14 @@ INT_PTR CALLBACK LessonDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         KillTimer(window, kPageReadyTimer);
         CloseLesson(GetCurrentRoom(), GetLessonRecord(GetCurrentRoom()), 0);
         CloseArchiveSlot(kTutorialsSlot);
-        PaneCommand(PANE_SHOW, kLessonPane, PANE_SHOW_HIDE);
-        PaneCommand(PANE_UNREGISTER, kLessonPane, 0);
+        PaneCommand(PANE_SHOW, PANE_LESSON, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, PANE_LESSON, 0);
         EnableMenuAndAccelerators(1);
         EnableMainWindowInput(TRUE);
         ShowPositionOnBoard(nullptr, nullptr);
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, kLessonPane, 0, message, wParam, lParam, 2, 0);
+        bool handled = HandleClassRoomPanel(window, PANE_LESSON, 0, message, wParam, lParam, 2, 0);
         return handled ? TRUE : FALSE;
     }
     }

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "platform/win32/windows.h"
+#include "shell/pane_registry.h"
 
 struct LessonRecord;
 
-constexpr int kLessonPane = 3;
 constexpr int kLessonDialog = 1248;
 constexpr int kLessonPageLabel = 315;
 constexpr int kLessonText = 369;

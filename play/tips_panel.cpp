@@ -22,7 +22,7 @@ namespace {
 TipSet s_Tips = {};
 
 void LoadTips() {
-    HWND list = GetPaneWindow(kTipListPane);
+    HWND list = GetPaneWindow(PANE_HINTS_LIST);
     if (list) SendDlgItemMessageA(list, kTipList, LB_RESETCONTENT, 0, 0);
     LoadTipSet(&s_Tips, GetGameOfRoom(kRoomClass));
     if (!list) return;
@@ -56,8 +56,8 @@ void OpenTips() {
         ShowMessageBox(LoadText2(kTextWindowNotOpened), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    PaneCommand(PANE_SHOW, kTipListPane, PANE_SHOW_SHOW);
-    PaneCommand(PANE_SHOW, kTipTextPane, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_HINTS_LIST, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_HINT, PANE_SHOW_SHOW);
     g_nClassRoomActivity = kActivityTips;
     if (CGame* game = GetGameOfRoom(kRoomClass)) {
         game->m_nGameType = kGameHints;
@@ -74,11 +74,11 @@ void CloseTips() {
         for (CTileGrid3D* grid : {room->boardGrid, room->workGrid, room->rackGrid})
             if (grid) grid->Clear();
     ReleaseSceneObjects();
-    PaneCommand(PANE_SHOW, kTipListPane, PANE_SHOW_HIDE);
-    PaneCommand(PANE_SHOW, kTipTextPane, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_HINTS_LIST, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_HINT, PANE_SHOW_HIDE);
     g_nClassRoomActivity = kActivityNone;
     if (CGame* game = GetCurrentGame()) game->m_nGameType = kGameTypeNone;
-    for (int slot : {kTipTextPane, kTipListPane})
+    for (int slot : {PANE_HINT, PANE_HINTS_LIST})
         if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
     FreeTips(&s_Tips);
     CloseArchiveSlot(kHintsListSlot);
@@ -88,15 +88,15 @@ void CloseTips() {
 void ShowTip(int n) {
     if (!s_Tips.tips || n < 0 || n >= s_Tips.count) return;
     const TipRecord& tip = s_Tips.tips[n];
-    if (HWND window = GetPaneWindow(kTipTextPane)) SetDlgItemTextA(window, kTipTextEdit, tip.text ? tip.text : "");
+    if (HWND window = GetPaneWindow(PANE_HINT)) SetDlgItemTextA(window, kTipTextEdit, tip.text ? tip.text : "");
     ShowPositionOnBoard(tip.board, tip.rack);
 }
 
 INT_PTR CALLBACK TipListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenClassRoomPanel(window, kTipListPane, kTipList, kTextTipListTitle);
-        PaneCommand(PANE_SHOW, kTipListPane, PANE_SHOW_SHOW);
+        OpenClassRoomPanel(window, PANE_HINTS_LIST, kTipList, kTextTipListTitle);
+        PaneCommand(PANE_SHOW, PANE_HINTS_LIST, PANE_SHOW_SHOW);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == kTipList && HIWORD(wParam) == LBN_SELCHANGE) {
@@ -106,11 +106,11 @@ INT_PTR CALLBACK TipListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         return TRUE;
     case WM_DESTROY:
-        HandleClassRoomPanel(window, kTipListPane, kTipList, message, wParam, lParam);
+        HandleClassRoomPanel(window, PANE_HINTS_LIST, kTipList, message, wParam, lParam);
         FreeTips(&s_Tips);
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, kTipListPane, kTipList, message, wParam, lParam);
+        bool handled = HandleClassRoomPanel(window, PANE_HINTS_LIST, kTipList, message, wParam, lParam);
         return handled ? TRUE : FALSE;
     }
     }
@@ -119,15 +119,15 @@ INT_PTR CALLBACK TipListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
 INT_PTR CALLBACK TipTextDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        OpenClassRoomPanel(window, kTipTextPane, kTipTextEdit, kTextTipTitle);
-        PaneCommand(PANE_SHOW, kTipTextPane, PANE_SHOW_SHOW);
+        OpenClassRoomPanel(window, PANE_HINT, kTipTextEdit, kTextTipTitle);
+        PaneCommand(PANE_SHOW, PANE_HINT, PANE_SHOW_SHOW);
         return TRUE;
     case WM_DESTROY:
-        HandleClassRoomPanel(window, kTipTextPane, kTipTextEdit, message, wParam, lParam);
+        HandleClassRoomPanel(window, PANE_HINT, kTipTextEdit, message, wParam, lParam);
         FreeTips(&s_Tips);
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, kTipTextPane, kTipTextEdit, message, wParam, lParam);
+        bool handled = HandleClassRoomPanel(window, PANE_HINT, kTipTextEdit, message, wParam, lParam);
         return handled ? TRUE : FALSE;
     }
     }

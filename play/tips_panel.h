@@ -3,13 +3,12 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/pane_registry.h"
 
 constexpr int kTipListDialog = 1595;
 constexpr int kTipList = 1606;
-constexpr int kTipListPane = 27;
 constexpr int kTipTextDialog = 1596;
 constexpr int kTipTextEdit = 1612;
-constexpr int kTipTextPane = 28;
 constexpr int kTextTipListTitle = 3080;
 constexpr int kTextTipTitle = 3005;
 

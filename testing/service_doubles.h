@@ -38,7 +38,6 @@ extern std::vector<std::vector<uint8_t>> g_Sent;
 // Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
 extern std::deque<MovePacket> g_Incoming;
 // The slot of the recording pane that hears the broadcasts.
-constexpr int kBroadcastRecorderSlot = 35;
 // The board view started on a visible window of its own for the watch's life; every frame it
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
 // kImmediateRedrawPresents).
