@@ -168,7 +168,14 @@ void PaintQuiz(HWND window) {
             TextOutA(dc, at.x + s_Layout.unitWidth / 3, at.y + 2, text, static_cast<int>(std::strlen(text)));
         }
         MeasureChoiceRects(dc);
-        if (s_hQuestion) SetWindowTextA(s_hQuestion, item.question ? item.question : "");
+        const char* question = item.question ? item.question : "";
+        if (s_hQuestion) SetWindowTextA(s_hQuestion, question);
+        // The question is written over the background by the window itself: a child control
+        // would cover the picture with its own.
+        SelectObject(dc, s_hQuestionFont);
+        SetTextColor(dc, kWhite);
+        RECT area = s_Layout.question;
+        DrawTextA(dc, question, -1, &area, DT_WORDBREAK | DT_NOPREFIX);
     }
     SelectObject(dc, old);
     EndPaint(window, &ps);
@@ -352,7 +359,7 @@ LRESULT CALLBACK QuizWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         s_Layout = ComputeQuizLayout(client.right, client.bottom);
         // The question starts in the centred layout square, then the layout moves it.
         int left = (client.right - s_Layout.layoutSide) / 2, top = (client.bottom - s_Layout.layoutSide) / 2;
-        s_hQuestion = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "", WS_CHILD | WS_VISIBLE, left + s_Layout.unitWidth,
+        s_hQuestion = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "", WS_CHILD, left + s_Layout.unitWidth,
                                       top + s_Layout.unitHeight, 9 * s_Layout.unitWidth, s_Layout.unitHeight * 3 / 2,
                                       window, reinterpret_cast<HMENU>(kQuizQuestionControl), GetModuleHandleA(nullptr),
                                       nullptr);
