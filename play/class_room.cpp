@@ -171,6 +171,8 @@ void QuitToFirstPage() {
     SwitchRoom(kRoomClass);
     SetModeMenu(nullptr, CommandRoutine());
     DestroyRoomButtons(g_hBoardWnd);
+    // Nothing is left to resume: the Menu button of the activity goes with it.
+    DestroyMenuButton(g_hBoardWnd);
     CreateClassRoomButtons(g_hBoardWnd, 0);
     SetFramesMovable(1);
 }

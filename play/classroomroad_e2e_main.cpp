@@ -519,6 +519,7 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) == nullptr && GetRoomButton(1) != nullptr; }));
     Settle();
     EXPECT_EQ(GetMainMenu(), nullptr) << "Quit: the menu goes with the library";
+    EXPECT_EQ(GetMenuButton(), nullptr) << "nothing left to resume";
     SavePng("18-library-quit");
 
     // ---- The quiz, sent command 4 of the first page: five verdicts, closed from the in-game menu.
