@@ -27,6 +27,7 @@
 #include "play/tips_panel.h"
 #include "shell/archives.h"
 #include "shell/loop_state.h"
+#include "shell/room_record.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -360,6 +361,20 @@ TEST_F(ClassRoomTest, TheLibraryMenuIsLoadedOnceAndQuitTakesItAwayWithTheLibrary
     EXPECT_EQ(GetMainMenu(), menu);
 }
 
+TEST_F(ClassRoomTest, TheLibraryButtonInstallsTheLibraryMenuBeforeTheLibrary) {
+    EnterRoom();
+    const RoomRoutines& routines = GetRoomRoutines(kRoomClass);
+    ASSERT_NE(routines.buttonCommand, nullptr);
+    // The library's first-time box is answered when it comes up.
+    room_test::WhenDialogShows([](HWND box) { SendMessageA(box, WM_COMMAND, IDOK, 0); });
+    routines.buttonCommand(g_hBoardWnd, 2);
+    room_test::StopDialogWatch();
+    ASSERT_NE(GetLibraryMenu(), nullptr);
+    EXPECT_EQ(GetMainMenu(), GetLibraryMenu());
+    EXPECT_EQ(g_nClassRoomActivity, kActivityLibrary);
+    EXPECT_NE(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), nullptr);
+}
+
 // ---- The curriculum
 
 TEST_F(ClassRoomTest, TheTreeHoldsTheCourseAndItsButtonsFollowTheTree) {
@@ -624,6 +639,21 @@ TEST_F(ClassRoomTest, TheQuizAsksEveryItemOnceAndGivesItsVerdicts) {
     EXPECT_TRUE(IsPaneVisible(PANE_ROOM_VIEW));
     EXPECT_NE(GetRoomButton(1), nullptr);
     EXPECT_FALSE(IsArchiveSlotOpen(kQuizzesSlot));
+}
+
+TEST_F(ClassRoomTest, TheQuizFollowsTheRoomWindow) {
+    EnterRoom();
+    StartQuiz();
+    HWND quiz = GetQuizWindow();
+    ASSERT_NE(quiz, nullptr);
+    // The room window resized: its moved routine lays the quiz out over it again.
+    SetWindowPos(room, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client, shown;
+    GetClientRect(room, &client);
+    GetClientRect(quiz, &shown);
+    EXPECT_EQ(shown.right, client.right);
+    EXPECT_EQ(shown.bottom, client.bottom);
+    EXPECT_EQ(shown.right, 900);
 }
 
 TEST_F(ClassRoomTest, AQuizWithoutItemsIsRefusedBeforeAnyWindow) {
