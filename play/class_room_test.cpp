@@ -418,6 +418,32 @@ TEST_F(ClassRoomTest, TheTreeHoldsTheCourseAndItsButtonsFollowTheTree) {
     EXPECT_EQ(SelectedLabel(), "Pratique");
 }
 
+TEST_F(ClassRoomTest, ABrokenCourseShowsItsErrorAndALessonMissingLeavesNoneOpen) {
+    // A node line without its comma: text 2442, and the curriculum window goes unregistered.
+    Pack("curriculum", {{"curriculum.txt", "{\r\nLes regles,HEADER\r\nSans virgule\r\n}\r\n"}});
+    EnterRoom();
+    services::g_Shown.clear();
+    Command(kActivityRules);
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>(1, Text(kTextCurriculumError)));
+    EXPECT_EQ(GetCurriculumWindow(), nullptr);
+    EXPECT_NE(GetPaneWindow(PANE_LESSON), nullptr);
+    CloseRules();
+    // A course without "{": the same text over an empty tree.
+    Pack("curriculum", {{"curriculum.txt", "Pas de cours ici."}});
+    services::g_Shown.clear();
+    Command(kActivityRules);
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>(1, Text(kTextCurriculumError)));
+    ASSERT_NE(GetCurriculumWindow(), nullptr);
+    EXPECT_EQ(SendMessageA(Tree(), TVM_GETCOUNT, 0, 0), 0);
+    CloseRules();
+    // A chapter of a tutorial whose lesson is not in the data set opens nothing.
+    Pack("curriculum", {{"curriculum.txt", "{\r\nAbsent,TUTORIAL\r\n{\r\nPage,CHAPTER,1,0\r\n}\r\n}\r\n"}});
+    Command(kActivityRules);
+    Choose("Page");
+    EXPECT_EQ(GetLessonRecord(kRoomClass), nullptr);
+    EXPECT_EQ(GetCurrentAccelerators(), GetRoomContext(kRoomClass)->accelerators);
+}
+
 TEST_F(ClassRoomTest, AChapterShowsItsPageWithItsPositionAndAQuizStartsAtItsFirstPage) {
     EnterRoom();
     Command(kActivityRules);
