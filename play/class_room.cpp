@@ -338,7 +338,8 @@ void OpenClassRoomPanel(HWND window, int slot, int control, int titleText) {
     RECT stored = {};
     PaneCommand(PANE_GET_RECT2, slot, reinterpret_cast<LPARAM>(&stored));
     if (stored.right > stored.left && stored.bottom > stored.top)
-        MoveWindow(window, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, TRUE);
+        MoveWindow(window, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top,
+                   TRUE);
     if (control) ApplyTutorialFont(GetDlgItem(window, control));
     if (titleText) SetWindowTextA(window, LoadText2(titleText));
 }

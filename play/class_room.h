@@ -20,8 +20,8 @@ constexpr int kActivityCommentedGames = 1866;
 constexpr int kActivityLibrary = 1871;
 
 // The commands of the class room's mode routine besides the activities.
-constexpr int kClassRoomQuitCommand = 1849;      // "Quit" of the library menu, the second page's Back
-constexpr int kClassRoomLoadGameCommand = 1872;  // "Load game" of the library menu
+constexpr int kClassRoomQuitCommand = 1849;     // "Quit" of the library menu, the second page's Back
+constexpr int kClassRoomLoadGameCommand = 1872; // "Load game" of the library menu
 constexpr int kLibraryMenu = 1870;
 constexpr int kClassRoomAccelerators = 1556;
 constexpr int kLibraryMenuKind = 2;

@@ -13,9 +13,9 @@
 #include "core/move_entry.h"
 #include "core/move_history.h"
 #include "platform/packlore/packlore.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/commctrl.h"
-#include "platform/win32/clock.h"
 #include "platform/win32/path_map.h"
 #include "play/class_room_data.h"
 #include "play/commented_games.h"
@@ -39,36 +39,36 @@ std::string Text(int id) {
 }
 
 // The course: every kind of node the tests open, in file order.
-const char kCurriculum[] =
-    "Le cours\r\n{\r\n"
-    "Les regles,HEADER\r\n{\r\n"
-    "Tutoriel,TUTORIAL\r\n{\r\n"
-    "Premiere page,CHAPTER,1,0\r\n"
-    "Troisieme page,CHAPTER,3,0\r\n"
-    "}\r\n"
-    "Quiz un,QUIZ\r\n"
-    "Traite du jeu,TREATISE\r\n"
-    "Voix,RAFE\r\n"
-    "}\r\n"
-    "Pratique,HEADER\r\n{\r\n"
-    "Exercice,EXERCISE,1,2\r\n"
-    "}\r\n"
-    "}\r\n";
+const char kCurriculum[] = "Le cours\r\n{\r\n"
+                           "Les regles,HEADER\r\n{\r\n"
+                           "Tutoriel,TUTORIAL\r\n{\r\n"
+                           "Premiere page,CHAPTER,1,0\r\n"
+                           "Troisieme page,CHAPTER,3,0\r\n"
+                           "}\r\n"
+                           "Quiz un,QUIZ\r\n"
+                           "Traite du jeu,TREATISE\r\n"
+                           "Voix,RAFE\r\n"
+                           "}\r\n"
+                           "Pratique,HEADER\r\n{\r\n"
+                           "Exercice,EXERCISE,1,2\r\n"
+                           "}\r\n"
+                           "}\r\n";
 // The labels in file order, and where the tree lets the lesson window's buttons go from each.
 struct NodeCase {
     const char* label;
     bool back, next;
 };
 const NodeCase kNodes[] = {
-    {"Les regles", false, true}, {"Tutoriel", true, true},   {"Premiere page", true, true},
-    {"Troisieme page", true, true}, {"Quiz un", true, true}, {"Traite du jeu", true, true},
+    {"Les regles", false, true},    {"Tutoriel", true, true},  {"Premiere page", true, true},
+    {"Troisieme page", true, true}, {"Quiz un", true, true},   {"Traite du jeu", true, true},
     {"Voix", true, true},           {"Pratique", false, true}, {"Exercice", true, false},
 };
 
 // Three pages; the first and third with a position, the second with text only.
-const char kTutorial[] = "@Bonjour.\r\n[Premiere page du tutoriel.{MOVES\r\n1. aeimnos maison H4 20 20\r\n}]"
-                         "[Deuxieme page.]"
-                         "[Troisieme page.{MOVES\r\n1. aeimnos maison H4 20 20\r\n1. ehlortu hotel 7D 18 38\r\n}]";
+const char kTutorial[] =
+    "@Bonjour.\r\n[Premiere page du tutoriel.{MOVES\r\n1. aeimnos maison H4 20 20\r\n}]"
+    "[Deuxieme page.]"
+    "[Troisieme page.{MOVES\r\n1. aeimnos maison H4 20 20\r\n1. ehlortu hotel 7D 18 38\r\n}]";
 const char kQuizLesson[] = "[Question du quiz.][Fin du quiz.]";
 
 // Exercise 0: "maison" across at H4 (row 7 from column 3) on an empty board; its answer makes
@@ -79,8 +79,10 @@ const char kExerciseTwo[] = "{QUESTION\r\nLe centre.\r\n}\r\n{RACK\r\ncab}\r\n{A
 
 // Five quiz items, answers over 1 to 3.
 std::string QuizItem(int n, int answer) {
-    return "[QUESTION\r\nQuestion " + std::to_string(n) + " ?\r\n][CHOICES\r\n1. Premier\r\n2. Deuxieme\r\n3. "
-           "Troisieme\r\n][ANSWER\r\n" + std::to_string(answer) + "\r\n]";
+    return "[QUESTION\r\nQuestion " + std::to_string(n) +
+           " ?\r\n][CHOICES\r\n1. Premier\r\n2. Deuxieme\r\n3. "
+           "Troisieme\r\n][ANSWER\r\n" +
+           std::to_string(answer) + "\r\n]";
 }
 
 class ClassRoomTest : public room_test::RoomFixture {
@@ -95,13 +97,17 @@ protected:
         Pack("exerciseslist", {{"list.txt", "{\r\nPremier&),%e0.txt\r\nSecond&),%e1.txt\r\n}"}});
         Pack("exercises", {{"e0.txt", kExerciseOne}, {"e1.txt", kExerciseTwo}});
         Pack("hintslist", {{"list.txt", "{\r\nCentre&),%t0.txt\r\nCasse&),%t1.txt\r\n}"}});
-        Pack("hints", {{"t0.txt", "Jouez au centre.{MOVES\r\n1. aeimnos maison H4 20 20\r\n}{RACK\r\neai}"},
-                       {"t1.txt", "Une position fausse.{MOVES\r\n1. aeimnos maison Z4 20 20\r\n}{RACK\r\neai}"}});
+        Pack("hints",
+             {{"t0.txt", "Jouez au centre.{MOVES\r\n1. aeimnos maison H4 20 20\r\n}{RACK\r\neai}"},
+              {"t1.txt", "Une position fausse.{MOVES\r\n1. aeimnos maison Z4 20 20\r\n}{RACK\r\neai}"}});
         std::vector<std::pair<std::string, std::string>> quiz;
-        for (int i = 0; i < 5; ++i) quiz.push_back({"q" + std::to_string(i) + ".txt", QuizItem(i, i % 3 + 1)});
+        for (int i = 0; i < 5; ++i)
+            quiz.push_back({"q" + std::to_string(i) + ".txt", QuizItem(i, i % 3 + 1)});
         Pack("quizzes", quiz);
-        Pack("library", {{"g0.txt", "{NAME\r\nPartie\r\n}{MODE\r\nstandard\r\n}{LANGUAGE\r\nfr\r\n}{PLAYER\r\n1- Anne\r\n}"
-                                    "{MOVES\r\n1. aeimnos maison H4 20 20\r\n}"}});
+        Pack("library",
+             {{"g0.txt",
+               "{NAME\r\nPartie\r\n}{MODE\r\nstandard\r\n}{LANGUAGE\r\nfr\r\n}{PLAYER\r\n1- Anne\r\n}"
+               "{MOVES\r\n1. aeimnos maison H4 20 20\r\n}"}});
         Pack("cgames", {{"g0.txt", "{NAME\r\nCommentee\r\n}{MODE\r\nstandard\r\n}{LANGUAGE\r\nfr\r\n}"}});
     }
     void TearDown() override {
@@ -131,7 +137,9 @@ protected:
         std::string folder;
         MapPathToHost(GetProgramFolder(), &folder);
         std::string error;
-        ASSERT_TRUE(datWriteArchive(folder + "/" + name + ".idx", folder + "/" + name + ".dat", items, &error)) << error;
+        ASSERT_TRUE(
+            datWriteArchive(folder + "/" + name + ".idx", folder + "/" + name + ".dat", items, &error))
+            << error;
     }
     void EnterRoom() {
         ASSERT_TRUE(SwitchRoom(kRoomClass));
@@ -147,7 +155,8 @@ protected:
     }
     HWND Tree() { return GetDlgItem(GetPaneWindow(PANE_CURRICULUM), kCurriculumTree); }
     HTREEITEM Item(HTREEITEM from, UINT relation) {
-        return reinterpret_cast<HTREEITEM>(SendMessageA(Tree(), TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageA(Tree(), TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
     }
     std::string SelectedLabel() {
         CurriculumNode* node = GetSelectedCurriculumNode(GetCurriculumWindow());
@@ -191,7 +200,8 @@ protected:
     // A position written independently of the readers: words placed square by square.
     static void Put(std::vector<uint8_t>& board, int column, int row, bool down, const char* word) {
         for (int i = 0; word[i]; ++i) {
-            size_t at = static_cast<size_t>((down ? row + i : row) * kPositionBoardSide + (down ? column : column + i));
+            size_t at = static_cast<size_t>((down ? row + i : row) * kPositionBoardSide +
+                                            (down ? column : column + i));
             if (!board[at]) board[at] = static_cast<uint8_t>(word[i]);
         }
     }
@@ -207,7 +217,8 @@ protected:
     void LayFromRack(int column, int row, bool down, const char* word) {
         for (int i = 0; word[i]; ++i) {
             int k = 0;
-            while (k < Rack()->Columns() && Rack()->GetCells()[k].letter != static_cast<uint8_t>(word[i])) ++k;
+            while (k < Rack()->Columns() && Rack()->GetCells()[k].letter != static_cast<uint8_t>(word[i]))
+                ++k;
             ASSERT_LT(k, Rack()->Columns()) << "no " << word[i] << " on the rack";
             Rack()->PickUpTile(PackCellPosition(0, k));
             uint16_t square = down ? PackCellPosition(row + i, column) : PackCellPosition(row, column + i);
@@ -575,7 +586,8 @@ TEST_F(ClassRoomTest, ExercisesAreJudgedByThePlayOfTheMoveEntry) {
     } const cases[] = {
         {3, 8, false, CLoadedText(kTextExerciseMissed).Get()}, // across under the M
         {4, 8, true, CLoadedText(kTextExerciseMissed).Get()},  // down from the A
-        {3, 8, true, std::string("F\xC9LICITATIONS !\n ") + GetCurrentExercise(GetRoomContext(kRoomClass))->question},
+        {3, 8, true,
+         std::string("F\xC9LICITATIONS !\n ") + GetCurrentExercise(GetRoomContext(kRoomClass))->question},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column * 100 + c.row);

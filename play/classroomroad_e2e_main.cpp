@@ -53,7 +53,8 @@ std::vector<std::pair<std::string, std::string>> ArchiveItemList(const fs::path&
     for (DWORD i = 0; i < parsed->itemCount; ++i) {
         const DatItemRecord& record = parsed->entries[i];
         DatItemRecord found = {};
-        void* bytes = datLoadItem(HostPathToWindows(index).c_str(), HostPathToWindows(data).c_str(), record.name, parsed, &found);
+        void* bytes = datLoadItem(HostPathToWindows(index).c_str(), HostPathToWindows(data).c_str(),
+                                  record.name, parsed, &found);
         if (!bytes) continue;
         items.push_back({record.name, std::string(static_cast<const char*>(bytes), found.size)});
         datUnloadItem(bytes);
@@ -146,7 +147,8 @@ std::vector<uint8_t> BoardOfMoves(const std::string& page) {
         }
         for (size_t i = 0; i < word.size(); ++i) {
             int c = down ? column : column + static_cast<int>(i), r = down ? row + static_cast<int>(i) : row;
-            if (c < 15 && r < 15 && !board[static_cast<size_t>(r * 16 + c)]) board[static_cast<size_t>(r * 16 + c)] = static_cast<uint8_t>(word[i]);
+            if (c < 15 && r < 15 && !board[static_cast<size_t>(r * 16 + c)])
+                board[static_cast<size_t>(r * 16 + c)] = static_cast<uint8_t>(word[i]);
         }
     }
     return board;
@@ -209,7 +211,8 @@ HWND ChildWithText(HWND parent, const char* text) {
 // The in-game menu opened with Escape, under the title given.
 HWND EscapeToMenu(const char* utf8Title) {
     TypeKey(VK_ESCAPE, 0x1B);
-    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(utf8Title) != nullptr; })) << "the in-game menu " << utf8Title;
+    EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(utf8Title) != nullptr; }))
+        << "the in-game menu " << utf8Title;
     Settle();
     return VisibleWindow(utf8Title);
 }
@@ -221,7 +224,8 @@ void BackToTutorialPage(const char* utf8Title) {
     ClickWindow(ChildWithText(menu, "RETOUR"));
     ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; }));
     ASSERT_TRUE(AnswerBox("&Oui"));
-    ASSERT_TRUE(WaitUntil([] { return GetTutorialPageButton(0) != nullptr && IsWindowVisible(GetTutorialPageButton(0)); }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return GetTutorialPageButton(0) != nullptr && IsWindowVisible(GetTutorialPageButton(0)); }));
     Settle();
 }
 
@@ -250,9 +254,7 @@ protected:
         FreeUserRecord();
         DestroyApplicationState();
     }
-    const char* UserName() const override {
-        return "RoadClasse";
-    }
+    const char* UserName() const override { return "RoadClasse"; }
 };
 
 TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
@@ -281,7 +283,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     Settle();
     SavePng("02-tutorial-page");
     OpenActivity(0);
-    ASSERT_TRUE(WaitUntil([] { return GetCurriculumWindow() != nullptr && GetPaneWindow(PANE_LESSON) != nullptr; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return GetCurriculumWindow() != nullptr && GetPaneWindow(PANE_LESSON) != nullptr; }));
     Settle();
     HWND lesson = GetPaneWindow(PANE_LESSON);
     EXPECT_TRUE(IsWindowVisible(GetCurriculumWindow()));
@@ -294,7 +297,9 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     std::string tutorial;
     while (SelectedNodeType() != kNodeQuiz) {
         ClickWindow(next);
-        ASSERT_TRUE(AdvanceUntil([] { return GetLessonRecord(kRoomClass) == nullptr || GetLessonRecord(kRoomClass)->pageReady; }, 5));
+        ASSERT_TRUE(AdvanceUntil(
+            [] { return GetLessonRecord(kRoomClass) == nullptr || GetLessonRecord(kRoomClass)->pageReady; },
+            5));
         Settle();
         int type = SelectedNodeType();
         if (type == kNodeTutorial) {
@@ -323,7 +328,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
         ClickWindow(next);
         Settle();
     }
-    ASSERT_TRUE(AdvanceUntil([] { return GetLessonRecord(kRoomClass) && GetLessonRecord(kRoomClass)->pageReady; }, 5));
+    ASSERT_TRUE(AdvanceUntil(
+        [] { return GetLessonRecord(kRoomClass) && GetLessonRecord(kRoomClass)->pageReady; }, 5));
     Settle();
     EXPECT_EQ(GetLessonRecord(kRoomClass)->quiz, 1);
     EXPECT_EQ(GetLessonRecord(kRoomClass)->currentPage, 0) << "a quiz lesson starts at its first page";
@@ -367,7 +373,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     BackToTutorialPage("Règles");
     EXPECT_EQ(GetCurriculumWindow(), nullptr) << "Rules closed";
     OpenActivity(2);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_EXERCISES_LIST) != nullptr && GetExerciseCount() > 0; }));
+    ASSERT_TRUE(
+        WaitUntil([] { return GetPaneWindow(PANE_EXERCISES_LIST) != nullptr && GetExerciseCount() > 0; }));
     Settle();
     HWND list = GetDlgItem(GetPaneWindow(PANE_EXERCISES_LIST), kExerciseList);
     SavePng("08-exercises");
@@ -377,7 +384,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)) && chosen < 0; ++i) {
         // The list names the files in order: exercise i is the list's line i.
         SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        PostMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(kExerciseList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        PostMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(kExerciseList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
         Settle();
         const ExerciseRecord* exercise = GetCurrentExercise(GetRoomContext(kRoomClass));
         ASSERT_NE(exercise, nullptr);
@@ -440,7 +448,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     bool tipWithBoard = false;
     for (int i = 0; i < GetTipCount() && !tipWithBoard; ++i) {
         SendMessageA(tips, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        PostMessageA(GetParent(tips), WM_COMMAND, MAKEWPARAM(kTipList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(tips));
+        PostMessageA(GetParent(tips), WM_COMMAND, MAKEWPARAM(kTipList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(tips));
         Settle();
         std::vector<uint8_t> shown = ShownBoard();
         tipWithBoard = shown != std::vector<uint8_t>(kPositionBoardCells, 0) &&
@@ -461,7 +470,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     int gameLine = FrenchGameLine(games, ArchiveItemList(m_Dist, kCommentedGamesSet));
     ASSERT_GE(gameLine, 0) << "a commented game in French";
     SendMessageA(games, LB_SETCURSEL, static_cast<WPARAM>(gameLine), 0);
-    PostMessageA(GetParent(games), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(games));
+    PostMessageA(GetParent(games), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(games));
     ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS) != nullptr; }));
     Settle();
     CGame* classGame = GetGameOfRoom(kRoomClass);
@@ -508,15 +518,18 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
     int libraryLine = FrenchGameLine(library, ArchiveItemList(m_Dist, kLibrarySet));
     ASSERT_GE(libraryLine, 0) << "a library game in French";
     SendMessageA(library, LB_SETCURSEL, static_cast<WPARAM>(libraryLine), 0);
-    PostMessageA(GetParent(library), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(library));
+    PostMessageA(GetParent(library), WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(library));
     ASSERT_TRUE(WaitUntil([] { return !IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)); }));
     Settle();
     SavePng("17-library-game");
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kClassRoomLoadGameCommand, 0);
-    ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)); })) << "Load game: the list again";
+    ASSERT_TRUE(WaitUntil([] { return IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)); }))
+        << "Load game: the list again";
     Settle();
     PostMessageA(cwGetAppMainWindow(), WM_COMMAND, kClassRoomQuitCommand, 0);
-    ASSERT_TRUE(WaitUntil([] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) == nullptr && GetRoomButton(1) != nullptr; }));
+    ASSERT_TRUE(WaitUntil(
+        [] { return GetPaneWindow(PANE_COMMENTED_GAMES_LIST) == nullptr && GetRoomButton(1) != nullptr; }));
     Settle();
     EXPECT_EQ(GetMainMenu(), nullptr) << "Quit: the menu goes with the library";
     EXPECT_EQ(GetMenuButton(), nullptr) << "nothing left to resume";
@@ -540,7 +553,8 @@ TEST_F(ClassRoomRoadTest, FromTheLobbyThroughEveryActivityOfTheClassRoom) {
         ClickAt(p);
         ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr; }));
         Settle();
-        EXPECT_EQ(LastBoxText(), Utf8ToCp1252(i == 0 ? "Ce n'est pas la bonne réponse." : "C'est la bonne réponse."));
+        EXPECT_EQ(LastBoxText(),
+                  Utf8ToCp1252(i == 0 ? "Ce n'est pas la bonne réponse." : "C'est la bonne réponse."));
         if (i < 2) SavePng(i == 0 ? "20-quiz-wrong" : "21-quiz-right");
         ASSERT_TRUE(AnswerBox("&OK"));
         ++verdicts;

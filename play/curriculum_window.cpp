@@ -77,13 +77,15 @@ bool FillCurriculumTree(HWND tree) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const CurriculumEntry& entry = entries[i];
         TVINSERTSTRUCTA insert = {};
-        insert.hParent = entry.parent >= 0 && static_cast<size_t>(entry.parent) < i ? items[entry.parent] : TVI_ROOT;
+        insert.hParent =
+            entry.parent >= 0 && static_cast<size_t>(entry.parent) < i ? items[entry.parent] : TVI_ROOT;
         insert.hInsertAfter = TVI_LAST;
         insert.item.mask = TVIF_TEXT | TVIF_PARAM;
         auto* node = new CurriculumNode(entry.node);
         insert.item.pszText = node->name;
         insert.item.lParam = reinterpret_cast<LPARAM>(node);
-        items[i] = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+        items[i] = reinterpret_cast<HTREEITEM>(
+            SendMessageA(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
         if (!items[i]) {
             delete node;
             continue;
@@ -118,7 +120,8 @@ void OpenSelectedNode(HWND window) {
     HTREEITEM item = SelectedItem(tree);
     CurriculumNode* node = NodeOfItem(tree, item);
     if (!node) return;
-    if (node->type == kNodeRafe && !IsArchiveSlotOpen(kRafeVoiceSlot) && !OpenArchiveSlot(kRafeVoiceSet, kRafeVoiceSlot, 1))
+    if (node->type == kNodeRafe && !IsArchiveSlotOpen(kRafeVoiceSlot) &&
+        !OpenArchiveSlot(kRafeVoiceSet, kRafeVoiceSlot, 1))
         return;
     ClearBoardAndGrid();
     HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
@@ -129,12 +132,14 @@ void OpenSelectedNode(HWND window) {
         UpdateLessonNavButtons();
         return;
     case kNodeChapter:
-        if (CurriculumNode* tutorial = TutorialAbove(tree, item)) OpenLesson(tutorial->name, node->firstNumber - 1, main, 0);
+        if (CurriculumNode* tutorial = TutorialAbove(tree, item))
+            OpenLesson(tutorial->name, node->firstNumber - 1, main, 0);
         return;
     case kNodeQuiz:
     case kNodeMasters: OpenLesson(node->name, node->firstNumber - 1, main, 1); return;
     case kNodeTreatise:
-        RunModalDialog(GetModuleHandleA(nullptr), kTreatiseDialog, main, TreatiseDlgProc, reinterpret_cast<LPARAM>(node));
+        RunModalDialog(GetModuleHandleA(nullptr), kTreatiseDialog, main, TreatiseDlgProc,
+                       reinterpret_cast<LPARAM>(node));
         ShowWindow(window, SW_SHOW);
         return;
     default: return;

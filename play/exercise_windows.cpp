@@ -10,10 +10,10 @@
 #include "core/move_entry.h"
 #include "core/player.h"
 #include "core/room_grids.h"
+#include "platform/skinlor/skinlor.h"
 #include "play/class_room.h"
 #include "play/class_room_data.h"
 #include "play/in_game_tools.h"
-#include "platform/skinlor/skinlor.h"
 #include "shell/archives.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
@@ -86,7 +86,8 @@ void OpenExercises() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!main || !instance) return;
     if (!CreateDialogParamA(instance, MAKEINTRESOURCEA(kExerciseListDialog), main, ExerciseListDlgProc, 0) ||
-        !CreateDialogParamA(instance, MAKEINTRESOURCEA(kExerciseQuestionDialog), main, ExerciseTextDlgProc, 0)) {
+        !CreateDialogParamA(instance, MAKEINTRESOURCEA(kExerciseQuestionDialog), main, ExerciseTextDlgProc,
+                            0)) {
         ShowMessageBox(LoadText2(kTextWindowNotOpened), MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -151,11 +152,14 @@ INT_PTR CALLBACK ExerciseListDlgProc(HWND window, UINT message, WPARAM wParam, L
         if (LOWORD(wParam) == kExerciseList && HIWORD(wParam) == LBN_SELCHANGE) {
             HWND list = GetDlgItem(window, kExerciseList);
             LRESULT line = SendMessageA(list, LB_GETCURSEL, 0, 0);
-            if (line >= 0) ShowExercise(static_cast<int>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0)));
+            if (line >= 0)
+                ShowExercise(
+                    static_cast<int>(SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0)));
         }
         return TRUE;
     default: {
-        bool handled = HandleClassRoomPanel(window, PANE_EXERCISES_LIST, kExerciseList, message, wParam, lParam);
+        bool handled =
+            HandleClassRoomPanel(window, PANE_EXERCISES_LIST, kExerciseList, message, wParam, lParam);
         return handled ? TRUE : FALSE;
     }
     }
@@ -182,8 +186,8 @@ INT_PTR CALLBACK ExerciseTextDlgProc(HWND window, UINT message, WPARAM wParam, L
         return FALSE;
     }
     default: {
-        bool handled = HandleClassRoomPanel(window, PANE_EXERCISE_QUESTION, kExerciseQuestionEdit, message, wParam,
-                                            lParam, 2, 0);
+        bool handled = HandleClassRoomPanel(window, PANE_EXERCISE_QUESTION, kExerciseQuestionEdit, message,
+                                            wParam, lParam, 2, 0);
         return handled ? TRUE : FALSE;
     }
     }

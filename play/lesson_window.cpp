@@ -33,10 +33,10 @@
 #include "view/tile_grid.h"
 
 const QuizRatingRow QuizRatingTable[kLastRatedQuiz - kFirstRatedQuiz + 1] = {
-    {-0.02756086438, 7.58510429263, 1175.9782262939},  {-0.01546086274, 7.62789849084, 1210.03133583863},
-    {0.02094589335, 2.59533965123, 1379.33575077676},  {-0.044247856, 11.19796714594, 1079.45449907447},
-    {-0.03787571985, 10.04753999787, 1221.7967555008}, {0, 5.00785530541, 1325.33777531592},
-    {-0.02466663008, 9.56242958826, 1142.03673000352}, {-0.03442117102, 9.22162525231, 1373.31969222033},
+    {-0.02756086438, 7.58510429263, 1175.9782262939},   {-0.01546086274, 7.62789849084, 1210.03133583863},
+    {0.02094589335, 2.59533965123, 1379.33575077676},   {-0.044247856, 11.19796714594, 1079.45449907447},
+    {-0.03787571985, 10.04753999787, 1221.7967555008},  {0, 5.00785530541, 1325.33777531592},
+    {-0.02466663008, 9.56242958826, 1142.03673000352},  {-0.03442117102, 9.22162525231, 1373.31969222033},
     {-0.06824886832, 13.95046652649, 1210.49780441953}, {-0.00610726642, 7.18903775419, 1317.52539133746},
 };
 
@@ -78,7 +78,8 @@ void FreeLesson(LessonRecord* lesson) {
 void UpdateLessonControls(LessonRecord* lesson) {
     HWND window = lesson->window;
     char label[64];
-    std::snprintf(label, sizeof label, LoadText2(kTextPageOfPages), lesson->currentPage + 1, lesson->pageCount);
+    std::snprintf(label, sizeof label, LoadText2(kTextPageOfPages), lesson->currentPage + 1,
+                  lesson->pageCount);
     SetDlgItemTextA(window, kLessonPageLabel, label);
     if (lesson->quiz) EnableWindow(Control(window, kLessonNextButton), TRUE);
     if (lesson->currentPage + 1 == lesson->pageCount) EnableWindow(Control(window, kLessonNextButton), FALSE);
@@ -256,7 +257,8 @@ void OpenLesson(const char* name, int startPage, HWND, int quiz) {
     char fileName[kLessonNameSize + 8];
     std::snprintf(fileName, sizeof fileName, "%s%s", name, kLessonExtension);
     HWND window = GetPaneWindow(PANE_LESSON);
-    bool loaded = window && SendMessageA(window, kLoadLessonMessage, 0, reinterpret_cast<LPARAM>(fileName)) != 0;
+    bool loaded =
+        window && SendMessageA(window, kLoadLessonMessage, 0, reinterpret_cast<LPARAM>(fileName)) != 0;
     if (!loaded) {
         EnableMenuAndAccelerators(1);
         FreeLesson(lesson);

@@ -105,7 +105,8 @@ void FreePicture(BITMAPINFO*& picture) {
 void ReadQuizPictures() {
     char path[MAX_PATH];
     if (WallpaperFolderPath(kBackgroundFile, path)) s_pBackground = dibReadFile(path);
-    if (s_pBackground && (dibWidth(s_pBackground) == 0 || dibHeight(s_pBackground) == 0)) FreePicture(s_pBackground);
+    if (s_pBackground && (dibWidth(s_pBackground) == 0 || dibHeight(s_pBackground) == 0))
+        FreePicture(s_pBackground);
     const char* skin = GetSkinFolder() ? GetSkinFolder() : "";
     std::snprintf(path, sizeof path, kRadioUpFile, skin);
     s_pRadioUp = dibReadFile(path);
@@ -129,8 +130,8 @@ void PlaceQuizControls() {
     s_Layout = ComputeQuizLayout(width, height);
     if (s_hQuestion)
         MoveWindow(s_hQuestion, s_Layout.question.left, s_Layout.question.top,
-                   s_Layout.question.right - s_Layout.question.left, s_Layout.question.bottom - s_Layout.question.top,
-                   TRUE);
+                   s_Layout.question.right - s_Layout.question.left,
+                   s_Layout.question.bottom - s_Layout.question.top, TRUE);
 }
 
 void MeasureChoiceRects(HDC dc) {
@@ -141,7 +142,8 @@ void MeasureChoiceRects(HDC dc) {
         SIZE extent = {};
         GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
         POINT at = s_Layout.choices[j];
-        s_ChoiceRects[j] = RECT{at.x, at.y, at.x + s_Layout.unitWidth / 2 + extent.cx, at.y + s_Layout.choiceHeight};
+        s_ChoiceRects[j] =
+            RECT{at.x, at.y, at.x + s_Layout.unitWidth / 2 + extent.cx, at.y + s_Layout.choiceHeight};
     }
 }
 
@@ -238,9 +240,8 @@ void CreateQuizWindow() {
         ShowMessageBox(LoadText2(kTextClassRoomDataMissing), MB_OK);
         return;
     }
-    if (!RegisterQuizClass() ||
-        !CreateWindowExA(0, kQuizWindowClass, kQuizTitle, WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, RoomWindow(), nullptr,
-                         instance, nullptr)) {
+    if (!RegisterQuizClass() || !CreateWindowExA(0, kQuizWindowClass, kQuizTitle, WS_CHILD | WS_CLIPCHILDREN,
+                                                 0, 0, 0, 0, RoomWindow(), nullptr, instance, nullptr)) {
         FreeItems();
         CloseArchiveSlot(kQuizzesSlot);
         ShowMessageBox(LoadText2(kTextWindowNotOpened), MB_OK | MB_ICONINFORMATION);
@@ -355,14 +356,15 @@ LRESULT CALLBACK QuizWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         RECT client = {};
         if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) GetClientRect(main, &client);
         if (HWND parent = GetParent(window))
-            SetWindowPos(parent, nullptr, 0, 0, client.right, client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(parent, nullptr, 0, 0, client.right, client.bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         s_Layout = ComputeQuizLayout(client.right, client.bottom);
         // The question starts in the centred layout square, then the layout moves it.
         int left = (client.right - s_Layout.layoutSide) / 2, top = (client.bottom - s_Layout.layoutSide) / 2;
-        s_hQuestion = CreateWindowExA(WS_EX_TRANSPARENT, "Static", "", WS_CHILD, left + s_Layout.unitWidth,
-                                      top + s_Layout.unitHeight, 9 * s_Layout.unitWidth, s_Layout.unitHeight * 3 / 2,
-                                      window, reinterpret_cast<HMENU>(kQuizQuestionControl), GetModuleHandleA(nullptr),
-                                      nullptr);
+        s_hQuestion = CreateWindowExA(
+            WS_EX_TRANSPARENT, "Static", "", WS_CHILD, left + s_Layout.unitWidth, top + s_Layout.unitHeight,
+            9 * s_Layout.unitWidth, s_Layout.unitHeight * 3 / 2, window,
+            reinterpret_cast<HMENU>(kQuizQuestionControl), GetModuleHandleA(nullptr), nullptr);
         ShuffleQuizOrder();
         NextQuizQuestion();
         ReadQuizPictures();

@@ -27,7 +27,8 @@ void LoadTips() {
     LoadTipSet(&s_Tips, GetGameOfRoom(kRoomClass));
     if (!list) return;
     for (int i = 0; i < s_Tips.count; ++i) {
-        LRESULT line = SendDlgItemMessageA(list, kTipList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s_Tips.entries[i].m_pTitle));
+        LRESULT line = SendDlgItemMessageA(list, kTipList, LB_ADDSTRING, 0,
+                                           reinterpret_cast<LPARAM>(s_Tips.entries[i].m_pTitle));
         if (line >= 0) SendDlgItemMessageA(list, kTipList, LB_SETITEMDATA, static_cast<WPARAM>(line), i);
     }
 }
@@ -88,7 +89,8 @@ void CloseTips() {
 void ShowTip(int n) {
     if (!s_Tips.tips || n < 0 || n >= s_Tips.count) return;
     const TipRecord& tip = s_Tips.tips[n];
-    if (HWND window = GetPaneWindow(PANE_HINT)) SetDlgItemTextA(window, kTipTextEdit, tip.text ? tip.text : "");
+    if (HWND window = GetPaneWindow(PANE_HINT))
+        SetDlgItemTextA(window, kTipTextEdit, tip.text ? tip.text : "");
     ShowPositionOnBoard(tip.board, tip.rack);
 }
 
@@ -102,7 +104,8 @@ INT_PTR CALLBACK TipListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (LOWORD(wParam) == kTipList && HIWORD(wParam) == LBN_SELCHANGE) {
             LRESULT line = SendDlgItemMessageA(window, kTipList, LB_GETCURSEL, 0, 0);
             if (line >= 0)
-                ShowTip(static_cast<int>(SendDlgItemMessageA(window, kTipList, LB_GETITEMDATA, static_cast<WPARAM>(line), 0)));
+                ShowTip(static_cast<int>(
+                    SendDlgItemMessageA(window, kTipList, LB_GETITEMDATA, static_cast<WPARAM>(line), 0)));
         }
         return TRUE;
     case WM_DESTROY:
