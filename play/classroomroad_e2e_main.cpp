@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "core/move_history.h"
-#include "core/move_list_panel.h"
 #include "core/room_grids.h"
 #include "platform/packlore/packlore.h"
 #include "platform/win32/commctrl.h"
@@ -33,6 +32,7 @@
 #include "play/tips_panel.h"
 #include "players/profile_store.h"
 #include "shell/pane_registry.h"
+#include "view/move_list_panel.h"
 #include "view/road_test_support.h"
 
 namespace {

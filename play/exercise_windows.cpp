@@ -112,7 +112,7 @@ void CloseExercises() {
         for (CTileGrid3D* grid : {room->boardGrid, room->workGrid, room->rackGrid})
             if (grid) grid->Clear();
     ReleaseSceneObjects();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
     g_nClassRoomActivity = kActivityNone;
     ResetRoomPlayers(kRoomClass);
     if (CGame* game = GetGameOfRoom(kRoomClass)) {
