@@ -20,6 +20,7 @@
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/resource_format.h"
 #include "platform/win32/user.h"
+#include "play/class_room.h"
 #include "play/exercises.h"
 #include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
@@ -712,7 +713,10 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
     exercise.question = question;
     std::strcpy(exercise.answer.m_szWord, "cab");
     SetPackedPosition(exercise.answer, PackPosition(6, 7, kAcross, 3));
-    services::g_pExercise = &exercise;
+    // The class room's own state holds the exercise chosen, as choosing it from the list does.
+    ClassRoomState state = {nullptr, &exercise};
+    void* kept = room->state;
+    room->state = &state;
     struct Case {
         int column, row, direction;
         const char* word;
@@ -736,6 +740,7 @@ TEST_F(GridEntryTest, ExerciseAnswersAreComparedWithTheExpectedMove) {
         EXPECT_EQ(game->m_bPendingMoveFound, 0);
         EXPECT_EQ(game->m_pPendingMove, nullptr);
     }
+    room->state = kept;
 }
 
 TEST_F(GridEntryTest, StartExchangeNeedsEightTilesInTheBag) {

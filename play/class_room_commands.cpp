@@ -1,6 +1,6 @@
-// The class room's buttons on the board window: the tutorial page, the library, the solve
-// position, the quiz and the help file, each marking the page it opens; and the class room's
-// registration into the room table.
+// The class room's buttons on the board window: the tutorial page, the library with its menu,
+// the solve position, the quiz and the help file, each marking the page it opens; and the class
+// room's registration into the room table, with the quiz following the room window.
 #include "play/class_room.h"
 
 #include "shell/main_window.h"
@@ -31,7 +31,7 @@ void ModeStarted() {
     ShowModeFirstTimeInfo();
 }
 
-void ClassRoomCommand(HWND boardWindow, int id) {
+void ClassRoomButtonCommand(HWND boardWindow, int id) {
     bool classRoomButton = (id >= 1 && id <= 5) || id == 1853 || id == 1854 || id == 1855 || id == 1866 ||
                            id == kTutorialBackCommand;
     if (!classRoomButton || PageMarker() >= 0) return;
@@ -46,6 +46,8 @@ void ClassRoomCommand(HWND boardWindow, int id) {
         SetPageMarker(2);
         DestroyRoomButtons(boardWindow);
         SetPageMarker(2);
+        // The library opens under its own menu bar.
+        SetClassRoomMenu(kLibraryMenuKind);
         EnterLibrary();
         ModeStarted();
         return;
@@ -79,12 +81,18 @@ void ClassRoomCommand(HWND boardWindow, int id) {
     }
 }
 
+// The room window moved or resized: a quiz open over it follows.
+void ClassRoomWindowMoved(HWND) {
+    if (GetQuizWindow()) LayoutQuizWindow();
+}
+
 } // namespace
 
 void RegisterClassRoom() {
     RoomRoutines routines;
     routines.enter = EnterClassRoom;
     routines.leave = LeaveClassRoom;
-    routines.buttonCommand = ClassRoomCommand;
+    routines.buttonCommand = ClassRoomButtonCommand;
+    routines.windowMoved = ClassRoomWindowMoved;
     RegisterRoomRoutines(kRoomClass, routines);
 }

@@ -21,6 +21,7 @@
 #include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "shell/window_helpers.h"
+#include "play/class_room.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
@@ -234,6 +235,8 @@ static void ShowPlayerPanels(CGame* game, int show) {
 // The floating frame of the viewer's windows: the slot keeps size and place, the main control
 // fills the client area within its margin, and the window is never smaller than 100 x 100.
 static bool HandleViewerFrame(HWND window, int slot, int control, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The window's own sizing while it is being made is not the slot's place.
+    if ((message == WM_SIZE || message == WM_WINDOWPOSCHANGED) && GetPaneWindow(slot) != window) return true;
     if (message == WM_GETMINMAXINFO) {
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize.x = kMinimumPanelSide;
@@ -269,8 +272,8 @@ static void FillGameList(HWND list, int kind) {
 INT_PTR CALLBACK CommentedGamesListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, PANE_COMMENTED_GAMES_LIST, reinterpret_cast<LPARAM>(list));
-        PaneCommand(PANE_GET_RECT2, PANE_COMMENTED_GAMES_LIST, 0);
+        // A class-room window: registered and moved to the slot's place, in the class-room font.
+        OpenClassRoomPanel(list, PANE_COMMENTED_GAMES_LIST, kGameListBox, 0);
         PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_SHOW);
         int kind = static_cast<int>(lParam);
         if (CGame* game = GetGameOfRoom(kRoomClass)) {
@@ -327,8 +330,7 @@ int OpenCommentedGamesList(int listKind) {
 INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, PANE_COMMENTED_GAME_COMMENTS, reinterpret_cast<LPARAM>(window));
-        PaneCommand(PANE_GET_RECT2, PANE_COMMENTED_GAME_COMMENTS, 0);
+        OpenClassRoomPanel(window, PANE_COMMENTED_GAME_COMMENTS, kCommentEdit, 0);
         PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_HIDE);
         PaneCommand(PANE_SHOW, PANE_COMMENTED_GAME_COMMENTS, PANE_SHOW_SHOW);
         SetWindowTextA(window, LoadText2(kTextCommentWindowCaption));

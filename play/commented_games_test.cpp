@@ -15,6 +15,7 @@
 #include "core/move_tree.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
+#include "play/class_room.h"
 #include "platform/packlore/packlore.h"
 #include "platform/win32/path_map.h"
 #include "play/play_test_support.h"
@@ -341,6 +342,11 @@ TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
     ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
     DoubleClick(0);
     ASSERT_NE(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), nullptr);
+    // The comment is written in the class-room font.
+    HFONT font = reinterpret_cast<HFONT>(
+        SendDlgItemMessageA(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), kCommentEdit, WM_GETFONT, 0, 0));
+    EXPECT_NE(font, nullptr);
+    EXPECT_EQ(font, GetTutorialFont());
     EXPECT_EQ(GetHistoryPosition(game), 0);
     const char* comments[] = {"A bingo through the centre.", "Bruno hooks the first E.", "Alice keeps the blank."};
     for (int position : {1, 2, 3, 2}) {

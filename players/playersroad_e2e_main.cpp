@@ -3,8 +3,8 @@
 // profiles dialog; a profile made in the new-profile dialog as a person fills it, connected, its
 // record read back from disk and its name on the lobby; the personality chooser of the new-game
 // dialog's computer row with the faces drawn from the faces archive, a personality chosen; then the
-// championship room with its buttons; the rooms not built yet (the class room, the network game),
-// each answering with its box and the lobby back after. Each screen is saved as a PNG under
+// championship room and the class room with their buttons; the network game, not built yet,
+// answering with its box and the lobby back after. Each screen is saved as a PNG under
 // LEXADORE_E2E_PNG (default: the build's e2e folder), named "players-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
@@ -302,8 +302,7 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     ASSERT_TRUE(WaitUntil([] { return Shown(kNewGameCaption) == nullptr; }));
     Settle();
 
-    // Back to the lobby, then the rooms not built yet: each button says so in a box, and the
-    // lobby is back and answers after.
+    // Back to the lobby, then the other rooms.
     ASSERT_TRUE(WaitUntil([] { return GetRoomButton(kBackButton) != nullptr; }));
     ClickWindow(GetRoomButton(kBackButton));
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
@@ -320,29 +319,15 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();
     EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
-    struct AbsentRoom {
-        std::initializer_list<int> button;
-        const char* text;
-        const char* png;
-    } const absentRooms[] = {
-        {{1367, 1375, 1422}, "La salle de classe n'est pas encore disponible dans cette version de LEXADORE®.",
-         "11-class-room-not-yet"},
-    };
-    for (const AbsentRoom& room : absentRooms) {
-        SCOPED_TRACE(room.png);
-        ClickWindow(LobbyButton(room.button));
-        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }))
-            << "the button answers with its box";
-        Settle();
-        EXPECT_EQ(LastBoxText(), Utf8ToCp1252(room.text));
-        SavePng(room.png);
-        ASSERT_TRUE(AnswerBox("&OK"));
-        ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }))
-            << "the lobby is back";
-        Settle();
-        EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
-    }
-    SavePng("12-lobby-after-the-boxes");
+
+    // The class room opens on its first page of buttons; "Retour" brings the lobby back.
+    ClickWindow(LobbyButton({1367, 1375, 1422}));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomClass && GetRoomButton(1) != nullptr; }));
+    Settle();
+    SavePng("11-class-room");
+    ClickWindow(GetRoomButton(kBackButton));
+    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
+    Settle();
 
     // The network room opens; its "En ligne" and "Réseau local" say the network game is not there
     // yet, and "Retour" brings the lobby back.

@@ -35,10 +35,6 @@ using namespace play_services;
 
 
 
-// The class room's quiz.
-void CloseQuiz() {
-    services::g_Calls.push_back("CloseQuiz");
-}
 // The network session.
 void AbortNetworkGame() {
     services::g_Calls.push_back("AbortNetworkGame");
@@ -53,5 +49,3 @@ int ExitNetworkSession(int code) {
     services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
     return code;
 }
-int g_nClassRoomActivity = -1;
-

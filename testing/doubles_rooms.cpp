@@ -6,7 +6,6 @@
 
 #include "netplay/network_front.h"
 #include "platform/pixandor/pixandor.h"
-#include "play/class_room.h"
 #include "players/championship_room.h"
 #include "shell/archives.h"
 #include "shell/cursor_manager.h"
@@ -39,22 +38,6 @@ static void Record(const std::string& call) {
 // The network session.
 void StartNetworkSession(int mode) {
     Record("StartNetworkSession(" + std::to_string(mode) + ")");
-}
-
-// The class room.
-int EnterClassRoom(RoomContext*) {
-    Record("EnterClassRoom");
-    return 1;
-}
-int LeaveClassRoom(RoomContext*) {
-    Record("LeaveClassRoom");
-    return g_bRefuseLeave ? 0 : 1;
-}
-void EnterLibrary() {
-    Record("EnterLibrary");
-}
-void StartQuiz() {
-    Record("StartQuiz");
 }
 
 

@@ -13,7 +13,6 @@
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
-#include "play/exercises.h"
 #include "play/in_game_tools.h"
 #include "shell/app_state.h"
 #include "shell/loop_state.h"
@@ -38,7 +37,6 @@ std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
 std::vector<std::vector<uint8_t>> g_Sent;
 std::deque<MovePacket> g_Incoming;
-ExerciseRecord* g_pExercise = nullptr;
 
 } // namespace services
 
@@ -97,7 +95,6 @@ void Reset() {
     g_Calls.clear();
     g_Sent.clear();
     g_Incoming.clear();
-    g_pExercise = nullptr;
     g_BoardInput.entry = EntryCursor{};
     g_BoardInput.exchangeDialogOpen = false;
     g_BoardInput.exchangeDialog = nullptr;
@@ -213,11 +210,6 @@ int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
     return 1;
 }
 
-
-// In-game tools.
-ExerciseRecord* GetCurrentExercise(RoomContext*) {
-    return g_pExercise;
-}
 
 // The network session.
 void SendGameMessage(const void* record, int size) {

@@ -16,7 +16,6 @@
 #include "view/rooms.h"
 
 class CTileGrid3D;
-struct ExerciseRecord;
 
 namespace services {
 
@@ -38,8 +37,6 @@ extern std::vector<std::string> g_Calls;
 extern std::vector<std::vector<uint8_t>> g_Sent;
 // Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
 extern std::deque<MovePacket> g_Incoming;
-// The class room's exercise.
-extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
 // The board view started on a visible window of its own for the watch's life; every frame it
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts

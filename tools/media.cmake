@@ -133,8 +133,10 @@ if(TARGET make_pictures AND TARGET make_voice_clips AND TARGET make_archives)
       file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/archives/${n}/*)
       add_custom_command(
         OUTPUT ${LEXADORE_DIST}/${n}.idx ${LEXADORE_DIST}/${n}.dat
+        # What the set-up made from a source (the commented games in the program's code page)
+        # is packed in place of the source it was made from.
         COMMAND make_archives --name ${n} --out ${LEXADORE_DIST}
-          --search ${CMAKE_SOURCE_DIR}/data --search ${LEXADORE_MEDIA_DIR}
+          --search ${LEXADORE_MEDIA_DIR} --search ${CMAKE_SOURCE_DIR}/data
           ${lists} ${LEXADORE_MEDIA_DIR}/voice/${n}.list
         DEPENDS make_archives ${sources} ${picture_stamp} ${archive_sound_stamp} ${voice_stamp} ${inputs}
         COMMENT "Packing the archive ${n}"

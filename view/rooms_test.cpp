@@ -18,6 +18,25 @@
 
 namespace {
 
+// Routines registered over a room's own for a test: each leave counted, and refused on demand.
+bool s_bRefuseLeave = false;
+int s_nLeaves = 0;
+int CountedEnter(RoomContext*) {
+    return 1;
+}
+int CountedLeave(RoomContext*) {
+    ++s_nLeaves;
+    return s_bRefuseLeave ? 0 : 1;
+}
+void RegisterCountedRoom(int room) {
+    RoomRoutines routines = GetRoomRoutines(room);
+    routines.enter = CountedEnter;
+    routines.leave = CountedLeave;
+    RegisterRoomRoutines(room, routines);
+    s_bRefuseLeave = false;
+    s_nLeaves = 0;
+}
+
 class RoomsTest : public room_test::RoomFixture {
 protected:
     void SetUp() override {
@@ -84,28 +103,33 @@ TEST_F(RoomsTest, TheFirstSwitchLeavesNoRoomAndTheLobbyPlaysItsMusic) {
 }
 
 TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
-    ASSERT_TRUE(SwitchRoom(kRoomLobby));
+    RegisterCountedRoom(kRoomClass);
+    ASSERT_TRUE(SwitchRoom(kRoomClass));
     MixerClearRecord();
-    EXPECT_TRUE(SwitchRoom(kRoomLobby));
+    EXPECT_TRUE(SwitchRoom(kRoomClass));
     EXPECT_TRUE(MusicStarted().empty()) << "the music keeps playing";
-    EXPECT_EQ(services::CallCount("LeaveClassRoom"), 0);
+    EXPECT_EQ(s_nLeaves, 0) << "the room is not left";
+    ASSERT_TRUE(SwitchRoom(kRoomLobby));
+    EXPECT_EQ(s_nLeaves, 1);
+    RegisterProgramRooms();
 }
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
-    // The class room's leave refuses (the championship room never does); it sets no menu of its
-    // own, so the main window is given none to see that the refused switch sets none either.
+    // A room whose leave refuses; it sets no menu of its own, so the main window is given none to
+    // see that the refused switch sets none either.
+    RegisterCountedRoom(kRoomClass);
     ASSERT_TRUE(SwitchRoom(kRoomClass));
     SetModeMenu(nullptr, nullptr);
-    room_services::g_bRefuseLeave = true;
+    s_bRefuseLeave = true;
     services::g_Calls.clear();
     MixerClearRecord();
     EXPECT_FALSE(SwitchRoom(kRoomLobby));
-    room_services::g_bRefuseLeave = false;
+    s_bRefuseLeave = false;
     EXPECT_EQ(GetCurrentRoom(), kRoomClass);
     EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomClass));
     EXPECT_TRUE(MusicStarted().empty());
     EXPECT_EQ(GetMainMenu(), nullptr) << "the lobby's menu is not set";
-    EXPECT_EQ(services::CallCount("LeaveClassRoom"), 1);
+    EXPECT_EQ(s_nLeaves, 1);
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_NE(GetMainMenu(), nullptr) << "it is once the room is left";
 }
@@ -165,6 +189,11 @@ TEST_F(RoomsTest, RoomsWithTilesOnTheirBoardsShareTheSceneSafely) {
     ASSERT_TRUE(SwitchRoom(kRoomClass));
     SetUpBoardView(Room(), 1);
     CTileGrid3D* classBoard = Board();
+    // A position of the class room's game on its board, as a lesson shows one.
+    CGame* classGame = GetGameOfRoom(kRoomClass);
+    ASSERT_NE(classGame, nullptr);
+    classGame->m_Board[7 * 16 + 7] = 'c';
+    classGame->m_Board[7 * 16 + 8] = 'a';
     Board()->SetCell('c', 7 * 16 + 7);
     Board()->SetCell('a', 7 * 16 + 8);
     ASSERT_NE(Board()->CellAt(PackCellPosition(7, 7))->tileObject, nullptr);
