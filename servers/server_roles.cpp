@@ -1085,6 +1085,10 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
             description.AddNumber(room.server);
             for (int i = 0; i < 3; i++) description.AddNumber(0);
             for (int i = 0; i < 3; i++) description.AddString("");
+            description.AddBinary(nullptr, 0); // no configuration bytes
+            description.AddNumber(0);          // item 11
+            description.AddNumber(0);          // item 12: the member count
+            description.AddNumber(0);          // item 13: the room's language
             Send(link, LOBBY_MSG, CodeWith(LB_GROUPNEW, description));
         }
     } else if (code == LB_LOBBYSERVERJOIN) {
@@ -1260,7 +1264,7 @@ void CServers::HandleServicesModule(ServerLink& link, const Frame& frame) {
     row.AddString(link.name.c_str());
     rows.AddList(row);
     result.AddString(requestId);
-    result.AddString("ok");
+    result.AddNumber(0); // the status word: a number
     result.AddList(columns);
     result.AddList(rows);
     status.AddNumber(PWSUCCESS);

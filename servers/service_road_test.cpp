@@ -16,12 +16,6 @@ protected:
     ServerProcess m_servers;
 };
 
-int32_t Number(const clDataList& list, unsigned n) {
-    int32_t value = -1;
-    list.GetLong(n, value);
-    return value;
-}
-
 TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     RoadClient ann("Ann");
     ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", m_servers.Port("router")));
@@ -33,87 +27,43 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     EXPECT_TRUE(ann.Client().Router()->Element()->IsEncrypted()); // the second handshake
 
     // the lobby: login, the room announcement naming its lobby server
-    ASSERT_TRUE(ann.Client().LobbyConnect(true, 0));
-    clDataList games, lobbyLogin;
-    games.AddString("LEXADORE2005");
-    lobbyLogin.AddNumber(LB_LOBBYLOGIN);
-    lobbyLogin.AddList(games);
-    ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
-    std::unique_ptr<CCurMessage> room(
-        ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
-    ASSERT_TRUE(room);
-    clDataList* description = nullptr;
-    ASSERT_TRUE(room->m_list->GetListItem(1, description));
-    int32_t group = Number(*description, 2), server = Number(*description, 3);
+    ASSERT_TRUE(ann.Client().LobbyConnect("LEXADORE2005", 1, 0));
+    EXPECT_EQ(ann.Code("lobby-login"), 0u);
+    std::istringstream room(ann.Take("new-lobby"));
+    std::string word;
+    int32_t group = 0, server = 0;
+    ASSERT_TRUE(room >> word >> group >> server);
     EXPECT_EQ(server, 1);
 
     // a request to that server: the address request, the connection, the login, then the request
     CLobbySrvConnectionList* lobby = ann.Client().LobbyServers();
-    ASSERT_TRUE(lobby->AddKnownGroup(group, server));
-    clDataList join;
-    join.AddNumber(group);
-    join.AddString("");
-    join.AddNumber(0xC0);
-    join.AddNumber(0);
-    join.AddString("1.0");
-    EXPECT_TRUE(lobby->SendToServer(group, server, LB_ROOMJOIN, kLobbyServerRouting, join));
+    EXPECT_TRUE(ann.Client().Lobby().JoinRoom(group, server, "", false, "1.0", 0xC0));
     EXPECT_EQ(lobby->WaitingCount(), 1u);
-    std::unique_ptr<CCurMessage> answer(ann.Take(kQueueLobby, [](const CCurMessage& m) {
-        return m.m_type == LOBBY_MSG && MessageTypeOf(m) == LB_ROOMJOIN;
-    }));
-    ASSERT_TRUE(answer);
+    std::istringstream answer(ann.Take("join-room"));
+    unsigned status = 0;
+    int32_t code = 0, answeredGroup = 0, answeredServer = 0;
+    ASSERT_TRUE(answer >> word >> status >> code >> answeredGroup >> answeredServer);
     EXPECT_TRUE(lobby->IsLoggedIn(server));
-    EXPECT_TRUE(ann.Client().LobbyActive());
-    EXPECT_EQ(answer->m_sourceTag, server);
-    EXPECT_EQ(Number(*answer->m_list, 0), PWFAIL); // the lobby server serves no room yet
+    EXPECT_TRUE(ann.Client().Lobby().Active());
+    EXPECT_EQ(answeredServer, server);
+    EXPECT_EQ(answeredGroup, group);
+    EXPECT_EQ(status, unsigned(PWFAIL)); // the lobby server serves no room yet
     EXPECT_EQ(lobby->WaitingCount(), 0u);
 
-    // a service by the proxy chain
-    ASSERT_TRUE(ann.Client().ServicesInit());
-    clDataList which, serviceJoin;
-    which.AddString("ladderquery");
-    which.AddNumber(0);
-    which.AddNumber(0);
-    serviceJoin.AddNumber(kServiceJoin);
-    serviceJoin.AddList(which);
-    ASSERT_TRUE(ann.Client().Router()->Send(kProxyRelayMessage, kRouterRouting, &serviceJoin));
-    std::unique_ptr<CCurMessage> offer(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceJoin; }));
-    ASSERT_TRUE(offer);
-    clDataList *inner = nullptr, *items = nullptr, *servers = nullptr, *first = nullptr;
-    ASSERT_TRUE(offer->m_list->GetListItem(1, inner) && inner->GetListItem(1, items) &&
-                items->GetListItem(3, servers) && servers->GetListItem(0, first));
-    const char* proxyHost = nullptr;
-    ASSERT_TRUE(first->GetStringItem(1, proxyHost));
-    CServiceProxyTable* table = ann.Client().Services();
-    ASSERT_TRUE(table->AddServer(uint16_t(Number(*first, 0)), proxyHost, uint32_t(Number(*first, 2))));
-    ASSERT_TRUE(table->AddService(1, "ladderquery", 0, 0));
-    ASSERT_TRUE(table->ConnectService("ladderquery", 0, 0));
-    std::unique_ptr<CCurMessage> grant(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceServer; }));
-    ASSERT_TRUE(grant);
-    EXPECT_EQ(Number(*grant->m_list, 0), PWSUCCESS);
-    ASSERT_TRUE(table->LoginServer(1));
-    ann.WatchService("ladderquery");
-    std::unique_ptr<CCurMessage> loggedIn(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == LOGINWAITMODULE; }));
-    ASSERT_TRUE(loggedIn);
-    EXPECT_EQ(Number(*loggedIn->m_list, 0), PWSUCCESS);
-    table->MarkLoggedIn(1);
+    // a service by the proxy chain: the join, the grant, the proxy's login and its wait module,
+    // then the query and its results
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 0));
+    int32_t id = ann.Client().Services().LadderQuery();
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(ann.Client().Services().LadderState(), 2);
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 1");
+    CServiceProxyTable* table = ann.Client().Services().Table();
+    ASSERT_TRUE(table && table->Server(1));
     EXPECT_EQ(table->Server(1)->proxy->ProxyState(), kProxyLoggedIn);
-
-    clDataList query, fields;
-    fields.AddString("77");
-    fields.AddString("ladder");
-    query.AddNumber(1);
-    query.AddList(fields);
-    EXPECT_EQ(table->SendRequest("ladderquery", 0, 0, kLadderQueryCode, query), 1u);
-    std::unique_ptr<CCurMessage> result(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kLadderQueryCode; }));
-    ASSERT_TRUE(result);
-    clDataList* relayed = nullptr;
-    ASSERT_TRUE(result->m_list->GetListItem(1, relayed));
-    EXPECT_EQ(Number(*relayed, 2), 1); // the request number
+    EXPECT_EQ(ann.Client().Services().LadderState(), 3);
+    CLadderResults* results = ann.Client().Services().Results(id);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->m_rows.size(), 1u);
 }
 
 TEST_F(ServiceRoad, LoginAndAccountAnswersTheFrontEndKnows) {
@@ -171,9 +121,7 @@ TEST_F(ServiceRoad, LoginsWithoutACredentialNeedALiveSession) {
     // without a login: the wait module refuses the name, the lobby server and the proxy too
     RoadClient intruder("Eve");
     ASSERT_TRUE(intruder.Client().ConnectRouter("127.0.0.1", m_servers.Port("wait-module")));
-    clDataList name;
-    name.AddString("Eve");
-    EXPECT_EQ(intruder.Answer(LOGINWAITMODULE, name, false), 4u);
+    EXPECT_EQ(intruder.LoginWaitModule(), 4u);
 
     auto lobbyLogin = [&](const char* user) {
         CConnection lobby;
@@ -256,30 +204,21 @@ TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
         ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", routerPort));
         ASSERT_EQ(ann.CreateAccount("far-away-1"), 0u);
         ASSERT_EQ(ann.Login("far-away-1"), 0u);
-        ASSERT_TRUE(ann.Client().LobbyConnect(true, 0));
-        clDataList lobbyLogin;
-        lobbyLogin.AddNumber(LB_LOBBYLOGIN);
-        lobbyLogin.AddList(clDataList());
-        ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
-        std::unique_ptr<CCurMessage> room(
-            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
-        ASSERT_TRUE(room);
+        ASSERT_TRUE(ann.Client().LobbyConnect("", 1, 0));
+        EXPECT_FALSE(ann.Take("new-lobby").empty());
         CLobbySrvConnectionList* servers = ann.Client().LobbyServers();
         servers->AddKnownGroup(201, 2);
-        clDataList join;
-        join.AddNumber(201);
-        ASSERT_TRUE(servers->SendToServer(201, 2, LB_ROOMJOIN, kLobbyServerRouting, join));
+        ASSERT_TRUE(ann.Client().Lobby().JoinRoom(201, 2, "", false, "1.0", 0xC0));
         ASSERT_TRUE(ann.PumpUntil([&] { return servers->IsLoggedIn(2); }));
 
         ::kill(lobby.pid, SIGKILL);
         WaitProgram(lobby);
-        std::unique_ptr<CCurMessage> removed(ann.Take(
-            kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_LOBBYSRVREMOVED; }));
-        ASSERT_TRUE(removed);
-        std::unique_ptr<CCurMessage> end(
-            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == kLobbyEnd; }));
-        EXPECT_TRUE(end);
-        EXPECT_EQ(servers->Entry(2), nullptr);
+        // the router's notice ends the server: its group, the server and then the lobby system
+        EXPECT_EQ(ann.Take("group-remove"), "group-remove 201 2");
+        EXPECT_EQ(ann.Take("lobby-server-lost"), "lobby-server-lost 2");
+        EXPECT_EQ(ann.Take("disconnect-all"), "disconnect-all");
+        EXPECT_FALSE(ann.Client().LobbyConnected());
+        EXPECT_EQ(ann.Client().LobbyServers(), nullptr);
     }
     ::kill(router.pid, SIGKILL);
     WaitProgram(router);
