@@ -88,14 +88,17 @@ protected:
             Record("read", st, e, value, data ? reinterpret_cast<const char*>(data) : "(none)", length);
         };
         p.m_WriteResult = [](uint8_t st, int32_t e, int32_t value) { Record("write", st, e, value); };
-        // the table knows a server for each service
-        CServiceProxyTable* table = s.Table();
-        table->AddServer(1, "127.0.0.1", 1);
-        table->AddService(1, kLadderService, 0, 0);
-        table->AddServer(2, "127.0.0.1", 1);
-        table->AddService(2, kPersistentService, 0, 0);
-        table->AddServer(3, "127.0.0.1", 1);
-        table->AddService(3, kRemoteAlgorithmService, 0, 0);
+        for (int32_t server = 1; server <= 3; server++) KnowServer(server);
+    }
+    // The table knows a server for each service (server 1 the ladder's, 2 persistent data's, 3 the
+    // remote algorithm's). A server whose proxy never logged in leaves the table at its first pump.
+    void KnowServer(int32_t server) {
+        CServiceProxyTable* table = m_client.Services().Table();
+        table->AddServer(uint16_t(server), "127.0.0.1", 1);
+        table->AddService(uint16_t(server), Service(server), 0, 0);
+    }
+    static const char* Service(int32_t server) {
+        return server == 1 ? kLadderService : server == 2 ? kPersistentService : kRemoteAlgorithmService;
     }
     void TearDown() override {
         closesocket(m_peer);
@@ -110,10 +113,7 @@ protected:
     }
     // The server's login on the way to the service succeeded (the table's notice form).
     void LoggedIn(int32_t server) {
-        m_client.Services().Table()->ConnectService(server == 1   ? kLadderService
-                                                    : server == 2 ? kPersistentService
-                                                                  : kRemoteAlgorithmService,
-                                                    0, 0);
+        m_client.Services().Table()->ConnectService(Service(server), 0, 0);
         Handle(Coded(PWSUCCESS, Coded(LOGINWAITMODULE, N({server}))));
     }
     LoopbackListener m_listener;
@@ -136,11 +136,12 @@ TEST_F(ServicesModule, QueriesWaitForTheServiceAndLeaveTwentyFourAPoll) {
     EXPECT_EQ(s.PendingCount(), 6u);
     s.LadderPoll(10);
     EXPECT_EQ(s.PendingCount(), 0u);
-    EXPECT_EQ(s.Table()->Server(1)->proxy->PendingCount(), 30u); // held for the proxy's login
     // a poll 120 s after the last query keeps the service; 121 s leaves it
     ClockAdvance(120000);
     s.LadderPoll(10);
     EXPECT_EQ(s.LadderState(), 3);
+    KnowServer(1);
+    LoggedIn(1);
     ClockAdvance(1000);
     s.LadderPoll(10);
     EXPECT_EQ(s.LadderState(), 1);
