@@ -96,6 +96,30 @@ public:
             if (s_pumping) s_pumping->m_routerLost++;
             Line("lost");
         };
+        login.m_PlayerInfo = [](uint8_t s, const char* user, const char* t2, const char* t3, const char* t4,
+                                const char*, const char* info, const char*, int32_t e) {
+            Line("info " + std::to_string(s) + " " + std::to_string(e) + " " + user + " " + info + " " + t2 +
+                 " " + t3 + " " + t4);
+        };
+        login.m_SystemPage = [](int32_t kind, const char* page) {
+            Line("page " + std::to_string(kind) + " " + page);
+        };
+        clFriendsCB& friends = client.Friends().Callbacks();
+        friends.m_LoginResult = [](uint8_t s, int32_t e) { Record("friends", s, e); };
+        friends.m_AddFriend = [](uint8_t s, int32_t e, const char* n) { Named("add", s, e, n); };
+        friends.m_DelFriend = [](uint8_t s, int32_t e, const char* n) { Named("del", s, e, n); };
+        friends.m_PagePlayer = [](uint8_t s, int32_t e, const char* n) { Named("paged", s, e, n); };
+        friends.m_IgnorePlayer = [](uint32_t r, const char* n) { Line("ignore " + Hex(r) + " " + n); };
+        friends.m_UnignorePlayer = [](uint32_t r, const char* n) { Line("unignore " + Hex(r) + " " + n); };
+        friends.m_ListIgnoredPlayers = [](uint32_t r) { Line("ignore-list " + Hex(r)); };
+        friends.m_IgnoredPlayer = [](const char* n) { Line(std::string("ignored ") + n); };
+        friends.m_Page = [](const char* from, const char* text, const char* stamp) {
+            Line(std::string("pager ") + from + " " + stamp + " " + text);
+        };
+        friends.m_UpdateFriend = [](const char* n, int32_t presence, const char*, int32_t, int32_t,
+                                    const char*) {
+            Line(std::string("friend ") + n + " " + std::to_string(presence));
+        };
         clLobbyCB& lobby = client.Lobby().Callbacks();
         lobby.m_LoginReply = [](uint8_t s, int32_t e) { Record("lobby-login", s, e); };
         lobby.m_NewLobby = [](uint16_t, const char* name, int32_t group, int32_t server, int32_t, int32_t,
@@ -216,6 +240,14 @@ private:
     }
     static void Record(const char* word, uint8_t status, int32_t code) {
         Line(std::string(word) + " " + std::to_string(status) + " " + std::to_string(code));
+    }
+    static void Named(const char* word, uint8_t status, int32_t code, const char* name) {
+        Line(std::string(word) + " " + std::to_string(status) + " " + std::to_string(code) + " " + name);
+    }
+    static std::string Hex(uint32_t value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", value);
+        return text;
     }
 
     static inline RoadClient* s_pumping = nullptr;

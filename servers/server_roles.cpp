@@ -144,6 +144,13 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
                  ParseNumber(value.substr(at + 1), 1, 1000000, server);
             if (ok)
                 config.rooms.push_back({int32_t(number), value.substr(eq + 1, at - eq - 1), int32_t(server)});
+        } else if (option == "--system-page") {
+            // KIND:TEXT
+            size_t colon = value.find(':');
+            ok = colon != std::string::npos && ParseNumber(value.substr(0, colon), 0, 1000000, number);
+            config.systemPage = ok;
+            config.systemPageKind = int32_t(number);
+            if (ok) config.systemPageText = value.substr(colon + 1);
         } else if (option == "--log-level") {
             static const char* const kLevels[] = {"error", "warn", "info", "debug"};
             ok = false;
@@ -562,6 +569,8 @@ void CServers::WriteLink(ServerLink& link) {
 }
 
 void CServers::CloseLink(ServerLink& link) {
+    bool player = link.authenticated && (link.role == LinkRole::Router || link.role == LinkRole::WaitModule);
+    if (player && !m_stopping && LinksOf(link.name, &link).empty()) PushPresence(link.name, false, &link);
     if (link.authenticated && link.role == LinkRole::Router)
         m_store.RemoveSession(link.name, "router", int64_t(link.serial), m_owner);
     if (link.authenticated && link.role == LinkRole::WaitModule)
@@ -817,6 +826,7 @@ void CServers::HandleRouter(ServerLink& link, const Frame& frame) {
         return;
     }
     if (!link.authenticated) return;
+    if (HandleFriends(link, frame)) return;
     if (frame.type == JOINWAITMODULE) {
         // the hand-over: the name, once, soon, from this address
         m_handovers[Lower(link.name)] = {link.name, link.address, ServerNowMs() + m_config.handoverMs};
@@ -980,6 +990,13 @@ void CServers::FinishLogin(ServerLink& link, HashJob& job) {
     link.authenticated = true;
     m_store.AddSession({link.name, "router", link.address, int64_t(link.serial)}, m_owner);
     Send(link, PWSUCCESS, RouterAnswer(LOGIN, clDataList()));
+    if (m_config.systemPage) {
+        clDataList page;
+        Bytes kind = FourBytesLE(uint32_t(m_config.systemPageKind));
+        page.AddBinary(kind.data(), kind.size());
+        page.AddString(m_config.systemPageText.c_str());
+        Send(link, SYSTEMPAGE, page);
+    }
 }
 
 static const char* AccountResultName(uint32_t code) {
@@ -1254,21 +1271,61 @@ void CServers::HandleServicesModule(ServerLink& link, const Frame& frame) {
     clDataList* request = nullptr;
     if (!frame.body.GetLong(0, code) || !frame.body.GetLong(1, number) || !frame.body.GetListItem(2, request))
         return;
-    const char* requestId = "0";
-    clDataList* fields = nullptr;
-    if (request->GetListItem(1, fields)) fields->GetStringItem(0, requestId);
-    clDataList columns, column, rows, row, result, status, answer;
-    column.AddString("name");
-    column.AddString("text");
-    columns.AddList(column);
-    row.AddString(link.name.c_str());
-    rows.AddList(row);
-    result.AddString(requestId);
-    result.AddNumber(0); // the status word: a number
-    result.AddList(columns);
-    result.AddList(rows);
-    status.AddNumber(PWSUCCESS);
-    status.AddList(CodeWith(1, result));
+    AnswerLadder(link, code, number, *request);
+}
+
+// 1281 [1, [request id, ladder name, A, B, [mode, mode list], optional parts]]: the ladder of
+// language A and kind B from the store, by page (mode 0 or 3: first row, count) or by names
+// (mode 2 or 4), as [38, [1, [request id, 0, columns, rows]]]; anything else 39 [code 1].
+void CServers::AnswerLadder(ServerLink& link, int32_t code, int32_t number, const clDataList& request) {
+    constexpr int32_t kLadderPageMax = 100;
+    int32_t one = 0, id = 0, language = 0, kind = 0, mode = 0, first = 0, count = 0;
+    clDataList *fields = nullptr, *modeItems = nullptr, *modeList = nullptr;
+    bool ok = code == kLadderQueryCode && request.GetLong(0, one) && one == 1 &&
+              request.GetListItem(1, fields) && fields->GetLong(0, id) && fields->GetLong(2, language) &&
+              fields->GetLong(3, kind) && fields->GetListItem(4, modeItems) && modeItems->GetLong(0, mode) &&
+              modeItems->GetListItem(1, modeList);
+    std::vector<RatingRow> rows;
+    if (ok && (mode == 0 || mode == 3)) {
+        ok = modeList->GetLong(0, first) && modeList->GetLong(1, count) && count > 0;
+        if (ok)
+            rows = m_store.LadderPage(language, kind, first, count < kLadderPageMax ? count : kLadderPageMax);
+    } else if (ok && (mode == 2 || mode == 4)) {
+        std::vector<std::string> names;
+        const char* name = nullptr;
+        for (unsigned i = 0; i < modeList->Count() && i < unsigned(kLadderPageMax); i++)
+            if (modeList->GetStringItem(i, name)) names.push_back(name);
+        rows = m_store.LadderOf(language, kind, names);
+    } else {
+        ok = false;
+    }
+    clDataList status, answer;
+    if (ok) {
+        clDataList columns, rowList, result;
+        for (const char* column : {"RATING", "NUM_GAME", "ALIAS", "COUNTRY"}) {
+            clDataList c;
+            c.AddString(column);
+            c.AddString(column[0] == 'R' || column[0] == 'N' ? "int" : "text");
+            columns.AddList(c);
+        }
+        for (const RatingRow& r : rows) {
+            clDataList row;
+            row.AddNumber(r.rating);
+            row.AddNumber(r.games);
+            row.AddString(r.name.c_str());
+            row.AddString(r.country.c_str());
+            rowList.AddList(row);
+        }
+        result.AddNumber(id);
+        result.AddNumber(0); // the status word
+        result.AddList(columns);
+        result.AddList(rowList);
+        status.AddNumber(PWSUCCESS);
+        status.AddList(CodeWith(1, result));
+    } else {
+        status.AddNumber(PWFAIL);
+        status.AddList(Numbers({1}));
+    }
     answer.AddNumber(code);
     answer.AddNumber(number);
     answer.AddList(status);

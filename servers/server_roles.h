@@ -64,6 +64,10 @@ struct ServerConfig {
     int stopMs = 5000;
     int monitorRetryMs = 1000;
     int logLevel = LOG_INFO;
+    // SYSTEMPAGE [kind, text] sent after every router login, when set.
+    bool systemPage = false;
+    int32_t systemPageKind = 0;
+    std::string systemPageText;
     // Where log lines go (standard error when empty).
     std::function<void(const std::string&)> logSink;
 };
@@ -169,6 +173,11 @@ private:
     void HandleNewUser(ServerLink& link, const Frame& frame);
     void FinishNewUser(ServerLink& link, HashJob& job);
     void HandleWaitModuleLogin(ServerLink& link, const Frame& frame);
+    // Friends, ignored players, pages and player information (servers/server_friends.cpp).
+    bool HandleFriends(ServerLink& link, const Frame& frame);
+    void PushPresence(const std::string& name, bool online, const ServerLink* except);
+    std::vector<ServerLink*> LinksOf(const std::string& name, const ServerLink* except);
+    void AnswerLadder(ServerLink& link, int32_t code, int32_t number, const clDataList& request);
     void HandleLobbyDirectory(ServerLink& link, const Frame& frame);
     void HandleServicesDirectory(ServerLink& link, const Frame& frame);
     void HandleLobbyServer(ServerLink& link, const Frame& frame);

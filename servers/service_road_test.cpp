@@ -63,7 +63,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     EXPECT_EQ(ann.Client().Services().LadderState(), 3);
     CLadderResults* results = ann.Client().Services().Results(id);
     ASSERT_TRUE(results);
-    EXPECT_EQ(results->m_rows.size(), 1u);
+    EXPECT_EQ(results->m_rows.size(), 0u); // nobody rated yet
 }
 
 TEST_F(ServiceRoad, LoginAndAccountAnswersTheFrontEndKnows) {
@@ -224,6 +224,63 @@ TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
     WaitProgram(router);
     ClockSetWaitGrace(20);
     ClockSetManual(FALSE);
+}
+
+} // namespace
+
+namespace {
+
+// The ladder from the store: a page best first, then by names, through the whole proxy chain.
+TEST_F(ServiceRoad, TheLadderComesFromTheStore) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_servers.Database().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    std::string rows = "BEGIN;";
+    for (int i = 0; i < 30; i++)
+        rows += "INSERT INTO ratings VALUES ('p" + std::to_string(i) + "', 0, 1, " +
+                std::to_string(1400 + 7 * i) + ", " + std::to_string(i) + ", 'FR');";
+    rows += "INSERT INTO ratings VALUES ('p29', 0, 2, 1999, 3, 'FR');COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    RoadClient ann("Ann");
+    ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", m_servers.Port("router")));
+    ASSERT_EQ(ann.CreateAccount("ladder-key1"), 0u);
+    ASSERT_EQ(ann.Login("ladder-key1"), 0u);
+    CServicesModule& services = ann.Client().Services();
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 1));
+    ASSERT_TRUE(services.Request()->SetPaging(2, 3));
+    int32_t page = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(page));
+    CLadderResults* results = services.Results(page);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->m_rows.size(), 3u);
+    std::vector<std::string> seen;
+    for (int32_t row = 0; row < 3; row++) {
+        results->m_selected = row;
+        int32_t rating = 0, games = 0;
+        char alias[kLadderTextMax + 1], country[kLadderTextMax + 1];
+        ASSERT_EQ(results->GetFieldInt("RATING", rating), kFieldOk);
+        ASSERT_EQ(results->GetFieldInt("NUM_GAME", games), kFieldOk);
+        ASSERT_EQ(results->GetFieldText("ALIAS", alias, sizeof alias), kFieldOk);
+        ASSERT_EQ(results->GetFieldText("COUNTRY", country, sizeof country), kFieldOk);
+        seen.push_back(std::string(alias) + " " + std::to_string(rating) + " " + std::to_string(games) + " " +
+                       country);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"p27 1589 27 FR", "p26 1582 26 FR", "p25 1575 25 FR"}));
+
+    const char* names[] = {"p3", "nobody", "p29"};
+    ASSERT_TRUE(services.Request()->SetPlayerNames(names, 3, false));
+    int32_t byNames = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(byNames));
+    ASSERT_TRUE(services.Results(byNames));
+    EXPECT_EQ(services.Results(byNames)->m_rows.size(), 2u);
+    // the Duplicate ladder of the same language
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 2));
+    int32_t duplicate = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(duplicate));
+    ASSERT_TRUE(services.Results(duplicate));
+    EXPECT_EQ(services.Results(duplicate)->m_rows.size(), 1u);
 }
 
 } // namespace
