@@ -124,15 +124,56 @@ public:
         lobby.m_LoginReply = [](uint8_t s, int32_t e) { Record("lobby-login", s, e); };
         lobby.m_NewLobby = [](uint16_t, const char* name, int32_t group, int32_t server, int32_t, int32_t,
                               uint16_t, const char*, const char*, const char*, const uint8_t*, int32_t,
-                              int32_t, int32_t, int32_t) {
+                              int32_t, int32_t language, int32_t) {
             Line("new-lobby " + std::to_string(group) + " " + std::to_string(server) + " " +
-                 std::string(name));
+                 std::to_string(language) + " " + std::string(name));
         };
         lobby.m_JoinRoomReply = [](uint8_t s, int32_t e, const char*, int32_t group, int32_t server) {
             Line("join-room " + std::to_string(s) + " " + std::to_string(e) + " " + std::to_string(group) +
                  " " + std::to_string(server));
         };
         lobby.m_Disconnection = [](int32_t server) { Line("lobby-server-lost " + std::to_string(server)); };
+        lobby.m_NewRoom = [](uint16_t, const char* name, int32_t group, int32_t server, int32_t, int32_t,
+                             uint16_t, const char* host, const char*, const char*, const char*, const char*,
+                             const uint8_t* settings, int32_t count, int32_t, int32_t, int32_t, int32_t,
+                             const char* address, const char*, int32_t) {
+            Line("new-game " + std::to_string(group) + " " + std::to_string(server) + " " + host + " " +
+                 std::to_string(count) + " " + std::to_string(count ? settings[count - 1] : 0) + " " +
+                 address + " " + name);
+        };
+        lobby.m_CreateRoomReply = [](uint8_t s, int32_t e, const char*, int32_t group, int32_t server) {
+            Line("created " + std::to_string(s) + " " + std::to_string(e) + " " + std::to_string(group) +
+                 " " + std::to_string(server));
+        };
+        lobby.m_MemberJoined = [](const char* name, uint8_t, const int32_t* groups, int32_t, int32_t,
+                                  const char*, const char*, uint16_t, const uint8_t*, int32_t, int32_t one,
+                                  uint16_t) {
+            if (one == 1) Line(std::string("member ") + name + " " + std::to_string(groups[0]));
+        };
+        lobby.m_MatchStarted = [](int32_t group, int32_t, int32_t value) {
+            Line("match-started " + std::to_string(group) + " " + std::to_string(value));
+        };
+        lobby.m_StartMatchReply = [](uint8_t s, int32_t e, int32_t group, int32_t) {
+            Line("match-start " + std::to_string(s) + " " + std::to_string(e) + " " + std::to_string(group));
+        };
+        lobby.m_SubmitMatchResultReply = [](uint8_t s, int32_t e, int32_t group) {
+            Line("submitted " + std::to_string(s) + " " + std::to_string(e) + " " + std::to_string(group));
+        };
+        lobby.m_GameStarted = [](int32_t group, int32_t, const uint8_t*, int32_t count, const char* a,
+                                 const char* b, uint16_t) {
+            Line("started " + std::to_string(group) + " " + std::to_string(count) + " " + a + " " + b);
+        };
+        lobby.m_FinalMatchResults = [](int32_t group, uint8_t s, int32_t e, const clFinalResult* r,
+                                       int32_t count) {
+            std::string text =
+                "final " + std::to_string(group) + " " + std::to_string(s) + " " + std::to_string(e);
+            for (int32_t i = 0; i < count; i++) {
+                text += std::string(" ") + r[i].name;
+                for (uint16_t j = 0; j < r[i].count; j++)
+                    text += (j ? "," : ":") + std::to_string(r[i].values[j]);
+            }
+            Line(text);
+        };
         lobby.m_DisconnectAll = [] { Line("disconnect-all"); };
         lobby.m_GroupRemove = [](int32_t group, int32_t server) {
             Line("group-remove " + std::to_string(group) + " " + std::to_string(server));

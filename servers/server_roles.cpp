@@ -4,6 +4,7 @@
 #include "online_sdk/message_names.h"
 #include "online_sdk/wire_constants.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -144,6 +145,26 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
                  ParseNumber(value.substr(at + 1), 1, 1000000, server);
             if (ok)
                 config.rooms.push_back({int32_t(number), value.substr(eq + 1, at - eq - 1), int32_t(server)});
+        } else if (option == "--rooms") {
+            // lines GROUP SERVER LANGUAGE NAME; '#' starts a comment line
+            FILE* file = std::fopen(value.c_str(), "r");
+            ok = file != nullptr;
+            char line[512];
+            while (ok && file && std::fgets(line, sizeof line, file)) {
+                long group = 0, server = 0, language = 0;
+                int used = 0;
+                if (line[0] == '#' || line[0] == '\n') continue;
+                ok = std::sscanf(line, "%ld %ld %ld %n", &group, &server, &language, &used) == 3 &&
+                     group > 0 && server > 0 && (language == 0 || language == 1);
+                std::string name = ok ? std::string(line + used) : "";
+                while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+                ok = ok && !name.empty() && name.size() <= 32;
+                if (ok) config.rooms.push_back({int32_t(group), name, int32_t(server), int32_t(language)});
+            }
+            if (file) std::fclose(file);
+        } else if (option == "--match-ms") {
+            ok = ParseNumber(value, 1, 86400000, number);
+            config.matchMs = int(number);
         } else if (option == "--system-page") {
             // KIND:TEXT
             size_t colon = value.find(':');
@@ -571,6 +592,17 @@ void CServers::WriteLink(ServerLink& link) {
 void CServers::CloseLink(ServerLink& link) {
     bool player = link.authenticated && (link.role == LinkRole::Router || link.role == LinkRole::WaitModule);
     if (player && !m_stopping && LinksOf(link.name, &link).empty()) PushPresence(link.name, false, &link);
+    if (link.role == LinkRole::Lobby && !m_stopping) {
+        std::vector<int32_t> joined;
+        for (auto& item : m_groups)
+            if (std::find(item.second.members.begin(), item.second.members.end(), link.serial) !=
+                item.second.members.end())
+                joined.push_back(item.first);
+        for (int32_t id : joined) {
+            auto it = m_groups.find(id);
+            if (it != m_groups.end()) LeaveGroup(link, it->second);
+        }
+    }
     if (link.authenticated && link.role == LinkRole::Router)
         m_store.RemoveSession(link.name, "router", int64_t(link.serial), m_owner);
     if (link.authenticated && link.role == LinkRole::WaitModule)
@@ -632,6 +664,7 @@ void CServers::Broadcast(const clDataList& body, bool lobbyClientsOnly) {
 // lobby servers watched.
 void CServers::Timers() {
     int64_t now = ServerNowMs();
+    LobbyTimers();
     for (auto& item : m_links) {
         ServerLink& link = *item.second;
         if (link.closing) continue;
@@ -1102,10 +1135,10 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
             description.AddNumber(room.server);
             for (int i = 0; i < 3; i++) description.AddNumber(0);
             for (int i = 0; i < 3; i++) description.AddString("");
-            description.AddBinary(nullptr, 0); // no configuration bytes
-            description.AddNumber(0);          // item 11
-            description.AddNumber(0);          // item 12: the member count
-            description.AddNumber(0);          // item 13: the room's language
+            description.AddBinary(nullptr, 0);    // no configuration bytes
+            description.AddNumber(0);             // item 11
+            description.AddNumber(0);             // item 12: the member count
+            description.AddNumber(room.language); // item 13: the room's language
             Send(link, LOBBY_MSG, CodeWith(LB_GROUPNEW, description));
         }
     } else if (code == LB_LOBBYSERVERJOIN) {
@@ -1188,6 +1221,8 @@ void CServers::HandleLobbyServer(ServerLink& link, const Frame& frame) {
             return;
         }
         link.name = user;
+        const char* local = nullptr;
+        if (frame.body.GetStringItem(2, local) && std::strlen(local) <= 128) link.localAddress = local;
         link.authenticated = true;
         Send(link, PWSUCCESS, CodeWith(LOBBYSERVERLOGIN, Numbers({link.lobbyId})));
         return;
@@ -1197,6 +1232,7 @@ void CServers::HandleLobbyServer(ServerLink& link, const Frame& frame) {
     clDataList* fields = nullptr;
     if (!frame.body.GetLong(0, code)) return;
     if (frame.body.GetListItem(1, fields)) fields->GetLong(0, group);
+    if (link.authenticated && fields && HandleLobbyRequest(link, code, *fields)) return;
     clDataList answer;
     answer.AddNumber(code);
     answer.AddList(Numbers({link.authenticated ? 1 : 4, group}));

@@ -81,11 +81,13 @@ static const char* const kCreateTables[] = {
     " kind INTEGER NOT NULL, rating INTEGER NOT NULL, games INTEGER NOT NULL, country TEXT NOT NULL DEFAULT "
     "'',"
     " PRIMARY KEY (name, language, kind))",
+    "CREATE TABLE IF NOT EXISTS submissions (match INTEGER NOT NULL, player TEXT NOT NULL COLLATE NOCASE,"
+    " body BLOB NOT NULL, PRIMARY KEY (match, player))",
 };
 
 // Version 1 kept sessions by name and role only, and tickets in a table; both are dropped (a
 // version-1 session is stale by now and tickets live in the servers' memory). Version 2 lacks
-// the friends, ignores and ratings tables, which the set-up then adds empty; its rows all stay.
+// the friends, ignores, ratings and submissions tables, which the set-up then adds empty; its rows all stay.
 bool CServerStore::Migrate(int from) {
     if (from == 2) return true;
     if (from != 1) return false;
@@ -342,4 +344,24 @@ std::vector<RatingRow> CServerStore::LadderOf(int language, int kind, const std:
         if (ReadRating(name, language, kind, row)) rows.push_back(row);
     }
     return rows;
+}
+
+// ---- match results as submitted
+
+bool CServerStore::PutSubmission(int32_t match, const std::string& player, const Bytes& body) {
+    CStatement put(m_db, "INSERT OR REPLACE INTO submissions (match, player, body) VALUES (?, ?, ?)");
+    return put.Int(1, match).Text(2, player).Blob(3, body).Step() == SQLITE_DONE;
+}
+
+std::vector<std::pair<std::string, Bytes>> CServerStore::Submissions(int32_t match) {
+    std::vector<std::pair<std::string, Bytes>> rows;
+    CStatement read(m_db, "SELECT player, body FROM submissions WHERE match = ? ORDER BY player");
+    read.Int(1, match);
+    while (read.Step() == SQLITE_ROW) rows.emplace_back(read.ColumnText(0), read.ColumnBlob(1));
+    return rows;
+}
+
+bool CServerStore::RemoveSubmissions(int32_t match) {
+    CStatement remove(m_db, "DELETE FROM submissions WHERE match = ?");
+    return remove.Int(1, match).Step() == SQLITE_DONE;
 }

@@ -100,6 +100,11 @@ public:
     std::vector<RatingRow> LadderPage(int language, int kind, int first, int count);
     std::vector<RatingRow> LadderOf(int language, int kind, const std::vector<std::string>& names);
 
+    // Match results as each player sent them (the list bytes), by match id and player.
+    bool PutSubmission(int32_t match, const std::string& player, const Bytes& body);
+    std::vector<std::pair<std::string, Bytes>> Submissions(int32_t match);
+    bool RemoveSubmissions(int32_t match);
+
 private:
     bool Exec(const char* sql);
     bool Migrate(int from);

@@ -11,7 +11,8 @@ if(TARGET lexadore_servers)
     set_target_properties(servers_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(servers_tests PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(servers_tests PRIVATE GTest::gtest GTest::gtest_main PkgConfig::LEXADORE_SQLITE crypto)
-    target_compile_definitions(servers_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
+    target_compile_definitions(servers_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>"
+      LEXADORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL servers_tests)
     gtest_discover_tests(servers_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ENVIRONMENT "LEXADORE_TEST=1")

@@ -47,7 +47,7 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     EXPECT_TRUE(ann.Client().Lobby().Active());
     EXPECT_EQ(answeredServer, server);
     EXPECT_EQ(answeredGroup, group);
-    EXPECT_EQ(status, unsigned(PWFAIL)); // the lobby server serves no room yet
+    EXPECT_EQ(status, unsigned(PWSUCCESS)); // the lobby server serves its room
     EXPECT_EQ(lobby->WaitingCount(), 0u);
 
     // a service by the proxy chain: the join, the grant, the proxy's login and its wait module,
@@ -281,6 +281,30 @@ TEST_F(ServiceRoad, TheLadderComesFromTheStore) {
     EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(duplicate));
     ASSERT_TRUE(services.Results(duplicate));
     EXPECT_EQ(services.Results(duplicate)->m_rows.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The rooms of the shipped data file, each with its language.
+TEST(ServerRooms, RoomsByLanguageFromTheDataFile) {
+    ClockSetManual(TRUE);
+    ClockSetWaitGrace(5000);
+    ServerProcess servers;
+    ASSERT_TRUE(servers.Start({"--rooms", LEXADORE_SOURCE_DIR "/data/online_rooms.txt"}));
+    RoadClient ann("Ann");
+    ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", servers.Port("router")));
+    ASSERT_EQ(ann.CreateAccount("rooms-key1"), 0u);
+    ASSERT_EQ(ann.Login("rooms-key1"), 0u);
+    ASSERT_TRUE(ann.Client().LobbyConnect("LEXADORE2005", 1, 0));
+    std::vector<std::string> rooms;
+    for (int i = 0; i < 4; i++) rooms.push_back(ann.Take("new-lobby"));
+    EXPECT_EQ(rooms, (std::vector<std::string>{
+                         "new-lobby 101 1 0 Salon des lettres", "new-lobby 102 1 0 Le Duplicate",
+                         "new-lobby 103 1 1 Word Lovers", "new-lobby 104 1 1 The Duplicate Room"}));
+    ClockSetWaitGrace(20);
+    ClockSetManual(FALSE);
 }
 
 } // namespace

@@ -252,11 +252,12 @@ TEST(ServerSchema, AVersionTwoFileGainsTheListsAndRatings) {
         store.Close();
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw,
-                               "DROP TABLE friends; DROP TABLE ignores; DROP TABLE ratings;"
-                               "UPDATE schema_version SET version = 2",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "DROP TABLE friends; DROP TABLE ignores; DROP TABLE ratings; DROP TABLE submissions;"
+                         "UPDATE schema_version SET version = 2",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(raw);
     }
     CServerStore store;
