@@ -10,10 +10,10 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/printing.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        CenterWindow(dialog, GetPaneWindow(kMainWindowSlot));
+        CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
         EnableMainWindowInput(false);
         return TRUE;
     case WM_COMMAND:

@@ -15,6 +15,7 @@
 #include "play/in_game_tools.h"
 #include "play/play_test_support.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "testing/doubles_play.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
@@ -97,6 +98,7 @@ class InGameMenuOpen : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        RegisterProgramRooms();
         ClockSetManual(TRUE);
         ClockSetTickCount(100000);
         game = new CGame();

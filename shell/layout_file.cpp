@@ -10,8 +10,8 @@
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 // ---- keys
 
@@ -21,10 +21,37 @@ struct SlotKey {
 };
 // Slots whose key is not 1859 + slot.
 static const SlotKey kSlotKeys[] = {
-    {3, 1879},  {4, 1880},  {6, 2996},  {7, 1887},  {8, 1888},  {9, 1889},  {10, 1890}, {11, 1891},
-    {12, 1892}, {13, 1893}, {14, 1900}, {15, 1914}, {16, 1915}, {17, 1916}, {18, 1894}, {19, 1895},
-    {20, 1896}, {21, 1897}, {22, 1898}, {23, 1899}, {24, 1901}, {25, 1902}, {26, 2993}, {27, 2991},
-    {28, 2992}, {29, 3085}, {30, 2995}, {31, 2999}, {32, 3086}, {33, 3007}, {34, 3096},
+    {PANE_LESSON, 1879},
+    {PANE_CURRICULUM, 1880},
+    {PANE_MOVE_LIST, 2996},
+    {PANE_DICTIONARY, 1887},
+    {PANE_MENTOR, 1888},
+    {PANE_OPPONENT_RACK, 1889},
+    {PANE_SOLVE_POSITION, 1890},
+    {PANE_BAG, 1891},
+    {PANE_PLAYERS_RACKS, 1892},
+    {PANE_NETWORK_CHAT, 1893},
+    {PANE_ONLINE_LOBBY, 1900},
+    {PANE_ONLINE_CHAT, 1914},
+    {PANE_MESSAGE_LOG, 1915},
+    {PANE_FRIENDS, 1916},
+    {PANE_STATISTICS, 1894},
+    {PANE_CLOCK, 1895},
+    {PANE_PLAYER_1, 1896},
+    {PANE_PLAYER_2, 1897},
+    {PANE_PLAYER_3, 1898},
+    {PANE_PLAYER_4, 1899},
+    {PANE_TURN, 1901},
+    {PANE_CROSSAGRAMS_LIST, 1902},
+    {PANE_EXERCISE_QUESTION, 2993},
+    {PANE_HINTS_LIST, 2991},
+    {PANE_HINT, 2992},
+    {PANE_COMMENTED_GAMES_LIST, 3085},
+    {PANE_COMMENTED_GAME_COMMENTS, 2995},
+    {PANE_PLAYERS_LIST, 2999},
+    {PANE_EXERCISES_LIST, 3086},
+    {PANE_USER_COMMENT, 3007},
+    {PANE_BEST_MOVE_INFO, 3096},
 };
 static const UINT kFirstKeyId = 1859;
 // Slots 0 to 34 have keys; 35 is never saved.

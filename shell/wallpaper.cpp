@@ -8,7 +8,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "shell/app_state.h"
 #include "shell/pane_registry.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 #define WALLPAPER_FILE_SIZE MAX_PATH
 
@@ -76,7 +76,7 @@ BITMAPINFO* BuildRoomBackground(RoomContext* room, const RECT* rect) {
         return dibTile(room->wallpaper, w, h, dibBitCount(room->wallpaper));
     BITMAPINFO* dib = dibCreate16(w, h);
     if (!dib) return nullptr;
-    HWND window = GetPaneWindow(1);
+    HWND window = GetPaneWindow(PANE_ROOM_WINDOW);
     HDC hdc = GetDC(window);
     RECT all = {0, 0, w, h};
     BITMAPINFO* painted = GradientIntoDib(hdc, &all, dib, room->gradientFrom, room->gradientTo);

@@ -14,14 +14,14 @@ class CTileGrid3D;
 struct TileCell;
 
 // Panes and controls the board window reaches.
-constexpr int kMentorPane = 8;
-constexpr int kSolvePane = 10;
 constexpr int kMentorFiveButton = 1488;  // "5"
 constexpr int kMentorMoveButton = 1076;  // "Mentor"
 constexpr int kMentorAdviceButton = 1504; // "Conseil"
 constexpr int kMentorAllButton = 1512;   // "TOUS"
 constexpr int kSolveNewBoardButton = 1040;
 constexpr int kSolveNewRacksButton = 1089;
+constexpr int kMentorAlwaysShowControl = 1511; // the mentor's "Toujours Afficher" box
+constexpr int kExchangeCancelCommand = 1080;   // the exchange dialog's cancel command
 constexpr UINT kPositionChangedMessage = 0x8118;
 
 // Texts of the board window.

@@ -14,15 +14,9 @@
 #include "core/move_entry.h"
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
-#include "netplay/network_front.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/class_room.h"
-#include "play/in_game_menu.h"
-#include "play/in_game_tools.h"
-#include "players/adjourned_games.h"
-#include "players/championship_room.h"
-#include "players/rated_games.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -58,15 +52,12 @@ constexpr char kOkSound[] = "SBouOK1.wav";
 constexpr char kTickSound[] = "SCasCoh1.wav";
 constexpr char kUntickSound[] = "SCasDec.wav";
 constexpr char kSettingsSection[] = "settings";
-constexpr int kTextAdjournedTournaments = 3014;
 
-// The class room's page marker values.
-constexpr int kMarkerMainPage = -1;
-constexpr int kMarkerTutorialPage = -2;
 
 HWND s_MainButtons[kMainPlaces] = {};
 HWND s_hMenuButton = nullptr;
-bool s_bChampionshipBusy = false;
+// A room command that runs dialogs holds the buttons meanwhile (the championship's).
+bool s_bRoomCommandBusy = false;
 
 struct TutorialEntry {
     int id;
@@ -177,7 +168,7 @@ void StartPlayRoomMode(CGame* game, int type, int subMode) {
     ShowModeSetUpInfo();
     if (type == kGameCrossAgrams) {
         if (!RunCrossAgramsSetUp(game)) {
-            PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_HIDE);
+            PaneCommand(PANE_SHOW, PANE_CROSSAGRAMS_LIST, PANE_SHOW_HIDE);
             BoardGrids grids = CurrentBoardGrids();
             for (CTileGrid3D* grid : {grids.board, grids.rack, grids.work})
                 if (grid) grid->Clear();
@@ -190,10 +181,12 @@ void StartPlayRoomMode(CGame* game, int type, int subMode) {
     if (!StartGameFromSetUp(game)) return;
     if (subMode == kSubModeAnagram) {
         SetFramesMovable(0);
-        HidePanes({19, 5, 6, 7, 8, 9, 11, 12, 33});
+        HidePanes({PANE_CLOCK, PANE_GAME_FLAGS, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_MENTOR,
+                   PANE_OPPONENT_RACK, PANE_BAG, PANE_PLAYERS_RACKS, PANE_USER_COMMENT});
     } else if (subMode == kSubModeConundrum) {
         SetFramesMovable(0);
-        HidePanes({5, 6, 7, 8, 9, 11, 12, 33});
+        HidePanes({PANE_GAME_FLAGS, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_MENTOR, PANE_OPPONENT_RACK,
+                   PANE_BAG, PANE_PLAYERS_RACKS, PANE_USER_COMMENT});
     }
     ModeStarted();
 }
@@ -211,80 +204,6 @@ void PlayRoomCommand(int id, CGame* game) {
     };
     for (const Mode& m : kModes)
         if (m.id == id) StartPlayRoomMode(game, m.type, m.subMode);
-}
-
-void ChampionshipCommand(HWND boardWindow, int id) {
-    if (s_bChampionshipBusy || (id != 1 && id != 2)) return;
-    s_bChampionshipBusy = true;
-    ShowModeSetUpInfo();
-    bool refused = AdjournRunningTournament() != 0 || AdjournRunningRatedGame() != 0;
-    if (id == 1) {
-        if (!LoadAdjournedRatedGame() && !refused) ShowRatedGameDialog();
-    } else if (!refused && HasAdjournedTournaments() &&
-               ShowMessageBox(LoadText2(kTextAdjournedTournaments), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        if (LoadAdjournedTournament()) CreateMenuButton();
-    } else if (CreateTournament(boardWindow)) {
-        DestroyRoomButtons(boardWindow);
-        ShowModeFirstTimeInfo();
-    }
-    s_bChampionshipBusy = false;
-}
-
-void ClassRoomCommand(HWND boardWindow, int id) {
-    if (PageMarker() >= 0) return;
-    switch (id) {
-    case 1:
-        SetPageMarker(1);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(1);
-        CreateClassRoomButtons(boardWindow, 1);
-        return;
-    case 2:
-        SetPageMarker(2);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(2);
-        EnterLibrary();
-        ModeStarted();
-        return;
-    case 3:
-        SetPageMarker(3);
-        SetUpSolvePosition();
-        ModeStarted();
-        return;
-    case 4:
-        SetPageMarker(4);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(4);
-        StartQuiz();
-        ModeStarted();
-        return;
-    case 5:
-        SetPageMarker(kHelpFileCommand);
-        SendMessageA(MainWindow(), WM_COMMAND, kHelpFileCommand, 0);
-        SetPageMarker(kMarkerMainPage);
-        return;
-    case kTutorialBackCommand:
-        SetPageMarker(kTutorialBackCommand);
-        SendMessageA(MainWindow(), WM_COMMAND, kTutorialBackCommand, 1);
-        return;
-    default:
-        // Rules, tips, exercises and commented games open through the class room's commands.
-        SetPageMarker(id);
-        SendMessageA(MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        ModeStarted();
-        return;
-    }
-}
-
-void NetworkRoomCommand(int id) {
-    switch (id) {
-    case 1: StartNetworkSession(kNetworkOnline); return;
-    case 2:
-        ShowModeSetUpInfo();
-        StartNetworkSession(kNetworkLocal);
-        return;
-    default: return;
-    }
 }
 
 bool PlaysClickSound(int id) {
@@ -365,6 +284,18 @@ void ShowModeInfo(bool setUp) {
 } // namespace
 
 // ---- the buttons
+
+void SetRoomCommandBusy(bool busy) {
+    s_bRoomCommandBusy = busy;
+}
+
+bool IsRoomCommandBusy() {
+    return s_bRoomCommandBusy;
+}
+
+void PlayRoomButtonCommand(HWND, int id) {
+    PlayRoomCommand(id, GetCurrentGame());
+}
 
 void DestroyRoomButtons(HWND parent) {
     if (!parent) return;
@@ -475,7 +406,7 @@ void RunRoomButtonCommand(HWND boardWindow, int id) {
     if (PlaysClickSound(id)) PlaySoundEffect(kMenuClickSound, 0);
     CGame* game = GetCurrentGame();
     if (id == kBackButton) {
-        if (IsModeChosen(game) || s_bChampionshipBusy || g_iNetMode != kNetworkNone) return;
+        if (IsModeChosen(game) || s_bRoomCommandBusy || g_iNetMode != kNetworkNone) return;
         if (room == kRoomClass) {
             if (PageMarker() >= 0) return;
             SetPageMarker(0);
@@ -485,19 +416,10 @@ void RunRoomButtonCommand(HWND boardWindow, int id) {
         return;
     }
     if (id == kMenuButton) {
-        if (g_bInGameMenuAllowed) ShowInGameMenu();
+        if (auto showMenu = GetLobbyCommands().showInGameMenu) showMenu();
         return;
     }
-    switch (room) {
-    case kRoomPlay: PlayRoomCommand(id, game); return;
-    case kRoomChampionship: ChampionshipCommand(boardWindow, id); return;
-    case kRoomClass:
-        if ((id >= 1 && id <= 5) || id == 1853 || id == 1854 || id == 1855 || id == 1866 || id == kTutorialBackCommand)
-            ClassRoomCommand(boardWindow, id);
-        return;
-    case kRoomNetwork: NetworkRoomCommand(id); return;
-    default: return;
-    }
+    if (auto command = GetRoomRoutines(room).buttonCommand) command(boardWindow, id);
 }
 
 // ---- the information boxes
@@ -573,18 +495,19 @@ void SetUpSolvePosition() {
     if (grids.rack) grids.rack->Clear();
     ResetEntryCursor(&g_EntryCursor);
     EmptyOpponentRack();
-    HidePanes({13});
-    PaneCommand(PANE_SHOW, kSolvePane, PANE_SHOW_SHOW);
-    PaneCommand(PANE_SHOW, kOpponentRackPane, PANE_SHOW_SHOW);
-    HidePanes({12, 5, 19, 24, 31, 33, 20, 21, 22, 23, 11});
-    PaneCommand(PANE_SHOW, kMentorPane, PANE_SHOW_SHOW);
+    HidePanes({PANE_NETWORK_CHAT});
+    PaneCommand(PANE_SHOW, PANE_SOLVE_POSITION, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_OPPONENT_RACK, PANE_SHOW_SHOW);
+    HidePanes({PANE_PLAYERS_RACKS, PANE_GAME_FLAGS, PANE_CLOCK, PANE_TURN, PANE_PLAYERS_LIST,
+               PANE_USER_COMMENT, PANE_PLAYER_1, PANE_PLAYER_2, PANE_PLAYER_3, PANE_PLAYER_4, PANE_BAG});
+    PaneCommand(PANE_SHOW, PANE_MENTOR, PANE_SHOW_SHOW);
     EnableMentorButtons(false);
-    if (HWND mentor = GetPaneWindow(kMentorPane))
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR))
         if (HWND always = GetDlgItem(mentor, kMentorAlwaysShowControl)) ShowWindow(always, SW_HIDE);
     PostMentorRefresh();
-    EnablePaneControl(kSolvePane, kSolveNewBoardButton, false);
-    EnablePaneControl(kSolvePane, kSolveNewRacksButton, false);
-    if (HWND panel = GetPaneWindow(kSolvePane)) CheckRadioButton(panel, 442, 1120, 442);
+    EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewBoardButton, false);
+    EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewRacksButton, false);
+    if (HWND panel = GetPaneWindow(PANE_SOLVE_POSITION)) CheckRadioButton(panel, 442, 1120, 442);
     RedrawSolvePanel();
     ClearBoardEditMarks();
     RemoveSolvePositionButtons();
