@@ -112,6 +112,10 @@ bool clIRCEngine::SendLine(int command, const char** params) {
 
 bool clIRCEngine::ReceiveLines() {
     if (!m_connected || !ReadSocket()) return false;
+    return PlayFrames();
+}
+
+bool clIRCEngine::PlayFrames() {
     while (m_receive.m_count > 2) {
         uint8_t head[2];
         m_receive.Peek(2, head);
@@ -132,7 +136,6 @@ bool clIRCEngine::ReceiveLines() {
             if (!end) break;
             *end = '\0';
             ParseLine(start);
-            if (!m_connected) return false;
             start = end + 2;
         }
     }

@@ -73,6 +73,9 @@ public:
     const char* OwnUser() const { return m_user; }
     // Parses and dispatches one line (without CR LF).
     void ParseLine(char* line);
+    // Cuts the whole frames out of what the stream received and plays their lines; false for a
+    // frame that cannot be read (too long, or its cipher text refused).
+    bool PlayFrames();
 
 protected:
     void Dispatch(const char* prefix, const char* command, const char* const* params);
