@@ -299,6 +299,56 @@ private:
     int m_replyLimitMs = 8000;
 };
 
+// Debian's ngircd in the foreground on a free loopback port, from a generated configuration: no
+// PAM, ident or DNS, nicks of at most 9 characters, no limit of connections per address (every
+// gateway link comes from one).
+class IrcdProcess {
+public:
+    ~IrcdProcess() {
+        if (m_child.pid > 0) {
+            ::kill(m_child.pid, SIGTERM);
+            WaitProgram(m_child);
+        }
+    }
+    bool Start() {
+        LoopbackListener probe;
+        m_port = probe.Port();
+        closesocket(probe.Socket());
+        std::string folder = TempPath("ircd");
+        folder = folder.substr(0, folder.rfind('/'));
+        std::string config = folder + "/ngircd.conf";
+        FILE* file = std::fopen(config.c_str(), "w");
+        if (!file) return false;
+        std::fprintf(
+            file,
+            "[Global]\nName = irc.lexadore.test\nInfo = Lexadore chat\nListen = 127.0.0.1\nPorts = %u\n"
+            "PidFile = %s/ngircd.pid\nMotdPhrase = Lexadore\n[Limits]\nMaxConnectionsIP = 0\n"
+            "MaxNickLength = 9\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = no\nIdent = no\n"
+            "DNS = no\n",
+            unsigned(m_port), folder.c_str());
+        std::fclose(file);
+        m_child = StartProgram({"/usr/sbin/ngircd", "-n", "-f", config});
+        if (m_child.pid <= 0) return false;
+        for (int i = 0; i < 400; i++) {
+            SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = LoopbackAddress();
+            address.sin_port = htons(m_port);
+            bool up = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(s);
+            if (up) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    ChildProgram m_child;
+    uint16_t m_port = 0;
+};
+
 // Every road test: a driven clock whose waits give the servers time to answer.
 class RoadTest : public SdkNetTest {
 protected:

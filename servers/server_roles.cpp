@@ -145,6 +145,10 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
                  ParseNumber(value.substr(at + 1), 1, 1000000, server);
             if (ok)
                 config.rooms.push_back({int32_t(number), value.substr(eq + 1, at - eq - 1), int32_t(server)});
+        } else if (option == "--chat") {
+            ok = ParseEndpoint(value, config.chat);
+        } else if (option == "--ircd") {
+            ok = ParseEndpoint(value, config.ircd);
         } else if (option == "--rooms") {
             // lines GROUP SERVER LANGUAGE NAME; '#' starts a comment line
             FILE* file = std::fopen(value.c_str(), "r");
@@ -228,6 +232,8 @@ static const char* RoleName(LinkRole role) {
     case LinkRole::Lobby: return "lobby";
     case LinkRole::Proxy: return "proxy";
     case LinkRole::Services: return "services";
+    case LinkRole::Chat: return "chat";
+    case LinkRole::Ircd: return "ircd";
     default: return "monitor";
     }
 }
@@ -351,6 +357,7 @@ bool CServers::Start(std::string& error) {
     if (m_config.proxy.enabled && (!Listen(m_config.proxy, LinkRole::Proxy, 0, "proxy", error) ||
                                    !Listen(m_config.services, LinkRole::Services, 0, "services", error)))
         return false;
+    if (m_config.chat.enabled && !Listen(m_config.chat, LinkRole::Chat, 0, "chat", error)) return false;
     if (m_config.rooms.empty())
         for (const LobbyServerDef& def : m_config.lobbies)
             m_config.rooms.push_back({def.id * 100 + 1, "Room " + std::to_string(def.id), def.id});
@@ -533,6 +540,14 @@ static void Release(Bytes& buffer, size_t& start) {
 
 // Whole messages are handled in order, a few at a turn; reading stops while a request is in hand.
 void CServers::ProcessInput(ServerLink& link) {
+    if (link.role == LinkRole::Chat || link.role == LinkRole::Ircd) {
+        link.ready = false;
+        if (link.role == LinkRole::Chat)
+            ProcessChat(link);
+        else
+            ProcessIrcd(link);
+        return;
+    }
     Frame frame;
     int budget = kMessagesPerTurn;
     link.ready = false;
@@ -590,6 +605,12 @@ void CServers::WriteLink(ServerLink& link) {
 }
 
 void CServers::CloseLink(ServerLink& link) {
+    if (link.peer)
+        if (ServerLink* peer = LinkOf(link.peer)) {
+            peer->peer = 0;
+            if (peer->role == LinkRole::Ircd && !m_stopping) SendIrcdLine(*peer, "QUIT :link closed");
+            Close(*peer, "peer-closed");
+        }
     bool player = link.authenticated && (link.role == LinkRole::Router || link.role == LinkRole::WaitModule);
     if (player && !m_stopping && LinksOf(link.name, &link).empty()) PushPresence(link.name, false, &link);
     if (link.role == LinkRole::Lobby && !m_stopping) {
@@ -683,7 +704,7 @@ void CServers::Timers() {
             }
         }
         bool mayTalk =
-            !link.silent &&
+            !link.silent && link.role != LinkRole::Chat && link.role != LinkRole::Ircd &&
             ((link.role != LinkRole::Router && link.role != LinkRole::WaitModule) || link.cipher.HasKey());
         if (mayTalk && now - link.lastSend >= m_config.keepAliveMs) Send(link, STILLALIVE, clDataList());
     }
@@ -733,9 +754,38 @@ void CServers::WatchLobbyServers() {
     }
 }
 
+// The chat link's own connection to the IRC server (on loopback), made once its AUTH is answered.
+bool CServers::OpenIrcd(ServerLink& link) {
+    sockaddr_in address;
+    int fd = -1;
+    if (m_config.ircd.enabled && BindAddressOf(m_config.ircd, m_config.listen, address))
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    NonBlocking(fd);
+    auto upstream = std::make_unique<ServerLink>();
+    upstream->serial = m_nextSerial++;
+    upstream->fd = fd;
+    upstream->role = LinkRole::Ircd;
+    upstream->address = link.address;
+    upstream->peer = link.serial;
+    upstream->authenticated = true;
+    upstream->opened = upstream->lastMessage = upstream->lastSend = upstream->lastAnswer = ServerNowMs();
+    link.peer = upstream->serial;
+    m_links[upstream->serial] = std::move(upstream);
+    return true;
+}
+
 void CServers::Stop() {
     if (m_stopped) return;
     m_stopping = true;
+    // the chat links end their IRC connections with QUIT
+    for (auto& item : m_links)
+        if (item.second->role == LinkRole::Chat && item.second->peer)
+            if (ServerLink* upstream = LinkOf(item.second->peer))
+                SendIrcdLine(*upstream, "QUIT :server stopping");
     Log(LOG_INFO, "stop connections=" + std::to_string(m_clientCount));
     for (Listener& l : m_listeners) close(l.fd);
     m_listeners.clear();

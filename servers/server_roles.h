@@ -41,6 +41,8 @@ struct ServerConfig {
     std::string database;
     std::string listen = "127.0.0.1";
     ServerEndpoint router, waitModule, proxy, services;
+    ServerEndpoint chat; // the chat gateway's port for clients
+    ServerEndpoint ircd; // the IRC server behind it (ngircd), plain lines on loopback
     std::vector<LobbyServerDef> lobbies;
     std::vector<RoomDef> rooms;
     int keepAliveMs = 30000;
@@ -79,7 +81,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
 // `lexadore_servers admin --db FILE COMMAND...`: the exit status; what it did on out.
 int RunAdmin(int argc, char** argv, std::string& out);
 
-enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor };
+enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd };
 
 struct ServerLink {
     uint64_t serial = 0;
@@ -92,6 +94,9 @@ struct ServerLink {
     SessionCipher cipher;
     std::string name;         // the authenticated (or, credential-less, the accepted) user
     std::string localAddress; // what a lobby-server login said of the client's own address
+    uint64_t peer = 0;        // a chat link's connection to the IRC server, and back
+    std::string nick, user;   // a chat link's registration, held until its AUTH is answered
+    uint32_t challenge = 0;   // the AUTH number it was sent
     bool authenticated = false;
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
@@ -181,6 +186,14 @@ private:
     void PushPresence(const std::string& name, bool online, const ServerLink* except);
     std::vector<ServerLink*> LinksOf(const std::string& name, const ServerLink* except);
     void AnswerLadder(ServerLink& link, int32_t code, int32_t number, const clDataList& request);
+    // The chat gateway (servers/server_chat.cpp): frames and their cipher to the client, the
+    // AUTH challenge, then one IRC server connection per client.
+    void ProcessChat(ServerLink& link);
+    void ProcessIrcd(ServerLink& link);
+    void ChatLine(ServerLink& link, const std::string& line);
+    void SendChatLine(ServerLink& link, const std::string& line);
+    void SendIrcdLine(ServerLink& link, const std::string& line);
+    bool OpenIrcd(ServerLink& link);
     // Rooms, games and matches of the lobby servers (servers/server_lobby.cpp).
     struct LobbyGroup {
         int32_t id = 0, parent = 0, server = 0, language = 0;
