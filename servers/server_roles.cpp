@@ -2,6 +2,7 @@
 #include "servers/server_roles.h"
 
 #include "online_sdk/message_names.h"
+#include "online_sdk/service_keys.h"
 #include "online_sdk/wire_constants.h"
 
 #include <algorithm>
@@ -145,6 +146,9 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
                  ParseNumber(value.substr(at + 1), 1, 1000000, server);
             if (ok)
                 config.rooms.push_back({int32_t(number), value.substr(eq + 1, at - eq - 1), int32_t(server)});
+        } else if (option == "--keys") {
+            // the chat link's keys, from the file the program reads too (online_sdk/service_keys.h)
+            ok = LoadServiceKeys(value.c_str());
         } else if (option == "--chat") {
             ok = ParseEndpoint(value, config.chat);
         } else if (option == "--ircd") {
