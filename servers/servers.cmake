@@ -33,6 +33,16 @@ if(TARGET servers_tests)
   add_dependencies(servers_tests lexadore_servers lexadore_load_client)
   target_compile_definitions(servers_tests PRIVATE LEXADORE_LOAD_CLIENT="$<TARGET_FILE:lexadore_load_client>")
 endif()
+# A player of the end-to-end run (the test starts two).
+if(TARGET servers_tests)
+  add_executable(lexadore_e2e_client ${CMAKE_SOURCE_DIR}/servers/e2e/e2e_client_main.cpp)
+  target_include_directories(lexadore_e2e_client PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(lexadore_e2e_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL lexadore_e2e_client)
+  add_dependencies(servers_tests lexadore_e2e_client)
+  target_compile_definitions(servers_tests PRIVATE LEXADORE_E2E_CLIENT="$<TARGET_FILE:lexadore_e2e_client>"
+    LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endif()
 # The transport benchmark starts the servers and the load client, and shares the road's support.
 if(TARGET bench_sdk_transport AND TARGET lexadore_load_client)
   target_link_libraries(bench_sdk_transport PRIVATE GTest::gtest)
