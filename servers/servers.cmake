@@ -48,6 +48,11 @@ if(TARGET bench_sdk_transport AND TARGET lexadore_load_client)
   target_link_libraries(bench_sdk_transport PRIVATE GTest::gtest)
   add_dependencies(bench_sdk_transport lexadore_servers lexadore_load_client)
 endif()
+# The services benchmark starts the servers and ngircd and shares the road's support.
+if(TARGET bench_sdk_services)
+  target_link_libraries(bench_sdk_services PRIVATE GTest::gtest)
+  add_dependencies(bench_sdk_services lexadore_servers)
+endif()
 # The load run by hand: a raw client of the servers' own wire code, and the database read back.
 if(TARGET bench_servers_load)
   target_sources(bench_servers_load PRIVATE ${CMAKE_SOURCE_DIR}/servers/server_wire.cpp)
