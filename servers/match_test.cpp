@@ -152,4 +152,25 @@ TEST_F(MatchRoad, DisagreeingOrMissingSubmissionsSettleNothing) {
     EXPECT_EQ(ann.Take("final", 5000), "final " + std::to_string(group) + " 39 67");
 }
 
+// The host sends a member away; the room's information and a player's groups.
+TEST_F(MatchRoad, KicksGroupInformationAndAPlayersGroups) {
+    RoadClient ann("Ann"), bob("Bob");
+    ASSERT_TRUE(InRoom(ann));
+    ASSERT_TRUE(InRoom(bob));
+    int32_t group = Game(ann, bob);
+    ASSERT_GT(group, 0);
+    std::string g = std::to_string(group);
+    ASSERT_TRUE(bob.Client().Lobby().GetPlayerGroups("Bob"));
+    std::vector<std::string> groups = {bob.Take("groups"), bob.Take("groups"), bob.Take("groups")};
+    EXPECT_EQ(groups, (std::vector<std::string>{"groups Bob 0 101", "groups Bob 0 " + g, "groups Bob 0 0"}));
+    ASSERT_TRUE(bob.Client().Lobby().KickPlayer(group, 1, "Ann", "")); // not the host: refused
+    EXPECT_TRUE(bob.Take("kick").rfind("kick 39", 0) == 0);
+    ASSERT_TRUE(ann.Client().Lobby().KickPlayer(group, 1, "Bob", "bye"));
+    EXPECT_EQ(ann.Take("kick"), "kick 38 0 Bob " + g + " 1");
+    EXPECT_EQ(bob.Take("kicked-out"), "kicked-out " + g + " bye");
+    EXPECT_TRUE(Seen(ann, "left", "left Bob " + g));
+    ASSERT_TRUE(bob.Client().Lobby().GetGroupInfo(101, 1, 0x40));
+    EXPECT_EQ(bob.Take("room-info"), "room-info 101 1 2 Room 1");
+}
+
 } // namespace

@@ -163,6 +163,25 @@ public:
                                  const char* b, uint16_t) {
             Line("started " + std::to_string(group) + " " + std::to_string(count) + " " + a + " " + b);
         };
+        lobby.m_PlayerKickReply = [](uint8_t s, int32_t e, const char* name, int32_t group, int32_t server) {
+            Line("kick " + std::to_string(s) + " " + std::to_string(e) + " " + name + " " +
+                 std::to_string(group) + " " + std::to_string(server));
+        };
+        lobby.m_KickOut = [](int32_t group, int32_t, const char* text) {
+            Line("kicked-out " + std::to_string(group) + " " + text);
+        };
+        lobby.m_MemberLeave = [](const char* name, int32_t group, int32_t) {
+            Line(std::string("left ") + name + " " + std::to_string(group));
+        };
+        lobby.m_PlayerGroupList = [](const char* name, int32_t value, int32_t group) {
+            Line(std::string("groups ") + name + " " + std::to_string(value) + " " + std::to_string(group));
+        };
+        lobby.m_Info = [](uint16_t, const char* name, int32_t group, int32_t server, int32_t, int32_t,
+                          uint16_t, const char*, const char*, const char*, const uint8_t*, int32_t,
+                          int32_t members, int32_t, int32_t) {
+            Line("room-info " + std::to_string(group) + " " + std::to_string(server) + " " +
+                 std::to_string(members) + " " + name);
+        };
         lobby.m_FinalMatchResults = [](int32_t group, uint8_t s, int32_t e, const clFinalResult* r,
                                        int32_t count) {
             std::string text =

@@ -166,6 +166,67 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
         return true;
     }
+    case LB_GROUPINFOGET: {
+        // answered by 53 [group, mask, description, games, members]; an unknown group by 9
+        int32_t mask = 0;
+        f.GetLong(1, mask);
+        if (!group) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        clDataList info = Numbers({id, mask});
+        info.AddList(Description(*group));
+        clDataList games, members;
+        for (auto& item : m_groups)
+            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial)) {
+                clDataList one;
+                one.AddString(m->name.c_str());
+                one.AddNumber(0);
+                one.AddString("");
+                one.AddString(m->localAddress.c_str());
+                one.AddBinary(nullptr, 0);
+                one.AddList(clDataList());
+                one.AddNumber(0);
+                one.AddNumber(0);
+                members.AddList(one);
+            }
+        info.AddList(games);
+        info.AddList(members);
+        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+        return true;
+    }
+    case LB_PLAYERKICK: {
+        // the host of a game sends a member away: the answer, 61 [group, text] to the member, and
+        // the member leaves
+        const char *player = nullptr, *text = nullptr;
+        f.GetStringItem(1, player);
+        clDataList refused = Numbers({id});
+        refused.AddString(player ? player : "");
+        if (!group || !group->game || strcasecmp(group->host.c_str(), link.name.c_str()) != 0 || !player ||
+            strcasecmp(player, link.name.c_str()) == 0) {
+            LobbyAnswer(link, code, false, refused);
+            return true;
+        }
+        f.GetStringItem(2, text);
+        ServerLink* kicked = nullptr;
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial))
+                if (strcasecmp(m->name.c_str(), player) == 0) kicked = m;
+        if (!kicked) {
+            LobbyAnswer(link, code, false, refused);
+            return true;
+        }
+        clDataList data = Numbers({id});
+        data.AddString(kicked->name.c_str());
+        LobbyAnswer(link, code, true, data);
+        clDataList out = Numbers({id});
+        out.AddString(text ? text : "");
+        Send(*kicked, LOBBY_MSG, Coded(61, out));
+        LeaveGroup(*kicked, *group);
+        return true;
+    }
     case LB_GROUPLEAVE:
         if (!group || !isMember(*group)) {
             LobbyAnswer(link, code, false, Numbers({id}));

@@ -1164,6 +1164,8 @@ void CServers::FinishNewUser(ServerLink& link, HashJob& job) {
         Send(link, PWSUCCESS, RouterAnswer(NEWUSERREQUEST, clDataList()));
 }
 
+constexpr int32_t kLobbyRelogin = 109; // the lobby login again, on a connection already up
+
 static clDataList CodeWith(int32_t code, const clDataList& list) {
     clDataList body;
     body.AddNumber(code);
@@ -1178,10 +1180,13 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
     int32_t code = 0;
     clDataList* fields = nullptr;
     if (!frame.body.GetLong(0, code) || !frame.body.GetListItem(1, fields)) return;
-    if (code == LB_LOBBYLOGIN) {
+    if (code == LB_LOBBYLOGIN || code == kLobbyRelogin) {
+        // 21 answers and announces the rooms; 109 (the login again) only announces them
         link.lobbyClient = true;
-        Send(link, LOBBY_MSG, CodeWith(PWSUCCESS, Numbers({LB_LOBBYLOGIN})));
+        if (code == LB_LOBBYLOGIN) Send(link, LOBBY_MSG, CodeWith(PWSUCCESS, Numbers({LB_LOBBYLOGIN})));
         for (const RoomDef& room : m_config.rooms) {
+            auto live = m_groups.find(room.group);
+            int32_t members = live == m_groups.end() ? 0 : int32_t(live->second.members.size());
             clDataList description;
             description.AddNumber(0); // a room
             description.AddString(room.name.c_str());
@@ -1191,10 +1196,21 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
             for (int i = 0; i < 3; i++) description.AddString("");
             description.AddBinary(nullptr, 0);    // no configuration bytes
             description.AddNumber(0);             // item 11
-            description.AddNumber(0);             // item 12: the member count
+            description.AddNumber(members);       // item 12: the member count
             description.AddNumber(room.language); // item 13: the room's language
             Send(link, LOBBY_MSG, CodeWith(LB_GROUPNEW, description));
         }
+    } else if (code == LB_PLAYERGROUPGET) {
+        // [106, [name, [group, 0]...]]: the rooms and games the player is in
+        const char* name = nullptr;
+        if (!fields->GetStringItem(0, name)) return;
+        clDataList groups;
+        groups.AddString(name);
+        for (auto& item : m_groups)
+            for (uint64_t serial : item.second.members)
+                if (ServerLink* member = LinkOf(serial))
+                    if (strcasecmp(member->name.c_str(), name) == 0) groups.AddList(Numbers({item.first, 0}));
+        Send(link, LOBBY_MSG, CodeWith(LB_PLAYERGROUPGET, groups));
     } else if (code == LB_LOBBYSERVERJOIN) {
         int32_t server = 0;
         if (!fields->GetLong(0, server)) return;
