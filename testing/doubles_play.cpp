@@ -20,11 +20,9 @@
 
 namespace play_services {
 
-bool g_bChampionshipAuto = false;
 bool g_bNetworkGameRunning = false;
 
 void Reset() {
-    g_bChampionshipAuto = false;
     g_bNetworkGameRunning = false;
     g_nRoomButtonSet = 0;
 }
@@ -34,10 +32,6 @@ void Reset() {
 using namespace play_services;
 
 
-// Rooms: the championship's tournament.
-bool IsTournamentAutoPlay(const Tournament*) {
-    return g_bChampionshipAuto;
-}
 
 
 // The class room's quiz.
@@ -59,7 +53,4 @@ int ExitNetworkSession(int code) {
     return code;
 }
 int g_nClassRoomActivity = -1;
-// The championship's resignation.
-void ResignGame(CGame*) {
-    services::g_Calls.push_back("ResignGame");
-}
+

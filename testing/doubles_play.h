@@ -12,8 +12,6 @@ namespace play_services {
 
 // What IsNetworkGameRunning answers.
 extern bool g_bNetworkGameRunning;
-// What IsChampionshipAutoPlaying answers.
-extern bool g_bChampionshipAuto;
 
 void Reset();
 
