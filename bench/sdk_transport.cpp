@@ -33,13 +33,12 @@ static void BM_Handshake(benchmark::State& state) {
 }
 BENCHMARK(BM_Handshake)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// Requests to the router whose answers come back through the routing to the services queue.
+// Requests to the router and their answers read back from the connection.
 static void BM_RoutedMessages(benchmark::State& state) {
     static RoadClient* client = [] {
         RoadClient* c = new RoadClient("Bench"); // kept for the run: its connection lives until the end
         if (!c->Client().ConnectRouter("127.0.0.1", Servers().Port("router")) ||
-            c->CreateAccount("quick-route9") != 0 || c->Login("quick-route9") != 0 ||
-            !c->Client().ServicesInit())
+            c->CreateAccount("quick-route9") != 0 || c->Login("quick-route9") != 0)
             std::abort();
         return c;
     }();
@@ -53,11 +52,11 @@ static void BM_RoutedMessages(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < batch; i++)
             client->Client().Router()->Send(kProxyRelayMessage, kRouterRouting, &join);
-        auto& received = client->Received(kQueueServices);
-        if (!client->PumpUntil([&] { return received.size() >= size_t(batch); }))
-            state.SkipWithError("answers missing");
-        for (CCurMessage* m : received) delete m;
-        received.clear();
+        std::vector<std::unique_ptr<CCurMessage>> received;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (client->ReadRouterDirect(received) < size_t(batch) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (received.size() < size_t(batch)) state.SkipWithError("answers missing");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * batch);
 }

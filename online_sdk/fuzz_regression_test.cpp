@@ -61,4 +61,18 @@ TEST(FuzzRegression, MessageDecodeInputs) {
     }
 }
 
+TEST(FuzzRegression, ChatAndHandlerInputs) {
+    struct Target {
+        const char* name;
+        bool (*check)(const uint8_t*, size_t);
+    } targets[] = {{"chat_frames", CheckChatFrames},
+                   {"chat_lines", CheckChatLines},
+                   {"lobby_friends", CheckLobbyAndFriendsHandlers}};
+    for (const Target& t : targets) {
+        std::vector<std::vector<uint8_t>> inputs = KeptInputs(t.name);
+        ASSERT_FALSE(inputs.empty()) << t.name;
+        for (const auto& input : inputs) EXPECT_TRUE(t.check(input.data(), input.size())) << t.name;
+    }
+}
+
 } // namespace

@@ -82,6 +82,8 @@ public:
     const CLobbyServerEntry* Entry(int32_t server) const;
     size_t WaitingCount() const { return m_waiting.size(); }
     size_t LocalReplyCount() const { return m_localReplies.size(); }
+    size_t ServerCount() const { return m_servers.size(); }
+    void ForgetRouter() { m_router = nullptr; }
 
 private:
     void QueueLocal(int32_t group, int32_t server, uint8_t routing2, const clDataList& body);

@@ -4,6 +4,8 @@
 
 #include "online_sdk/message.h"
 #include "online_sdk/net_helpers.h"
+#include "online_sdk/rsa.h"
+#include "online_sdk/wire_constants.h"
 #include "platform/win32/clock.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +205,106 @@ inline int RunWithInput(const std::vector<std::string>& args, const std::string&
     while ((n = read(child.output, buffer, sizeof buffer)) > 0) output.append(buffer, size_t(n));
     writer.join();
     return WaitProgram(child);
+}
+
+// A router played by the test on loopback: it takes one connection, answers the client's
+// handshake with a session key of its own, then sends what the test scripts and reads back what
+// the client sent (class 2 deciphered with that key).
+class ScriptedRouter {
+public:
+    struct Received {
+        uint8_t type;
+        uint8_t messageClass;
+        clDataList list;
+    };
+    ScriptedRouter() = default;
+    ~ScriptedRouter() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_peer != INVALID_SOCKET) closesocket(m_peer);
+    }
+    uint16_t Port() const { return m_listener.Port(); }
+    // Accepts and answers the handshake on a thread of its own, while the client connects.
+    void ExpectConnection() {
+        m_thread = std::thread([this] {
+            m_peer = m_listener.Accept();
+            ByteString got;
+            while (got.size() < PWHEADERSIZE || got.size() < HeaderSize(got.data())) {
+                ByteString more = ReadAvailable(m_peer, 1, 100);
+                if (more.empty() && got.empty()) continue;
+                got.insert(got.end(), more.begin(), more.end());
+            }
+            std::vector<clMessage*> hello = CutMessages(m_context, got);
+            m_bytes = got;
+            clDataList* inner = nullptr;
+            const clDataBin* key = nullptr;
+            static_cast<clPWMessage&>(*hello[0]).Body()->GetListItem(1, inner);
+            inner->GetBinaryItem(2, key);
+            RSAPublicKey clientKey;
+            ReadRSAPublicKey(key->data(), key->Size(), clientKey);
+            uint8_t session[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+            uint8_t encrypted[64];
+            uint32_t length = 64;
+            m_context.EncryptWithPublicKey(&clientKey, session, 16, encrypted, &length);
+            m_context.SetSessionKey(session, 16);
+            clDataList keyItems, body;
+            keyItems.AddNumber(1);
+            keyItems.AddNumber(64);
+            keyItems.AddBinary(encrypted, 64);
+            body.AddNumber(kSecureSessionKey);
+            body.AddList(keyItems);
+            SendAll(m_peer, ServiceBytes(m_context, kSecureMessage, body));
+            for (clMessage* m : hello) delete m;
+        });
+    }
+    void Connected() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    bool Send(uint8_t type, const clDataList& list) {
+        return SendAll(m_peer, ServiceBytes(m_context, type, list));
+    }
+    bool SendBytes(const ByteString& bytes) { return SendAll(m_peer, bytes); }
+    // What the client sent since the last call.
+    std::vector<Received> Take(int limitMs = 50) {
+        ByteString got = ReadAvailable(m_peer, 1, limitMs);
+        m_bytes.insert(m_bytes.end(), got.begin(), got.end());
+        std::vector<Received> out;
+        for (clMessage* m : CutMessages(m_context, m_bytes)) {
+            if (m && m->Class() != kClassGame) {
+                const clDataList* body = static_cast<clPWMessage*>(m)->Body();
+                out.push_back({m->Type(), m->Class(), body ? *body : clDataList()});
+            }
+            delete m;
+        }
+        return out;
+    }
+    void Close() {
+        closesocket(m_peer);
+        m_peer = INVALID_SOCKET;
+    }
+    clCryptoContext& Context() { return m_context; }
+
+private:
+    LoopbackListener m_listener;
+    SOCKET m_peer = INVALID_SOCKET;
+    clCryptoContext m_context;
+    ByteString m_bytes;
+    std::thread m_thread;
+};
+
+// The router's answer form: 38 [b1(type), result] or 39 [b1(type), [b4le(code)]].
+inline clDataList RouterAnswer(uint8_t answered, const clDataList* result = nullptr, int32_t code = 0,
+                               bool fail = false) {
+    clDataList list;
+    list.AddBinary(&answered, 1);
+    if (fail) {
+        clDataList failure;
+        const uint8_t raw[4] = {uint8_t(code), uint8_t(code >> 8), uint8_t(code >> 16), uint8_t(code >> 24)};
+        failure.AddBinary(raw, 4);
+        if (result)
+            for (unsigned i = 0; i < result->Count(); i++) failure.Append(CopyDataItem(result->GetItem(i)));
+        list.AddList(failure);
+    } else if (result) {
+        list.AddList(*result);
+    }
+    return list;
 }

@@ -1,4 +1,4 @@
-// The client object: routing, the connection check and the pumps.
+// The client object: its modules, routing, the connection check and the pumps.
 #include "online_sdk/service_client.h"
 
 #include "online_sdk/message_names.h"
@@ -7,27 +7,43 @@
 #include <cstdio>
 #include <cstring>
 
+static CServiceClient* s_client = nullptr;
+
+CServiceClient* CurrentServiceClient() {
+    return s_client;
+}
+
 CServiceClient::CServiceClient()
-    : m_routerFlag(0), m_servicesFlag(0), m_lobbyFlag(0), m_lobbyActive(0), m_lobbyLoginFlag(false),
-      m_lobbyLoginValue(0), m_router(nullptr), m_routerQueue(new CMsgQueue), m_proxyHandler(nullptr),
-      m_lobbyServers(nullptr), m_services(nullptr), m_handlers{}, m_handlerContexts{}, m_routerLost(nullptr),
-      m_routerLostContext(nullptr) {
+    : m_routerFlag(0), m_servicesFlag(0), m_lobbyFlag(0), m_router(nullptr), m_matchResults(nullptr),
+      m_routerQueue(new CMsgQueue), m_proxyHandler(nullptr) {
     m_userName[0] = m_versionId[0] = m_localAddress[0] = m_localMask[0] = '\0';
     if (!GetLocalAddress(m_localAddress, m_localMask, 0, 0)) m_localAddress[0] = m_localMask[0] = '\0';
     m_proxyHandler = new CProxyHandler(&m_servicesQueue);
+    s_client = this;
 }
 
 CServiceClient::~CServiceClient() {
-    delete m_services;
-    delete m_lobbyServers;
+    m_lobby.Reset();
     delete m_router;
     delete m_routerQueue;
+    delete m_matchResults;
     delete m_proxyHandler;
+    if (s_client == this) s_client = nullptr;
 }
 
-void CServiceClient::SetLoginData(const char* userName, const char* versionId) {
+void CServiceClient::KeepUserName(const char* userName) {
     std::snprintf(m_userName, sizeof m_userName, "%s", userName ? userName : "");
+}
+
+bool CServiceClient::SetLoginData(const char* userName, const char* password, const char* versionId,
+                                  bool flag) {
+    KeepUserName(userName);
     std::snprintf(m_versionId, sizeof m_versionId, "%s", versionId ? versionId : "");
+    char kept[kClientPasswordMax + 1];
+    std::snprintf(kept, sizeof kept, "%s", password ? password : "");
+    bool sent = m_login.Login(m_userName, kept, m_versionId, flag);
+    std::memset(kept, 0, sizeof kept);
+    return sent;
 }
 
 CMsgQueue& CServiceClient::Queue(ClientQueue queue) {
@@ -39,69 +55,69 @@ CMsgQueue& CServiceClient::Queue(ClientQueue queue) {
     }
 }
 
-void CServiceClient::SetQueueHandler(ClientQueue queue, CQueueHandler handler, void* context) {
-    m_handlers[queue] = handler;
-    m_handlerContexts[queue] = context;
-}
-
-void CServiceClient::SetRouterLostHandler(CRouterLostHandler handler, void* context) {
-    m_routerLost = handler;
-    m_routerLostContext = context;
-}
-
 // ---- connections
 
 bool CServiceClient::ConnectRouter(const char* host, uint16_t port) {
-    if (!m_router) m_router = new CConnection;
-    if (!m_router->Connect(host, port, kRouterRouting, kRouterKeepAlive, 0, 0)) return false;
-    if (!m_router->Element()->InitializeSecureTransmission()) return false;
-    m_routerFlag = 1;
-    return true;
+    if (m_router) return m_login.ConnectRouter(host, port);
+    m_router = new CConnection;
+    m_login.SetConnection(m_router, m_routerQueue);
+    m_routerFlag = m_login.ConnectRouter(host, port) ? 1 : 0;
+    if (!m_routerFlag) {
+        delete m_router;
+        m_router = nullptr;
+        m_login.Reset();
+    }
+    return m_routerFlag != 0;
 }
 
-void CServiceClient::DisconnectRouter() {
-    if (m_router) m_router->Release();
-}
-
-bool CServiceClient::LobbyConnect(bool loginFlag, uint16_t loginValue) {
+bool CServiceClient::DisconnectRouter() {
     if (!m_routerFlag) return false;
-    delete m_lobbyServers;
-    m_lobbyServers = new CLobbySrvConnectionList(m_router);
-    m_lobbyServers->SetLoginData(m_userName, m_localAddress, m_localMask);
-    m_lobbyLoginFlag = loginFlag;
-    m_lobbyLoginValue = loginValue;
+    return m_login.DisconnectRouter();
+}
+
+bool CServiceClient::FriendsConnect(int32_t a, int32_t b) {
+    if (!m_routerFlag || !m_router) return false;
+    m_friendsQueue.Clear();
+    m_friends.SetConnection(m_router, &m_friendsQueue);
+    m_friends.FriendsLogin(a, b);
+    return m_friends.Router() != nullptr;
+}
+
+bool CServiceClient::LobbyConnect(const char* gameNames, uint8_t flag, uint16_t value) {
+    if (!m_routerFlag || !m_router) return false;
     m_lobbyQueue.Clear();
-    m_lobbyFlag = 1;
-    m_lobbyActive = 0;
-    return true;
+    m_lobby.Reset();
+    m_lobby.Init(m_router, &m_lobbyQueue, m_userName, m_localAddress, m_localMask);
+    m_lobbyFlag = m_lobby.Connect(gameNames, flag, value) ? 1 : 0;
+    return m_lobbyFlag != 0;
 }
 
-void CServiceClient::LobbyDisconnect() {
-    delete m_lobbyServers;
-    m_lobbyServers = nullptr;
+bool CServiceClient::ServicesInit(const char* ladderName, int32_t a, int32_t b) {
+    if (!m_routerFlag || !m_router) return false;
+    m_servicesFlag =
+        m_services.Init(m_router, &m_servicesQueue, m_proxyHandler, m_userName, m_versionId) ? 1 : 0;
+    return m_services.SetupLadderRequest(ladderName, a, b);
+}
+
+void CServiceClient::EndLobby() {
     m_lobbyFlag = 0;
-    m_lobbyActive = 0;
-}
-
-bool CServiceClient::ServicesInit() {
-    if (!m_routerFlag) return false;
-    if (!m_services) m_services = new CServiceProxyTable(m_router, m_proxyHandler, m_userName, m_versionId);
-    m_servicesFlag = 1;
-    return true;
+    m_lobby.Reset();
 }
 
 void CServiceClient::CheckConnections() {
     if (m_routerFlag && !(m_router && m_router->IsAlive())) {
-        if (m_routerLost) m_routerLost(m_routerLostContext);
+        m_login.ConnectionLost();
         m_routerFlag = 0;
+        if (m_lobbyFlag) m_lobby.DisconnectAll();
+        m_lobby.ForgetRouter();
+        m_services.RouterLost();
+        m_servicesFlag = 0;
         delete m_router;
         m_router = nullptr;
-        delete m_services; // the table holds the lost router connection
-        m_services = nullptr;
-        m_servicesFlag = 0;
-        if (m_lobbyFlag && m_lobbyServers) m_lobbyServers->DisconnectAll();
+        m_login.Reset();
+        m_friends.Reset();
     }
-    if (m_lobbyServers && !m_lobbyServers->CheckTimeouts() && m_lobbyActive) m_lobbyActive = 0;
+    if (m_lobby.Servers() && !m_lobby.CheckServers() && m_lobby.Active()) m_lobby.ServerCheckFailed();
 }
 
 // ---- routing
@@ -121,10 +137,6 @@ const Route kRouterRoutes[] = {
 };
 } // namespace
 
-void CServiceClient::Deliver(ClientQueue queue, CCurMessage* message) {
-    Queue(queue).Push(message);
-}
-
 void CServiceClient::RouteRouterMessage(CCurMessage* message) {
     uint16_t type = message->m_type;
     if (type == PWSUCCESS || type == PWFAIL) {
@@ -133,34 +145,29 @@ void CServiceClient::RouteRouterMessage(CCurMessage* message) {
     }
     for (const Route& route : kRouterRoutes) {
         if (route.type == type) {
-            Deliver(route.queue, message);
+            Queue(route.queue).Push(message);
             return;
         }
     }
     if (type == kProxyRelayMessage && m_servicesFlag) {
-        Deliver(kQueueServices, message);
+        m_servicesQueue.Push(message);
         return;
     }
     if (type == LOBBY_MSG && m_lobbyFlag) {
-        uint16_t code = MessageTypeOf(*message);
-        if (m_lobbyServers && code == LB_LOBBYSERVERJOIN)
-            m_lobbyServers->OnAddressAnswer(*message, m_lobbyLoginFlag, m_lobbyLoginValue);
-        if (m_lobbyServers && code == LB_LOBBYSRVREMOVED) m_lobbyServers->OnServerRemoved(*message);
-        Deliver(kQueueLobby, message);
+        m_lobby.OnRouterNotice(*message);
+        m_lobbyQueue.Push(message);
         return;
     }
     delete message;
 }
 
 void CServiceClient::RouteLobbyServerMessage(CCurMessage* message) {
-    if (EffectiveType(*message) == LOBBYSERVERLOGIN && m_lobbyServers &&
-        m_lobbyServers->OnLoginAnswer(*message))
-        m_lobbyActive = 1;
-    Deliver(kQueueLobby, message);
+    if (EffectiveType(*message) == LOBBYSERVERLOGIN) m_lobby.OnServerLoginAnswer(*message);
+    m_lobbyQueue.Push(message);
 }
 
 void CServiceClient::RouteServicesMessage(CCurMessage* message) {
-    Deliver(kQueueServices, message);
+    m_servicesQueue.Push(message);
 }
 
 void CServiceClient::ReceiveFrom(int source, uint32_t budgetMs) {
@@ -171,11 +178,11 @@ void CServiceClient::ReceiveFrom(int source, uint32_t budgetMs) {
         if (source == kSourceRouter && m_routerFlag && m_router) {
             message = m_router->NextMessage();
             if (message) RouteRouterMessage(message);
-        } else if (source == kSourceLobby && m_lobbyFlag && m_lobbyServers) {
-            message = m_lobbyServers->NextMessage();
+        } else if (source == kSourceLobby && m_lobbyFlag) {
+            message = m_lobby.NextServerMessage();
             if (message) RouteLobbyServerMessage(message);
-        } else if (source == kSourceServices && m_servicesFlag && m_services) {
-            message = m_services->NextNotice();
+        } else if (source == kSourceServices && m_servicesFlag && m_services.Table()) {
+            message = m_services.Table()->NextNotice();
             if (message) RouteServicesMessage(message);
         }
         if (!message) return;
@@ -186,15 +193,26 @@ void CServiceClient::ReceiveFrom(int source, uint32_t budgetMs) {
 
 // ---- pumps
 
+bool CServiceClient::HandleOne(ClientQueue queue, uint16_t type) {
+    switch (queue) {
+    case kQueueRouter: return CLoginModule::Handles(type) && (m_login.Handle(type), true);
+    case kQueueFriends: return CFriendsModule::Handles(type) && (m_friends.Handle(type), true);
+    case kQueueLobby: return CLobbyModule::Handles(type) && (m_lobby.Handle(type), true);
+    default: return CServicesModule::Handles(type) && (m_services.Handle(type), true);
+    }
+}
+
 void CServiceClient::HandleQueue(ClientQueue queue, uint32_t budgetMs) {
     RestartLapClock();
     CMsgQueue& q = Queue(queue);
     uint32_t used = 0;
     while (q.Count() > 0) {
         uint16_t type = q.PeekType();
-        bool handled = m_handlers[queue] && m_handlers[queue](m_handlerContexts[queue], type, q);
-        if (!handled) delete q.TakeByType(type); // a type without a handler cannot block the queue
+        size_t before = q.Count();
+        // A type without a handler, or a message its module could not take, cannot block the queue.
+        if (!HandleOne(queue, type) || q.Count() == before) delete q.TakeByType(type);
         used += ElapsedMs();
+        if (queue == kQueueLobby && type == kLobbyEnd && !m_lobby.Active()) return; // the lobby ended
         if (used > budgetMs) return;
     }
 }
@@ -218,13 +236,14 @@ bool CServiceClient::FriendsPump(uint32_t receiveBudgetMs, uint32_t handlingBudg
 bool CServiceClient::LobbyPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {
     if (!m_lobbyFlag) return false;
     CheckConnections();
-    ReceiveFrom(kSourceLobby, receiveBudgetMs);
-    HandleQueue(kQueueLobby, handlingBudgetMs);
-    if (m_lobbyServers && !m_lobbyActive && m_lobbyQueue.Count() == 0 && !m_lobbyServers->CheckTimeouts()) {
-        LobbyDisconnect();
-        return false;
+    if (!m_lobby.TakeEnded()) {
+        ReceiveFrom(kSourceLobby, receiveBudgetMs);
+        HandleQueue(kQueueLobby, handlingBudgetMs);
+        if (!m_lobby.TakeEnded()) return true;
     }
-    return true;
+    // The lobby system ended: code 43, or the failed server check, with no server left.
+    EndLobby();
+    return false;
 }
 
 bool CServiceClient::ServicesPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs) {

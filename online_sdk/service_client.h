@@ -1,16 +1,13 @@
-// The SDK's client object: the router connection, the module queues and the routing of every
-// received message to the queue of the module that handles it, the connection check that starts
-// every pump, and the pumps' budgets.
-//
-// The service modules (login, friends, lobby requests and callbacks, remote services) build on
-// this object: they give it their handlers through SetQueueHandler and SetRouterLostHandler; the
-// lobby-server list and the remote-service server table live here, as the lobby and services
-// modules' own parts that the routing tells at once.
+// The SDK's client object: the router connection, the four service modules and the match-results
+// record, the module queues and the routing of every received message to the queue of the module
+// that handles it, the connection check that starts every pump, and the pumps' budgets.
 #pragma once
 
-#include "online_sdk/lobby_server_list.h"
-#include "online_sdk/module_queue.h"
-#include "online_sdk/service_proxy_table.h"
+#include "online_sdk/friends_module.h"
+#include "online_sdk/lobby_module.h"
+#include "online_sdk/login_module.h"
+#include "online_sdk/match_results.h"
+#include "online_sdk/services_module.h"
 
 #include <cstdint>
 
@@ -26,12 +23,7 @@ enum ClientQueue {
     kQueueCount = 4
 };
 
-constexpr int32_t kRouterKeepAlive = 30;
-
-// A module's handler of the messages of its queue: takes the message of that type with TakeByType
-// and handles it; false when the module has no handler for the type.
-typedef bool (*CQueueHandler)(void* context, uint16_t type, CMsgQueue& queue);
-typedef void (*CRouterLostHandler)(void* context);
+constexpr size_t kClientPasswordMax = 16;
 
 class CServiceClient : public virtual ExtAlloc::OverrideAllocOperators {
 public:
@@ -40,34 +32,33 @@ public:
     CServiceClient(const CServiceClient&) = delete;
     CServiceClient& operator=(const CServiceClient&) = delete;
 
-    // Copies the user name and version (cut to 15 and 32 characters); the password stays the
-    // caller's.
-    void SetLoginData(const char* userName, const char* versionId);
+    // Copies the user name and version (cut to 15 and 32 characters) and has the login module
+    // log in; the password stays the caller's.
+    bool SetLoginData(const char* userName, const char* password, const char* versionId, bool flag);
+    void KeepUserName(const char* userName);
     const char* UserName() const { return m_userName; }
     const char* VersionId() const { return m_versionId; }
     const char* LocalAddress() const { return m_localAddress; }
     const char* LocalMask() const { return m_localMask; }
 
-    // Connects (or reconnects in place) the router connection and runs the handshake; the router
-    // flag follows a first successful connect.
+    // The router connection: made (or reconnected in place) with its handshake.
     bool ConnectRouter(const char* host, uint16_t port);
-    void DisconnectRouter();
+    bool DisconnectRouter();
     CConnection* Router() const { return m_router; }
     bool RouterConnected() const { return m_routerFlag != 0; }
 
-    // The lobby system: the lobby-server list made with the router connection.
-    bool LobbyConnect(bool loginFlag, uint16_t loginValue);
-    void LobbyDisconnect();
+    bool FriendsConnect(int32_t a, int32_t b);
+    bool LobbyConnect(const char* gameNames, uint8_t flag, uint16_t value);
     bool LobbyConnected() const { return m_lobbyFlag != 0; }
-    bool LobbyActive() const { return m_lobbyActive != 0; }
-    CLobbySrvConnectionList* LobbyServers() const { return m_lobbyServers; }
+    bool ServicesInit(const char* ladderName, int32_t a, int32_t b);
+    bool ServicesConnected() const { return m_servicesFlag != 0; }
 
-    // The remote services: the server table made with the router connection.
-    bool ServicesInit();
-    CServiceProxyTable* Services() const { return m_services; }
-
-    void SetQueueHandler(ClientQueue queue, CQueueHandler handler, void* context);
-    void SetRouterLostHandler(CRouterLostHandler handler, void* context);
+    CLoginModule& Login() { return m_login; }
+    CFriendsModule& Friends() { return m_friends; }
+    CLobbyModule& Lobby() { return m_lobby; }
+    CServicesModule& Services() { return m_services; }
+    CLobbySrvConnectionList* LobbyServers() const { return m_lobby.Servers(); }
+    clMatchResults*& MatchResults() { return m_matchResults; }
     CMsgQueue& Queue(ClientQueue queue);
 
     void CheckConnections();
@@ -79,10 +70,12 @@ public:
     bool FriendsPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs);
     bool LobbyPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs);
     bool ServicesPump(uint32_t receiveBudgetMs, uint32_t handlingBudgetMs);
+    // The handling half of a pump: the queue's messages to their module, within the budget.
+    void HandleQueue(ClientQueue queue, uint32_t budgetMs);
 
 private:
-    void HandleQueue(ClientQueue queue, uint32_t budgetMs);
-    void Deliver(ClientQueue queue, CCurMessage* message);
+    bool HandleOne(ClientQueue queue, uint16_t type);
+    void EndLobby();
 
     char m_userName[kUserNameSize];
     char m_versionId[kVersionIdSize];
@@ -91,19 +84,18 @@ private:
     uint8_t m_routerFlag;
     uint8_t m_servicesFlag;
     uint8_t m_lobbyFlag;
-    uint8_t m_lobbyActive;
-    bool m_lobbyLoginFlag;
-    uint16_t m_lobbyLoginValue;
     CConnection* m_router;
+    CLoginModule m_login;
+    CFriendsModule m_friends;
+    CLobbyModule m_lobby;
+    CServicesModule m_services;
+    clMatchResults* m_matchResults;
     CMsgQueue* m_routerQueue;
     CMsgQueue m_friendsQueue;
     CMsgQueue m_lobbyQueue;
     CMsgQueue m_servicesQueue;
     CProxyHandler* m_proxyHandler;
-    CLobbySrvConnectionList* m_lobbyServers;
-    CServiceProxyTable* m_services;
-    CQueueHandler m_handlers[kQueueCount];
-    void* m_handlerContexts[kQueueCount];
-    CRouterLostHandler m_routerLost;
-    void* m_routerLostContext;
 };
+
+// The client object the proxy handler reaches the services queue through.
+CServiceClient* CurrentServiceClient();

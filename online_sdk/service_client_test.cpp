@@ -106,7 +106,7 @@ TEST_F(ServiceClientRouting, RouterMessagesGoToTheirModules) {
     }
 }
 
-// A pump hands each queued message to its module; a type without a handler is removed, so it
+// A pump hands each queued message to its module; one its handler cannot read is removed, so it
 // cannot block the queue; a pump always handles one message, even on a budget of 0.
 TEST_F(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
     ClockSetManual(TRUE);
@@ -139,34 +139,32 @@ TEST_F(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
         body.AddList(keyItems);
         SendAll(s, ServiceBytes(context, kSecureMessage, body));
         for (clMessage* m : hello) delete m;
-        SendAll(s, ServiceBytes(context, 101, Ints({1}))); // friends push
-        SendAll(s, ServiceBytes(context, 74, Ints({2})));  // friends push without a handler
-        SendAll(s, ServiceBytes(context, 101, Ints({3})));
+        clDataList one, three;
+        for (const char* t : {"Ann", "one", "1"}) one.AddString(t);
+        for (const char* t : {"Ann", "three", "3"}) three.AddString(t);
+        SendAll(s, ServiceBytes(context, PAGER, one));              // friends push
+        SendAll(s, ServiceBytes(context, UPDATEFRIEND, Ints({2}))); // a push its handler cannot read
+        SendAll(s, ServiceBytes(context, PAGER, three));
         ReadAvailable(s, 1000000, 300);
         closesocket(s);
     });
     ClockSetWaitGrace(3000);
     ASSERT_TRUE(client.ConnectRouter("127.0.0.1", listener.Port()));
     ClockSetWaitGrace(20);
-    std::vector<int32_t> handled;
-    client.SetQueueHandler(
-        kQueueFriends,
-        [](void* context, uint16_t type, CMsgQueue& queue) {
-            if (type != 101) return false;
-            std::unique_ptr<CCurMessage> m(queue.TakeByType(type));
-            int32_t value = 0;
-            m->m_list->GetLong(0, value);
-            static_cast<std::vector<int32_t>*>(context)->push_back(value);
-            return true;
-        },
-        &handled);
-    int lost = 0;
-    client.SetRouterLostHandler([](void* count) { ++*static_cast<int*>(count); }, &lost);
+    ASSERT_TRUE(client.FriendsConnect(0, 0));
+    static std::vector<std::string> handled;
+    static int lost;
+    handled.clear();
+    lost = 0;
+    client.Friends().Callbacks().m_Page = [](const char*, const char* text, const char*) {
+        handled.push_back(text);
+    };
+    client.Login().Callbacks().m_Disconnection = [] { lost++; };
     for (int i = 0; i < 4000 && handled.size() < 2; i++) {
         client.FriendsPump(0, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    EXPECT_EQ(handled, (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(handled, (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(client.Queue(kQueueFriends).Count(), 0u);
     partner.join();
     bool alive = true;

@@ -2,6 +2,7 @@
 // this one header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The XOR cipher's mask base: byte i of a class 0 body is XORed with (i + kXorMaskBase) mod 256
@@ -49,3 +50,23 @@ constexpr int kLadderQueryCode = 1281;     // the ladder's relayed request and a
 // answer as a missing item does.
 constexpr unsigned kWaitModuleLoginTextMax = 15;
 constexpr unsigned kHostNameMax = 131;
+
+// The chat link: the default link key (16 bytes) and the default answer keys of the AUTH
+// challenge, which the chat server checks with the same two texts. These are the built-in
+// values of settings read once from one place (service_keys.h). The tag keys never leave the
+// client.
+constexpr uint8_t kChatLinkKeyDefault[16] = {0x9b, 0x7f, 0x3d, 0x52, 0xe8, 0xa4, 0xc6, 0x1f,
+                                             0x0d, 0x9e, 0x2b, 0x7a, 0x5c, 0x3f, 0x8e, 0x41};
+constexpr char kAuthKey1Default[] = "A<rpKG3#//OG9QD/ZQWbr#Gs?XvN?T5:0uz#!2R7v0-s;+zNuj&JRaGCH";
+constexpr char kAuthKey2Default[] = ".kN15;2iPy5tJ3;3E:c!.5*Ja7kr6ZHyvRP*";
+constexpr char kTagKey3[] =
+    "gjCy0VB*7Uq=CHSpfsP~=HIu4zlWjlEjE$hAN0D^r1_DQ5FgAJQ-<aC@z12KZoy/$:sZO@_PBTx5YXnGr#Ye-*-"
+    "dsVeclHr4dlr@f/g<g:";
+constexpr char kTagKey4[] = "uq_drs6*Nz&!6au.k>M3N~j42OwHjlnFUd>Xb^33R=;Fj<R/jJCqZjGA=-^1Dz5bx8d:jD:=T>";
+constexpr size_t kAuthKey1Length = 57;
+constexpr size_t kAuthKey2Length = 36;
+constexpr size_t kTagKey3Length = 106;
+constexpr size_t kTagKey4Length = 74;
+static_assert(sizeof kAuthKey1Default - 1 == kAuthKey1Length &&
+              sizeof kAuthKey2Default - 1 == kAuthKey2Length && sizeof kTagKey3 - 1 == kTagKey3Length &&
+              sizeof kTagKey4 - 1 == kTagKey4Length);

@@ -2,8 +2,10 @@
 #include "servers/server_roles.h"
 
 #include "online_sdk/message_names.h"
+#include "online_sdk/service_keys.h"
 #include "online_sdk/wire_constants.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -144,6 +146,40 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
                  ParseNumber(value.substr(at + 1), 1, 1000000, server);
             if (ok)
                 config.rooms.push_back({int32_t(number), value.substr(eq + 1, at - eq - 1), int32_t(server)});
+        } else if (option == "--keys") {
+            // the chat link's keys, from the file the program reads too (online_sdk/service_keys.h)
+            ok = LoadServiceKeys(value.c_str());
+        } else if (option == "--chat") {
+            ok = ParseEndpoint(value, config.chat);
+        } else if (option == "--ircd") {
+            ok = ParseEndpoint(value, config.ircd);
+        } else if (option == "--rooms") {
+            // lines GROUP SERVER LANGUAGE NAME; '#' starts a comment line
+            FILE* file = std::fopen(value.c_str(), "r");
+            ok = file != nullptr;
+            char line[512];
+            while (ok && file && std::fgets(line, sizeof line, file)) {
+                long group = 0, server = 0, language = 0;
+                int used = 0;
+                if (line[0] == '#' || line[0] == '\n') continue;
+                ok = std::sscanf(line, "%ld %ld %ld %n", &group, &server, &language, &used) == 3 &&
+                     group > 0 && server > 0 && (language == 0 || language == 1);
+                std::string name = ok ? std::string(line + used) : "";
+                while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+                ok = ok && !name.empty() && name.size() <= 32;
+                if (ok) config.rooms.push_back({int32_t(group), name, int32_t(server), int32_t(language)});
+            }
+            if (file) std::fclose(file);
+        } else if (option == "--match-ms") {
+            ok = ParseNumber(value, 1, 86400000, number);
+            config.matchMs = int(number);
+        } else if (option == "--system-page") {
+            // KIND:TEXT
+            size_t colon = value.find(':');
+            ok = colon != std::string::npos && ParseNumber(value.substr(0, colon), 0, 1000000, number);
+            config.systemPage = ok;
+            config.systemPageKind = int32_t(number);
+            if (ok) config.systemPageText = value.substr(colon + 1);
         } else if (option == "--log-level") {
             static const char* const kLevels[] = {"error", "warn", "info", "debug"};
             ok = false;
@@ -200,6 +236,8 @@ static const char* RoleName(LinkRole role) {
     case LinkRole::Lobby: return "lobby";
     case LinkRole::Proxy: return "proxy";
     case LinkRole::Services: return "services";
+    case LinkRole::Chat: return "chat";
+    case LinkRole::Ircd: return "ircd";
     default: return "monitor";
     }
 }
@@ -323,6 +361,7 @@ bool CServers::Start(std::string& error) {
     if (m_config.proxy.enabled && (!Listen(m_config.proxy, LinkRole::Proxy, 0, "proxy", error) ||
                                    !Listen(m_config.services, LinkRole::Services, 0, "services", error)))
         return false;
+    if (m_config.chat.enabled && !Listen(m_config.chat, LinkRole::Chat, 0, "chat", error)) return false;
     if (m_config.rooms.empty())
         for (const LobbyServerDef& def : m_config.lobbies)
             m_config.rooms.push_back({def.id * 100 + 1, "Room " + std::to_string(def.id), def.id});
@@ -505,6 +544,14 @@ static void Release(Bytes& buffer, size_t& start) {
 
 // Whole messages are handled in order, a few at a turn; reading stops while a request is in hand.
 void CServers::ProcessInput(ServerLink& link) {
+    if (link.role == LinkRole::Chat || link.role == LinkRole::Ircd) {
+        link.ready = false;
+        if (link.role == LinkRole::Chat)
+            ProcessChat(link);
+        else
+            ProcessIrcd(link);
+        return;
+    }
     Frame frame;
     int budget = kMessagesPerTurn;
     link.ready = false;
@@ -562,6 +609,25 @@ void CServers::WriteLink(ServerLink& link) {
 }
 
 void CServers::CloseLink(ServerLink& link) {
+    if (link.peer)
+        if (ServerLink* peer = LinkOf(link.peer)) {
+            peer->peer = 0;
+            if (peer->role == LinkRole::Ircd && !m_stopping) SendIrcdLine(*peer, "QUIT :link closed");
+            Close(*peer, "peer-closed");
+        }
+    bool player = link.authenticated && (link.role == LinkRole::Router || link.role == LinkRole::WaitModule);
+    if (player && !m_stopping && LinksOf(link.name, &link).empty()) PushPresence(link.name, false, &link);
+    if (link.role == LinkRole::Lobby && !m_stopping) {
+        std::vector<int32_t> joined;
+        for (auto& item : m_groups)
+            if (std::find(item.second.members.begin(), item.second.members.end(), link.serial) !=
+                item.second.members.end())
+                joined.push_back(item.first);
+        for (int32_t id : joined) {
+            auto it = m_groups.find(id);
+            if (it != m_groups.end()) LeaveGroup(link, it->second);
+        }
+    }
     if (link.authenticated && link.role == LinkRole::Router)
         m_store.RemoveSession(link.name, "router", int64_t(link.serial), m_owner);
     if (link.authenticated && link.role == LinkRole::WaitModule)
@@ -623,6 +689,7 @@ void CServers::Broadcast(const clDataList& body, bool lobbyClientsOnly) {
 // lobby servers watched.
 void CServers::Timers() {
     int64_t now = ServerNowMs();
+    LobbyTimers();
     for (auto& item : m_links) {
         ServerLink& link = *item.second;
         if (link.closing) continue;
@@ -641,7 +708,7 @@ void CServers::Timers() {
             }
         }
         bool mayTalk =
-            !link.silent &&
+            !link.silent && link.role != LinkRole::Chat && link.role != LinkRole::Ircd &&
             ((link.role != LinkRole::Router && link.role != LinkRole::WaitModule) || link.cipher.HasKey());
         if (mayTalk && now - link.lastSend >= m_config.keepAliveMs) Send(link, STILLALIVE, clDataList());
     }
@@ -691,9 +758,38 @@ void CServers::WatchLobbyServers() {
     }
 }
 
+// The chat link's own connection to the IRC server (on loopback), made once its AUTH is answered.
+bool CServers::OpenIrcd(ServerLink& link) {
+    sockaddr_in address;
+    int fd = -1;
+    if (m_config.ircd.enabled && BindAddressOf(m_config.ircd, m_config.listen, address))
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    NonBlocking(fd);
+    auto upstream = std::make_unique<ServerLink>();
+    upstream->serial = m_nextSerial++;
+    upstream->fd = fd;
+    upstream->role = LinkRole::Ircd;
+    upstream->address = link.address;
+    upstream->peer = link.serial;
+    upstream->authenticated = true;
+    upstream->opened = upstream->lastMessage = upstream->lastSend = upstream->lastAnswer = ServerNowMs();
+    link.peer = upstream->serial;
+    m_links[upstream->serial] = std::move(upstream);
+    return true;
+}
+
 void CServers::Stop() {
     if (m_stopped) return;
     m_stopping = true;
+    // the chat links end their IRC connections with QUIT
+    for (auto& item : m_links)
+        if (item.second->role == LinkRole::Chat && item.second->peer)
+            if (ServerLink* upstream = LinkOf(item.second->peer))
+                SendIrcdLine(*upstream, "QUIT :server stopping");
     Log(LOG_INFO, "stop connections=" + std::to_string(m_clientCount));
     for (Listener& l : m_listeners) close(l.fd);
     m_listeners.clear();
@@ -817,6 +913,7 @@ void CServers::HandleRouter(ServerLink& link, const Frame& frame) {
         return;
     }
     if (!link.authenticated) return;
+    if (HandleFriends(link, frame)) return;
     if (frame.type == JOINWAITMODULE) {
         // the hand-over: the name, once, soon, from this address
         m_handovers[Lower(link.name)] = {link.name, link.address, ServerNowMs() + m_config.handoverMs};
@@ -980,6 +1077,13 @@ void CServers::FinishLogin(ServerLink& link, HashJob& job) {
     link.authenticated = true;
     m_store.AddSession({link.name, "router", link.address, int64_t(link.serial)}, m_owner);
     Send(link, PWSUCCESS, RouterAnswer(LOGIN, clDataList()));
+    if (m_config.systemPage) {
+        clDataList page;
+        Bytes kind = FourBytesLE(uint32_t(m_config.systemPageKind));
+        page.AddBinary(kind.data(), kind.size());
+        page.AddString(m_config.systemPageText.c_str());
+        Send(link, SYSTEMPAGE, page);
+    }
 }
 
 static const char* AccountResultName(uint32_t code) {
@@ -1060,6 +1164,8 @@ void CServers::FinishNewUser(ServerLink& link, HashJob& job) {
         Send(link, PWSUCCESS, RouterAnswer(NEWUSERREQUEST, clDataList()));
 }
 
+constexpr int32_t kLobbyRelogin = 109; // the lobby login again, on a connection already up
+
 static clDataList CodeWith(int32_t code, const clDataList& list) {
     clDataList body;
     body.AddNumber(code);
@@ -1074,10 +1180,13 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
     int32_t code = 0;
     clDataList* fields = nullptr;
     if (!frame.body.GetLong(0, code) || !frame.body.GetListItem(1, fields)) return;
-    if (code == LB_LOBBYLOGIN) {
+    if (code == LB_LOBBYLOGIN || code == kLobbyRelogin) {
+        // 21 answers and announces the rooms; 109 (the login again) only announces them
         link.lobbyClient = true;
-        Send(link, LOBBY_MSG, CodeWith(PWSUCCESS, Numbers({LB_LOBBYLOGIN})));
+        if (code == LB_LOBBYLOGIN) Send(link, LOBBY_MSG, CodeWith(PWSUCCESS, Numbers({LB_LOBBYLOGIN})));
         for (const RoomDef& room : m_config.rooms) {
+            auto live = m_groups.find(room.group);
+            int32_t members = live == m_groups.end() ? 0 : int32_t(live->second.members.size());
             clDataList description;
             description.AddNumber(0); // a room
             description.AddString(room.name.c_str());
@@ -1085,8 +1194,23 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
             description.AddNumber(room.server);
             for (int i = 0; i < 3; i++) description.AddNumber(0);
             for (int i = 0; i < 3; i++) description.AddString("");
+            description.AddBinary(nullptr, 0);    // no configuration bytes
+            description.AddNumber(0);             // item 11
+            description.AddNumber(members);       // item 12: the member count
+            description.AddNumber(room.language); // item 13: the room's language
             Send(link, LOBBY_MSG, CodeWith(LB_GROUPNEW, description));
         }
+    } else if (code == LB_PLAYERGROUPGET) {
+        // [106, [name, [group, 0]...]]: the rooms and games the player is in
+        const char* name = nullptr;
+        if (!fields->GetStringItem(0, name)) return;
+        clDataList groups;
+        groups.AddString(name);
+        for (auto& item : m_groups)
+            for (uint64_t serial : item.second.members)
+                if (ServerLink* member = LinkOf(serial))
+                    if (strcasecmp(member->name.c_str(), name) == 0) groups.AddList(Numbers({item.first, 0}));
+        Send(link, LOBBY_MSG, CodeWith(LB_PLAYERGROUPGET, groups));
     } else if (code == LB_LOBBYSERVERJOIN) {
         int32_t server = 0;
         if (!fields->GetLong(0, server)) return;
@@ -1167,6 +1291,8 @@ void CServers::HandleLobbyServer(ServerLink& link, const Frame& frame) {
             return;
         }
         link.name = user;
+        const char* local = nullptr;
+        if (frame.body.GetStringItem(2, local) && std::strlen(local) <= 128) link.localAddress = local;
         link.authenticated = true;
         Send(link, PWSUCCESS, CodeWith(LOBBYSERVERLOGIN, Numbers({link.lobbyId})));
         return;
@@ -1176,6 +1302,7 @@ void CServers::HandleLobbyServer(ServerLink& link, const Frame& frame) {
     clDataList* fields = nullptr;
     if (!frame.body.GetLong(0, code)) return;
     if (frame.body.GetListItem(1, fields)) fields->GetLong(0, group);
+    if (link.authenticated && fields && HandleLobbyRequest(link, code, *fields)) return;
     clDataList answer;
     answer.AddNumber(code);
     answer.AddList(Numbers({link.authenticated ? 1 : 4, group}));
@@ -1250,21 +1377,61 @@ void CServers::HandleServicesModule(ServerLink& link, const Frame& frame) {
     clDataList* request = nullptr;
     if (!frame.body.GetLong(0, code) || !frame.body.GetLong(1, number) || !frame.body.GetListItem(2, request))
         return;
-    const char* requestId = "0";
-    clDataList* fields = nullptr;
-    if (request->GetListItem(1, fields)) fields->GetStringItem(0, requestId);
-    clDataList columns, column, rows, row, result, status, answer;
-    column.AddString("name");
-    column.AddString("text");
-    columns.AddList(column);
-    row.AddString(link.name.c_str());
-    rows.AddList(row);
-    result.AddString(requestId);
-    result.AddString("ok");
-    result.AddList(columns);
-    result.AddList(rows);
-    status.AddNumber(PWSUCCESS);
-    status.AddList(CodeWith(1, result));
+    AnswerLadder(link, code, number, *request);
+}
+
+// 1281 [1, [request id, ladder name, A, B, [mode, mode list], optional parts]]: the ladder of
+// language A and kind B from the store, by page (mode 0 or 3: first row, count) or by names
+// (mode 2 or 4), as [38, [1, [request id, 0, columns, rows]]]; anything else 39 [code 1].
+void CServers::AnswerLadder(ServerLink& link, int32_t code, int32_t number, const clDataList& request) {
+    constexpr int32_t kLadderPageMax = 100;
+    int32_t one = 0, id = 0, language = 0, kind = 0, mode = 0, first = 0, count = 0;
+    clDataList *fields = nullptr, *modeItems = nullptr, *modeList = nullptr;
+    bool ok = code == kLadderQueryCode && request.GetLong(0, one) && one == 1 &&
+              request.GetListItem(1, fields) && fields->GetLong(0, id) && fields->GetLong(2, language) &&
+              fields->GetLong(3, kind) && fields->GetListItem(4, modeItems) && modeItems->GetLong(0, mode) &&
+              modeItems->GetListItem(1, modeList);
+    std::vector<RatingRow> rows;
+    if (ok && (mode == 0 || mode == 3)) {
+        ok = modeList->GetLong(0, first) && modeList->GetLong(1, count) && count > 0;
+        if (ok)
+            rows = m_store.LadderPage(language, kind, first, count < kLadderPageMax ? count : kLadderPageMax);
+    } else if (ok && (mode == 2 || mode == 4)) {
+        std::vector<std::string> names;
+        const char* name = nullptr;
+        for (unsigned i = 0; i < modeList->Count() && i < unsigned(kLadderPageMax); i++)
+            if (modeList->GetStringItem(i, name)) names.push_back(name);
+        rows = m_store.LadderOf(language, kind, names);
+    } else {
+        ok = false;
+    }
+    clDataList status, answer;
+    if (ok) {
+        clDataList columns, rowList, result;
+        for (const char* column : {"RATING", "NUM_GAME", "ALIAS", "COUNTRY"}) {
+            clDataList c;
+            c.AddString(column);
+            c.AddString(column[0] == 'R' || column[0] == 'N' ? "int" : "text");
+            columns.AddList(c);
+        }
+        for (const RatingRow& r : rows) {
+            clDataList row;
+            row.AddNumber(r.rating);
+            row.AddNumber(r.games);
+            row.AddString(r.name.c_str());
+            row.AddString(r.country.c_str());
+            rowList.AddList(row);
+        }
+        result.AddNumber(id);
+        result.AddNumber(0); // the status word
+        result.AddList(columns);
+        result.AddList(rowList);
+        status.AddNumber(PWSUCCESS);
+        status.AddList(CodeWith(1, result));
+    } else {
+        status.AddNumber(PWFAIL);
+        status.AddList(Numbers({1}));
+    }
     answer.AddNumber(code);
     answer.AddNumber(number);
     answer.AddList(status);

@@ -32,6 +32,7 @@ struct RoomDef {
     int32_t group = 0;
     std::string name;
     int32_t server = 0;
+    int32_t language = 0; // 0 French, 1 English
 };
 
 enum LogLevel { LOG_ERROR = 0, LOG_WARN = 1, LOG_INFO = 2, LOG_DEBUG = 3 };
@@ -40,6 +41,8 @@ struct ServerConfig {
     std::string database;
     std::string listen = "127.0.0.1";
     ServerEndpoint router, waitModule, proxy, services;
+    ServerEndpoint chat; // the chat gateway's port for clients
+    ServerEndpoint ircd; // the IRC server behind it (ngircd), plain lines on loopback
     std::vector<LobbyServerDef> lobbies;
     std::vector<RoomDef> rooms;
     int keepAliveMs = 30000;
@@ -63,7 +66,12 @@ struct ServerConfig {
     int accountWindowMs = 3600000;
     int stopMs = 5000;
     int monitorRetryMs = 1000;
+    int matchMs = 600000; // a match's results wait this long for every member's
     int logLevel = LOG_INFO;
+    // SYSTEMPAGE [kind, text] sent after every router login, when set.
+    bool systemPage = false;
+    int32_t systemPageKind = 0;
+    std::string systemPageText;
     // Where log lines go (standard error when empty).
     std::function<void(const std::string&)> logSink;
 };
@@ -73,7 +81,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
 // `lexadore_servers admin --db FILE COMMAND...`: the exit status; what it did on out.
 int RunAdmin(int argc, char** argv, std::string& out);
 
-enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor };
+enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd };
 
 struct ServerLink {
     uint64_t serial = 0;
@@ -84,7 +92,11 @@ struct ServerLink {
     Bytes in, out;
     size_t inStart = 0, outStart = 0; // bytes already read from in, already sent from out
     SessionCipher cipher;
-    std::string name; // the authenticated (or, credential-less, the accepted) user
+    std::string name;         // the authenticated (or, credential-less, the accepted) user
+    std::string localAddress; // what a lobby-server login said of the client's own address
+    uint64_t peer = 0;        // a chat link's connection to the IRC server, and back
+    std::string nick, user;   // a chat link's registration, held until its AUTH is answered
+    uint32_t challenge = 0;   // the AUTH number it was sent
     bool authenticated = false;
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
@@ -169,6 +181,41 @@ private:
     void HandleNewUser(ServerLink& link, const Frame& frame);
     void FinishNewUser(ServerLink& link, HashJob& job);
     void HandleWaitModuleLogin(ServerLink& link, const Frame& frame);
+    // Friends, ignored players, pages and player information (servers/server_friends.cpp).
+    bool HandleFriends(ServerLink& link, const Frame& frame);
+    void PushPresence(const std::string& name, bool online, const ServerLink* except);
+    std::vector<ServerLink*> LinksOf(const std::string& name, const ServerLink* except);
+    void AnswerLadder(ServerLink& link, int32_t code, int32_t number, const clDataList& request);
+    // The chat gateway (servers/server_chat.cpp): frames and their cipher to the client, the
+    // AUTH challenge, then one IRC server connection per client.
+    void ProcessChat(ServerLink& link);
+    void ProcessIrcd(ServerLink& link);
+    void ChatLine(ServerLink& link, const std::string& line);
+    void SendChatLine(ServerLink& link, const std::string& line);
+    void SendIrcdLine(ServerLink& link, const std::string& line);
+    bool OpenIrcd(ServerLink& link);
+    // Rooms, games and matches of the lobby servers (servers/server_lobby.cpp).
+    struct LobbyGroup {
+        int32_t id = 0, parent = 0, server = 0, language = 0;
+        bool game = false;
+        std::string name, gameId, host, hostAddress, hostLocal;
+        Bytes settings;
+        int32_t playerMax = 0, matchKind = 1, status = 0;
+        std::vector<uint64_t> members;    // lobby links, in joining order
+        int32_t match = 0;                // the match under way (0: none)
+        std::vector<std::string> players; // its players, by name
+        int64_t matchUntil = 0;
+    };
+    bool HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& fields);
+    void LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure = 1);
+    void PushToGroup(const LobbyGroup& group, const clDataList& body, const ServerLink* except);
+    clDataList Description(const LobbyGroup& group) const;
+    void LeaveGroup(ServerLink& link, LobbyGroup& group);
+    void SettleMatch(LobbyGroup& group, int32_t failure);
+    void LobbyTimers();
+    std::map<int32_t, LobbyGroup> m_groups;
+    int32_t m_nextGroup = 100000;
+    int32_t m_nextMatch = 1;
     void HandleLobbyDirectory(ServerLink& link, const Frame& frame);
     void HandleServicesDirectory(ServerLink& link, const Frame& frame);
     void HandleLobbyServer(ServerLink& link, const Frame& frame);

@@ -71,11 +71,25 @@ static const char* const kCreateTables[] = {
     " connection INTEGER NOT NULL, address TEXT NOT NULL, owner TEXT NOT NULL, PRIMARY KEY (name, role))",
     "CREATE TABLE IF NOT EXISTS routers (owner TEXT PRIMARY KEY, pid INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS lockouts (key TEXT PRIMARY KEY COLLATE NOCASE, until_ms INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS friends (owner TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+    "NOCASE,"
+    " PRIMARY KEY (owner, name))",
+    "CREATE TABLE IF NOT EXISTS ignores (owner TEXT NOT NULL COLLATE NOCASE, name TEXT NOT NULL COLLATE "
+    "NOCASE,"
+    " PRIMARY KEY (owner, name))",
+    "CREATE TABLE IF NOT EXISTS ratings (name TEXT NOT NULL COLLATE NOCASE, language INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL, rating INTEGER NOT NULL, games INTEGER NOT NULL, country TEXT NOT NULL DEFAULT "
+    "'',"
+    " PRIMARY KEY (name, language, kind))",
+    "CREATE TABLE IF NOT EXISTS submissions (match INTEGER NOT NULL, player TEXT NOT NULL COLLATE NOCASE,"
+    " body BLOB NOT NULL, PRIMARY KEY (match, player))",
 };
 
 // Version 1 kept sessions by name and role only, and tickets in a table; both are dropped (a
-// version-1 session is stale by now and tickets live in the servers' memory).
+// version-1 session is stale by now and tickets live in the servers' memory). Version 2 lacks
+// the friends, ignores, ratings and submissions tables, which the set-up then adds empty; its rows all stay.
 bool CServerStore::Migrate(int from) {
+    if (from == 2) return true;
     if (from != 1) return false;
     return Exec("DROP TABLE IF EXISTS sessions") && Exec("DROP TABLE IF EXISTS tickets");
 }
@@ -231,4 +245,123 @@ int64_t CServerStore::LockoutUntil(const std::string& key) {
 bool CServerStore::RemoveLockout(const std::string& key) {
     CStatement remove(m_db, "DELETE FROM lockouts WHERE key = ?");
     return remove.Text(1, key).Step() == SQLITE_DONE && sqlite3_changes(m_db) > 0;
+}
+
+// ---- friends and ignored players
+
+static std::string ListSql(const char* table, const char* form) {
+    std::string t = std::strcmp(table, "ignores") == 0 ? "ignores" : "friends"; // never a caller's text
+    std::string sql = form;
+    size_t at = sql.find('%');
+    sql.replace(at, 1, t);
+    return sql;
+}
+
+bool CServerStore::AddListed(const char* table, const std::string& owner, const std::string& name) {
+    CStatement add(m_db, ListSql(table, "INSERT OR IGNORE INTO % (owner, name) VALUES (?, ?)").c_str());
+    return add.Text(1, owner).Text(2, name).Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+bool CServerStore::RemoveListed(const char* table, const std::string& owner, const std::string& name) {
+    CStatement remove(m_db, ListSql(table, "DELETE FROM % WHERE owner = ? AND name = ?").c_str());
+    return remove.Text(1, owner).Text(2, name).Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+bool CServerStore::IsListed(const char* table, const std::string& owner, const std::string& name) {
+    CStatement read(m_db, ListSql(table, "SELECT 1 FROM % WHERE owner = ? AND name = ?").c_str());
+    return read.Text(1, owner).Text(2, name).Step() == SQLITE_ROW;
+}
+
+std::vector<std::string> CServerStore::Listed(const char* table, const std::string& owner) {
+    std::vector<std::string> names;
+    CStatement read(m_db, ListSql(table, "SELECT name FROM % WHERE owner = ? ORDER BY name").c_str());
+    read.Text(1, owner);
+    while (read.Step() == SQLITE_ROW) names.push_back(read.ColumnText(0));
+    return names;
+}
+
+std::vector<std::string> CServerStore::ListedBy(const char* table, const std::string& name) {
+    std::vector<std::string> owners;
+    CStatement read(m_db, ListSql(table, "SELECT owner FROM % WHERE name = ? ORDER BY owner").c_str());
+    read.Text(1, name);
+    while (read.Step() == SQLITE_ROW) owners.push_back(read.ColumnText(0));
+    return owners;
+}
+
+bool CServerStore::AccountExists(const std::string& name) {
+    CStatement read(m_db, "SELECT 1 FROM accounts WHERE name = ?");
+    return read.Text(1, name).Step() == SQLITE_ROW;
+}
+
+// ---- ratings
+
+bool CServerStore::PutRating(const RatingRow& row) {
+    CStatement put(
+        m_db, "INSERT INTO ratings (name, language, kind, rating, games, country) VALUES (?, ?, ?, ?, ?, ?)"
+              " ON CONFLICT (name, language, kind) DO UPDATE SET rating = excluded.rating,"
+              " games = excluded.games, country = excluded.country");
+    return put.Text(1, row.name)
+               .Int(2, row.language)
+               .Int(3, row.kind)
+               .Int(4, row.rating)
+               .Int(5, row.games)
+               .Text(6, row.country)
+               .Step() == SQLITE_DONE;
+}
+
+static RatingRow RatingOf(CStatement& read) {
+    RatingRow row;
+    row.name = read.ColumnText(0);
+    row.language = int(read.ColumnInt(1));
+    row.kind = int(read.ColumnInt(2));
+    row.rating = int(read.ColumnInt(3));
+    row.games = int(read.ColumnInt(4));
+    row.country = read.ColumnText(5);
+    return row;
+}
+
+bool CServerStore::ReadRating(const std::string& name, int language, int kind, RatingRow& row) {
+    CStatement read(m_db, "SELECT name, language, kind, rating, games, country FROM ratings"
+                          " WHERE name = ? AND language = ? AND kind = ?");
+    if (read.Text(1, name).Int(2, language).Int(3, kind).Step() != SQLITE_ROW) return false;
+    row = RatingOf(read);
+    return true;
+}
+
+std::vector<RatingRow> CServerStore::LadderPage(int language, int kind, int first, int count) {
+    std::vector<RatingRow> rows;
+    CStatement read(m_db, "SELECT name, language, kind, rating, games, country FROM ratings"
+                          " WHERE language = ? AND kind = ? ORDER BY rating DESC, name LIMIT ? OFFSET ?");
+    read.Int(1, language).Int(2, kind).Int(3, count < 0 ? 0 : count).Int(4, first < 0 ? 0 : first);
+    while (read.Step() == SQLITE_ROW) rows.push_back(RatingOf(read));
+    return rows;
+}
+
+std::vector<RatingRow> CServerStore::LadderOf(int language, int kind, const std::vector<std::string>& names) {
+    std::vector<RatingRow> rows;
+    for (const std::string& name : names) {
+        RatingRow row;
+        if (ReadRating(name, language, kind, row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+// ---- match results as submitted
+
+bool CServerStore::PutSubmission(int32_t match, const std::string& player, const Bytes& body) {
+    CStatement put(m_db, "INSERT OR REPLACE INTO submissions (match, player, body) VALUES (?, ?, ?)");
+    return put.Int(1, match).Text(2, player).Blob(3, body).Step() == SQLITE_DONE;
+}
+
+std::vector<std::pair<std::string, Bytes>> CServerStore::Submissions(int32_t match) {
+    std::vector<std::pair<std::string, Bytes>> rows;
+    CStatement read(m_db, "SELECT player, body FROM submissions WHERE match = ? ORDER BY player");
+    read.Int(1, match);
+    while (read.Step() == SQLITE_ROW) rows.emplace_back(read.ColumnText(0), read.ColumnBlob(1));
+    return rows;
+}
+
+bool CServerStore::RemoveSubmissions(int32_t match) {
+    CStatement remove(m_db, "DELETE FROM submissions WHERE match = ?");
+    return remove.Int(1, match).Step() == SQLITE_DONE;
 }

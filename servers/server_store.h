@@ -1,6 +1,7 @@
 // The servers' state in SQLite: accounts with salted password hashes, the live sessions that let
 // credential-less logins through (each bound to the router connection that holds it), the
-// running router, and lockouts. WAL journal, one transaction per change, a schema version.
+// running router, lockouts, friends and ignore lists, and the ladders' ratings. WAL journal, one
+// transaction per change, a schema version.
 #pragma once
 
 #include "servers/server_wire.h"
@@ -11,7 +12,7 @@
 
 struct sqlite3;
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 enum AccountStatus { ACCOUNT_OPEN = 0, ACCOUNT_BANNED = 1, ACCOUNT_BLOCKED = 2, ACCOUNT_LOCKED = 3 };
 
@@ -22,6 +23,14 @@ struct AccountRecord {
     Bytes salt, hash;
     int iterations = 0;
     int status = ACCOUNT_OPEN;
+};
+
+// One player's line of a ladder: a language (value A of a ladder query) and a kind (value B:
+// 0 overall, 1 standard, 2 Duplicate).
+struct RatingRow {
+    std::string name, country;
+    int language = 0, kind = 0;
+    int rating = 1500, games = 0;
 };
 
 struct SessionRow {
@@ -74,6 +83,27 @@ public:
     int64_t LockoutUntil(const std::string& key);
     // True when a row went.
     bool RemoveLockout(const std::string& key);
+
+    // Friends and ignored players of an owner (names compared without regard to case).
+    bool AddListed(const char* table, const std::string& owner, const std::string& name);
+    bool RemoveListed(const char* table, const std::string& owner, const std::string& name);
+    bool IsListed(const char* table, const std::string& owner, const std::string& name);
+    std::vector<std::string> Listed(const char* table, const std::string& owner);
+    // The owners whose list holds the name.
+    std::vector<std::string> ListedBy(const char* table, const std::string& name);
+    bool AccountExists(const std::string& name);
+
+    // Ratings: one row per player, language and kind.
+    bool PutRating(const RatingRow& row);
+    bool ReadRating(const std::string& name, int language, int kind, RatingRow& row);
+    // A page of a ladder, best rating first (then name), or the rows of the names given.
+    std::vector<RatingRow> LadderPage(int language, int kind, int first, int count);
+    std::vector<RatingRow> LadderOf(int language, int kind, const std::vector<std::string>& names);
+
+    // Match results as each player sent them (the list bytes), by match id and player.
+    bool PutSubmission(int32_t match, const std::string& player, const Bytes& body);
+    std::vector<std::pair<std::string, Bytes>> Submissions(int32_t match);
+    bool RemoveSubmissions(int32_t match);
 
 private:
     bool Exec(const char* sql);

@@ -11,7 +11,8 @@ if(TARGET lexadore_servers)
     set_target_properties(servers_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(servers_tests PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(servers_tests PRIVATE GTest::gtest GTest::gtest_main PkgConfig::LEXADORE_SQLITE crypto)
-    target_compile_definitions(servers_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
+    target_compile_definitions(servers_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>"
+      LEXADORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL servers_tests)
     gtest_discover_tests(servers_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       PROPERTIES ENVIRONMENT "LEXADORE_TEST=1")
@@ -32,10 +33,25 @@ if(TARGET servers_tests)
   add_dependencies(servers_tests lexadore_servers lexadore_load_client)
   target_compile_definitions(servers_tests PRIVATE LEXADORE_LOAD_CLIENT="$<TARGET_FILE:lexadore_load_client>")
 endif()
+# A player of the end-to-end run (the test starts two).
+if(TARGET servers_tests)
+  add_executable(lexadore_e2e_client ${CMAKE_SOURCE_DIR}/servers/e2e/e2e_client_main.cpp)
+  target_include_directories(lexadore_e2e_client PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(lexadore_e2e_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL lexadore_e2e_client)
+  add_dependencies(servers_tests lexadore_e2e_client)
+  target_compile_definitions(servers_tests PRIVATE LEXADORE_E2E_CLIENT="$<TARGET_FILE:lexadore_e2e_client>"
+    LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endif()
 # The transport benchmark starts the servers and the load client, and shares the road's support.
 if(TARGET bench_sdk_transport AND TARGET lexadore_load_client)
   target_link_libraries(bench_sdk_transport PRIVATE GTest::gtest)
   add_dependencies(bench_sdk_transport lexadore_servers lexadore_load_client)
+endif()
+# The services benchmark starts the servers and ngircd and shares the road's support.
+if(TARGET bench_sdk_services)
+  target_link_libraries(bench_sdk_services PRIVATE GTest::gtest)
+  add_dependencies(bench_sdk_services lexadore_servers)
 endif()
 # The load run by hand: a raw client of the servers' own wire code, and the database read back.
 if(TARGET bench_servers_load)

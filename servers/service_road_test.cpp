@@ -16,12 +16,6 @@ protected:
     ServerProcess m_servers;
 };
 
-int32_t Number(const clDataList& list, unsigned n) {
-    int32_t value = -1;
-    list.GetLong(n, value);
-    return value;
-}
-
 TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     RoadClient ann("Ann");
     ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", m_servers.Port("router")));
@@ -33,87 +27,43 @@ TEST_F(ServiceRoad, FromTheRouterToALobbyServerAndAService) {
     EXPECT_TRUE(ann.Client().Router()->Element()->IsEncrypted()); // the second handshake
 
     // the lobby: login, the room announcement naming its lobby server
-    ASSERT_TRUE(ann.Client().LobbyConnect(true, 0));
-    clDataList games, lobbyLogin;
-    games.AddString("LEXADORE2005");
-    lobbyLogin.AddNumber(LB_LOBBYLOGIN);
-    lobbyLogin.AddList(games);
-    ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
-    std::unique_ptr<CCurMessage> room(
-        ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
-    ASSERT_TRUE(room);
-    clDataList* description = nullptr;
-    ASSERT_TRUE(room->m_list->GetListItem(1, description));
-    int32_t group = Number(*description, 2), server = Number(*description, 3);
+    ASSERT_TRUE(ann.Client().LobbyConnect("LEXADORE2005", 1, 0));
+    EXPECT_EQ(ann.Code("lobby-login"), 0u);
+    std::istringstream room(ann.Take("new-lobby"));
+    std::string word;
+    int32_t group = 0, server = 0;
+    ASSERT_TRUE(room >> word >> group >> server);
     EXPECT_EQ(server, 1);
 
     // a request to that server: the address request, the connection, the login, then the request
     CLobbySrvConnectionList* lobby = ann.Client().LobbyServers();
-    ASSERT_TRUE(lobby->AddKnownGroup(group, server));
-    clDataList join;
-    join.AddNumber(group);
-    join.AddString("");
-    join.AddNumber(0xC0);
-    join.AddNumber(0);
-    join.AddString("1.0");
-    EXPECT_TRUE(lobby->SendToServer(group, server, LB_ROOMJOIN, kLobbyServerRouting, join));
+    EXPECT_TRUE(ann.Client().Lobby().JoinRoom(group, server, "", false, "1.0", 0xC0));
     EXPECT_EQ(lobby->WaitingCount(), 1u);
-    std::unique_ptr<CCurMessage> answer(ann.Take(kQueueLobby, [](const CCurMessage& m) {
-        return m.m_type == LOBBY_MSG && MessageTypeOf(m) == LB_ROOMJOIN;
-    }));
-    ASSERT_TRUE(answer);
+    std::istringstream answer(ann.Take("join-room"));
+    unsigned status = 0;
+    int32_t code = 0, answeredGroup = 0, answeredServer = 0;
+    ASSERT_TRUE(answer >> word >> status >> code >> answeredGroup >> answeredServer);
     EXPECT_TRUE(lobby->IsLoggedIn(server));
-    EXPECT_TRUE(ann.Client().LobbyActive());
-    EXPECT_EQ(answer->m_sourceTag, server);
-    EXPECT_EQ(Number(*answer->m_list, 0), PWFAIL); // the lobby server serves no room yet
+    EXPECT_TRUE(ann.Client().Lobby().Active());
+    EXPECT_EQ(answeredServer, server);
+    EXPECT_EQ(answeredGroup, group);
+    EXPECT_EQ(status, unsigned(PWSUCCESS)); // the lobby server serves its room
     EXPECT_EQ(lobby->WaitingCount(), 0u);
 
-    // a service by the proxy chain
-    ASSERT_TRUE(ann.Client().ServicesInit());
-    clDataList which, serviceJoin;
-    which.AddString("ladderquery");
-    which.AddNumber(0);
-    which.AddNumber(0);
-    serviceJoin.AddNumber(kServiceJoin);
-    serviceJoin.AddList(which);
-    ASSERT_TRUE(ann.Client().Router()->Send(kProxyRelayMessage, kRouterRouting, &serviceJoin));
-    std::unique_ptr<CCurMessage> offer(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceJoin; }));
-    ASSERT_TRUE(offer);
-    clDataList *inner = nullptr, *items = nullptr, *servers = nullptr, *first = nullptr;
-    ASSERT_TRUE(offer->m_list->GetListItem(1, inner) && inner->GetListItem(1, items) &&
-                items->GetListItem(3, servers) && servers->GetListItem(0, first));
-    const char* proxyHost = nullptr;
-    ASSERT_TRUE(first->GetStringItem(1, proxyHost));
-    CServiceProxyTable* table = ann.Client().Services();
-    ASSERT_TRUE(table->AddServer(uint16_t(Number(*first, 0)), proxyHost, uint32_t(Number(*first, 2))));
-    ASSERT_TRUE(table->AddService(1, "ladderquery", 0, 0));
-    ASSERT_TRUE(table->ConnectService("ladderquery", 0, 0));
-    std::unique_ptr<CCurMessage> grant(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kServiceServer; }));
-    ASSERT_TRUE(grant);
-    EXPECT_EQ(Number(*grant->m_list, 0), PWSUCCESS);
-    ASSERT_TRUE(table->LoginServer(1));
-    ann.WatchService("ladderquery");
-    std::unique_ptr<CCurMessage> loggedIn(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == LOGINWAITMODULE; }));
-    ASSERT_TRUE(loggedIn);
-    EXPECT_EQ(Number(*loggedIn->m_list, 0), PWSUCCESS);
-    table->MarkLoggedIn(1);
+    // a service by the proxy chain: the join, the grant, the proxy's login and its wait module,
+    // then the query and its results
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 0));
+    int32_t id = ann.Client().Services().LadderQuery();
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(ann.Client().Services().LadderState(), 2);
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 1");
+    CServiceProxyTable* table = ann.Client().Services().Table();
+    ASSERT_TRUE(table && table->Server(1));
     EXPECT_EQ(table->Server(1)->proxy->ProxyState(), kProxyLoggedIn);
-
-    clDataList query, fields;
-    fields.AddString("77");
-    fields.AddString("ladder");
-    query.AddNumber(1);
-    query.AddList(fields);
-    EXPECT_EQ(table->SendRequest("ladderquery", 0, 0, kLadderQueryCode, query), 1u);
-    std::unique_ptr<CCurMessage> result(
-        ann.Take(kQueueServices, [](const CCurMessage& m) { return EffectiveType(m) == kLadderQueryCode; }));
-    ASSERT_TRUE(result);
-    clDataList* relayed = nullptr;
-    ASSERT_TRUE(result->m_list->GetListItem(1, relayed));
-    EXPECT_EQ(Number(*relayed, 2), 1); // the request number
+    EXPECT_EQ(ann.Client().Services().LadderState(), 3);
+    CLadderResults* results = ann.Client().Services().Results(id);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->m_rows.size(), 0u); // nobody rated yet
 }
 
 TEST_F(ServiceRoad, LoginAndAccountAnswersTheFrontEndKnows) {
@@ -171,9 +121,7 @@ TEST_F(ServiceRoad, LoginsWithoutACredentialNeedALiveSession) {
     // without a login: the wait module refuses the name, the lobby server and the proxy too
     RoadClient intruder("Eve");
     ASSERT_TRUE(intruder.Client().ConnectRouter("127.0.0.1", m_servers.Port("wait-module")));
-    clDataList name;
-    name.AddString("Eve");
-    EXPECT_EQ(intruder.Answer(LOGINWAITMODULE, name, false), 4u);
+    EXPECT_EQ(intruder.LoginWaitModule(), 4u);
 
     auto lobbyLogin = [&](const char* user) {
         CConnection lobby;
@@ -265,33 +213,105 @@ TEST_F(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
         ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", routerPort));
         ASSERT_EQ(ann.CreateAccount("far-away-1"), 0u);
         ASSERT_EQ(ann.Login("far-away-1"), 0u);
-        ASSERT_TRUE(ann.Client().LobbyConnect(true, 0));
-        clDataList lobbyLogin;
-        lobbyLogin.AddNumber(LB_LOBBYLOGIN);
-        lobbyLogin.AddList(clDataList());
-        ASSERT_TRUE(ann.Client().Router()->Send(LOBBY_MSG, kRouterRouting, &lobbyLogin));
-        std::unique_ptr<CCurMessage> room(
-            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_GROUPNEW; }));
-        ASSERT_TRUE(room);
+        ASSERT_TRUE(ann.Client().LobbyConnect("", 1, 0));
+        EXPECT_FALSE(ann.Take("new-lobby").empty());
         CLobbySrvConnectionList* servers = ann.Client().LobbyServers();
         servers->AddKnownGroup(201, 2);
-        clDataList join;
-        join.AddNumber(201);
-        ASSERT_TRUE(servers->SendToServer(201, 2, LB_ROOMJOIN, kLobbyServerRouting, join));
+        ASSERT_TRUE(ann.Client().Lobby().JoinRoom(201, 2, "", false, "1.0", 0xC0));
         ASSERT_TRUE(ann.PumpUntil([&] { return servers->IsLoggedIn(2); }));
 
         ::kill(lobby.pid, SIGKILL);
         WaitProgram(lobby);
-        std::unique_ptr<CCurMessage> removed(ann.Take(
-            kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == LB_LOBBYSRVREMOVED; }));
-        ASSERT_TRUE(removed);
-        std::unique_ptr<CCurMessage> end(
-            ann.Take(kQueueLobby, [](const CCurMessage& m) { return MessageTypeOf(m) == kLobbyEnd; }));
-        EXPECT_TRUE(end);
-        EXPECT_EQ(servers->Entry(2), nullptr);
+        // the router's notice ends the server: its group, the server and then the lobby system
+        EXPECT_EQ(ann.Take("group-remove"), "group-remove 201 2");
+        EXPECT_EQ(ann.Take("lobby-server-lost"), "lobby-server-lost 2");
+        EXPECT_EQ(ann.Take("disconnect-all"), "disconnect-all");
+        EXPECT_FALSE(ann.Client().LobbyConnected());
+        EXPECT_EQ(ann.Client().LobbyServers(), nullptr);
     }
     ::kill(router.pid, SIGKILL);
     WaitProgram(router);
+}
+
+} // namespace
+
+namespace {
+
+// The ladder from the store: a page best first, then by names, through the whole proxy chain.
+TEST_F(ServiceRoad, TheLadderComesFromTheStore) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_servers.Database().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    std::string rows = "BEGIN;";
+    for (int i = 0; i < 30; i++)
+        rows += "INSERT INTO ratings VALUES ('p" + std::to_string(i) + "', 0, 1, " +
+                std::to_string(1400 + 7 * i) + ", " + std::to_string(i) + ", 'FR');";
+    rows += "INSERT INTO ratings VALUES ('p29', 0, 2, 1999, 3, 'FR');COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    RoadClient ann("Ann");
+    ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", m_servers.Port("router")));
+    ASSERT_EQ(ann.CreateAccount("ladder-key1"), 0u);
+    ASSERT_EQ(ann.Login("ladder-key1"), 0u);
+    CServicesModule& services = ann.Client().Services();
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 1));
+    ASSERT_TRUE(services.Request()->SetPaging(2, 3));
+    int32_t page = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(page));
+    CLadderResults* results = services.Results(page);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->m_rows.size(), 3u);
+    std::vector<std::string> seen;
+    for (int32_t row = 0; row < 3; row++) {
+        results->m_selected = row;
+        int32_t rating = 0, games = 0;
+        char alias[kLadderTextMax + 1], country[kLadderTextMax + 1];
+        ASSERT_EQ(results->GetFieldInt("RATING", rating), kFieldOk);
+        ASSERT_EQ(results->GetFieldInt("NUM_GAME", games), kFieldOk);
+        ASSERT_EQ(results->GetFieldText("ALIAS", alias, sizeof alias), kFieldOk);
+        ASSERT_EQ(results->GetFieldText("COUNTRY", country, sizeof country), kFieldOk);
+        seen.push_back(std::string(alias) + " " + std::to_string(rating) + " " + std::to_string(games) + " " +
+                       country);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"p27 1589 27 FR", "p26 1582 26 FR", "p25 1575 25 FR"}));
+
+    const char* names[] = {"p3", "nobody", "p29"};
+    ASSERT_TRUE(services.Request()->SetPlayerNames(names, 3, false));
+    int32_t byNames = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(byNames));
+    ASSERT_TRUE(services.Results(byNames));
+    EXPECT_EQ(services.Results(byNames)->m_rows.size(), 2u);
+    // the Duplicate ladder of the same language
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 2));
+    int32_t duplicate = services.LadderQuery();
+    EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(duplicate));
+    ASSERT_TRUE(services.Results(duplicate));
+    EXPECT_EQ(services.Results(duplicate)->m_rows.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The rooms of the shipped data file, each with its language.
+TEST(ServerRooms, RoomsByLanguageFromTheDataFile) {
+    ClockSetManual(TRUE);
+    ClockSetWaitGrace(5000);
+    ServerProcess servers;
+    ASSERT_TRUE(servers.Start({"--rooms", LEXADORE_SOURCE_DIR "/data/online_rooms.txt"}));
+    RoadClient ann("Ann");
+    ASSERT_TRUE(ann.Client().ConnectRouter("127.0.0.1", servers.Port("router")));
+    ASSERT_EQ(ann.CreateAccount("rooms-key1"), 0u);
+    ASSERT_EQ(ann.Login("rooms-key1"), 0u);
+    ASSERT_TRUE(ann.Client().LobbyConnect("LEXADORE2005", 1, 0));
+    std::vector<std::string> rooms;
+    for (int i = 0; i < 4; i++) rooms.push_back(ann.Take("new-lobby"));
+    EXPECT_EQ(rooms, (std::vector<std::string>{
+                         "new-lobby 101 1 0 Salon des lettres", "new-lobby 102 1 0 Le Duplicate",
+                         "new-lobby 103 1 1 Word Lovers", "new-lobby 104 1 1 The Duplicate Room"}));
+    ClockSetWaitGrace(20);
+    ClockSetManual(FALSE);
 }
 
 } // namespace

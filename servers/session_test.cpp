@@ -191,7 +191,7 @@ TEST_F(ServerSessions, RowsOfADeadRouterAreNotTrustedAndARestartedRouterClearsTh
     EXPECT_TRUE(store.Sessions().empty());
 }
 
-TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
+TEST(ServerSchema, AVersionOneFileMovesToTheCurrentVersionWithItsAccounts) {
     std::string db = HarnessTempPath("old.db");
     Bytes salt(16, 7);
     Bytes hash = PasswordHash("secret-77", salt, 1000);
@@ -221,7 +221,7 @@ TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
     }
     CServerStore store;
     ASSERT_TRUE(store.Open(db, 1000));
-    EXPECT_EQ(store.SchemaVersion(), 2);
+    EXPECT_EQ(store.SchemaVersion(), kSchemaVersion);
     AccountRecord record;
     ASSERT_EQ(store.ReadAccount("elder", record), LoginCheck::Ok);
     EXPECT_EQ(record.hash, hash);
@@ -232,14 +232,49 @@ TEST(ServerSchema, AVersionOneFileMovesToVersionTwoWithItsAccounts) {
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 3", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 4", nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(raw);
     }
     CServerStore newer;
     std::string error;
     EXPECT_FALSE(newer.Open(db, 1000, &error));
-    EXPECT_NE(error.find("schema version 3"), std::string::npos) << error;
+    EXPECT_NE(error.find("schema version 4"), std::string::npos) << error;
+}
+
+// A version-2 file gains the friends, ignores and ratings tables; its accounts stay.
+TEST(ServerSchema, AVersionTwoFileGainsTheListsAndRatings) {
+    std::string db = HarnessTempPath("two.db");
+    {
+        CServerStore store;
+        ASSERT_TRUE(store.Open(db, 1000));
+        ASSERT_EQ(store.CreateAccount("Elder", "secret-77"), CreateResult::Created);
+        store.Close();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(raw,
+                         "DROP TABLE friends; DROP TABLE ignores; DROP TABLE ratings; DROP TABLE submissions;"
+                         "UPDATE schema_version SET version = 2",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    CServerStore store;
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_EQ(store.SchemaVersion(), 3);
+    EXPECT_TRUE(store.AccountExists("elder"));
+    EXPECT_TRUE(store.AddListed("friends", "Elder", "Young"));
+    EXPECT_FALSE(store.AddListed("friends", "elder", "YOUNG")); // names without regard to case
+    EXPECT_EQ(store.Listed("friends", "ELDER"), std::vector<std::string>{"Young"});
+    RatingRow row;
+    row.name = "Elder";
+    row.kind = 1;
+    row.rating = 1532;
+    EXPECT_TRUE(store.PutRating(row));
+    RatingRow back;
+    ASSERT_TRUE(store.ReadRating("elder", 0, 1, back));
+    EXPECT_EQ(back.rating, 1532);
 }
 
 } // namespace

@@ -322,8 +322,9 @@ TEST(ServerProgram, OutOfDescriptorsAConnectionIsClosedAtOnceAndTheOthersAreAnsw
             n += line.find(kind) != std::string::npos && line.find("address=127.0.1.") != std::string::npos;
         return n;
     };
-    EXPECT_TRUE(LoggedServers::Waited([&] { return crowdLines("close connection") >= crowdLines("open connection"); }))
-        << servers.Log();
+    EXPECT_TRUE(LoggedServers::Waited([&] {
+        return crowdLines("close connection") >= crowdLines("open connection");
+    })) << servers.Log();
     WireClient after(servers.Port("lobby-1"), "127.0.0.3");
     after.SendBytes(request());
     EXPECT_TRUE(AnswerOf(after, LOBBY_MSG, answer)) << servers.Log();

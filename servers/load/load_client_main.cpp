@@ -1,5 +1,5 @@
-// One process of the load run: many clients of the SDK's parts that create their accounts, log
-// in under the session key and exchange requests with the router, every answer counted.
+// One process of the load run: many clients that create their accounts, log in under the session
+// key and exchange requests with the router, every answer read back from the connection and counted.
 // Usage: lexadore_load_client ROUTER_PORT FIRST_INDEX CLIENTS REQUESTS_EACH
 // Prints "ok CLIENTS ANSWERS" when every client logged in and every request was answered.
 #include "servers/road_support.h"
@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
             std::printf("failed login %s\n", name.c_str());
             return 1;
         }
-        c.Client().ServicesInit();
     }
     // every client asks for a service's servers, requests times over, all at once
     for (auto& c : clients) {
@@ -43,20 +42,18 @@ int main(int argc, char** argv) {
             }
         }
     }
+    std::vector<std::vector<std::unique_ptr<CCurMessage>>> received(clients.size());
     size_t answers = 0;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (answers < size_t(count * requests) && std::chrono::steady_clock::now() < end) {
         answers = 0;
-        for (auto& c : clients) {
-            c->Pump();
-            answers += c->Received(kQueueServices).size();
-        }
+        for (size_t i = 0; i < clients.size(); i++) answers += clients[i]->ReadRouterDirect(received[i]);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // each answer names the service it answers: all of them, once each
-    for (auto& c : clients) {
+    for (auto& answersOfOne : received) {
         std::vector<bool> seen(size_t(requests), false);
-        for (CCurMessage* m : c->Received(kQueueServices)) {
+        for (auto& m : answersOfOne) {
             clDataList *inner = nullptr, *items = nullptr;
             int32_t x = -1;
             if (m->m_list->GetListItem(1, inner) && inner->GetListItem(1, items) && items->GetLong(1, x) &&

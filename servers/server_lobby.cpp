@@ -1,0 +1,439 @@
+// The lobby servers' rooms, games and matches: joins and leaves with their pushes, games created
+// in a room with their settings and both addresses of the creator, matches started and their
+// results gathered in the store and settled into the ladders' ratings (Elo).
+#include "servers/server_roles.h"
+
+#include "online_sdk/data_serialize.h"
+#include "online_sdk/message_names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+constexpr int32_t kMatchFailUnreadable = 65;
+constexpr int32_t kMatchFailDisagree = 66;
+constexpr int32_t kMatchFailMissing = 67;
+constexpr int32_t kMatchFailAborted = 68;
+constexpr int32_t kStatusInMatch = 0x10;
+constexpr double kEloK = 32.0;
+constexpr int kKindOverall = 0;
+
+clDataList Coded(int32_t code, const clDataList& list) {
+    clDataList body;
+    body.AddNumber(code);
+    body.AddList(list);
+    return body;
+}
+
+Bytes ListBytes(const clDataList& list) {
+    clDataBin bin;
+    clDataSerialize serialize;
+    serialize.Write(list, bin);
+    return Bytes(bin.begin(), bin.end());
+}
+
+} // namespace
+
+void CServers::LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure) {
+    clDataList inner, shown;
+    inner.AddNumber(code);
+    if (!ok) shown.AddNumber(failure);
+    for (unsigned i = 0; i < data.Count(); i++) shown.Append(CopyDataItem(data.GetItem(i)));
+    inner.AddList(shown);
+    Send(link, LOBBY_MSG, Coded(ok ? PWSUCCESS : PWFAIL, inner));
+}
+
+void CServers::PushToGroup(const LobbyGroup& group, const clDataList& body, const ServerLink* except) {
+    for (uint64_t serial : group.members)
+        if (ServerLink* member = LinkOf(serial))
+            if (member != except && !member->closing) Send(*member, LOBBY_MSG, body);
+}
+
+// Items 0 to 13 of a room; a game adds 14 to 19 (RULES.md names them).
+clDataList CServers::Description(const LobbyGroup& g) const {
+    clDataList d;
+    d.AddNumber(g.game ? 1 : 0);
+    d.AddString(g.name.c_str());
+    d.AddNumber(g.id);
+    d.AddNumber(g.server);
+    d.AddNumber(g.parent);
+    d.AddNumber(g.status);
+    d.AddNumber(0);
+    d.AddString(g.host.c_str());
+    d.AddString("");
+    d.AddString(g.gameId.c_str());
+    d.AddBinary(g.settings.data(), g.settings.size());
+    d.AddNumber(0);
+    d.AddNumber(int32_t(g.members.size()));
+    d.AddNumber(g.language);
+    if (g.game) {
+        d.AddNumber(g.playerMax);
+        d.AddNumber(g.matchKind);
+        d.AddString("");
+        d.AddString("");
+        d.AddString(g.hostAddress.c_str());
+        d.AddString(g.hostLocal.c_str());
+    }
+    return d;
+}
+
+void CServers::LeaveGroup(ServerLink& link, LobbyGroup& group) {
+    auto it = std::find(group.members.begin(), group.members.end(), link.serial);
+    if (it == group.members.end()) return;
+    group.members.erase(it);
+    clDataList leave;
+    leave.AddString(link.name.c_str());
+    leave.AddNumber(group.id);
+    PushToGroup(group, Coded(LB_MEMBERGROUPLEAVE, leave), nullptr);
+    if (group.game && group.members.empty()) {
+        int32_t id = group.id, parent = group.parent;
+        if (group.match) SettleMatch(group, kMatchFailAborted);
+        m_groups.erase(id);
+        auto room = m_groups.find(parent);
+        if (room != m_groups.end()) PushToGroup(room->second, Coded(LB_GROUPREMOVE, Numbers({id})), nullptr);
+    }
+}
+
+bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& f) {
+    // the rooms of this lobby server, made once from the configuration
+    for (const RoomDef& room : m_config.rooms)
+        if (room.server == link.lobbyId && !m_groups.count(room.group)) {
+            LobbyGroup g;
+            g.id = room.group;
+            g.server = room.server;
+            g.name = room.name;
+            g.language = room.language;
+            m_groups[g.id] = g;
+        }
+    int32_t id = 0;
+    f.GetLong(0, id);
+    auto found = m_groups.find(id);
+    LobbyGroup* group =
+        found != m_groups.end() && found->second.server == link.lobbyId ? &found->second : nullptr;
+    auto isMember = [&](const LobbyGroup& g) {
+        return std::find(g.members.begin(), g.members.end(), link.serial) != g.members.end();
+    };
+    switch (code) {
+    case LB_LOBBYJOIN:
+    case LB_ROOMJOIN: {
+        int32_t mask = 0;
+        f.GetLong(2, mask);
+        if (!group ||
+            (group->game && int32_t(group->members.size()) >= group->playerMax && !isMember(*group))) {
+            LobbyAnswer(link, code, false, Numbers({id}), group ? 2 : 1);
+            return true;
+        }
+        bool joined = !isMember(*group);
+        if (joined) group->members.push_back(link.serial);
+        clDataList data = Numbers({id});
+        data.AddString("");
+        LobbyAnswer(link, code, true, data);
+        if (joined) {
+            clDataList member;
+            member.AddString(link.name.c_str());
+            member.AddNumber(0);
+            member.AddNumber(id);
+            member.AddString("");
+            member.AddString(link.localAddress.c_str());
+            member.AddBinary(nullptr, 0);
+            member.AddNumber(0);
+            PushToGroup(*group, Coded(LB_MEMBERGROUPJOIN, member), &link);
+        }
+        // what the joiner asked to see: the group, its members, its games
+        clDataList info = Numbers({id, mask});
+        info.AddList(Description(*group));
+        clDataList games, members;
+        for (auto& item : m_groups)
+            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial)) {
+                clDataList one;
+                one.AddString(m->name.c_str());
+                one.AddNumber(serial == link.serial ? 1 : 0);
+                one.AddString("");
+                one.AddString(m->localAddress.c_str());
+                one.AddBinary(nullptr, 0);
+                one.AddList(clDataList());
+                one.AddNumber(0);
+                one.AddNumber(0);
+                members.AddList(one);
+            }
+        info.AddList(games);
+        info.AddList(members);
+        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+        return true;
+    }
+    case LB_GROUPINFOGET: {
+        // answered by 53 [group, mask, description, games, members]; an unknown group by 9
+        int32_t mask = 0;
+        f.GetLong(1, mask);
+        if (!group) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        clDataList info = Numbers({id, mask});
+        info.AddList(Description(*group));
+        clDataList games, members;
+        for (auto& item : m_groups)
+            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial)) {
+                clDataList one;
+                one.AddString(m->name.c_str());
+                one.AddNumber(0);
+                one.AddString("");
+                one.AddString(m->localAddress.c_str());
+                one.AddBinary(nullptr, 0);
+                one.AddList(clDataList());
+                one.AddNumber(0);
+                one.AddNumber(0);
+                members.AddList(one);
+            }
+        info.AddList(games);
+        info.AddList(members);
+        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+        return true;
+    }
+    case LB_PLAYERKICK: {
+        // the host of a game sends a member away: the answer, 61 [group, text] to the member, and
+        // the member leaves
+        const char *player = nullptr, *text = nullptr;
+        f.GetStringItem(1, player);
+        clDataList refused = Numbers({id});
+        refused.AddString(player ? player : "");
+        if (!group || !group->game || strcasecmp(group->host.c_str(), link.name.c_str()) != 0 || !player ||
+            strcasecmp(player, link.name.c_str()) == 0) {
+            LobbyAnswer(link, code, false, refused);
+            return true;
+        }
+        f.GetStringItem(2, text);
+        ServerLink* kicked = nullptr;
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial))
+                if (strcasecmp(m->name.c_str(), player) == 0) kicked = m;
+        if (!kicked) {
+            LobbyAnswer(link, code, false, refused);
+            return true;
+        }
+        clDataList data = Numbers({id});
+        data.AddString(kicked->name.c_str());
+        LobbyAnswer(link, code, true, data);
+        clDataList out = Numbers({id});
+        out.AddString(text ? text : "");
+        Send(*kicked, LOBBY_MSG, Coded(61, out));
+        LeaveGroup(*kicked, *group);
+        return true;
+    }
+    case LB_GROUPLEAVE:
+        if (!group || !isMember(*group)) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        LobbyAnswer(link, code, true, Numbers({id}));
+        LeaveGroup(link, *group);
+        return true;
+    case LB_ROOMCREATE: {
+        // [parent, name, game id, a, player maximum, b, settings, text 1, text 2, version, bytes]
+        const char *name = nullptr, *gameId = nullptr;
+        int32_t playerMax = 0;
+        const clDataBin* settings = nullptr;
+        if (!group || group->game || !isMember(*group) || !f.GetStringItem(1, name) || !name[0] ||
+            std::strlen(name) > 32 || !f.GetStringItem(2, gameId) || std::strlen(gameId) > 98 ||
+            !f.GetLong(4, playerMax) || playerMax < 2 || !f.GetBinaryItem(6, settings)) {
+            clDataList data;
+            data.AddString(name ? name : "");
+            LobbyAnswer(link, code, false, data);
+            return true;
+        }
+        LobbyGroup g;
+        g.id = m_nextGroup++;
+        g.parent = id;
+        g.server = link.lobbyId;
+        g.language = group->language;
+        g.game = true;
+        g.name = name;
+        g.gameId = gameId;
+        g.host = link.name;
+        g.hostAddress = link.address;
+        g.hostLocal = link.localAddress;
+        g.settings.assign(settings->begin(), settings->end());
+        g.playerMax = playerMax;
+        g.members.push_back(link.serial);
+        m_groups[g.id] = g;
+        clDataList data = Numbers({g.id});
+        data.AddString(name);
+        data.AddNumber(link.lobbyId);
+        LobbyAnswer(link, code, true, data);
+        PushToGroup(m_groups[id], Coded(LB_GROUPNEW, Description(m_groups[g.id])), nullptr);
+        return true;
+    }
+    case LB_MATCHSTART: {
+        int32_t kind = 1;
+        f.GetLong(1, kind);
+        if (!group || !group->game || strcasecmp(group->host.c_str(), link.name.c_str()) != 0 ||
+            group->match) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        group->match = m_nextMatch++;
+        group->matchKind = kind == 2 ? 2 : 1;
+        group->matchUntil = ServerNowMs() + m_config.matchMs;
+        group->players.clear();
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial)) group->players.push_back(m->name);
+        m_store.RemoveSubmissions(group->match);
+        LobbyAnswer(link, code, true, Numbers({id}));
+        PushToGroup(*group, Coded(LB_MATCHSTARTED, Numbers({id, group->match})), nullptr);
+        return true;
+    }
+    case LB_GAMEREADY:
+    case LB_GAMESTART:
+        if (!group || !group->game || !isMember(*group)) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        LobbyAnswer(link, code, true, Numbers({id}));
+        if (code == LB_GAMESTART) {
+            clDataList started = Numbers({id});
+            started.AddBinary(group->settings.data(), group->settings.size());
+            started.AddNumber(0);
+            started.AddString(group->hostAddress.c_str());
+            started.AddString(group->hostLocal.c_str());
+            PushToGroup(*group, Coded(LB_GAMESTARTED, started), nullptr);
+        }
+        return true;
+    case LB_PLAYERMATCHSTARTED:
+    case LB_PLAYERMATCHFINISHED: {
+        clDataList status;
+        status.AddString(link.name.c_str());
+        status.AddNumber(code == LB_PLAYERMATCHSTARTED ? kStatusInMatch : 0);
+        for (auto& item : m_groups)
+            if (!item.second.game && isMember(item.second))
+                PushToGroup(item.second, Coded(LB_PLAYERUPDATESTATUS, status), nullptr);
+        return true;
+    }
+    case LB_MATCHFINISH:
+        if (!group || !group->match || strcasecmp(group->host.c_str(), link.name.c_str()) != 0) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        LobbyAnswer(link, code, true, Numbers({id}));
+        SettleMatch(*group, 0);
+        return true;
+    case LB_MATCHRESULTS: {
+        // [begin (the match id), 0, [name, highest, count, mask, [values]]...]
+        LobbyGroup* game = nullptr;
+        for (auto& item : m_groups)
+            if (item.second.match != 0 && item.second.match == id && isMember(item.second))
+                game = &item.second;
+        if (!game) {
+            LobbyAnswer(link, code, false, Numbers({0}));
+            return true;
+        }
+        m_store.Begin();
+        m_store.PutSubmission(game->match, link.name, ListBytes(f));
+        m_store.Commit();
+        LobbyAnswer(link, code, true, Numbers({game->id}));
+        if (m_store.Submissions(game->match).size() >= game->players.size()) SettleMatch(*game, 0);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// Settles a match: agreeing submissions of every player update the ratings (the game's kind and
+// the overall ladder of its language) in one transaction and every member hears 71 with each
+// player's change; otherwise 71 carries the failure.
+void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
+    std::vector<std::pair<std::string, Bytes>> submitted = m_store.Submissions(group.match);
+    clDataList agreed;
+    if (!failure && submitted.size() < group.players.size())
+        failure = group.matchUntil <= ServerNowMs() ? kMatchFailMissing : kMatchFailAborted;
+    if (!failure) {
+        for (auto& s : submitted)
+            if (s.second != submitted[0].second) failure = kMatchFailDisagree;
+        clDataSerialize serialize;
+        if (!failure && !serialize.Read(submitted[0].second.data(), submitted[0].second.size(), agreed))
+            failure = kMatchFailUnreadable;
+    }
+    // each player's score: value 0 of the player's list
+    std::vector<std::pair<std::string, int32_t>> scores;
+    for (unsigned i = 2; !failure && i < agreed.Count(); i++) {
+        clDataList *player = nullptr, *values = nullptr;
+        const char* name = nullptr;
+        int32_t score = 0;
+        if (!agreed.GetListItem(i, player) || !player->GetStringItem(0, name) ||
+            !player->GetListItem(4, values) || !values->GetLong(0, score))
+            failure = kMatchFailUnreadable;
+        else
+            scores.emplace_back(name, score);
+    }
+    if (!failure && scores.size() != group.players.size()) failure = kMatchFailDisagree;
+    for (auto& score : scores) {
+        bool listed = false;
+        for (const std::string& p : group.players)
+            listed = listed || strcasecmp(p.c_str(), score.first.c_str()) == 0;
+        if (!listed) failure = kMatchFailDisagree;
+    }
+    clDataList push = Numbers({group.id});
+    if (failure || scores.size() < 2) {
+        push.AddNumber(PWFAIL);
+        push.AddList(Numbers({failure ? failure : kMatchFailDisagree}));
+    } else {
+        push.AddNumber(PWSUCCESS);
+        clDataList entries;
+        size_t n = scores.size();
+        m_store.Begin();
+        for (int kind : {group.matchKind, kKindOverall}) {
+            std::vector<RatingRow> rows(n);
+            for (size_t i = 0; i < n; i++)
+                if (!m_store.ReadRating(scores[i].first, group.language, kind, rows[i])) {
+                    rows[i] = RatingRow();
+                    rows[i].name = scores[i].first;
+                    rows[i].language = group.language;
+                    rows[i].kind = kind;
+                }
+            std::vector<double> change(n, 0.0);
+            for (size_t i = 0; i < n; i++)
+                for (size_t j = 0; j < n; j++) {
+                    if (i == j) continue;
+                    double expected = 1.0 / (1.0 + std::pow(10.0, (rows[j].rating - rows[i].rating) / 400.0));
+                    double actual = scores[i].second > scores[j].second    ? 1.0
+                                    : scores[i].second == scores[j].second ? 0.5
+                                                                           : 0.0;
+                    change[i] += kEloK * (actual - expected) / double(n - 1);
+                }
+            for (size_t i = 0; i < n; i++) {
+                int delta = int(std::lround(change[i]));
+                rows[i].rating += delta;
+                rows[i].games++;
+                m_store.PutRating(rows[i]);
+                if (kind == group.matchKind) {
+                    clDataList entry, values;
+                    entry.AddString(rows[i].name.c_str());
+                    values.AddNumber(delta);
+                    values.AddNumber(rows[i].rating);
+                    values.AddNumber(rows[i].games);
+                    entry.AddList(values);
+                    entries.AddList(entry);
+                }
+            }
+        }
+        m_store.RemoveSubmissions(group.match);
+        m_store.Commit();
+        push.AddList(entries);
+    }
+    if (failure) m_store.RemoveSubmissions(group.match);
+    group.match = 0;
+    group.players.clear();
+    PushToGroup(group, Coded(71, push), nullptr);
+}
+
+void CServers::LobbyTimers() {
+    int64_t now = ServerNowMs();
+    for (auto& item : m_groups)
+        if (item.second.match && item.second.matchUntil <= now) SettleMatch(item.second, 0);
+}
