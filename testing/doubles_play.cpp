@@ -21,11 +21,9 @@
 namespace play_services {
 
 bool g_bChampionshipAuto = false;
-bool g_bNetworkGameRunning = false;
 
 void Reset() {
     g_bChampionshipAuto = false;
-    g_bNetworkGameRunning = false;
     g_nRoomButtonSet = 0;
 }
 
@@ -43,20 +41,6 @@ bool IsTournamentAutoPlay(const Tournament*) {
 // The class room's quiz.
 void CloseQuiz() {
     services::g_Calls.push_back("CloseQuiz");
-}
-// The network session.
-void AbortNetworkGame() {
-    services::g_Calls.push_back("AbortNetworkGame");
-}
-bool IsNetworkGameRunning() {
-    return play_services::g_bNetworkGameRunning;
-}
-bool IsOnlineLoggedIn() {
-    return false;
-}
-int ExitNetworkSession(int code) {
-    services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
-    return code;
 }
 int g_nClassRoomActivity = -1;
 // The championship's resignation.

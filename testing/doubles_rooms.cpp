@@ -36,11 +36,6 @@ static void Record(const std::string& call) {
     services::g_Calls.push_back(call);
 }
 
-// The network session.
-void StartNetworkSession(int mode) {
-    Record("StartNetworkSession(" + std::to_string(mode) + ")");
-}
-
 // The class room.
 int EnterClassRoom(RoomContext*) {
     Record("EnterClassRoom");

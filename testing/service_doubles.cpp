@@ -36,8 +36,6 @@ std::vector<std::string> g_Shown;
 std::deque<int> g_Answers;
 std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
-std::vector<std::vector<uint8_t>> g_Sent;
-std::deque<MovePacket> g_Incoming;
 ExerciseRecord* g_pExercise = nullptr;
 
 } // namespace services
@@ -95,8 +93,6 @@ void Reset() {
     ClearSounds();
     g_Broadcasts.clear();
     g_Calls.clear();
-    g_Sent.clear();
-    g_Incoming.clear();
     g_pExercise = nullptr;
     g_EntryCursor = EntryCursor{};
     g_bExchangeDialogOpen = false;
@@ -203,40 +199,9 @@ bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8
 
 using namespace services;
 
-// Shell.
-void SetNetUiEnabled(int enable) {
-    g_Calls.push_back("SetNetUiEnabled(" + std::to_string(enable) + ")");
-}
-int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
-    if (message != WM_DESTROY) return 0;
-    PaneCommand(PANE_UNREGISTER, slot, 0);
-    return 1;
-}
-
 
 // In-game tools.
 ExerciseRecord* GetCurrentExercise(RoomContext*) {
     return g_pExercise;
 }
 
-// The network session.
-void SendGameMessage(const void* record, int size) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    g_Sent.emplace_back(bytes, bytes + size);
-}
-void PopReceivedMove() {
-    if (g_Incoming.empty()) return;
-    MovePacket packet = g_Incoming.front();
-    g_Incoming.pop_front();
-    if (packet.m_nId == GAME_MSGID_TOP) {
-        g_ReceivedTop = packet;
-        g_bReceivedTop = true;
-    } else if (packet.m_nSender >= 0 && packet.m_nSender < 22) {
-        g_ReceivedMoves[packet.m_nSender] = packet;
-        g_bReceivedMove = true;
-    }
-}
-int NetInfoMsg(const char* text, UINT) {
-    g_Shown.push_back(text);
-    return 1;
-}

@@ -34,10 +34,6 @@ extern std::deque<int> g_Answers;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
 extern std::vector<std::string> g_Calls;
-// Packets given to SendGameMessage, as their wire bytes.
-extern std::vector<std::vector<uint8_t>> g_Sent;
-// Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
-extern std::deque<MovePacket> g_Incoming;
 // The class room's exercise.
 extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
