@@ -489,7 +489,10 @@ void CNetworkSession::BackgroundStep() {
         if (OnlineFinalResultsReceived()) ExitGameSpecific(0);
         Sleep(kNetWaitStep);
         break;
-    default: break;
+    default:
+        // The launch is the main thread's: this thread waits without spinning.
+        Sleep(kNetWaitStep);
+        break;
     }
     if (GetGameResult(game) == kGameResultAborted) {
         if (m_bHost && rated && !m_bMatchEnded) {

@@ -9,6 +9,7 @@
 namespace net_test {
 
 static CTestSession* s_pCurrent = nullptr;
+static int s_nSequence = 0;
 
 void CTestSession::OnGameEnd(int flag) {
     m_Calls.push_back("OnGameEnd(" + std::to_string(flag) + ")");
@@ -36,18 +37,20 @@ uint8_t* CTestSession::ReceiveNext(int* length) {
 void CTestSession::Deliver(const uint8_t* record, int length, int index) {
     if (!m_pNetwork || index < 0 || index >= static_cast<int>(m_pNetwork->size())) return;
     CTestSession* peer = (*m_pNetwork)[static_cast<size_t>(index)];
-    if (peer && peer != this) peer->RouteReceived(record, length, m_iMyPlayerNumber, &peer->m_Inbox);
+    if (!peer || peer == this) return;
+    peer->m_Arrived.push_back(length >= 4 ? GameMsgId(record) : -1);
+    peer->RouteReceived(record, length, m_iMyPlayerNumber, &peer->m_Inbox);
 }
 
 void CTestSession::SendToAll(const uint8_t* record, int length) {
-    m_Sent.push_back({-1, std::vector<uint8_t>(record, record + length)});
+    m_Sent.push_back({-1, std::vector<uint8_t>(record, record + length), s_nSequence++, GetTickCount()});
     if (m_pNetwork)
         for (size_t i = 0; i < m_pNetwork->size(); ++i)
             if (static_cast<int>(i) != m_iMyPlayerNumber) Deliver(record, length, static_cast<int>(i));
 }
 
 void CTestSession::SendToPlayer(const uint8_t* record, int length, int index) {
-    m_Sent.push_back({index, std::vector<uint8_t>(record, record + length)});
+    m_Sent.push_back({index, std::vector<uint8_t>(record, record + length), s_nSequence++, GetTickCount()});
     Deliver(record, length, index);
 }
 

@@ -16,6 +16,8 @@ namespace net_test {
 struct SentRecord {
     int target; // a player index, or -1 for all
     std::vector<uint8_t> bytes;
+    int sequence; // the order of every send of every test session
+    DWORD tick;   // the clock when it went
 };
 
 class CTestSession : public CNetworkSession {
@@ -38,6 +40,8 @@ public:
     void Receive(const uint8_t* record, int length, int from);
 
     std::vector<SentRecord> m_Sent;
+    // The ids of the records delivered to this session, in arrival order (taken or dropped).
+    std::vector<int32_t> m_Arrived;
     std::vector<std::string> m_Calls;
     CRecordList m_Inbox;
     // The sessions of a test network by player index (none: sends are only recorded).
