@@ -1,5 +1,8 @@
-// The peer-session layer's identities: class, interface and service-provider ids.
+// The peer-session layer's identities (class, interface and service-provider ids) and the
+// registration of its two classes, linked in with the ids by any caller that names one.
 #include "platform/dplay8/dplay8.h"
+
+#include "platform/dplay8/address_internal.h"
 
 const CLSID CLSID_DirectPlay8Peer = {0x286F484D, 0x375E, 0x4458, {0xA2, 0x72, 0xB1, 0x38, 0xE2, 0xF8, 0x0A, 0x6A}};
 const IID IID_IDirectPlay8Peer = {0x5102DACF, 0x241B, 0x11D3, {0xAE, 0xA7, 0x00, 0x60, 0x97, 0xB0, 0x14, 0x11}};
@@ -11,3 +14,17 @@ const GUID CLSID_DP8SP_IPX = {0x53934290, 0x628D, 0x11D2, {0xAE, 0x0F, 0x00, 0x6
 const GUID CLSID_DP8SP_MODEM = {0x6D4A3650, 0x628D, 0x11D2, {0xAE, 0x0F, 0x00, 0x60, 0x97, 0xB0, 0x14, 0x11}};
 const GUID CLSID_DP8SP_SERIAL = {0x743B5D60, 0x628D, 0x11D2, {0xAE, 0x0F, 0x00, 0x60, 0x97, 0xB0, 0x14, 0x11}};
 const GUID CLSID_DP8SP_BLUETOOTH = {0x995513AF, 0x3027, 0x4B9A, {0x95, 0x6E, 0xC7, 0x72, 0xB3, 0xF7, 0x80, 0x06}};
+
+// ---- the classes CoCreateInstance makes
+
+namespace {
+
+struct Registration {
+    Registration() {
+        CoRegisterBuiltinClass(CLSID_DirectPlay8Peer, MakeDirectPlay8Peer);
+        CoRegisterBuiltinClass(CLSID_DirectPlay8Address, MakeDirectPlay8Address);
+    }
+};
+const Registration s_registration;
+
+} // namespace

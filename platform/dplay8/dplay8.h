@@ -19,11 +19,15 @@
 // - A player silent for kDp8LinkTimeout ms of the platform clock, or whose connection breaks
 //   without a leave, becomes DESTROY_PLAYER with DPNDESTROYPLAYERREASON_CONNECTIONLOST (2). A
 //   client that loses the host gets TERMINATE_SESSION (DPNERR_CONNECTIONLOST, no data), then
-//   DESTROY_PLAYER for the host (reason 2) and for every other player. No host migration:
+//   DESTROY_PLAYER (reason 2) for the host and every other player, the local one last. When
+//   the host closes its session, the same with DPNERR_HOSTTERMINATEDSESSION and reason
+//   DPNDESTROYPLAYERREASON_NORMAL. No host migration:
 //   DPN_MSGID_HOST_MIGRATE is never sent.
-// - DestroyPeer(id, data): that player gets TERMINATE_SESSION carrying exactly the data (and
-//   then DESTROY_PLAYER for every player, reason DPNDESTROYPLAYERREASON_SESSIONTERMINATED); the
-//   others get DESTROY_PLAYER (reason DPNDESTROYPLAYERREASON_HOSTDESTROYEDPLAYER).
+// - DestroyPeer(id, data): that player gets TERMINATE_SESSION carrying exactly the data (then
+//   DESTROY_PLAYER for every player, reason DPNDESTROYPLAYERREASON_SESSIONTERMINATED); the
+//   host and the others get DESTROY_PLAYER (reason DPNDESTROYPLAYERREASON_HOSTDESTROYEDPLAYER).
+// - A player that leaves by Close is DESTROY_PLAYER with DPNDESTROYPLAYERREASON_NORMAL on the
+//   others.
 // - Enumeration answers repeat at the retry interval (SP default kDp8DefaultEnumRetryInterval)
 //   with the host's current description: current players, session name, application-reserved
 //   data. Host makes a fresh instance GUID for every session.
@@ -76,7 +80,8 @@
 //     5 LEFT      H>C  u32 id | u32 reason
 //     6 SEND      C>H  u32 target (0 all, or a player id) | data
 //     7 DELIVER   H>C  u32 sender id | data
-//     8 DESC      H>C  description (after SetApplicationDesc and after each join or leave)
+//     8 DESC      H>C  description (after SetApplicationDesc; clients count the players
+//                      themselves)
 //     9 TERMINATE H>C  u16 m, m bytes of terminate data (m <= kDp8MaxTerminateData); the host
 //                      then closes the connection
 //    10 BYE       C>H or H>C: an orderly leave (Close); empty
@@ -139,6 +144,7 @@ extern const GUID CLSID_DP8SP_BLUETOOTH; // {995513AF-3027-4B9A-956E-C772B3F7800
 #define DPNERR_INVALIDINSTANCE ((HRESULT)0x80158A0EL)
 #define DPNERR_INVALIDADDRESSFORMAT ((HRESULT)0x80158A0FL)
 #define DPNERR_NOTREADY ((HRESULT)0x80158A10L)
+#define DPNERR_HOSTTERMINATEDSESSION ((HRESULT)0x80158A11L)
 
 // ---- messages (the handler's id argument) and their buffers
 
@@ -188,8 +194,9 @@ struct DPNMSG_RECEIVE {
     DPNHANDLE hBufferHandle;
 };
 
-// hResultCode: DPNERR_CONNECTIONLOST (host lost) or the reason given (kicked: the data of the
-// host's DestroyPeer). The data are valid during the call.
+// hResultCode: DPNERR_CONNECTIONLOST when the host was lost, DPNERR_HOSTTERMINATEDSESSION when
+// the host closed its session or removed this player (then the data are those of its
+// DestroyPeer). The data are valid during the call.
 struct DPNMSG_TERMINATE_SESSION {
     DWORD dwSize;
     HRESULT hResultCode;
@@ -347,7 +354,7 @@ public:
     // and timeOut ms (DPNENUM_INFINITE: no end) have passed since the last. Every answer
     // becomes an ENUM_HOSTS_RESPONSE. retryInterval 0: the provider's default. userData must
     // be null. Returns DPNSUCCESS_PENDING and the operation's handle. One search at a time
-    // (DPNERR_ALREADYCONNECTED otherwise), and none while in a session.
+    // (DPNERR_ALREADYCONNECTED otherwise); it may go on while connecting or in a session.
     virtual HRESULT EnumHosts(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8Address* hostAddress,
                               IDirectPlay8Address* deviceAddress, PVOID userData, DWORD userDataSize,
                               DWORD enumCount, DWORD retryInterval, DWORD timeOut, PVOID userContext,
