@@ -1,0 +1,222 @@
+// The LAN session of this process against a host in another process, over the peer-session
+// layer on this machine: the wizard finds and joins the game, the staging area takes the host's
+// table, chat and start, the game is set up from the session's settings and the first racks go;
+// a kick and the host's loss bring the wizard back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "netplay/lan_session.h"
+#include "netplay/network_front.h"
+#include "netplay/netplay_test_support.h"
+#include "platform/dplay8/peer_test_support.h"
+#include "platform/win32/registry.h"
+
+namespace {
+
+class LanSession : public net_test::NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        // The real clock: the host in the other process keeps real time, and this process's
+        // background thread would race a driven one on with its sleeps.
+        ClockSetManual(FALSE);
+        const char* xdg = getenv("XDG_CONFIG_HOME");
+        m_SavedXdg = xdg ? xdg : "";
+        m_HadXdg = xdg != nullptr;
+        setenv("XDG_CONFIG_HOME", (m_Folder / "config").c_str(), 1);
+        std::strcpy(GetCurrentUserRecord()->name, "Bob");
+        game = new CGame();
+        game->m_pMoveTree = CreateMoveTree();
+        game->m_Guid.Data1 = 0x4C414E;
+        RegisterGame(game, 4);
+        SetCurrentGame(game);
+        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
+                               nullptr);
+        InitNetworkModule(GetModuleHandleA(nullptr), main);
+    }
+    void TearDown() override {
+        services::g_Answers.assign(8, IDOK);
+        ExitNetworkSession(1);
+        DestroyWindow(main);
+        UnregisterGame(&game->m_Guid);
+        FreeMoveTree(game->m_pMoveTree);
+        game->m_pMoveTree = nullptr;
+        delete game;
+        if (m_HadXdg)
+            setenv("XDG_CONFIG_HOME", m_SavedXdg.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        NetFixture::TearDown();
+    }
+    // The main loop as the program runs it in the network room, until the condition holds (at
+    // most 30 s).
+    template <typename F>
+    bool Run(F condition) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        MSG last = {};
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                last = msg;
+                if (!NetPreTranslateMessage(&msg)) DispatchMessageA(&msg);
+            }
+            NetworkSessionStep(&last);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    static std::vector<std::string> Lines(HWND list) {
+        std::vector<std::string> lines;
+        int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[300] = {};
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            lines.push_back(text);
+        }
+        return lines;
+    }
+    HWND Wizard() { return g_Lan.wizard ? g_Lan.wizard->Dialog() : nullptr; }
+    HWND Staging() { return g_Lan.stage ? g_Lan.stage->m_hDlg : nullptr; }
+    static std::string HostSettings(int mode) {
+        uint8_t bytes[kGameSettingsSize];
+        WriteGameSettingsBytes(GameSettings{0, mode, 0, 0, 1, 0, 0, 1}, bytes);
+        return Hex(bytes, sizeof bytes);
+    }
+    // The child hosts "T" for two; this process's wizard lists it and joins; the host's id of
+    // this process's player.
+    std::string JoinTheHostedGame(CChildPeer& host) {
+        EXPECT_EQ(host.Command("name Ana"), "OK 00000000");
+        EXPECT_EQ(host.Command("host " + GuidText(kLanApplicationGuid) + " 2519 2 T " + HostSettings(0)), "OK 00000000");
+        StartNetworkSession(kNetworkLocal);
+        EXPECT_TRUE(g_bNetActive);
+        EXPECT_TRUE(Run([&] { return Wizard() && Lines(GetDlgItem(Wizard(), kGamesList)) ==
+                                                  std::vector<std::string>{"T (1/2) (Standard)"}; }))
+            << "the hosted game is listed";
+        SendMessageA(GetDlgItem(Wizard(), kGamesList), LB_SETCURSEL, 0, 0);
+        SendMessageA(Wizard(), WM_COMMAND, MAKEWPARAM(kGamesJoin, BN_CLICKED), 0);
+        EXPECT_TRUE(Run([&] { return Staging() != nullptr; })) << "joined: the staging area";
+        size_t at = 0;
+        std::string joined = host.log.WaitFor("CREATE", &at, 10000, {"name=Bob"});
+        EXPECT_NE(joined, "");
+        return Field(joined, "id");
+    }
+    // The host's part of the staging: the slot, then the table with both players ready.
+    void HostPlacesUs(CChildPeer& host, const std::string& us) {
+        size_t at = 0;
+        std::string self = host.log.WaitFor("CREATE", &at, 10000, {"name=Ana"});
+        std::string hostId = Field(self, "id");
+        EXPECT_EQ(host.Command("send " + us + " 8 0120010001000000"), "OK 00000000");
+        StageSlot slots[kStageSlots];
+        for (StageSlot& s : slots) s = StageSlot{0, {}, -1};
+        slots[0] = StageSlot{0x12, "Ana_0", static_cast<LONG>(std::stoul(hostId, nullptr, 16))};
+        slots[1] = StageSlot{0x12, "Bob_1", static_cast<LONG>(std::stoul(us, nullptr, 16))};
+        uint8_t table[kStageDataSize];
+        WriteStageData(slots, table);
+        EXPECT_EQ(host.Command("send 0 8 " + Hex(table, sizeof table)), "OK 00000000");
+    }
+
+    CGame* game = nullptr;
+    HWND main = nullptr;
+    std::string m_SavedXdg;
+    bool m_HadXdg = false;
+};
+
+TEST_F(LanSession, AHostedGameIsJoinedStagedStartedAndItsFirstRacksGo) {
+    CChildPeer host;
+    std::string us = JoinTheHostedGame(host);
+    HostPlacesUs(host, us);
+    EXPECT_TRUE(Run([&] {
+        return Lines(GetDlgItem(Staging(), kStagePlayerList)) ==
+               std::vector<std::string>{"Ana_0 (Pr\xEAt)", "Bob_1 (Pr\xEAt)"};
+    })) << "the host's table";
+    char status[64] = {};
+    GetDlgItemTextA(Staging(), kStageStatus, status, sizeof status);
+    EXPECT_STREQ(status, "Partie pr\xEAte");
+    uint8_t chat[kStageChatSize];
+    WriteStageChat("Salut Bob", chat);
+    EXPECT_EQ(host.Command("send 0 8 " + Hex(chat, sizeof chat)), "OK 00000000");
+    EXPECT_TRUE(Run([&] {
+        char box[512] = {};
+        GetDlgItemTextA(Staging(), kStageChatBox, box, sizeof box);
+        return std::string(box) == "<Ana> Salut Bob\r\n";
+    })) << "the host's chat line";
+
+    // The start: the game is set up as the host's settings say, with the players in slot order.
+    EXPECT_EQ(host.Command("send 0 8 06200100"), "OK 00000000");
+    CNetworkSession* session = g_pNetSession;
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(Run([&] { return session->m_iPhase == 1; })) << "the game is set up";
+    EXPECT_EQ(session->m_nPlayers, 2);
+    EXPECT_EQ(session->m_iMyPlayerNumber, 1);
+    EXPECT_STREQ(session->m_aPlayers[0].name, "Ana_0");
+    EXPECT_STREQ(session->m_aPlayers[1].name, "Bob_1");
+    EXPECT_EQ(game->m_nGameType, kGameClassic);
+    EXPECT_EQ(game->PlayerAt(2)->m_nKind, kPlayerHuman);
+    EXPECT_EQ(game->PlayerAt(1)->m_nKind, kPlayerRemote);
+    char value[64] = {};
+    DWORD size = sizeof value - 1;
+    ASSERT_NE(g_hNetKey, nullptr);
+    EXPECT_EQ(RegQueryValueExA(g_hNetKey, "Player Name", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(value, "Bob");
+    size = sizeof value - 1;
+    RegQueryValueExA(g_hNetKey, "Preferred Provider", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    EXPECT_STREQ(value, "DirectPlay8 TCP/IP Service Provider");
+
+    // The host's first rack, then ours twice.
+    size_t at = 0;
+    EXPECT_NE(host.log.WaitFor("RECEIVE", &at, 10000, {"data=4c00000001000000"}), "") << "our still-here";
+    MovePacket rack;
+    ClearMovePacket(&rack);
+    rack.m_nId = GAME_MSGID_FIRSTRACK;
+    rack.m_nSender = 0;
+    std::memcpy(rack.m_Rack, "aeirstn", 7);
+    rack.m_nTiles = 7;
+    rack.m_nScore = -1;
+    uint8_t bytes[kMovePacketSize];
+    WriteMovePacket(rack, bytes);
+    EXPECT_EQ(host.Command("send 0 40 " + Hex(bytes, sizeof bytes)), "OK 00000000");
+    std::string first = host.log.WaitFor("RECEIVE", &at, 20000, {"data=1300000001000000"});
+    EXPECT_NE(first, "") << "our first rack";
+    EXPECT_NE(host.log.WaitFor("RECEIVE", &at, 20000, {"data=1300000001000000"}), "") << "and again";
+    EXPECT_TRUE(Run([&] { return session->m_iStep == eLaunchGame; }) || session->m_iStep == ePlaying);
+    EXPECT_EQ(std::string(game->PlayerAt(1)->m_Rack, 7), "aeirstn") << "the host's rack";
+}
+
+TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
+    CChildPeer host;
+    std::string us = JoinTheHostedGame(host);
+    HostPlacesUs(host, us);
+    services::g_Shown.clear();
+    EXPECT_EQ(host.Command("destroy " + us + " 05000001"), "OK 00000000");
+    EXPECT_TRUE(Run([&] { return !services::g_Shown.empty(); }));
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(39)});
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Staging() == nullptr; })) << "the wizard again";
+    EXPECT_TRUE(g_bNetActive);
+}
+
+TEST_F(LanSession, TheHostsLossInStagingIsToldAndTheWizardComesBack) {
+    auto host = std::make_unique<CChildPeer>();
+    std::string us = JoinTheHostedGame(*host);
+    services::g_Shown.clear();
+    host.reset();
+    EXPECT_TRUE(Run([&] { return !services::g_Shown.empty(); }));
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(53)});
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr; }));
+}
+
+TEST_F(LanSession, QuittingTheWizardEndsTheSessionAndBringsBackNothingOfIt) {
+    StartNetworkSession(kNetworkLocal);
+    ASSERT_TRUE(Run([&] { return Wizard() != nullptr; }));
+    SendMessageA(Wizard(), WM_COMMAND, MAKEWPARAM(kGamesQuit, BN_CLICKED), 0);
+    EXPECT_TRUE(Run([&] { return !g_bNetActive; }));
+    EXPECT_EQ(g_pNetSession, nullptr);
+    EXPECT_EQ(g_iNetMode, kNetworkNone);
+    EXPECT_EQ(g_Lan.wizard, nullptr) << "the LAN objects are gone";
+}
+
+} // namespace
