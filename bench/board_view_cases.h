@@ -15,12 +15,12 @@
 #include "platform/gravik/gravik.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
+#include "shell/room_record.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 
 namespace board_view_cases {

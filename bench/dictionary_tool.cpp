@@ -19,7 +19,7 @@
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "shell/app_state.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Frame time of the 3D engine: the standard board scene at 1024 x 768 with 0, 50 and 100 tiles,
-// and the immediate redraw (five renders and four swaps of an unchanged frame).
+// Frame time of the 3D engine: the standard board scene at 1024 x 768 with 0, 50 and 100 tiles
+// (one object moved a frame, or the camera), and the immediate redraw (five renders and four swaps of an unchanged frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -66,6 +66,26 @@ BENCHMARK(BM_BoardFrame)
     ->Args({100, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A frame seen from a camera moved by a hair every frame: nothing of the frame before is kept,
+// every pixel is drawn anew (the view turning, or a window resized). range(0) tiles.
+void BM_BoardFrameCameraMoved(benchmark::State& state) {
+    Scene scene((int)state.range(0));
+    if (!scene.ok) {
+        state.SkipWithError("the scene files are missing (build the scenes target)");
+        return;
+    }
+    float nudge = 0.001f;
+    for (auto _ : state) {
+        Tex.InitEval();
+        scene.camera.m_tView.m_vPosition.x += nudge;
+        nudge = -nudge;
+        scene.Render();
+        BufferSwap();
+    }
+    state.counters["frames_drawn"] = GetRasterisedFrameCount();
+}
+BENCHMARK(BM_BoardFrameCameraMoved)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImmediateRedraw(benchmark::State& state) {
     Scene scene(100);

@@ -20,8 +20,8 @@
 #include "shell/app_state.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 CCrossAgrams* g_pCrossAgrams = nullptr;
 char g_cCrossAgramsHintLetter = '0';

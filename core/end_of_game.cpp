@@ -10,10 +10,10 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/printing.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "shell/modal_dialog.h"
 #include "shell/network_mode.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 
 const char kIllegalPlacementText[] = "Une ou plusieurs lettres sont plac\xE9"

@@ -31,8 +31,8 @@
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
+#include "view/view_services.h"
 
 namespace {
 

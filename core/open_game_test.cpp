@@ -18,6 +18,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
 #include "players/user_record.h"
+#include "shell/program_entry.h"
 #include "shell/window_helpers.h"
 #include "testing/dialog_script.h"
 #include "testing/service_doubles.h"
@@ -31,6 +32,7 @@ protected:
         game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
+        RegisterProgramRooms();
         services::MakeRoomGrids(15, 7);
         services::SetCurrentRoom(kRoomPlay);
         user = UserRecord{};

@@ -9,7 +9,7 @@
 #include "core/game_rules.h"
 #include "core/player.h"
 #include "core/tile_codes.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 

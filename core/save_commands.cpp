@@ -13,9 +13,9 @@
 #include "shell/file_dialog.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/splash.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/clock_panel.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 int32_t g_nBestPlayer = -1;
 uint8_t g_DuplicateBoard[16 * 16];

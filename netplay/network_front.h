@@ -9,6 +9,8 @@ void InitNetworkModule(HINSTANCE instance, HWND mainWindow);
 // Starts a session of that mode (1 local network, 2 online); nothing while one runs or for
 // another mode.
 void StartNetworkSession(int mode);
+// Registers the network room's buttons into its routines (its enter and leave are the play room's).
+void RegisterNetworkRoom();
 // The main loop's step in the network room, with a copy of the last message read.
 void NetworkSessionStep(const MSG* message);
 // Offers a message to the network's modeless windows; true when one consumed it.

@@ -10,3 +10,5 @@ int LeaveClassRoom(RoomContext* context);
 void EnterLibrary();
 void StartQuiz();
 void CloseQuiz();
+// Registers the class room's routines and its buttons' commands into the room table.
+void RegisterClassRoom();

@@ -15,6 +15,7 @@
 #include "play/in_game_tools.h"
 #include "play/play_test_support.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "testing/doubles_play.h"
 #include "testing/net_test_session.h"
 #include "netplay/network_session.h"
@@ -100,6 +101,7 @@ class InGameMenuOpen : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
+        RegisterProgramRooms();
         ClockSetManual(TRUE);
         ClockSetTickCount(100000);
         game = new CGame();

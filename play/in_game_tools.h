@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/win32/windows.h"
+#include "view/board_input.h"
 
 // Closes the in-game menu dialog when it is open.
 void CloseInGameMenu();
@@ -16,9 +17,7 @@ void ResetMentorLists();
 extern int g_nClassRoomActivity;
 // The exchange dialog 83 "Lettres à échanger", modeless over the rack grid's window.
 INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// The exchange dialog's cancel command.
-constexpr int kExchangeCancelCommand = 1080;
-// The mentor panel (pane 8): its "Toujours Afficher" box and the refresh message.
+// The mentor panel (pane 8) and its refresh message (its "Toujours Afficher" box and the exchange
+// dialog's cancel command are the board input's, view/board_input.h).
 constexpr int kMentorPaneSlot = 8;
-constexpr int kMentorAlwaysShowControl = 1511;
 constexpr UINT kMentorRefreshMessage = 0x8118;

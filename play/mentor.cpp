@@ -14,10 +14,10 @@
 #include "play/panel_frame.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 
 constexpr LPARAM kNoWordItemData = -5;

@@ -7,15 +7,13 @@
 #include <cstdint>
 
 #include "platform/win32/windows.h"
+#include "view/board_input.h"
 
 constexpr int kMentorDialog = 1474;
-// Controls of dialog 1474 (the "Toujours Afficher" box and the slot are in in_game_tools.h).
+// Controls of dialog 1474 (its buttons and "Toujours Afficher" box are the board input's,
+// view/board_input.h; the slot is in in_game_tools.h).
 constexpr int kMentorTopsList = 1475;
-constexpr int kMentorFiveButton = 1488;
-constexpr int kMentorAllButton = 1512;
-constexpr int kMentorMoveButton = 1076;
 constexpr int kMentorMoveList = 983;
-constexpr int kMentorAdviceButton = 1504;
 constexpr int kMentorAdviceList = 985;
 
 // The most tops listed, and the risky placements examined.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/windows.h"
+#include "shell/game_settings.h"
 
 class CGame;
 
@@ -61,8 +62,6 @@ constexpr char kTextNameUsed[] = "Nom d\xE9j\xE0 utilis\xE9 !\nVeuillez introdui
 INT_PTR ShowNewGameDialog(CGame* game);
 INT_PTR CALLBACK NewGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The first player is drawn at random at each start of the game; the game screen clears it.
-extern bool g_bRandomPlayOrder;
 
 // The personality chooser's OK for the row of that player number (from 1): false after text 2082
 // when another computer row of the count already holds the name (ignoring case); otherwise the

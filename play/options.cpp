@@ -8,10 +8,10 @@
 #include "play/game_settings.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 UserOptions g_UserOptions = {0, 1, 0, 0, kSkinStandard, 0, 1, 1, 0, 0, 1, 1, 1, 100, 100};
 

@@ -21,13 +21,13 @@
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
 #include "view/game_screen.h"
-#include "view/rooms.h"
 #include "view/tile_grid_2d.h"
 
 constexpr int kPageCount = 3;

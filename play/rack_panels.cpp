@@ -16,11 +16,11 @@
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 

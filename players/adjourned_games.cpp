@@ -27,11 +27,11 @@
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 // The chooser of adjourned games and its controls.
 constexpr char kChooserTemplate[] = "IDD_CHOOSE_FROM_LIST";

@@ -27,3 +27,6 @@ void ClearTournamentRunning();
 // Loads a tournament file into the room; true when loaded. The room's step then starts pairing.
 bool LoadTournamentFile(const char* path);
 void StartTournamentSteps();
+// Registers the championship room's routines, its buttons' commands and its script into the
+// room table.
+void RegisterChampionshipRoom();

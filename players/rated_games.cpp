@@ -23,9 +23,9 @@
 #include "shell/pane_registry.h"
 #include "shell/printing.h"
 #include "shell/random.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 constexpr int kMessageSize = 1024;
 

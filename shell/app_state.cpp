@@ -1,7 +1,7 @@
 // The application state: the program's folders, its global and current ini files, the settings
 // read from them, the current user and room, the open-games registry and the benchmark.
 #include "shell/app_state.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "platform/keystow/keystow.h"
 #include "platform/tempiq/tempiq.h"
 #include "shell/mem_helpers.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 // The one record, from CreateApplicationState to DestroyApplicationState.
 static ApplicationState* s_app = nullptr;

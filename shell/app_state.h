@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "platform/win32/windows.h"
+#include "shell/room_record.h"
 
 class CTileGrid3D;
 struct CursorList;
-struct RoomContext;
 struct UserRecord;
 
 // The limits of the settings texts.
@@ -16,9 +16,6 @@ constexpr int kLastUserSize = 32; // a user name: at most 31 characters
 constexpr int kSettingsPathSize = MAX_PATH;
 // Every room section name fits in this many bytes with its terminator.
 constexpr int kRoomSectionNameSize = 16;
-constexpr int kRoomContextCount = 5;
-// What a room's enter routine answers when the room cannot be opened: the player stays where he was.
-constexpr int kRoomEntryRefused = -1;
 
 // The settings of the current ini (LastUser comes from the global ini).
 struct SettingsRecord {

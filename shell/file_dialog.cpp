@@ -18,9 +18,9 @@
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 static void ShowOver(HWND dialog, const char* text, UINT type = MB_OK) {
     if (dialog != nullptr) ShowMessageBoxOver(text, type, dialog);

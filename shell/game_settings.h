@@ -49,3 +49,6 @@ BOOL SaveGameTimingSettings();
 // or when a write fails.
 BOOL SaveGameSetup();
 BOOL LoadGameSetup();
+
+// The first player is drawn at random at each start of the game; the game screen clears it.
+extern bool g_bRandomPlayOrder;

@@ -10,8 +10,8 @@
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 // ---- keys
 

@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/player.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 static int s_nPumpMode = 0;
 static int s_nActivity = 0;

@@ -22,10 +22,10 @@
 #include "shell/idle_jobs.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "shell/room_record.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
-#include "view/rooms.h"
 
 // ---- loop state
 

@@ -24,6 +24,7 @@
 #include "shell/pane_registry.h"
 #include "shell/program_entry.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/shell_utils.h"
 #include "shell/skin_elements.h"
 #include "shell/skin_setup.h"
@@ -36,7 +37,6 @@
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/room_buttons.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 
 // ---- state

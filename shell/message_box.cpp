@@ -18,7 +18,7 @@
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
-#include "view/rooms.h"
+#include "view/view_services.h"
 
 // ---- requests and the list of modeless boxes
 

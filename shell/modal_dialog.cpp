@@ -10,7 +10,7 @@
 #include "shell/loop_state.h"
 #include "shell/network_mode.h"
 #include "shell/pane_registry.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 static int s_nModalDepth = 0;
 static BOOL s_bInputEnabled = TRUE;

@@ -17,6 +17,7 @@
 #include "platform/win32/system_params.h"
 #include "players/profile_store.h"
 #include "players/profiles.h"
+#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/archives.h"
 #include "shell/cursor_manager.h"
@@ -263,6 +264,7 @@ void ShutdownApp() {
 
 // Start-up and the main loop; the exit code.
 static int RunProgram(HINSTANCE instance) {
+    RegisterProgramRooms();
     if (!CheckDisplayDepth()) {
         ShowVideoModeDialog(nullptr);
         return 0;

@@ -17,6 +17,11 @@
 // the wParam of the WM_QUIT that ended the main loop. The command line is not read.
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
+// Fills the room table and the lobby's commands: each room's folder registers its routines and
+// its buttons' commands, and the table of what the rooms' screens ask of the folders above the
+// view is filled. WinMain does it first; a test that drives the rooms without WinMain does too.
+void RegisterProgramRooms();
+
 BOOL CreateAppOrFail();
 BOOL InitInstance(HINSTANCE instance, HINSTANCE previousInstance);
 BOOL CheckSingleInstance();

@@ -13,8 +13,8 @@
 #include "shell/main_window.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
 
 // The splash object: one, on the splash thread's stack while it runs.
 struct SplashObject {

@@ -16,7 +16,7 @@
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
+#include "view/view_services.h"
 
 #define IDD_CHOOSE_SKIN 130
 #define IDC_SKIN_LIST 1172

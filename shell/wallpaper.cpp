@@ -8,7 +8,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "shell/app_state.h"
 #include "shell/pane_registry.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 #define WALLPAPER_FILE_SIZE MAX_PATH
 

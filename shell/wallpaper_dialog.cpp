@@ -16,7 +16,7 @@
 #include "shell/program_handles.h"
 #include "shell/wallpaper.h"
 #include "shell/window_helpers.h"
-#include "view/rooms.h"
+#include "view/view_services.h"
 
 #define WALLPAPER_FILE_TYPE 15    // the file dialog's list of pictures
 #define WALLPAPER_MIN_BIT_COUNT 8 // fewer bits a pixel are refused

@@ -3,20 +3,20 @@
 
 #include <cstring>
 
-#include "players/championship_room.h"
-#include "play/new_game_dialog.h"
-#include "players/personality.h"
 #include "core/move_list_panel.h"
 #include "netplay/network_front.h"
-#include "players/profiles.h"
 #include "play/in_game_tools.h"
+#include "play/new_game_dialog.h"
+#include "players/championship_room.h"
+#include "players/personality.h"
+#include "players/profiles.h"
 #include "shell/pane_registry.h"
-#include "view/board_view.h"
-#include "view/game_panels.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "testing/service_doubles.h"
-#include "view/rooms.h"
+#include "view/board_view.h"
+#include "view/game_panels.h"
 
 namespace play_services {
 

@@ -7,14 +7,14 @@
 #include "core/game_registry.h"
 #include "core/move_tree.h"
 #include "core/turn_classic.h"
+#include "platform/win32/path_map.h"
 #include "players/game_control.h"
 #include "players/personality_chooser.h"
 #include "players/profiles.h"
-#include "platform/win32/path_map.h"
 #include "shell/file_dialog.h"
+#include "shell/room_record.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 
 namespace player_services {
 

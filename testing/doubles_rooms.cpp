@@ -5,20 +5,20 @@
 #include <string>
 
 #include "netplay/network_front.h"
+#include "platform/pixandor/pixandor.h"
 #include "play/class_room.h"
 #include "players/championship_room.h"
-#include "platform/pixandor/pixandor.h"
 #include "shell/archives.h"
 #include "shell/cursor_manager.h"
 #include "shell/file_dialog.h"
 #include "shell/loop_state.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
 #include "shell/wallpaper.h"
 #include "testing/service_doubles.h"
-#include "view/rooms.h"
 
 namespace room_services {
 

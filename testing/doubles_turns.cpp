@@ -12,10 +12,10 @@
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "play/mentor.h"
+#include "shell/room_record.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
-#include "view/rooms.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 

@@ -22,6 +22,8 @@ constexpr int kMentorAdviceButton = 1504; // "Conseil"
 constexpr int kMentorAllButton = 1512;   // "TOUS"
 constexpr int kSolveNewBoardButton = 1040;
 constexpr int kSolveNewRacksButton = 1089;
+constexpr int kMentorAlwaysShowControl = 1511; // the mentor's "Toujours Afficher" box
+constexpr int kExchangeCancelCommand = 1080;   // the exchange dialog's cancel command
 constexpr UINT kPositionChangedMessage = 0x8118;
 
 // Texts of the board window.

@@ -17,20 +17,17 @@
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
 #include "platform/gravik/gravik.h"
-#include "play/dictionary_tool.h"
-#include "play/in_game_tools.h"
-#include "play/new_game_dialog.h"
-#include "play/options.h"
-#include "players/adjourned_games.h"
-#include "players/championship_room.h"
+#include "platform/win32/kernel_sys.h"
 #include "shell/app_state.h"
 #include "shell/cursor_manager.h"
+#include "shell/game_settings.h"
+#include "shell/lobby_commands.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/network_mode.h"
 #include "shell/pane_registry.h"
+#include "shell/user_options.h"
 #include "shell/window_helpers.h"
-#include "platform/win32/kernel_sys.h"
 #include "view/board_input.h"
 #include "view/board_pick.h"
 #include "view/board_scene.h"
@@ -206,7 +203,7 @@ void ShowPlayerRack(CGame* game) {
         rack = local ? local->m_Rack : nullptr;
     }
     ShowRackOnGrid(rack);
-    SetDictionaryRack(rack && game->IsHuman(mover) ? rack : "");
+    if (auto setRack = GetLobbyCommands().setDictionaryRack) setRack(rack && game->IsHuman(mover) ? rack : "");
 }
 
 void RedrawGamePanels() {
@@ -585,7 +582,8 @@ void SetUpGameScreen() {
 
 bool StartGameFromSetUp(CGame* game) {
     if (!game) return false;
-    if (ShowNewGameDialog(game) == kNewGameCancelled) {
+    auto newGameDialog = GetLobbyCommands().newGameDialog;
+    if (!newGameDialog || !newGameDialog(game)) {
         game->m_bClockStopped = 0;
         return false;
     }
@@ -639,7 +637,7 @@ void RestartGame() {
 }
 
 void StopGameMode() {
-    CloseInGameMenu();
+    if (auto closeMenu = GetLobbyCommands().closeInGameMenu) closeMenu();
     if (g_bRackButtonArmed) {
         UnhighlightRackButton(g_nArmedRackButton);
         g_bRackButtonArmed = false;
@@ -679,7 +677,8 @@ void AbandonGame() {
     if (asked) {
         if (!AskEndOfGame(game, kTextAbandonGame)) return;
         ReleaseComputerTurnInput(game);
-        if (GetCurrentRoom() == kRoomChampionship) MarkChampionshipAbandoned();
+        if (GetCurrentRoom() == kRoomChampionship)
+            if (auto mark = GetLobbyCommands().markChampionshipAbandoned) mark();
     }
     if (game) {
         game->ClearBoard();
@@ -731,12 +730,14 @@ void ReturnToChampionshipMenu() {
     bool running = game->m_nState == kGamePlaying || game->m_nState == kGamePaused;
     if (running) {
         if (!AskEndOfGame(game, kTextEndGame)) return;
-        if (game->m_nFlags & kGameFlagTournament)
-            AdjournRunningTournament();
-        else if (game->m_nFlags & kGameFlagRated)
-            AdjournRunningRatedGame();
+        const LobbyCommands& commands = GetLobbyCommands();
+        if (game->m_nFlags & kGameFlagTournament) {
+            if (commands.adjournRunningTournament) commands.adjournRunningTournament();
+        } else if (game->m_nFlags & kGameFlagRated) {
+            if (commands.adjournRunningRatedGame) commands.adjournRunningRatedGame();
+        }
         game->m_nFlags &= ~(kGameFlagTournament | kGameFlagRated);
-        ClearTournamentRunning();
+        if (commands.clearTournamentRunning) commands.clearTournamentRunning();
         StopGameMode();
         game->m_nResultCode = 9;
     }

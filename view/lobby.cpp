@@ -13,15 +13,11 @@
 #include "platform/heapwell/heapwell.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/options.h"
-#include "play/options_dialog.h"
-#include "players/championship_room.h"
-#include "players/profiles_dialog.h"
-#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/archives.h"
 #include "shell/credits.h"
 #include "shell/file_dialog.h"
+#include "shell/lobby_commands.h"
 #include "shell/loop_state.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
@@ -30,6 +26,7 @@
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "shell/themes.h"
+#include "shell/user_options.h"
 #include "shell/wallpaper.h"
 #include "shell/window_helpers.h"
 #include "view/board_view.h"
@@ -149,14 +146,16 @@ void RunCredits() {
 void RunOptions() {
     if (s_bOptions) return;
     s_bOptions = true;
-    int changed = ShowOptionsDialog();
+    const LobbyCommands& commands = GetLobbyCommands();
+    int changed = commands.showOptionsDialog ? commands.showOptionsDialog(nullptr) : 0;
     if (changed & kThemeChanged) {
         if (RoomContext* lobby = GetRoomContext(kRoomLobby)) {
             lobby->wallpaperIsBitmap = 1;
             lobby->wallpaperDirty = 1;
         }
         char picture[THEME_NAME_SIZE] = "";
-        GetSkinProperty(SkinFileName(g_UserOptions.m_nSkin), "backgroundbmp", picture);
+        const char* skin = commands.skinFileName ? commands.skinFileName(g_UserOptions.m_nSkin) : "";
+        GetSkinProperty(skin, "backgroundbmp", picture);
         for (int room = kRoomPlay; room <= kRoomNetwork; ++room) {
             RoomContext* context = GetRoomContext(room);
             if (!context) continue;
@@ -166,10 +165,10 @@ void RunOptions() {
             int length = std::snprintf(path, sizeof path, "%s\\%s", GetWallpaperFolder() ? GetWallpaperFolder() : "", picture);
             if (length > 0 && length < static_cast<int>(sizeof path)) std::memcpy(context->wallpaperFile, path, sizeof path);
         }
-        ApplySkin(SkinFileName(g_UserOptions.m_nSkin), 1);
+        ApplySkin(skin, 1);
     }
     if (changed && ShowMessageBox(LoadText2(kTextKeepOptions), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        WriteOptions();
+        if (commands.writeOptions) commands.writeOptions();
         if (changed & kThemeChanged)
             if (ApplicationState* app = GetApp())
                 WritePrivateProfileStringA("settings", "theme", app->m_settings->m_theme, GetCurrentIniPath());
@@ -191,7 +190,8 @@ int ChooseGameFile(char* path) {
 LRESULT ProfilesRequest(HWND dialog) {
     if (s_bProfiles) return 0;
     s_bProfiles = true;
-    INT_PTR result = ShowProfilesDialog(MainWindow());
+    auto showProfiles = GetLobbyCommands().showProfilesDialog;
+    INT_PTR result = showProfiles ? showProfiles(MainWindow()) : 0;
     s_bProfiles = false;
     if (result == kProfilesQuitResult) {
         SendMessageA(MainWindow(), MAIN_MSG_QUIT_REQUEST, 0, 0);
@@ -211,7 +211,7 @@ void PaintLobby(HWND dialog) {
         if (s_pOverlay) dibDraw(dc, s_OverlayAt.x, s_OverlayAt.y, static_cast<BITMAPINFO*>(s_pOverlay), DIB_RGB_COLORS);
         if (IsUserConnected()) {
             char name[kNameLength + 1] = "";
-            std::snprintf(name, sizeof name, "%.*s", kNameLength, GetCurrentUserRecord()->name);
+            std::snprintf(name, sizeof name, "%.*s", kNameLength, GetLobbyCommands().userName());
             RECT client;
             GetClientRect(dialog, &client);
             int x = client.right / 2, y = client.bottom / 8;
@@ -264,8 +264,9 @@ int LobbyRoomOfButton(int id) {
 }
 
 bool IsUserConnected() {
-    UserRecord* user = GetCurrentUserRecord();
-    return user && user->name[0];
+    auto userName = GetLobbyCommands().userName;
+    const char* name = userName ? userName() : nullptr;
+    return name && name[0];
 }
 
 HWND GetLobbyDialog() {
@@ -336,6 +337,18 @@ HWND CreateLobbyDialog(int width, int height) {
     return dialog;
 }
 
+void LobbyWindowMoved(HWND roomWindow) {
+    RECT rect = {};
+    GetWindowRect(roomWindow, &rect);
+    WINDOWPOS position = {};
+    position.hwnd = roomWindow;
+    position.x = rect.left;
+    position.y = rect.top;
+    position.cx = rect.right - rect.left;
+    position.cy = rect.bottom - rect.top;
+    ResizeLobbyDialog(&position);
+}
+
 int ResizeLobbyDialog(const WINDOWPOS* position) {
     if (!s_hLobbyDialog || !position) return 0;
     const LobbyLayout& layout = LobbyLayoutOf(position->cx, position->cy);
@@ -395,14 +408,15 @@ void OpenGameFromLobby(HWND dialog) {
         DestroyWindow(dialog);
         SwitchRoom(kRoomPlay);
         CreateMenuButton();
-    } else if (kind == kKindTournament && LoadTournamentFile(path)) {
+    } else if (kind == kKindTournament && GetLobbyCommands().loadTournamentFile &&
+               GetLobbyCommands().loadTournamentFile(path)) {
         DestroyRoomButtons(g_hBoardWnd);
         DestroyWindow(dialog);
         SwitchRoom(kRoomChampionship);
         HideGamePanels();
         RenderBoardView(0);
         PresentBoardView();
-        StartTournamentSteps();
+        if (auto start = GetLobbyCommands().startTournamentSteps) start();
     }
     if (g_hBoardWnd) {
         MSG pending;

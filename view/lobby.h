@@ -28,6 +28,8 @@ BOOL LobbyMenuCommand(HWND window, WPARAM wParam, LPARAM lParam);
 HWND CreateLobbyDialog(int width, int height);
 // With the room window's new position: 1 when the dialog was made again, else 0.
 int ResizeLobbyDialog(const WINDOWPOS* position);
+// The lobby's routine for the room window's move: the dialog resized to the room window.
+void LobbyWindowMoved(HWND roomWindow);
 INT_PTR CALLBACK LobbyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void OpenGameFromLobby(HWND dialog);
 HWND GetLobbyDialog();

@@ -14,15 +14,9 @@
 #include "core/move_entry.h"
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
-#include "netplay/network_front.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/class_room.h"
-#include "play/in_game_menu.h"
-#include "play/in_game_tools.h"
-#include "players/adjourned_games.h"
-#include "players/championship_room.h"
-#include "players/rated_games.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -58,15 +52,12 @@ constexpr char kOkSound[] = "SBouOK1.wav";
 constexpr char kTickSound[] = "SCasCoh1.wav";
 constexpr char kUntickSound[] = "SCasDec.wav";
 constexpr char kSettingsSection[] = "settings";
-constexpr int kTextAdjournedTournaments = 3014;
 
-// The class room's page marker values.
-constexpr int kMarkerMainPage = -1;
-constexpr int kMarkerTutorialPage = -2;
 
 HWND s_MainButtons[kMainPlaces] = {};
 HWND s_hMenuButton = nullptr;
-bool s_bChampionshipBusy = false;
+// A room command that runs dialogs holds the buttons meanwhile (the championship's).
+bool s_bRoomCommandBusy = false;
 
 struct TutorialEntry {
     int id;
@@ -213,80 +204,6 @@ void PlayRoomCommand(int id, CGame* game) {
         if (m.id == id) StartPlayRoomMode(game, m.type, m.subMode);
 }
 
-void ChampionshipCommand(HWND boardWindow, int id) {
-    if (s_bChampionshipBusy || (id != 1 && id != 2)) return;
-    s_bChampionshipBusy = true;
-    ShowModeSetUpInfo();
-    bool refused = AdjournRunningTournament() != 0 || AdjournRunningRatedGame() != 0;
-    if (id == 1) {
-        if (!LoadAdjournedRatedGame() && !refused) ShowRatedGameDialog();
-    } else if (!refused && HasAdjournedTournaments() &&
-               ShowMessageBox(LoadText2(kTextAdjournedTournaments), MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        if (LoadAdjournedTournament()) CreateMenuButton();
-    } else if (CreateTournament(boardWindow)) {
-        DestroyRoomButtons(boardWindow);
-        ShowModeFirstTimeInfo();
-    }
-    s_bChampionshipBusy = false;
-}
-
-void ClassRoomCommand(HWND boardWindow, int id) {
-    if (PageMarker() >= 0) return;
-    switch (id) {
-    case 1:
-        SetPageMarker(1);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(1);
-        CreateClassRoomButtons(boardWindow, 1);
-        return;
-    case 2:
-        SetPageMarker(2);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(2);
-        EnterLibrary();
-        ModeStarted();
-        return;
-    case 3:
-        SetPageMarker(3);
-        SetUpSolvePosition();
-        ModeStarted();
-        return;
-    case 4:
-        SetPageMarker(4);
-        DestroyRoomButtons(boardWindow);
-        SetPageMarker(4);
-        StartQuiz();
-        ModeStarted();
-        return;
-    case 5:
-        SetPageMarker(kHelpFileCommand);
-        SendMessageA(MainWindow(), WM_COMMAND, kHelpFileCommand, 0);
-        SetPageMarker(kMarkerMainPage);
-        return;
-    case kTutorialBackCommand:
-        SetPageMarker(kTutorialBackCommand);
-        SendMessageA(MainWindow(), WM_COMMAND, kTutorialBackCommand, 1);
-        return;
-    default:
-        // Rules, tips, exercises and commented games open through the class room's commands.
-        SetPageMarker(id);
-        SendMessageA(MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        ModeStarted();
-        return;
-    }
-}
-
-void NetworkRoomCommand(int id) {
-    switch (id) {
-    case 1: StartNetworkSession(kNetworkOnline); return;
-    case 2:
-        ShowModeSetUpInfo();
-        StartNetworkSession(kNetworkLocal);
-        return;
-    default: return;
-    }
-}
-
 bool PlaysClickSound(int id) {
     return (id >= 0 && id <= 6) || id == kMenuButton || id == 272 || id == 273 || id == kTutorialBackCommand ||
            (id >= 1853 && id <= 1866);
@@ -365,6 +282,18 @@ void ShowModeInfo(bool setUp) {
 } // namespace
 
 // ---- the buttons
+
+void SetRoomCommandBusy(bool busy) {
+    s_bRoomCommandBusy = busy;
+}
+
+bool IsRoomCommandBusy() {
+    return s_bRoomCommandBusy;
+}
+
+void PlayRoomButtonCommand(HWND, int id) {
+    PlayRoomCommand(id, GetCurrentGame());
+}
 
 void DestroyRoomButtons(HWND parent) {
     if (!parent) return;
@@ -475,7 +404,7 @@ void RunRoomButtonCommand(HWND boardWindow, int id) {
     if (PlaysClickSound(id)) PlaySoundEffect(kMenuClickSound, 0);
     CGame* game = GetCurrentGame();
     if (id == kBackButton) {
-        if (IsModeChosen(game) || s_bChampionshipBusy || g_iNetMode != kNetworkNone) return;
+        if (IsModeChosen(game) || s_bRoomCommandBusy || g_iNetMode != kNetworkNone) return;
         if (room == kRoomClass) {
             if (PageMarker() >= 0) return;
             SetPageMarker(0);
@@ -485,19 +414,10 @@ void RunRoomButtonCommand(HWND boardWindow, int id) {
         return;
     }
     if (id == kMenuButton) {
-        if (g_bInGameMenuAllowed) ShowInGameMenu();
+        if (auto showMenu = GetLobbyCommands().showInGameMenu) showMenu();
         return;
     }
-    switch (room) {
-    case kRoomPlay: PlayRoomCommand(id, game); return;
-    case kRoomChampionship: ChampionshipCommand(boardWindow, id); return;
-    case kRoomClass:
-        if ((id >= 1 && id <= 5) || id == 1853 || id == 1854 || id == 1855 || id == 1866 || id == kTutorialBackCommand)
-            ClassRoomCommand(boardWindow, id);
-        return;
-    case kRoomNetwork: NetworkRoomCommand(id); return;
-    default: return;
-    }
+    if (auto command = GetRoomRoutines(room).buttonCommand) command(boardWindow, id);
 }
 
 // ---- the information boxes

@@ -15,6 +15,11 @@ constexpr int kRoomButtonsClass = 3;
 constexpr int kRoomButtonsNetwork = 4;
 extern int g_nRoomButtonSet;
 
+// The class room's page marker (its context's menu value): its main page, its tutorial page, or
+// the command of the page it opened.
+constexpr int kMarkerMainPage = -1;
+constexpr int kMarkerTutorialPage = -2;
+
 // Command ids of the buttons.
 constexpr int kBackButton = 0;
 constexpr int kMenuButton = 255;
@@ -40,8 +45,14 @@ void LayoutRoomButtons(HWND boardWindow);
 HWND GetRoomButton(int place);
 HWND GetTutorialPageButton(int entry);
 
-// The board window's WM_COMMAND of a room button or the Menu button.
+// The board window's WM_COMMAND of a room button or the Menu button: Back and Menu here, the
+// other buttons the current room's registered command.
 void RunRoomButtonCommand(HWND boardWindow, int id);
+// The play room's buttons: its five modes.
+void PlayRoomButtonCommand(HWND boardWindow, int id);
+// A room command that runs its dialogs holds the room's buttons (Back and its own) until done.
+void SetRoomCommandBusy(bool busy);
+bool IsRoomCommandBusy();
 
 // The mode information boxes: before a set-up dialog and at the start of a mode.
 void ShowModeSetUpInfo();

@@ -30,6 +30,7 @@
 #include "shell/main_window.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
@@ -109,6 +110,7 @@ protected:
         game_test::UseBuildDictionaries();
         GameFixture::SetUp();
         services::Reset();
+        RegisterProgramRooms();
         ASSERT_TRUE(RegisterProgramResources());
         // The program folder of the test sees the build's scene files.
         std::filesystem::create_directories(top / "Data");

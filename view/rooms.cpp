@@ -13,14 +13,11 @@
 #include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/word_graph.h"
-#include "netplay/network_front.h"
 #include "platform/heapwell/heapwell.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/class_room.h"
-#include "players/championship_room.h"
-#include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/loop_state.h"
 #include "shell/main_window.h"
 #include "shell/mem_helpers.h"
@@ -36,13 +33,14 @@
 #include "view/crossagrams_setup.h"
 #include "view/game_screen.h"
 #include "view/lobby.h"
+#include "view/room_buttons.h"
 #include "view/tile_grid.h"
 
 namespace {
 
-// The room window's extra values: 1 the current room, 3 the lobby's background picture.
+// The room window's extra values: 3 the lobby's background picture (the current room's index is
+// the room record's).
 constexpr int kRoomValueCount = 4;
-constexpr int kRoomIndexValue = 1;
 constexpr int kRoomPictureValue = 3;
 constexpr UINT_PTR kHeartbeatTimer = 1;
 constexpr UINT kHeartbeatMs = 250;
@@ -70,19 +68,6 @@ LONG_PTR RoomValue(int n) {
 void SetRoomValue(int n, LONG_PTR value) {
     if (HWND window = RoomWindow()) SetWindowLongPtrA(window, n * static_cast<int>(sizeof(LONG_PTR)), value);
 }
-
-// The routines each room enters and leaves by.
-struct RoomRoutines {
-    int (*enter)(RoomContext*);
-    int (*leave)(RoomContext*);
-};
-const RoomRoutines kRoomRoutines[kRoomContextCount] = {
-    {EnterLobby, LeaveLobby},
-    {EnterPlayRoom, LeavePlayRoom},
-    {EnterTournamentRoom, LeaveTournamentRoom},
-    {EnterClassRoom, LeaveClassRoom},
-    {EnterPlayRoom, LeavePlayRoom},
-};
 
 // The play-room state: allocated and freed with the room, never read.
 struct PlayRoomState {
@@ -126,7 +111,7 @@ LRESULT RoomWindowPositionChanged(HWND window, LPARAM lParam) {
     if (IsIconic(window) || (GetParent(window) && IsIconic(GetParent(window)))) return 0;
     RoomContext* context = GetCurrentRoomContext();
     if (context && context->initialised) ApplyRoomBackground(context, 0);
-    if (GetCurrentRoom() == kRoomLobby) ResizeLobbyDialog(reinterpret_cast<const WINDOWPOS*>(lParam));
+    if (auto moved = GetRoomRoutines(GetCurrentRoom()).windowMoved) moved(window);
     return 0;
 }
 
@@ -190,32 +175,12 @@ void ResetRoomContext(int index) {
     app->m_rooms[index] = NewRoomContext(index);
 }
 
-RoomContext* GetRoomContext(int room) {
-    ApplicationState* app = GetApp();
-    if (!app || room < 0 || room >= kRoomContextCount) return nullptr;
-    return app->m_rooms[room];
-}
-
-void* GetRoomState(int room) {
-    RoomContext* context = GetRoomContext(room);
-    return context ? context->state : nullptr;
-}
-
 bool IsChampionshipAutoPlaying() {
-    // Without a tournament record (the championship room never entered) nothing plays itself.
-    const auto* tournament = static_cast<const Tournament*>(GetRoomState(kRoomChampionship));
-    return tournament && IsTournamentAutoPlay(tournament);
+    auto autoPlaying = GetLobbyCommands().championshipAutoPlaying;
+    return autoPlaying && autoPlaying();
 }
 
 // ---- the current room
-
-int GetCurrentRoom() {
-    return RoomWindow() ? static_cast<int>(RoomValue(kRoomIndexValue)) : kNoRoom;
-}
-
-void SetCurrentRoomIndex(int index) {
-    SetRoomValue(kRoomIndexValue, index);
-}
 
 bool SwitchRoom(int index) {
     int old = GetCurrentRoom();
@@ -223,14 +188,18 @@ bool SwitchRoom(int index) {
     RoomContext* context = GetRoomContext(index);
     if (!context) return false;
     ApplicationState* app = GetApp();
-    if (old >= 0 && old < kRoomContextCount && !kRoomRoutines[old].leave(app->m_currentRoom)) return false;
+    if (old >= 0 && old < kRoomContextCount) {
+        auto leave = GetRoomRoutines(old).leave;
+        if (leave && !leave(app->m_currentRoom)) return false;
+    }
     PlayRoomMusic(index);
     app->m_currentRoom = context;
-    SetCurrentRoomIndex(index);
+    if (RoomWindow()) SetCurrentRoomIndex(index);
     SwitchPaneLayout(index);
     // A room whose grids lost their scene gets them back on the scene now loaded.
     RebindRoomGrids(context);
-    if (kRoomRoutines[index].enter(context) == kRoomEntryRefused) {
+    auto enter = GetRoomRoutines(index).enter;
+    if (enter && enter(context) == kRoomEntryRefused) {
         if (old >= 0 && old < kRoomContextCount) SwitchRoom(old);
         return false;
     }
@@ -334,7 +303,10 @@ LRESULT CALLBACK RoomWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         KillTimer(window, kHeartbeatTimer);
         ReleaseBackgroundPicture();
-        if (s_hRoomWindow == window) s_hRoomWindow = nullptr;
+        if (s_hRoomWindow == window) {
+            s_hRoomWindow = nullptr;
+            SetCurrentRoomIndex(kNoRoom);
+        }
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -370,7 +342,7 @@ LRESULT CALLBACK RoomWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case kRunScriptMessage:
-        if (GetCurrentRoom() == kRoomChampionship) RunTournamentScript();
+        if (auto script = GetRoomRoutines(GetCurrentRoom()).scriptMessage) script();
         return 0;
     default:
         // The screen is true colour: no palette to realise for a control.
@@ -410,7 +382,10 @@ int EnterPlayRoom(RoomContext* context) {
     CGame* game = GetGameOfRoom(context->index);
     MakeCurrentGame(game);
     if (game) {
-        if (UserRecord* user = GetCurrentUserRecord()) game->m_nLanguage = user->language;
+            if (auto language = GetLobbyCommands().userLanguage) {
+            int chosen = language();
+            if (chosen >= 0) game->m_nLanguage = chosen;
+        }
         g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
         SelectDictionary(game->m_nLanguage);
     }
@@ -420,8 +395,9 @@ int EnterPlayRoom(RoomContext* context) {
 int LeavePlayRoom(RoomContext* context) {
     if (context && context->boardGrid) context->boardGrid->HideWindow();
     if (GetCurrentGame()) StopGameMode();
-    CloseQuiz();
-    if (context && context->index == kRoomNetwork) ExitNetworkSession(1);
+    if (auto closeQuiz = GetLobbyCommands().closeQuiz) closeQuiz();
+    if (context && context->index == kRoomNetwork)
+        if (auto exitSession = GetLobbyCommands().exitNetworkSession) exitSession(1);
     return 1;
 }
 
@@ -435,4 +411,24 @@ int ReleasePlayRoom(RoomContext* context, int keepMenu) {
         DestroyCrossAgramsMenu();
     }
     return 1;
+}
+
+// ---- registration
+
+void RegisterPlayRooms() {
+    RoomRoutines lobby;
+    lobby.enter = EnterLobby;
+    lobby.leave = LeaveLobby;
+    lobby.windowMoved = LobbyWindowMoved;
+    RegisterRoomRoutines(kRoomLobby, lobby);
+    RoomRoutines play;
+    play.enter = EnterPlayRoom;
+    play.leave = LeavePlayRoom;
+    play.buttonCommand = PlayRoomButtonCommand;
+    RegisterRoomRoutines(kRoomPlay, play);
+    // The network room's buttons are its own: its registration adds them to these.
+    RoomRoutines network = GetRoomRoutines(kRoomNetwork);
+    network.enter = EnterPlayRoom;
+    network.leave = LeavePlayRoom;
+    RegisterRoomRoutines(kRoomNetwork, network);
 }

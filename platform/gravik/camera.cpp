@@ -270,16 +270,25 @@ static LightSet GatherLights(const sCamera& cam) {
     return set;
 }
 
+// Which triangles a build takes: all (the opaque ones, then the see-through ones after them),
+// only the opaque ones, or only the see-through ones.
+enum class SceneParts { kAll, kOpaque, kSeeThrough };
+
 // Builds the triangles of the collected objects; with owners, records the object of each
 // triangle and skips the see-through ones (the pick), without lighting.
 static void BuildScene(const sCamera& cam, const std::vector<sObject*>& objects, RasterBatch* batch,
-                       std::vector<sObject*>* owners) {
+                       std::vector<sObject*>* owners, SceneParts parts = SceneParts::kAll) {
     LightSet lights = GatherLights(cam);
     float specular = cam.m_bSpecular ? cam.m_fSpecular : 0;
     std::vector<RasterTriangle> blended;
     std::vector<Vector3> pos, nrm;
     for (sObject* object : objects) {
         const sGeometry& g = *object->m_pGeometry;
+        if (parts == SceneParts::kSeeThrough) {
+            bool any = false;
+            for (const sMaterial* m : g.m_Materials) any = any || DescribeMaterial(m).blended;
+            if (!any) continue;
+        }
         Transform3D toView;
         MatrixProductWithTranspose(&toView, cam.m_tView, object->m_tWorld);
         pos.resize(g.m_Vertices.size());
@@ -294,6 +303,8 @@ static void BuildScene(const sCamera& cam, const std::vector<sObject*>& objects,
         for (const sTriangle& t : g.m_Triangles) {
             const MaterialState& m = t.material < states.size() ? states[t.material] : plain;
             if (owners && m.blended) continue;
+            if ((parts == SceneParts::kOpaque && m.blended) || (parts == SceneParts::kSeeThrough && !m.blended))
+                continue;
             ViewVertex v[3];
             for (int k = 0; k < 3; k++) {
                 uint32_t idx = t.index[k];
@@ -309,7 +320,7 @@ static void BuildScene(const sCamera& cam, const std::vector<sObject*>& objects,
             int flags = RASTER_DEPTH_TEST | (m.blended ? RASTER_BLEND : RASTER_DEPTH_WRITE);
             if (m.texture && (m.texture->GetFlags() & TEXTURE_CLAMP)) flags |= RASTER_CLAMP;
             int texture = owners ? -1 : batch->UseTexture(m.texture);
-            if (m.blended && !owners) {
+            if (m.blended && !owners && parts == SceneParts::kAll) {
                 // See-through triangles are drawn after the opaque ones, in their own order.
                 RasterBatch side;
                 side.textures = batch->textures;
@@ -338,7 +349,8 @@ static void PushTransform(std::vector<uint32_t>* key, const Transform3D& t) {
     PushFloat(key, t.m_vPosition.x), PushFloat(key, t.m_vPosition.y), PushFloat(key, t.m_vPosition.z);
 }
 
-static std::vector<uint32_t> FrameKey(const sCamera& cam, const std::vector<sObject*>& objects) {
+// What every render of the camera depends on: its view and its lights.
+static std::vector<uint32_t> FrameKeyHead(const sCamera& cam) {
     std::vector<uint32_t> key;
     key.push_back(0x52454E44); // marks a scene render
     key.push_back((uint32_t)cam.m_iViewLeft), key.push_back((uint32_t)cam.m_iViewTop);
@@ -354,17 +366,19 @@ static std::vector<uint32_t> FrameKey(const sCamera& cam, const std::vector<sObj
                         lights.colour[i].y, lights.colour[i].z})
             PushFloat(&key, f);
     }
-    for (const sObject* o : objects) {
-        key.push_back(o->m_pGeometry->m_uSerial);
-        PushTransform(&key, o->m_tWorld);
-        for (const sMaterial* m : o->m_pGeometry->m_Materials) {
-            key.push_back(m->m_dwDiffuse), key.push_back(m->m_dwSpecular), key.push_back(m->m_dwEmissive);
-            PushFloat(&key, m->m_fPower);
-            key.push_back(m->m_dwFlags);
-            key.push_back(m->m_pTexture ? m->m_pTexture->GetSerial() : 0);
-        }
-    }
     return key;
+}
+
+// What an object's triangles depend on: its geometry, place and materials.
+static void PushObjectKey(std::vector<uint32_t>* key, const sObject* o) {
+    key->push_back(o->m_pGeometry->m_uSerial);
+    PushTransform(key, o->m_tWorld);
+    for (const sMaterial* m : o->m_pGeometry->m_Materials) {
+        key->push_back(m->m_dwDiffuse), key->push_back(m->m_dwSpecular), key->push_back(m->m_dwEmissive);
+        PushFloat(key, m->m_fPower);
+        key->push_back(m->m_dwFlags);
+        key->push_back(m->m_pTexture ? m->m_pTexture->GetSerial() : 0);
+    }
 }
 
 // ---- render, clear, pick
@@ -388,14 +402,35 @@ void sCamera::Render() {
             world->Render(this);
         }
     }
-    std::vector<uint32_t> key = FrameKey(*this, m_Collected);
+    // Each object's opaque triangles are a command of their own, so that a frame in which one
+    // object changed starts from the target as the objects before it left it (the renderer keeps
+    // that) and reuses their triangles; the see-through triangles of all the objects follow as
+    // the last command. The triangles and their order are those of one batch of the whole scene.
+    RECT rect = GetCameraRect(this);
+    const std::vector<uint32_t> head = FrameKeyHead(*this);
+    std::vector<sObject*> one(1);
+    for (sObject* object : m_Collected) {
+        one[0] = object;
+        std::vector<uint32_t> key = head;
+        PushObjectKey(&key, object);
+        std::shared_ptr<const RasterBatch> batch = FindQueuedBatch(key);
+        if (!batch) {
+            auto built = std::make_shared<RasterBatch>();
+            BuildScene(*this, one, built.get(), nullptr, SceneParts::kOpaque);
+            batch = built;
+        }
+        if (!batch->triangles.empty()) QueueBatch(rect, std::move(key), batch, false);
+    }
+    std::vector<uint32_t> key = head;
+    for (const sObject* object : m_Collected) PushObjectKey(&key, object);
+    key.push_back(0x42454E44); // marks the see-through part
     std::shared_ptr<const RasterBatch> batch = FindQueuedBatch(key);
     if (!batch) {
         auto built = std::make_shared<RasterBatch>();
-        BuildScene(*this, m_Collected, built.get(), nullptr);
+        BuildScene(*this, m_Collected, built.get(), nullptr, SceneParts::kSeeThrough);
         batch = built;
     }
-    QueueBatch(GetCameraRect(this), std::move(key), batch, false);
+    if (!batch->triangles.empty()) QueueBatch(rect, std::move(key), batch, false);
     m_Collected.clear();
 }
 

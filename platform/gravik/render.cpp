@@ -2,6 +2,7 @@
 #include "platform/gravik/render.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <sched.h>
 
 // ---- state
 
@@ -33,6 +36,16 @@ static std::vector<FrameCommand> s_Pending;  // the frame being built
 static std::vector<FrameCommand> s_Executed; // the frame whose result is in the target
 static bool s_bExecutedValid = false;
 static int s_iRasterisedFrames = 0;
+// The target as it stood after the first commands of a frame (a self-contained prefix, such as
+// the clear and the background picture): a later frame that starts with the same commands starts
+// from this copy and draws only the rest. Only the prefix's rectangle is kept.
+struct PrefixSnapshot {
+    std::vector<FrameCommand> prefix;
+    RECT rect = {0, 0, 0, 0};
+    std::vector<uint32_t> pixels;
+    std::vector<float> depth;
+};
+static PrefixSnapshot s_Snapshot;
 // The thread that made the target: the only one that drives its frames.
 static std::atomic<std::thread::id> s_DrivingThread{};
 
@@ -129,8 +142,13 @@ private:
 static cRenderWorkers s_Workers;
 static int s_iThreadCount = 0; // 0: not chosen yet
 
+// One band per processor the program may run on (its affinity, not the machine's count): more
+// bands than processors only take turns on them.
 static int DefaultThreadCount() {
-    unsigned n = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    unsigned n = sched_getaffinity(0, sizeof(set), &set) == 0 ? (unsigned)CPU_COUNT(&set)
+                                                             : std::thread::hardware_concurrency();
     return (int)std::clamp(n ? n : 1u, 1u, 8u);
 }
 
@@ -155,6 +173,7 @@ bool CreateRenderTarget(int width, int height) {
     s_Pending.clear();
     s_Executed.clear();
     s_bExecutedValid = false;
+    s_Snapshot = {};
     s_iRasterisedFrames = 0;
     s_Workers.Start(GetRenderThreadCount());
     return true;
@@ -166,6 +185,7 @@ void DestroyRenderTarget() {
     s_Pending.clear();
     s_Executed.clear();
     s_bExecutedValid = false;
+    s_Snapshot = {};
     std::vector<uint32_t>().swap(s_Pixels);
     std::vector<float>().swap(s_Depth);
     s_Target = {0, 0, 0, nullptr, nullptr};
@@ -281,7 +301,7 @@ static inline int WrapCoord(int i, int n, bool clamp) {
 }
 
 // The texel under (u, v), filtered between its four neighbours.
-static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
+__attribute__((always_inline)) static inline uint32_t FetchTexel(const sImage& img, float u, float v, bool clamp) {
     float fx = u * img.width - 0.5f, fy = (1.0f - v) * img.height - 0.5f;
     int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     uint32_t wx = (uint32_t)((fx - x0) * 256.0f), wy = (uint32_t)((fy - y0) * 256.0f);
@@ -332,6 +352,61 @@ bool RasterTriangleCovers(const RasterTriangle& t, int x, int y, float* invZ) {
     return true;
 }
 
+// One row of a triangle, from pixel xs to xe, with the raster state fixed at compile time so
+// that the loop carries no test of it. q holds the planes' values at xs's centre.
+template <bool kTexture, bool kDepthTest, bool kDepthWrite, bool kBlend, bool kClamp>
+static void DrawRow(const sImage* img, const float (*P)[3], float q[8], uint32_t* pixel, float* depth, int xs,
+                    int xe) {
+    float dq[8];
+    for (int k = 0; k < 8; k++) dq[k] = P[k][0];
+    for (int x = xs; x < xe; x++) {
+        float invZ = q[0];
+        if (!kDepthTest || invZ >= depth[x]) {
+            float s = q[7] * 255.0f, b, g, r;
+            uint32_t alpha = 255;
+            if constexpr (kTexture) {
+                float z = 1.0f / invZ;
+                uint32_t texel = FetchTexel(*img, q[1] * z, q[2] * z, kClamp);
+                b = (float)(texel & 0xFF) * q[5] + s;
+                g = (float)((texel >> 8) & 0xFF) * q[4] + s;
+                r = (float)((texel >> 16) & 0xFF) * q[3] + s;
+                alpha = texel >> 24;
+            } else {
+                b = 255.0f * q[5] + s;
+                g = 255.0f * q[4] + s;
+                r = 255.0f * q[3] + s;
+            }
+            if constexpr (kBlend) {
+                float a = std::clamp((float)alpha / 255.0f * q[6], 0.0f, 1.0f);
+                uint32_t d = pixel[x];
+                b = b * a + (float)(d & 0xFF) * (1 - a);
+                g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
+                r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
+            }
+            pixel[x] = ToChannel(b) | ToChannel(g) << 8 | ToChannel(r) << 16 | 0xFF000000u;
+            if constexpr (kDepthWrite) depth[x] = invZ;
+        }
+        for (int k = 0; k < 8; k++) q[k] += dq[k];
+    }
+}
+
+using RowDrawer = void (*)(const sImage*, const float (*)[3], float[8], uint32_t*, float*, int, int);
+
+template <int kState>
+static void DrawRowOf(const sImage* img, const float (*P)[3], float q[8], uint32_t* pixel, float* depth, int xs,
+                      int xe) {
+    DrawRow<(kState & 1) != 0, (kState & 2) != 0, (kState & 4) != 0, (kState & 8) != 0, (kState & 16) != 0>(
+        img, P, q, pixel, depth, xs, xe);
+}
+
+template <int... kStates>
+static constexpr std::array<RowDrawer, sizeof...(kStates)> MakeRowDrawers(std::integer_sequence<int, kStates...>) {
+    return {DrawRowOf<kStates>...};
+}
+
+// The row loop for each raster state: texture, depth test, depth write, blend, clamp.
+static constexpr std::array<RowDrawer, 32> kRowDrawers = MakeRowDrawers(std::make_integer_sequence<int, 32>());
+
 static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, const RECT& rect, int y0,
                              int y1) {
     int top = std::max<int>({(int)rect.top, y0, (int)std::ceil(t.y[0] - 0.5f)});
@@ -339,8 +414,9 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
     if (top >= bottom) return;
     int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, s_Target.width);
     const sImage* img = t.texture >= 0 ? &(*batch.textures[t.texture])[t.level] : nullptr;
-    bool depthTest = t.flags & RASTER_DEPTH_TEST, depthWrite = t.flags & RASTER_DEPTH_WRITE;
-    bool blend = t.flags & RASTER_BLEND, clamp = t.flags & RASTER_CLAMP;
+    int state = (img ? 1 : 0) | (t.flags & RASTER_DEPTH_TEST ? 2 : 0) | (t.flags & RASTER_DEPTH_WRITE ? 4 : 0) |
+                (t.flags & RASTER_BLEND ? 8 : 0) | (t.flags & RASTER_CLAMP ? 16 : 0);
+    RowDrawer drawRow = kRowDrawers[state];
     const float(*P)[3] = t.plane;
     for (int y = top; y < bottom; y++) {
         float yc = y + 0.5f, xa, xb;
@@ -348,52 +424,22 @@ static void DrawTriangleBand(const RasterBatch& batch, const RasterTriangle& t, 
         int xs = std::max(left, (int)std::ceil(xa - 0.5f)), xe = std::min(right, (int)std::ceil(xb - 0.5f));
         if (xs >= xe) continue;
         float xc = xs + 0.5f;
-        float q[8], dq[8];
-        for (int k = 0; k < 8; k++) {
-            q[k] = P[k][0] * xc + P[k][1] * yc + P[k][2];
-            dq[k] = P[k][0];
-        }
-        uint32_t* pixel = &s_Target.pixels[(size_t)y * s_Target.stride];
-        float* depth = &s_Target.depth[(size_t)y * s_Target.stride];
-        for (int x = xs; x < xe; x++) {
-            float invZ = q[0];
-            if (!depthTest || invZ >= depth[x]) {
-                float s = q[7] * 255.0f, b, g, r;
-                uint32_t alpha = 255;
-                if (img) {
-                    float z = 1.0f / invZ;
-                    uint32_t texel = FetchTexel(*img, q[1] * z, q[2] * z, clamp);
-                    b = (float)(texel & 0xFF) * q[5] + s;
-                    g = (float)((texel >> 8) & 0xFF) * q[4] + s;
-                    r = (float)((texel >> 16) & 0xFF) * q[3] + s;
-                    alpha = texel >> 24;
-                } else {
-                    b = 255.0f * q[5] + s;
-                    g = 255.0f * q[4] + s;
-                    r = 255.0f * q[3] + s;
-                }
-                if (blend) {
-                    float a = std::clamp((float)alpha / 255.0f * q[6], 0.0f, 1.0f);
-                    uint32_t d = pixel[x];
-                    b = b * a + (float)(d & 0xFF) * (1 - a);
-                    g = g * a + (float)((d >> 8) & 0xFF) * (1 - a);
-                    r = r * a + (float)((d >> 16) & 0xFF) * (1 - a);
-                }
-                pixel[x] = ToChannel(b) | ToChannel(g) << 8 | ToChannel(r) << 16 | 0xFF000000u;
-                if (depthWrite) depth[x] = invZ;
-            }
-            for (int k = 0; k < 8; k++) q[k] += dq[k];
-        }
+        float q[8];
+        for (int k = 0; k < 8; k++) q[k] = P[k][0] * xc + P[k][1] * yc + P[k][2];
+        drawRow(img, P, q, &s_Target.pixels[(size_t)y * s_Target.stride], &s_Target.depth[(size_t)y * s_Target.stride],
+                xs, xe);
     }
 }
 
 // Rows go to the workers in interleaved strips, so that a busy part of the picture is shared.
 constexpr int kRasterStripRows = 8;
 
-static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int bands) {
+// Draws commands [first, last) of the list on the band's rows.
+static void ExecuteBand(const std::vector<FrameCommand>& list, size_t first, size_t last, int band, int bands) {
     for (int y0 = band * kRasterStripRows; y0 < s_Target.height; y0 += bands * kRasterStripRows) {
         int y1 = std::min(s_Target.height, y0 + kRasterStripRows);
-        for (const FrameCommand& c : list) {
+        for (size_t i = first; i < last; i++) {
+            const FrameCommand& c = list[i];
             if (c.isClear) {
                 ClearBand(c, y0, y1);
                 continue;
@@ -401,6 +447,26 @@ static void ExecuteBand(const std::vector<FrameCommand>& list, int band, int ban
             for (const RasterTriangle& t : c.batch->triangles) {
                 if (t.y[2] < y0 - 1 || t.y[0] > y1 + 1) continue;
                 DrawTriangleBand(*c.batch, t, c.rect, y0, y1);
+            }
+        }
+    }
+}
+
+// Copies the snapshot's rectangle between the target and the snapshot on the band's rows (into
+// the snapshot when save, back to the target otherwise).
+static void CopySnapshotBand(PrefixSnapshot& snapshot, bool save, int band, int bands) {
+    const RECT& r = snapshot.rect;
+    size_t width = (size_t)(r.right - r.left);
+    for (int y0 = band * kRasterStripRows; y0 < s_Target.height; y0 += bands * kRasterStripRows) {
+        int top = std::max<int>(y0, r.top), bottom = std::min<int>(y0 + kRasterStripRows, r.bottom);
+        for (int y = top; y < bottom; y++) {
+            size_t at = (size_t)y * s_Target.stride + r.left, kept = (size_t)(y - r.top) * width;
+            if (save) {
+                std::memcpy(&snapshot.pixels[kept], &s_Target.pixels[at], width * sizeof(uint32_t));
+                std::memcpy(&snapshot.depth[kept], &s_Target.depth[at], width * sizeof(float));
+            } else {
+                std::memcpy(&s_Target.pixels[at], &snapshot.pixels[kept], width * sizeof(uint32_t));
+                std::memcpy(&s_Target.depth[at], &snapshot.depth[kept], width * sizeof(float));
             }
         }
     }
@@ -421,13 +487,14 @@ static bool SameCommand(const FrameCommand& a, const FrameCommand& b) {
 // True when the list's result does not depend on what the target held before: its first
 // command paints every pixel of the one rectangle all its commands draw in, and the depth
 // buffer is cleared there before any depth-tested drawing.
-static bool IsSelfContained(const std::vector<FrameCommand>& list) {
-    if (list.empty()) return false;
+static bool IsSelfContained(const std::vector<FrameCommand>& list, size_t count) {
+    if (count == 0 || count > list.size()) return false;
     const FrameCommand& first = list[0];
     bool painted = first.isClear ? (first.mask & CLEAR_COLOUR) != 0 : first.coversRect;
     if (!painted) return false;
     bool depthCleared = first.isClear && (first.mask & CLEAR_DEPTH);
-    for (const FrameCommand& c : list) {
+    for (size_t i = 0; i < count; i++) {
+        const FrameCommand& c = list[i];
         if (!SameRect(c.rect, first.rect)) return false;
         if (c.isClear) {
             if (c.mask & CLEAR_DEPTH) depthCleared = true;
@@ -473,6 +540,22 @@ std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& 
     return nullptr;
 }
 
+// The number of leading commands two lists share.
+static size_t CommonPrefix(const std::vector<FrameCommand>& a, const std::vector<FrameCommand>& b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && SameCommand(a[n], b[n])) n++;
+    return n;
+}
+
+// Whether the first n commands draw something beyond clearing, depend on nothing drawn before
+// them, and so can be kept as a snapshot.
+static bool IsKeepablePrefix(const std::vector<FrameCommand>& list, size_t n) {
+    if (n == 0 || n >= list.size()) return false;
+    bool draws = false;
+    for (size_t i = 0; i < n; i++) draws = draws || !list[i].isClear;
+    return draws && IsSelfContained(list, n);
+}
+
 void FlushFrame() {
     if (!HasRenderTarget()) return;
     CHECK_DRIVING_THREAD();
@@ -480,15 +563,41 @@ void FlushFrame() {
     // The workers read the frame's own list; the queue starts the next one afresh.
     std::vector<FrameCommand> frame;
     frame.swap(s_Pending);
-    bool repeat = s_bExecutedValid && SameList(frame, s_Executed) && IsSelfContained(frame);
+    bool repeat = s_bExecutedValid && SameList(frame, s_Executed) && IsSelfContained(frame, frame.size());
     if (!repeat) {
         int bands = s_Workers.Bands();
-        // Returns once every band is drawn: no worker holds the list after this.
-        s_Workers.Run([&](int band) { ExecuteBand(frame, band, bands); });
+        size_t kept = s_Snapshot.prefix.size();
+        if (kept && kept < frame.size() && CommonPrefix(frame, s_Snapshot.prefix) == kept) {
+            // The frame starts as the snapshot's did: restore it and draw the rest.
+            s_Workers.Run([&](int band) {
+                CopySnapshotBand(s_Snapshot, false, band, bands);
+                ExecuteBand(frame, kept, frame.size(), band, bands);
+            });
+        } else {
+            // The commands this frame shares with the one before are likely to come again: keep
+            // the target as it stands after them, while drawing.
+            size_t shared = CommonPrefix(frame, s_Executed);
+            if (IsKeepablePrefix(frame, shared)) {
+                s_Snapshot.prefix.assign(frame.begin(), frame.begin() + (ptrdiff_t)shared);
+                s_Snapshot.rect = frame[0].rect;
+                size_t area = (size_t)std::max<LONG>(0, s_Snapshot.rect.right - s_Snapshot.rect.left) *
+                              (size_t)std::max<LONG>(0, s_Snapshot.rect.bottom - s_Snapshot.rect.top);
+                s_Snapshot.pixels.resize(area);
+                s_Snapshot.depth.resize(area);
+                s_Workers.Run([&](int band) {
+                    ExecuteBand(frame, 0, shared, band, bands);
+                    CopySnapshotBand(s_Snapshot, true, band, bands);
+                    ExecuteBand(frame, shared, frame.size(), band, bands);
+                });
+            } else {
+                // Returns once every band is drawn: no worker holds the list after this.
+                s_Workers.Run([&](int band) { ExecuteBand(frame, 0, frame.size(), band, bands); });
+            }
+        }
         s_iRasterisedFrames++;
     }
     // A list that depends on the earlier content cannot be compared with later frames.
-    s_bExecutedValid = IsSelfContained(frame);
+    s_bExecutedValid = IsSelfContained(frame, frame.size());
     s_Executed.swap(frame);
     // The earlier frame's storage serves the next one.
     frame.clear();

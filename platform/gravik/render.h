@@ -94,7 +94,11 @@ void QueueClear(const RECT& rect, DWORD mask, DWORD colour, float z);
 void QueueBatch(const RECT& rect, std::vector<uint32_t> key, std::shared_ptr<const RasterBatch> batch,
                 bool coversRect);
 std::shared_ptr<const RasterBatch> FindQueuedBatch(const std::vector<uint32_t>& key);
-// Draws what is queued (unless it repeats the frame in the target) and starts a new list.
+// Draws what is queued (unless it repeats the frame in the target) and starts a new list. The
+// target after the first commands a frame shares with the one before (when they depend on
+// nothing drawn earlier, like the clear and the background picture) is kept, and a later frame
+// starting with them starts from that copy: what was drawn into the target by other means
+// between two different frames is painted over there.
 void FlushFrame();
 // Frames rasterised since the target was made (tests and the benchmark watch it).
 int GetRasterisedFrameCount();

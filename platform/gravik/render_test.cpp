@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -261,6 +262,110 @@ TEST(RenderTest, FramesQueuedOneAfterAnotherAreEachDrawnWhole) {
     EXPECT_EQ(GetRasterisedFrameCount(), 120);
     DestroyRenderTarget();
     SetRenderThreadCount(8);
+}
+
+namespace {
+// A frame over a fixed start (a clear, a gradient covering the view, a depth-tested quad) and a
+// quad that moves with the frame, blended over what lies beneath and depth-tested against it.
+constexpr int kPrefixSide = 96;
+
+std::shared_ptr<RasterBatch> QuadBatch(float left, float top, float right, float bottom, float invZ, float alpha,
+                                       int flags, float r0, float r1) {
+    auto batch = std::make_shared<RasterBatch>();
+    RasterVertex quad[4] = {{left, top, invZ, 0, 0, r0, 0.3f, 0.6f, alpha, 0},
+                            {right, top, invZ, 0, 0, r1, 0.5f, 0.2f, alpha, 0},
+                            {right, bottom, invZ, 0, 0, r1, 0.9f, 0.4f, alpha, 0.1f},
+                            {left, bottom, invZ, 0, 0, r0, 0.1f, 0.8f, alpha, 0}};
+    RasterVertex a[3] = {quad[0], quad[1], quad[2]}, z[3] = {quad[0], quad[2], quad[3]};
+    batch->AddTriangle(a, flags, -1);
+    batch->AddTriangle(z, flags, -1);
+    return batch;
+}
+
+void QueuePrefixFrame(int position, bool withClear) {
+    RECT all = {0, 0, kPrefixSide, kPrefixSide};
+    if (withClear) QueueClear(all, CLEAR_COLOUR | CLEAR_DEPTH, 0x203040FFu, 0);
+    float side = (float)kPrefixSide;
+    QueueBatch(all, {1}, QuadBatch(0, 0, side, side, 1, 1, 0, 0.1f, 0.9f), true);
+    QueueBatch(all, {2}, QuadBatch(20, 10, 70, 60, 2, 1, RASTER_DEPTH_TEST | RASTER_DEPTH_WRITE, 0.7f, 0.2f),
+               false);
+    float x = (float)(position * 13 % 50);
+    QueueBatch(all, {3, (uint32_t)position},
+               QuadBatch(x, x / 2, x + 40, x / 2 + 45, 1.5f, 0.6f,
+                         RASTER_DEPTH_TEST | RASTER_DEPTH_WRITE | RASTER_BLEND, 0.9f, 0.4f),
+               false);
+}
+
+std::vector<uint32_t> TargetPixels() {
+    const RenderTarget* t = GetRenderTarget();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < t->height; y++)
+        pixels.insert(pixels.end(), t->pixels + (size_t)y * t->stride, t->pixels + (size_t)y * t->stride + t->width);
+    return pixels;
+}
+
+// The frame drawn alone on a new target.
+std::vector<uint32_t> FrameDrawnAlone(int position, bool withClear) {
+    EXPECT_TRUE(CreateRenderTarget(kPrefixSide, kPrefixSide));
+    QueuePrefixFrame(position, withClear);
+    FlushFrame();
+    std::vector<uint32_t> pixels = TargetPixels();
+    DestroyRenderTarget();
+    return pixels;
+}
+} // namespace
+
+// Frames that share their first commands start from what those commands drew in an earlier
+// frame: each is still the frame drawn alone, whichever frame came before, on any band count.
+TEST(RenderTest, FramesSharingTheirStartAreTheFramesDrawnAlone) {
+    const int sequence[] = {0, 1, 0, 2, 2, 3, 1, 4, 0};
+    std::vector<std::vector<uint32_t>> alone;
+    for (int position = 0; position < 5; position++) alone.push_back(FrameDrawnAlone(position, true));
+    for (int threads : {1, 3, 8}) {
+        SetRenderThreadCount(threads);
+        ASSERT_TRUE(CreateRenderTarget(kPrefixSide, kPrefixSide));
+        for (const int& position : sequence) {
+            QueuePrefixFrame(position, true);
+            FlushFrame();
+            ASSERT_EQ(TargetPixels(), alone[position]) << "position " << position << ", " << threads << " bands";
+            // Something drawn into the target between two different frames is painted over by
+            // the second (a repeated frame is not drawn again).
+            if (&position + 1 != std::end(sequence) && *(&position + 1) != position) {
+                RenderTarget* t = const_cast<RenderTarget*>(GetRenderTarget());
+                t->pixels[5 * t->stride + 5] = 0xFFFFFFFFu;
+                t->depth[8 * t->stride + 15] = 100.0f;
+            }
+        }
+        DestroyRenderTarget();
+    }
+    SetRenderThreadCount(8);
+    EXPECT_NE(alone[0], alone[1]) << "the moving quad changes the picture";
+}
+
+// Without a clear the start depends on the depth the target held (the depth-tested quad), so it
+// is drawn anew each time: a frame drawn twice over a target left as it was is drawn alike.
+TEST(RenderTest, AStartThatDependsOnTheTargetIsDrawnAnewEachFrame) {
+    ASSERT_TRUE(CreateRenderTarget(kPrefixSide, kPrefixSide));
+    QueuePrefixFrame(0, false);
+    FlushFrame();
+    QueuePrefixFrame(1, false);
+    FlushFrame();
+    RenderTarget* t = const_cast<RenderTarget*>(GetRenderTarget());
+    // A near depth over the fixed quad's place hides it from the next frame.
+    for (int y = 10; y < 60; y++)
+        for (int x = 20; x < 70; x++) t->depth[(size_t)y * t->stride + x] = 50.0f;
+    QueuePrefixFrame(0, false);
+    FlushFrame();
+    std::vector<uint32_t> hidden = TargetPixels();
+    DestroyRenderTarget();
+    ASSERT_TRUE(CreateRenderTarget(kPrefixSide, kPrefixSide));
+    t = const_cast<RenderTarget*>(GetRenderTarget());
+    for (int y = 10; y < 60; y++)
+        for (int x = 20; x < 70; x++) t->depth[(size_t)y * t->stride + x] = 50.0f;
+    QueuePrefixFrame(0, false);
+    FlushFrame();
+    EXPECT_EQ(hidden, TargetPixels());
+    DestroyRenderTarget();
 }
 
 #ifndef NDEBUG

@@ -7,7 +7,7 @@
 #include "core/game_registry.h"
 #include "platform/win32/user.h"
 #include "play/commented_games.h"
-#include "view/rooms.h"
+#include "shell/room_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CGame* game = [] {

@@ -1,0 +1,16 @@
+// The lobby's commands: the table the entry fills at start-up.
+#include "shell/lobby_commands.h"
+
+namespace {
+
+LobbyCommands s_Commands;
+
+} // namespace
+
+void RegisterLobbyCommands(const LobbyCommands& commands) {
+    s_Commands = commands;
+}
+
+const LobbyCommands& GetLobbyCommands() {
+    return s_Commands;
+}
