@@ -4,6 +4,8 @@
 // a kick and the host's loss bring the wizard back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -89,14 +91,23 @@ protected:
     // The child hosts "T" for two; this process's wizard lists it and joins; the host's id of
     // this process's player.
     std::string JoinTheHostedGame(CChildPeer& host) {
+        // A name of this test's own: tests of other processes may host LAN games at the same time.
+        std::string name = "T" + std::to_string(getpid());
         EXPECT_EQ(host.Command("name Ana"), "OK 00000000");
-        EXPECT_EQ(host.Command("host " + GuidText(kLanApplicationGuid) + " 2519 2 T " + HostSettings(0)), "OK 00000000");
+        EXPECT_EQ(host.Command("host " + GuidText(kLanApplicationGuid) + " 2519 2 " + name + " " + HostSettings(0)),
+                  "OK 00000000");
         StartNetworkSession(kNetworkLocal);
         EXPECT_TRUE(g_bNetActive);
-        EXPECT_TRUE(Run([&] { return Wizard() && Lines(GetDlgItem(Wizard(), kGamesList)) ==
-                                                  std::vector<std::string>{"T (1/2) (Standard)"}; }))
-            << "the hosted game is listed";
-        SendMessageA(GetDlgItem(Wizard(), kGamesList), LB_SETCURSEL, 0, 0);
+        std::string line = name + " (1/2) (Standard)";
+        int index = -1;
+        EXPECT_TRUE(Run([&] {
+            if (!Wizard()) return false;
+            std::vector<std::string> lines = Lines(GetDlgItem(Wizard(), kGamesList));
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i] == line) index = static_cast<int>(i);
+            return index >= 0;
+        })) << "the hosted game is listed";
+        SendMessageA(GetDlgItem(Wizard(), kGamesList), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         SendMessageA(Wizard(), WM_COMMAND, MAKEWPARAM(kGamesJoin, BN_CLICKED), 0);
         EXPECT_TRUE(Run([&] { return Staging() != nullptr; })) << "joined: the staging area";
         size_t at = 0;
