@@ -129,6 +129,24 @@ TEST_F(PeerProtocolTest, AFirstRackOutOfOrderOrRepeatedIsIgnored) {
     EXPECT_EQ(net.Game(2)->m_Bag.m_nTilesLeft, TilesOfTheRules() - 7);
 }
 
+TEST_F(PeerProtocolTest, AtTheSetUpRecordsOfAnEarlierGameGoButTheHostsFirstRackStays) {
+    NetworkOfMachines net(2, kGameClassic);
+    auto* client = net.Session(1);
+    // Before the client's set-up: a move left from an earlier game and the host's first rack.
+    std::vector<uint8_t> stale = MoveBytes(GAME_MSGID_MOVE, 0, 2, "cab", "abcdefg");
+    client->RouteReceived(stale.data(), kMovePacketSize, 0, &client->m_Inbox);
+    std::vector<uint8_t> rack = MoveBytes(GAME_MSGID_FIRSTRACK, 0, 0, "", "aeiorst");
+    client->RouteReceived(rack.data(), kMovePacketSize, 0, &client->m_Inbox);
+    net.Activate(1);
+    client->m_nConnectAnswer = kConnectReady;
+    client->Step(nullptr);
+    EXPECT_TRUE(client->m_Inbox.IsEmpty());
+    EXPECT_EQ(client->m_nRacksKnown, 1) << "the host's rack is taken";
+    EXPECT_EQ(std::string(net.Game(1)->PlayerAt(1)->m_Rack, 7), "aeiorst");
+    PopReceivedMove();
+    EXPECT_FALSE(g_bReceivedMove) << "the earlier game's move is gone";
+}
+
 // ---- Moves, tops, relay and chat
 
 TEST_F(PeerProtocolTest, AClientsMoveReachesTheHostAndThroughItTheOtherClient) {
