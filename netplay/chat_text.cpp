@@ -9,7 +9,17 @@ int AddListLine(HWND list, const char* text, LPARAM itemData) {
     LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (index < 0) return -1;
     SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), itemData);
-    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    // Into view: the list scrolls only as far as the line needs.
+    RECT client;
+    GetClientRect(list, &client);
+    LRESULT height = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    LRESULT rows = height > 0 ? (client.bottom - client.top) / height : 1;
+    if (rows < 1) rows = 1;
+    if (index < top)
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    else if (index >= top + rows)
+        SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(index - rows + 1), 0);
     return static_cast<int>(index);
 }
 

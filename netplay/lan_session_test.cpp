@@ -14,9 +14,22 @@
 #include "netplay/network_front.h"
 #include "netplay/netplay_test_support.h"
 #include "platform/dplay8/peer_test_support.h"
+#include "platform/skinlor/skinlor.h"
 #include "platform/win32/registry.h"
+#include "platform/display/display.h"
 
 namespace {
+
+// A picture of the screen, or of one window, in the build's e2e folder.
+void SavePng(const std::string& name, HWND window = nullptr) {
+    std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
+    std::filesystem::create_directories(folder);
+    UserComposeScreen();
+    RECT area;
+    bool part = window != nullptr && GetWindowRect(window, &area);
+    std::string path = (folder / ("lan-" + name + ".png")).string();
+    EXPECT_TRUE(DisplaySavePng(path.c_str(), part ? &area : nullptr)) << path;
+}
 
 class LanSession : public net_test::NetFixture {
 protected:
@@ -196,6 +209,94 @@ TEST_F(LanSession, AHostedGameIsJoinedStagedStartedAndItsFirstRacksGo) {
     EXPECT_NE(host.log.WaitFor("RECEIVE", &at, 20000, {"data=1300000001000000"}), "") << "and again";
     EXPECT_TRUE(Run([&] { return session->m_iStep == eLaunchGame; }) || session->m_iStep == ePlaying);
     EXPECT_EQ(std::string(game->PlayerAt(1)->m_Rack, 7), "aeirstn") << "the host's rack";
+}
+
+// The create dialog's answer, given inside its modal loop: a name of this test's own, two
+// players, Standard; the dialog pictured first.
+std::string s_HostedName;
+void CALLBACK FillTheCreateDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA(nullptr, "Cr\xE9" "er Partie");
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, timer);
+    SetDlgItemTextA(dialog, kCreateName, s_HostedName.c_str());
+    SendDlgItemMessageA(dialog, kCreateCount, SKLR_MSG_SPIN_SET, 2, 0);
+    UpdateWindow(dialog);
+    SavePng("02-create", dialog);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST_F(LanSession, AGameHostedHereIsJoinedByAnotherProcessStagedAndStarted) {
+    std::strcpy(GetCurrentUserRecord()->name, "Ana");
+    s_HostedName = "H" + std::to_string(getpid());
+    StartNetworkSession(kNetworkLocal);
+    ASSERT_TRUE(Run([&] { return Wizard() != nullptr && IsWindowVisible(Wizard()); }));
+    // The first search has begun and the dialog is drawn.
+    Run([&] { char t[32] = {}; GetDlgItemTextA(Wizard(), kGamesSearch, t, sizeof t); return std::string(t) == "Recherche..."; });
+    SavePng("01-wizard", Wizard());
+    SetTimer(nullptr, 0, 50, FillTheCreateDialog);
+    SendMessageA(Wizard(), WM_COMMAND, MAKEWPARAM(kGamesCreate, BN_CLICKED), 0);
+    ASSERT_TRUE(Run([&] { return Staging() != nullptr; })) << "hosted: the staging area";
+    EXPECT_EQ(Wizard(), nullptr);
+    EXPECT_EQ(g_Lan.wizard->MaxPlayers(), 2);
+
+    // Another process finds the game and joins it.
+    CChildPeer joiner;
+    EXPECT_EQ(joiner.Command("name Bob"), "OK 00000000");
+    EXPECT_EQ(joiner.Command("enum " + GuidText(kLanApplicationGuid) + " 2519"), "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
+    size_t at = 0;
+    std::string found = joiner.log.WaitFor("ENUM", &at, 20000, {"name=" + s_HostedName});
+    ASSERT_NE(found, "") << "the game answers the search";
+    EXPECT_EQ(Field(found, "cur"), "1");
+    EXPECT_EQ(Field(found, "max"), "2");
+    uint8_t settings[kGameSettingsSize];
+    WriteGameSettingsBytes(g_NetGameSettings, settings);
+    EXPECT_EQ(Field(found, "reserved"), Hex(settings, sizeof settings)) << "the game's settings travel with it";
+    joiner.Command("cancel");
+    EXPECT_EQ(joiner.Command("connect " + Field(found, "host") + " " + Field(found, "port") + " " +
+                             GuidText(kLanApplicationGuid) + " " + Field(found, "instance")),
+              "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
+    EXPECT_NE(joiner.log.WaitFor("RECEIVE", &at, 20000, {"data=0120010001000000"}), "") << "its slot";
+    EXPECT_TRUE(Run([&] {
+        return Lines(GetDlgItem(Staging(), kStagePlayerList)) ==
+               std::vector<std::string>{"Ana_0 (Pr\xEAt)", "Bob_1 (Pr\xEAt)"};
+    })) << "both players, ready";
+    uint8_t chat[kStageChatSize];
+    WriteStageChat("Bonjour Ana", chat);
+    EXPECT_EQ(joiner.Command("send 0 8 " + Hex(chat, sizeof chat)), "OK 00000000");
+    EXPECT_TRUE(Run([&] {
+        char box[512] = {};
+        GetDlgItemTextA(Staging(), kStageChatBox, box, sizeof box);
+        return std::string(box) == "<Bob> Bonjour Ana\r\n";
+    }));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(Staging(), kStageStart)));
+    SavePng("03-staging-host", Staging());
+
+    SendMessageA(Staging(), WM_COMMAND, MAKEWPARAM(kStageStart, BN_CLICKED), 0);
+    EXPECT_NE(joiner.log.WaitFor("RECEIVE", &at, 20000, {"data=06200100"}), "") << "the start";
+    CNetworkSession* session = g_pNetSession;
+    ASSERT_TRUE(Run([&] { return session->m_iPhase == 1; }));
+    EXPECT_EQ(session->m_bHost, 1);
+    EXPECT_EQ(session->m_iMyPlayerNumber, 0);
+    EXPECT_STREQ(session->m_aPlayers[1].name, "Bob_1");
+    std::string desc = joiner.Command("desc");
+    EXPECT_NE(desc.find(" 2 2 "), std::string::npos) << desc << ": nobody else joins";
+    EXPECT_NE(joiner.log.WaitFor("RECEIVE", &at, 20000, {"data=1300000000000000"}), "") << "the host's first rack";
+
+    // In the game, a chat line of the joiner's reaches the chat pane.
+    uint8_t line[kChatPacketSize];
+    WriteChatPacket(1, "Bonne partie !", line);
+    EXPECT_EQ(joiner.Command("send 0 40 " + Hex(line, sizeof line)), "OK 00000000");
+    HWND history = GetDlgItem(session->m_hChatDlg, kChatHistory);
+    EXPECT_TRUE(Run([&] {
+        char box[512] = {};
+        GetWindowTextA(history, box, sizeof box);
+        return std::string(box) == "<Bob_1> Bonne partie !\r\n";
+    }));
+    EXPECT_EQ(GetDlgItemInt(session->m_hChatDlg, kChatPlayerCount, nullptr, FALSE), 2u) << "the game's players";
+    ShowWindow(session->m_hChatDlg, SW_SHOW);
+    RedrawWindow(session->m_hChatDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Run([] { return true; });
+    SavePng("04-chat", session->m_hChatDlg);
 }
 
 TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {

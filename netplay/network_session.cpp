@@ -707,6 +707,8 @@ int CNetworkSession::Step(const MSG* message) {
             m_nRacksKnown = 0;
             m_nRackSends = game->m_nGameType == kGameDuplicate && m_iMyPlayerNumber != 0 ? 2 : 0;
         }
+        // The chat pane shows the game's number of players.
+        if (m_hChatDlg) PostMessageA(m_hChatDlg, WM_APP, 0, 0);
         m_pSendQueue->Clear();
         DiscardStaleRecords();
         StartBackground();
