@@ -71,7 +71,7 @@ CTestSession* StartTestSession(int players, int local) {
     session->m_iMyPlayerNumber = local;
     session->m_bHost = local == 0;
     for (int i = 0; i < players && i < kMaxNetPlayers; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "P%d", i + 1);
         session->m_aPlayers[i].name = DupString(name);
         session->m_aPlayers[i].index = i;
