@@ -97,7 +97,7 @@ public:
             s->m_iMyPlayerNumber = i;
             s->m_bHost = i == 0;
             for (int k = 0; k < players; ++k) {
-                char name[16];
+                char name[24];
                 std::snprintf(name, sizeof name, "Joueur%d", k);
                 s->m_aPlayers[k].name = DupString(name);
                 s->m_aPlayers[k].index = k;

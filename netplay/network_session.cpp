@@ -165,27 +165,15 @@ bool ValidNetGameSettings(const GameSettings& s) {
     return (s.language == 0 || s.language == 1) && mode && flags && timing && times;
 }
 
-// ---- The game's lock: the background thread changes the current game only under it, and the
-// main thread holds it around the turn step.
+// ---- The game's lock
 
-namespace {
+CGameLock::CGameLock() : m_pRegistry(GetGameRegistry()) {
+    if (m_pRegistry) EnterCriticalSection(&m_pRegistry->m_lock);
+}
 
-class CGameLock {
-public:
-    CGameLock() : m_pRegistry(GetGameRegistry()) {
-        if (m_pRegistry) EnterCriticalSection(&m_pRegistry->m_lock);
-    }
-    ~CGameLock() {
-        if (m_pRegistry) LeaveCriticalSection(&m_pRegistry->m_lock);
-    }
-    CGameLock(const CGameLock&) = delete;
-    CGameLock& operator=(const CGameLock&) = delete;
-
-private:
-    GameRegistry* m_pRegistry;
-};
-
-} // namespace
+CGameLock::~CGameLock() {
+    if (m_pRegistry) LeaveCriticalSection(&m_pRegistry->m_lock);
+}
 
 // ---- The nested lock of the user interface
 
@@ -690,6 +678,9 @@ int CNetworkSession::Step(const MSG* message) {
     if (m_iPhase == 0) {
         m_bStillHereOk = 0;
         int result = ConnectStep(message);
+        // A failed step has closed its transport; either way the caller ends the session once this
+        // returns, so nothing here touches the object afterwards.
+        if (result == kConnectFailed) m_iConnState = kConnFailed;
         if (result == kConnectQuit || result == kConnectFailed) return kConnectQuit;
         m_iConnState = static_cast<int16_t>(result);
         if (result != kConnectReady) return result;

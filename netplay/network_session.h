@@ -12,6 +12,7 @@
 #include "platform/win32/windows.h"
 
 class CGame;
+struct GameRegistry;
 
 // In-game steps.
 enum NetGameStep { eFirstRacks = 0, eLaunchGame = 1, ePlaying = 2, eMatchFinish = 3 };
@@ -167,6 +168,19 @@ protected:
     // One thread at a time dispatches queued records, so the order of the queue is the order
     // on the wire.
     CRITICAL_SECTION m_DispatchLock;
+};
+
+// The current game's lock (the game registry's critical section): the background thread changes
+// the game only under it, and the main thread holds it around the turn step.
+class CGameLock {
+public:
+    CGameLock();
+    ~CGameLock();
+    CGameLock(const CGameLock&) = delete;
+    CGameLock& operator=(const CGameLock&) = delete;
+
+private:
+    GameRegistry* m_pRegistry;
 };
 
 // ---- Session globals

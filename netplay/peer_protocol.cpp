@@ -19,23 +19,6 @@
 
 namespace {
 
-// The current game's lock (the game registry's): the background thread changes the game only
-// under it.
-class CGameLock {
-public:
-    CGameLock() : m_pRegistry(GetGameRegistry()) {
-        if (m_pRegistry) EnterCriticalSection(&m_pRegistry->m_lock);
-    }
-    ~CGameLock() {
-        if (m_pRegistry) LeaveCriticalSection(&m_pRegistry->m_lock);
-    }
-    CGameLock(const CGameLock&) = delete;
-    CGameLock& operator=(const CGameLock&) = delete;
-
-private:
-    GameRegistry* m_pRegistry;
-};
-
 class CSectionHold {
 public:
     explicit CSectionHold(CRITICAL_SECTION* section) : m_pSection(section) { EnterCriticalSection(section); }
@@ -201,7 +184,7 @@ void CNetworkSession::QueueRelay(const uint8_t* record, int length) {
     }
 }
 
-static bool AcceptFirstRack(CNetworkSession* session, CGame* game, const uint8_t* record) {
+static bool AcceptFirstRack(CGame* game, const uint8_t* record) {
     MovePacket packet;
     ReadMovePacket(record, &packet);
     char rack[kRackBufferSize];
@@ -219,9 +202,7 @@ static bool AcceptFirstRack(CNetworkSession* session, CGame* game, const uint8_t
         else
             std::memset(static_cast<void*>(&game->m_DuplicateTop), 0, sizeof game->m_DuplicateTop);
     }
-    bool taken = player->SetRackFromPeer(rack, tiles);
-    (void)session;
-    return taken;
+    return player->SetRackFromPeer(rack, tiles);
 }
 
 void CNetworkSession::DispatchGameMsg(uint8_t* record, int length) {
@@ -236,7 +217,7 @@ void CNetworkSession::DispatchGameMsg(uint8_t* record, int length) {
     case GAME_MSGID_FIRSTRACK:
         if (sender != m_nRacksKnown || !game) break;
         // A rack that does not fit the rules or the bag ends the game: the bags would differ.
-        if (!AcceptFirstRack(this, game, record)) {
+        if (!AcceptFirstRack(game, record)) {
             AbortUnderLock(game);
             break;
         }
