@@ -311,6 +311,22 @@ TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
     EXPECT_TRUE(g_bNetActive);
 }
 
+TEST_F(LanSession, TheHostLostInTheGameIsToldAndTheWizardComesBack) {
+    auto host = std::make_unique<CChildPeer>();
+    std::string us = JoinTheHostedGame(*host);
+    HostPlacesUs(*host, us);
+    EXPECT_EQ(host->Command("send 0 8 06200100"), "OK 00000000");
+    CNetworkSession* session = g_pNetSession;
+    ASSERT_TRUE(Run([&] { return session->m_iPhase == 1; }));
+    services::g_Shown.clear();
+    host.reset();
+    EXPECT_TRUE(Run([&] { return !services::g_Shown.empty(); }));
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(53)});
+    EXPECT_EQ(session->m_iPhase, 0) << "the game is left";
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr; })) << "the wizard, on a new peer";
+    EXPECT_TRUE(g_bNetActive);
+}
+
 TEST_F(LanSession, TheHostsLossInStagingIsToldAndTheWizardComesBack) {
     auto host = std::make_unique<CChildPeer>();
     std::string us = JoinTheHostedGame(*host);
