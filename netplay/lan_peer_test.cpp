@@ -275,6 +275,10 @@ TEST_F(LanPeerTest, PlayerRecordsTakeTheirNamesAndGoOnceWithOrWithoutAStagingAre
     peer.Destroy(0x500, DPNDESTROYPLAYERREASON_NORMAL);
     EXPECT_EQ(g_Lan.playerCount, 0);
     EXPECT_EQ(g_Lan.lastResult, 0) << "a normal leave is no loss";
+    // A staging area that has gone inactive still gives its reference back.
+    peer.Create(0x510, "Dan", 0);
+    Stage()->Deactivate();
+    peer.Destroy(0x510, DPNDESTROYPLAYERREASON_NORMAL);
     // Without a staging area: a reference it took goes with the handler's; none was taken, one
     // release frees the record (the sanitizers watch both).
     peer.Create(0x600, "Bob", 0);

@@ -188,9 +188,25 @@ void CNetStage::RemovePlayer(DPNID id) {
     if (changed) SendStageData();
 }
 
+// The reference the staging area took on a player's record goes with the player, also once the
+// staging area is inactive (else the record would never be freed).
+static void ReleaseStageReference(LanPlayerInfo* info) {
+    if (!info) return;
+    EnterCriticalSection(&g_Lan.lock);
+    bool held = info->stageRef;
+    info->stageRef = false;
+    LeaveCriticalSection(&g_Lan.lock);
+    if (held) ReleaseLanPlayer(info);
+}
+
 HRESULT CNetStage::MessageHandler(DWORD messageId, PVOID message) {
     if (!m_pPeer) return CO_E_NOTINITIALIZED;
-    if (!m_bActive || !message) return 0;
+    if (!message) return 0;
+    if (!m_bActive) {
+        if (messageId == DPN_MSGID_DESTROY_PLAYER)
+            ReleaseStageReference(static_cast<LanPlayerInfo*>(static_cast<DPNMSG_DESTROY_PLAYER*>(message)->pvPlayerContext));
+        return 0;
+    }
     switch (messageId) {
     case DPN_MSGID_CREATE_PLAYER: {
         auto* create = static_cast<DPNMSG_CREATE_PLAYER*>(message);
@@ -215,14 +231,7 @@ HRESULT CNetStage::MessageHandler(DWORD messageId, PVOID message) {
         if (destroy->dwReason == DPNDESTROYPLAYERREASON_CONNECTIONLOST && destroy->dpnidPlayer == m_dwHostId &&
             m_dwHostId != 0)
             m_hrResult = kLanHostLost;
-        auto* info = static_cast<LanPlayerInfo*>(destroy->pvPlayerContext);
-        if (info) {
-            EnterCriticalSection(&g_Lan.lock);
-            bool held = info->stageRef;
-            info->stageRef = false;
-            LeaveCriticalSection(&g_Lan.lock);
-            if (held) ReleaseLanPlayer(info);
-        }
+        ReleaseStageReference(static_cast<LanPlayerInfo*>(destroy->pvPlayerContext));
         return 0;
     }
     case DPN_MSGID_RECEIVE: {
