@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_tree.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
@@ -127,6 +128,9 @@ protected:
         services::SetCurrentRoom(kNoRoom);
         if (main) DestroyWindow(main);
         UnregisterGame(&game->m_Guid);
+        // The session's end stops the game mode, which gives the game a history.
+        if (game->m_pMoveTree) FreeMoveTree(game->m_pMoveTree);
+        game->m_pMoveTree = nullptr;
         delete game;
         play_services::Reset();
         ClockSetManual(FALSE);
