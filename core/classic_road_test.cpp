@@ -83,7 +83,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     // The human lays "cab" on the board grid through the centre and plays it.
     services::LayOnGrid(Room()->boardGrid, 7, 7, 0, "cab");
     services::g_Broadcasts.clear();
-    g_pfnPendingCommand = PlayCommand;
+    SetPendingCommand(PlayCommand);
     StepClassicGame(game);
     EXPECT_EQ(human->m_nTotal, 14) << "c 3 + a 1 + b 3 on the centre's double word";
     EXPECT_EQ(game->m_Board[7 * 16 + 8], 'a');
@@ -122,7 +122,7 @@ TEST_F(ClassicRoadTest, HumanAgainstComputerThenSavedAndReloaded) {
     turn_services::EndNextDialog("Fin de partie");
     while (game->m_nState == kGamePlaying && guard++ < 50) {
         if (game->CurrentPlayer() == human) {
-            g_pfnPendingCommand = Pass;
+            SetPendingCommand(Pass);
             ++humanPasses;
         }
         // The main loop steps a game only while it is playing.

@@ -257,7 +257,7 @@ void CCrossAgrams::ListWords(int language, int level) {
         FormatCrossAgramsLine(w.move, language, level, w.clue, sizeof w.clue);
         w.listId = w.move.m_nDirection == kDown ? kCrossAgramsDownIds + down++ : across++;
     }
-    HWND panel = GetPaneWindow(kCrossAgramsPaneSlot);
+    HWND panel = GetPaneWindow(PANE_CROSSAGRAMS_LIST);
     if (!panel) return;
     for (int list : {kCrossAgramsAcrossList, kCrossAgramsDownList})
         SendDlgItemMessageA(panel, list, LB_RESETCONTENT, 0, 0);
@@ -307,7 +307,7 @@ const CrossAgramsWord* CCrossAgrams::FindWordAt(int column, int row, int down) {
                            : m.m_nRow == row && column >= m.m_nColumn && column < m.m_nColumn + m.m_nLength;
         if (!covers) continue;
         m_SelectedWord = m;
-        if (HWND panel = GetPaneWindow(kCrossAgramsPaneSlot)) {
+        if (HWND panel = GetPaneWindow(PANE_CROSSAGRAMS_LIST)) {
             int list = down ? kCrossAgramsDownList : kCrossAgramsAcrossList;
             int other = down ? kCrossAgramsAcrossList : kCrossAgramsDownList;
             int item = down ? m_Words[i].listId - kCrossAgramsDownIds : m_Words[i].listId;

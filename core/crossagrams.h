@@ -29,7 +29,6 @@ constexpr int kCrossAgramsDownIds = 100;
 // The two lists of the anagram panel.
 constexpr int kCrossAgramsAcrossList = 1513;
 constexpr int kCrossAgramsDownList = 1521;
-constexpr int kCrossAgramsPaneSlot = 25;
 // The text shown when no grid of the minimum could be built.
 constexpr int kTextCrossAgramsNoGrid = 3900;
 

@@ -45,7 +45,7 @@ INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        CenterWindow(dialog, GetPaneWindow(kMainWindowSlot));
+        CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
         EnableMainWindowInput(false);
         return TRUE;
     case WM_COMMAND:

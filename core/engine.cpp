@@ -215,8 +215,8 @@ MoveRecord* quickBot2usingDawg::BestMove(bool byScore) {
 // Sizes and levels the search reads, taken from the rules and profile at each set-up; the board
 // is never larger than the search board.
 static int BoardSizeOf(const GameRules* rules) {
-    int size = rules ? rules->m_nBoardSize : kSearchSide;
-    if (size < 1 || size > kSearchSide) size = kSearchSide;
+    int size = rules ? rules->m_nBoardSize : kFullBoardSide;
+    if (size < 1 || size > kFullBoardSide) size = kFullBoardSide;
     return size;
 }
 

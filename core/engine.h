@@ -31,8 +31,6 @@ constexpr int kSearchWordLadder = 3;
 constexpr int kMaxRackLetters = 12;
 constexpr int kExchangeBufferSize = kMaxRackLetters + 4;
 constexpr int kEngineNameSize = 32;
-// The search board: 15 rows of 15.
-constexpr int kSearchSide = 15;
 // Blank variants of one found word.
 constexpr int kMaxBlankVariants = 16;
 // Cross-check count of a square that takes any letter.
@@ -145,7 +143,7 @@ public:
     uint32_t m_CrossMask[kAnalyserSide]; // bit per letter code of the letters retained
     int32_t m_CrossScore[kAnalyserSide];
     uint8_t m_CrossWord[kAnalyserSide];
-    uint8_t m_SearchBoard[kSearchSide][kSearchSide];
+    uint8_t m_SearchBoard[kFullBoardSide][kFullBoardSide];
     int32_t m_SearchRack[kLetterCodes];
     bool m_bTransposed;
     uint8_t m_bSearchFlag;

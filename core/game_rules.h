@@ -11,6 +11,8 @@ constexpr uint8_t kPremiumTripleWord = 8;
 constexpr uint8_t kPremiumBonus50 = 16; // the last square of the one-row Conundrum board
 
 constexpr int kPremiumMapSide = 16;
+// The side of the largest board (15 squares), the most any board, search or mark table holds.
+constexpr int kFullBoardSide = 15;
 constexpr int kPremiumMapSize = 256;
 constexpr int kLetterSetSize = 32;
 constexpr int kLetterSets = 4;
@@ -64,7 +66,7 @@ extern GameRules g_GameRules;
 
 // The 15 x 15 layout in character form: '8', '4', '2' or '1' on a premium square, 0 elsewhere.
 struct PremiumLayoutChars {
-    char rows[15][15];
+    char rows[kFullBoardSide][kFullBoardSide];
 };
 extern const PremiumLayoutChars g_PremiumLayoutText;
 

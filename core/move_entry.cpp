@@ -71,8 +71,6 @@ static HWND s_hBlankDialog = nullptr;
 
 namespace {
 
-constexpr int kSide = 15;
-
 bool IsLetterSquare(uint8_t c) {
     return c >= 'A';
 }
@@ -95,7 +93,8 @@ Run FollowRun(const uint8_t* grid, const uint8_t* committed, int c, int r, int d
     while (sc - dc >= 0 && sr - dr >= 0 && IsLetterSquare(grid[(sr - dr) * 16 + sc - dc])) sc -= dc, sr -= dr;
     Run run = {direction == kAcross ? sc : sr, 0, 0};
     char word[kMoveWordSize] = {};
-    for (int x = sc, y = sr; x < kSide && y < kSide && IsLetterSquare(grid[y * 16 + x]); x += dc, y += dr) {
+    for (int x = sc, y = sr; x < kFullBoardSide && y < kFullBoardSide && IsLetterSquare(grid[y * 16 + x]);
+         x += dc, y += dr) {
         if (run.length < kMoveWordSize - 1) word[run.length] = static_cast<char>(grid[y * 16 + x]);
         ++run.length;
         if (IsNew(grid, committed, x, y)) {
@@ -118,7 +117,8 @@ Run FollowRun(const uint8_t* grid, const uint8_t* committed, int c, int r, int d
 constexpr int kCentre = 7 * 16 + 7;
 
 bool CommittedAt(const uint8_t* committed, int c, int r) {
-    return c >= 0 && r >= 0 && c < kSide && r < kSide && IsLetterSquare(committed[r * 16 + c]);
+    return c >= 0 && r >= 0 && c < kFullBoardSide && r < kFullBoardSide &&
+           IsLetterSquare(committed[r * 16 + c]);
 }
 
 // A word (first square c, r) is isolated when no committed tile lies on it, beside it along its
@@ -138,8 +138,8 @@ bool IsIsolated(const uint8_t* committed, int c, int r, int direction, int lengt
 
 int CountNewTiles(const uint8_t* grid, const uint8_t* committed) {
     int n = 0;
-    for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c) n += IsNew(grid, committed, c, r);
+    for (int r = 0; r < kFullBoardSide; ++r)
+        for (int c = 0; c < kFullBoardSide; ++c) n += IsNew(grid, committed, c, r);
     return n;
 }
 
@@ -148,8 +148,8 @@ int CountNewTiles(const uint8_t* grid, const uint8_t* committed) {
 int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* records, int capacity,
                   bool classroom) {
     int c0 = -1, r0 = -1;
-    for (int r = 0; r < kSide && c0 < 0; ++r)
-        for (int c = 0; c < kSide && c0 < 0; ++c)
+    for (int r = 0; r < kFullBoardSide && c0 < 0; ++r)
+        for (int c = 0; c < kFullBoardSide && c0 < 0; ++c)
             if (IsNew(grid, committed, c, r)) c0 = c, r0 = r;
     if (c0 < 0) return kPlacementNothing;
     if (capacity < 2) return kPlacementIllegal;
@@ -185,9 +185,9 @@ int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* rec
     if (count == 0) return kPlacementIllegal;
     // Cross words of the main word: through every further new tile along it.
     int direction = records[main].m_nDirection;
-    for (int k = 1; k < kSide; ++k) {
+    for (int k = 1; k < kFullBoardSide; ++k) {
         int c = direction == kAcross ? c0 + k : c0, r = direction == kAcross ? r0 : r0 + k;
-        if (c >= kSide || r >= kSide) break;
+        if (c >= kFullBoardSide || r >= kFullBoardSide) break;
         if (!IsNew(grid, committed, c, r)) continue;
         if (count >= capacity) return kPlacementIllegal;
         Run cross = FollowRun(grid, committed, c, r, direction == kAcross ? kDown : kAcross, nullptr,
@@ -195,8 +195,8 @@ int ReadPlacement(const uint8_t* grid, const uint8_t* committed, MoveRecord* rec
         if (cross.length >= 2) ++count;
     }
     // Every other new tile lies off the line: the placement is not one word.
-    for (int r = r0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c)
+    for (int r = r0; r < kFullBoardSide; ++r)
+        for (int c = 0; c < kFullBoardSide; ++c)
             if (IsNew(grid, committed, c, r) && !marks[r * 16 + c]) return kPlacementIllegal;
     return allSeven << 24 | main << 16 | count;
 }
@@ -659,7 +659,7 @@ INT_PTR CALLBACK BlankLetterDialogProc(HWND dialog, UINT message, WPARAM, LPARAM
     switch (message) {
     case WM_INITDIALOG: {
         s_hBlankDialog = dialog;
-        HWND main = GetPaneWindow(0);
+        HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
         if (main && IsWindow(main)) CenterWindow(dialog, main);
         return TRUE;
     }

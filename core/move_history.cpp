@@ -219,7 +219,7 @@ void TakeOverReplayTree(CGame* game, HistoryRecord* record) {
     game->m_nHistoryReplay = 0;
     s_KeptBag.m_nTilesLeft = kNoKeptBag;
     UpdateBagPanel();
-    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(kMovesPaneSlot), TRUE);
+    if (game->m_nGameType != kGameDuplicate) EnableWindow(GetPaneWindow(PANE_MOVE_LIST), TRUE);
 }
 
 // What a turn without a word was, on its record: an exchange made this turn takes its tiles and
@@ -734,7 +734,7 @@ bool RebuildBagForViewedPosition(CGame* game) {
 }
 
 void DiscardReplay(CGame* game) {
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     FreeMoveTree(s_pReplayTree);
     s_pReplayTree = nullptr;
     s_bExchangeStarted = false;
@@ -825,10 +825,10 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
     }
     game->m_nHistoryReplay = kReplayFromPastPosition;
     RestoreClocksAtViewedPosition(game);
-    EnableWindow(GetPaneWindow(kMovesPaneSlot), FALSE);
+    EnableWindow(GetPaneWindow(PANE_MOVE_LIST), FALSE);
     StartPlaying(game);
     // The turn step gives the turn to this player again before it records the move.
-    g_pfnPendingCommand = CommitReplayedMove;
+    SetPendingCommand(CommitReplayedMove);
 }
 
 } // namespace
@@ -840,7 +840,7 @@ void ResumeFromPastPosition() {
     if (s_bExchangeStarted) {
         if (g_bExchangeDialogOpen) return;
         s_bExchangeStarted = false;
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         if (!g_bExchangeMarker) {
             DiscardReplay(game);
         } else {

@@ -20,6 +20,7 @@
 #include "play/in_game_tools.h"
 #include "play/mentor.h"
 #include "shell/mem_helpers.h"
+#include "shell/pane_registry.h"
 #include "shell/program_resources.h"
 #include "shell/window_helpers.h"
 #include "testing/doubles_turns.h"
@@ -285,12 +286,12 @@ protected:
         services::Reset();
         services::MakeRoomGrids(15, 7);
         services::SetCurrentRoom(kRoomPlay);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         g_bExchangeMarker = false;
     }
     void TearDown() override {
         DiscardReplay(game);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
@@ -369,26 +370,26 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
     View(5);
     TileBag bag = game->m_Bag;
     services::g_Answers = {IDNO};
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0) << "No leaves the bag as it was";
     EXPECT_EQ(game->m_nState, kGamePaused);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 
     std::vector<std::vector<uint8_t>> kept = Records(5);
     int32_t scores[2] = {GetHistoryRecordAt(game, 5)->m_Scores[0], GetHistoryRecordAt(game, 5)->m_Scores[1]};
     services::g_Shown.clear();
     services::g_Answers = {IDYES, IDYES}; // cut the history, then pass
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
     EXPECT_EQ(game->m_nState, kGamePlaying);
     EXPECT_EQ(game->m_nHistoryReplay, kReplayFromPastPosition);
     EXPECT_TRUE(HasKeptBag());
     ExpectBagRebuiltFor(5);
-    ASSERT_NE(g_pfnPendingCommand, nullptr) << "the pass is recorded by the turn step";
+    ASSERT_NE(PeekPendingCommand(), nullptr) << "the pass is recorded by the turn step";
 
     StepClassicGame(game);
     EXPECT_EQ(game->m_nHistoryReplay, 0);
@@ -421,7 +422,7 @@ TEST_F(PlayOnTest, AWordPlayedFromThePastCutsTheHistoryThere) {
     services::LayOnGrid(GetRoomContext(kRoomPlay)->boardGrid, move.m_nColumn, move.m_nRow, move.m_nDirection,
                         word);
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = PlayCommand;
+    SetPendingCommand(PlayCommand);
     ResumeFromPastPosition();
     ASSERT_EQ(game->m_nState, kGamePlaying);
     ExpectBagRebuiltFor(3);
@@ -443,17 +444,17 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
     ReplayToMove(game, GoToHistoryRecord(game, 4), false);
     EXPECT_FALSE(IsViewedPlayerHuman());
     int total = GetHistoryCount(game);
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextOnlyHumanMovesReplayed).Get()));
     EXPECT_EQ(GetHistoryCount(game), total);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 
     View(5);
     EXPECT_TRUE(IsViewedPlayerHuman());
     game->m_pPlayers[1]->m_bTimeOver = 1;
     services::g_Shown.clear();
-    g_pfnPendingCommand = PassCommand;
+    SetPendingCommand(PassCommand);
     ResumeFromPastPosition();
     EXPECT_TRUE(Shown(CLoadedText(kTextTimeOver).Get()));
     EXPECT_FALSE(Shown(CLoadedText(kTextCancelFollowingMoves).Get()));
@@ -494,7 +495,7 @@ TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
     ASSERT_LT(row, 15);
     services::LayOnGrid(room->boardGrid, 0, row, kAcross, two);
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = PlayCommand;
+    SetPendingCommand(PlayCommand);
     ResumeFromPastPosition();
     EXPECT_EQ(game->m_nState, kGamePaused);
     EXPECT_EQ(game->m_nHistoryReplay, 0);
@@ -503,7 +504,7 @@ TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
     EXPECT_EQ(std::memcmp(&bag, &game->m_Bag, sizeof bag), 0);
     EXPECT_EQ(GetHistoryCount(game), total);
     EXPECT_EQ(human->m_nMoveResult, kMoveResultNone) << "no lost turn waits for the turn step";
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 }
 
 TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
@@ -579,7 +580,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
     TileBag bag = game->m_Bag;
     // Cancelled: the dialog closes without an exchange and nothing changes.
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = ExchangeCommand;
+    SetPendingCommand(ExchangeCommand);
     ResumeFromPastPosition();
     ASSERT_TRUE(g_bExchangeDialogOpen);
     EXPECT_EQ(game->m_nState, kGamePaused);
@@ -598,7 +599,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 
     // Made: the exchange marker set by the dialog becomes a pass that cuts the history.
     services::g_Answers = {IDYES};
-    g_pfnPendingCommand = ExchangeCommand;
+    SetPendingCommand(ExchangeCommand);
     ResumeFromPastPosition();
     ASSERT_TRUE(g_bExchangeDialogOpen);
     CPlayer* human = game->m_pPlayers[1];
@@ -627,7 +628,7 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     PlayWholeGame();
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
     turn_services::PaneWindows windows;
-    HWND tops = GetDlgItem(windows.panes[kMentorPaneSlot], kMentorTopsList);
+    HWND tops = GetDlgItem(windows.panes[PANE_MENTOR], kMentorTopsList);
     SendMessageA(tops, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[h8a] cab 14"));
     services::g_Calls.clear();
     windows.Validate();
@@ -642,10 +643,10 @@ TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
     EXPECT_EQ(shown, std::string(GetHistoryRecordAt(game, 5)->m_Racks[0], 7))
         << "the rack of the player to move";
     EXPECT_EQ(windows.MentorTops(), 0) << "the replay empties the mentor's lists";
-    EXPECT_TRUE(windows.Redrawn(kClockPaneSlot));
-    EXPECT_TRUE(windows.Redrawn(kFirstPlayerPaneSlot) && windows.Redrawn(kFirstPlayerPaneSlot + 1))
+    EXPECT_TRUE(windows.Redrawn(PANE_CLOCK));
+    EXPECT_TRUE(windows.Redrawn(PANE_PLAYER_1) && windows.Redrawn(PANE_PLAYER_1 + 1))
         << "the two player panels";
-    EXPECT_FALSE(windows.Redrawn(kFirstPlayerPaneSlot + 2));
+    EXPECT_FALSE(windows.Redrawn(PANE_PLAYER_1 + 2));
     std::string racksRow;
     for (int c = 0; c < 7; ++c)
         racksRow += static_cast<char>(game->m_pRacksGrid->CellAt(PackCellPosition(0, c))->letter);

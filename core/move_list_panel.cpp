@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kPlayersPaneSlot = 5;
 constexpr int kPlayersScrollBar = 1161;
 constexpr int kMargin = 2;
 constexpr int kButtonGap = 10;
@@ -105,7 +104,7 @@ int SelectMoveListRow(HWND panel, int n) {
 }
 
 int AddMoveListRow(const char* text) {
-    HWND list = ListOf(GetPaneWindow(kMoveListSlot));
+    HWND list = ListOf(GetPaneWindow(PANE_MOVE_LIST));
     if (!text || !GetCurrentGame() || !list) return -1;
     LRESULT row = SendMessageA(list, SKLR_MSG_LIST_ADD, 0, reinterpret_cast<LPARAM>(text));
     InvalidateRect(list, nullptr, TRUE);
@@ -136,10 +135,10 @@ void MoveListRowChosen(HWND list) {
 INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, kMoveListSlot, reinterpret_cast<LPARAM>(panel));
-        PaneCommand(PANE_SHOW, kMoveListSlot, PANE_SHOW_HIDE);
+        PaneCommand(PANE_REGISTER, PANE_MOVE_LIST, reinterpret_cast<LPARAM>(panel));
+        PaneCommand(PANE_SHOW, PANE_MOVE_LIST, PANE_SHOW_HIDE);
         RECT stored = {};
-        PaneCommand(PANE_GET_RECT, kMoveListSlot, reinterpret_cast<LPARAM>(&stored));
+        PaneCommand(PANE_GET_RECT, PANE_MOVE_LIST, reinterpret_cast<LPARAM>(&stored));
         if (stored.right > stored.left && stored.bottom > stored.top)
             MoveWindow(panel, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, TRUE);
         if (SkinFont1) SendMessageA(ListOf(panel), WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont1), 0);
@@ -155,11 +154,11 @@ INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPA
         RECT r;
         GetWindowRect(panel, &r);
         int size[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-        PaneCommand(PANE_SET_RECT_SIZE, kMoveListSlot, reinterpret_cast<LPARAM>(size));
+        PaneCommand(PANE_SET_RECT_SIZE, PANE_MOVE_LIST, reinterpret_cast<LPARAM>(size));
         Layout(panel);
         return TRUE;
     }
-    case WM_WINDOWPOSCHANGED: PaneCommand(PANE_SET_RECT_POS, kMoveListSlot, lParam); return FALSE;
+    case WM_WINDOWPOSCHANGED: PaneCommand(PANE_SET_RECT_POS, PANE_MOVE_LIST, lParam); return FALSE;
     case WM_GETMINMAXINFO: {
         MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize = POINT{kMinimumSize.cx, kMinimumSize.cy};
@@ -199,12 +198,14 @@ INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPA
                 AddMoveListRow(text);
         }
         return TRUE;
-    case SKLR_MSG_ROLLUP_CHANGED: PaneCommand(PANE_SET_VALUE, kMoveListSlot, static_cast<LPARAM>(wParam)); return TRUE;
+    case SKLR_MSG_ROLLUP_CHANGED:
+        PaneCommand(PANE_SET_VALUE, PANE_MOVE_LIST, static_cast<LPARAM>(wParam));
+        return TRUE;
     case WM_DESTROY:
         KillTimer(panel, 1);
         KillTimer(panel, 2);
         UnregisterClassA(kPlayerWindowClass, GetModuleHandleA(nullptr));
-        PaneCommand(PANE_UNREGISTER, kMoveListSlot, 0);
+        PaneCommand(PANE_UNREGISTER, PANE_MOVE_LIST, 0);
         return FALSE;
     default: return FALSE;
     }
@@ -218,7 +219,7 @@ void ShowMoveListPanel(HWND parent, HINSTANCE instance) {
 // ---- the players' scroll bar of slot 5
 
 void SetMoveListScrollRange(int playerCount) {
-    HWND bar = GetDlgItem(GetPaneWindow(kPlayersPaneSlot), kPlayersScrollBar);
+    HWND bar = GetDlgItem(GetPaneWindow(PANE_GAME_FLAGS), kPlayersScrollBar);
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -262,7 +263,7 @@ void FormatGameClock(DWORD startTick) {
     if (!game) return;
     int32_t s = startTick ? static_cast<int32_t>((GetTickCount() - startTick) / 1000) : 0;
     std::snprintf(game->m_szDuration, sizeof game->m_szDuration, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-    if (HWND pane = GetPaneWindow(kPlayersPaneSlot)) InvalidateRect(pane, &kGameClockRect, TRUE);
+    if (HWND pane = GetPaneWindow(PANE_GAME_FLAGS)) InvalidateRect(pane, &kGameClockRect, TRUE);
 }
 
 void ShowPlayerInScrollBar(HWND window) {

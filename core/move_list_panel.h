@@ -9,7 +9,6 @@
 class CGame;
 
 constexpr int kMoveListDialog = 1603;
-constexpr int kMoveListSlot = 6;
 constexpr int kMoveListControl = 1591;
 constexpr int kMoveListBackButton = 1339;    // "<|"
 constexpr int kMoveListForwardButton = 1338; // "|>"

@@ -48,7 +48,7 @@ protected:
         ResetHistory(game);
         RecordPlayedMove(game, nullptr, nullptr);
         ShowMoveListPanel(main, GetModuleHandleA(nullptr));
-        panel = GetPaneWindow(kMoveListSlot);
+        panel = GetPaneWindow(PANE_MOVE_LIST);
         ASSERT_NE(panel, nullptr);
         SetWindowPos(panel, nullptr, 20, 20, 220, 280, SWP_NOZORDER);
         ShowWindow(panel, SW_SHOW);
@@ -201,7 +201,7 @@ TEST_F(MoveListPanelTest, ThePlayersScrollBarFollowsTheirCount) {
                                 nullptr);
     HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 90, pane,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1161)), nullptr, nullptr);
-    PaneCommand(PANE_REGISTER, 5, reinterpret_cast<LPARAM>(pane));
+    PaneCommand(PANE_REGISTER, PANE_GAME_FLAGS, reinterpret_cast<LPARAM>(pane));
     const struct {
         int players, max, page;
     } cases[] = {{2, 100, 100}, {4, 3, 2}};
@@ -216,7 +216,7 @@ TEST_F(MoveListPanelTest, ThePlayersScrollBarFollowsTheirCount) {
         EXPECT_EQ(static_cast<int>(info.nPage), c.page) << c.players;
         EXPECT_EQ(info.nPos, 0) << c.players;
     }
-    PaneCommand(PANE_REGISTER, 5, 0);
+    PaneCommand(PANE_REGISTER, PANE_GAME_FLAGS, 0);
     DestroyWindow(pane);
 }
 

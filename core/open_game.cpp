@@ -172,8 +172,6 @@ CGame* OpenGameFile(const char* given, HWND parent) {
 
 namespace {
 
-constexpr int kCrossAgramsListSlot = 25;
-
 // A CrossAgrams game opened: the board and working-area cells its file kept go onto the grids
 // (each cell's letter, state and place; the grids own them), the selected word's cell becomes the
 // typing position and the list of anagrams is shown.
@@ -181,7 +179,7 @@ void RestoreCrossAgramsGrids() {
     std::vector<TileCell> board, work;
     if (!TakeLoadedCrossAgramsCells(&board, &work)) return;
     RoomContext* room = CurrentRoomGrids();
-    PaneCommand(PANE_SHOW, kCrossAgramsListSlot, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_CROSSAGRAMS_LIST, PANE_SHOW_SHOW);
     if (!room) return;
     const struct {
         CTileGrid3D* grid;
@@ -226,7 +224,7 @@ int LoadSavedGame(const char* path) {
     }
 
     bool duplicate = game->m_nGameType == kGameDuplicate;
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     EnableWindow(GetDlgItem(mentor, kMentorButton), duplicate ? FALSE : TRUE);
     EnableWindow(GetDlgItem(mentor, kAdviceButton), duplicate ? FALSE : TRUE);
     if (mentor) PostMessage(mentor, kMentorRefreshMessage, 0, 0);

@@ -128,7 +128,7 @@ std::string BuildScoreSheet(CGame* game) {
 
 bool PrintScoreSheet() {
     static bool s_bPrintedBefore = false;
-    HWND main = GetPaneWindow(0);
+    HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
     if (!s_bPrintedBefore) {
         s_bPrintedBefore = true;
         PrintPlainText(main, "");

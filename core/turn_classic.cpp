@@ -34,7 +34,8 @@
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
-GameCommand g_pfnPendingCommand = nullptr;
+// The command a window stored for the next tick; set by SetPendingCommand, taken by the step.
+static GameCommand s_pfnPendingCommand = nullptr;
 bool g_bExchangeMarker = false;
 DWORD g_nLastMoveTick = 0;
 bool g_bNewRound = false;
@@ -120,10 +121,18 @@ bool RackIsEmpty(const CPlayer* p) {
 
 } // namespace
 
+void SetPendingCommand(GameCommand command) {
+    s_pfnPendingCommand = command;
+}
+
 GameCommand TakePendingCommand() {
-    GameCommand command = g_pfnPendingCommand;
-    g_pfnPendingCommand = nullptr;
+    GameCommand command = s_pfnPendingCommand;
+    s_pfnPendingCommand = nullptr;
     return command;
+}
+
+GameCommand PeekPendingCommand() {
+    return s_pfnPendingCommand;
 }
 
 namespace turn_screen {
@@ -134,7 +143,7 @@ void RedrawPane(int slot) {
 
 void RedrawPlayerPanels(CGame* game) {
     int count = game ? std::min<int>(game->m_nPlayerCount, kPlayerPanes) : 0;
-    for (int i = 0; i < count; ++i) RedrawPane(kFirstPlayerPaneSlot + i);
+    for (int i = 0; i < count; ++i) RedrawPane(PANE_PLAYER_1 + i);
 }
 
 void PostToPane(int slot, UINT message) {
@@ -143,12 +152,12 @@ void PostToPane(int slot, UINT message) {
 }
 
 bool MentorAlwaysShown() {
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     return mentor && IsDlgButtonChecked(mentor, kMentorAlwaysShowControl) == BST_CHECKED;
 }
 
 void FillMentorIfAlwaysShown(CGame* game) {
-    if (MentorAlwaysShown()) FillMentorMoveList(GetPaneWindow(kMentorPaneSlot), game->m_MentorOption);
+    if (MentorAlwaysShown()) FillMentorMoveList(GetPaneWindow(PANE_MENTOR), game->m_MentorOption);
 }
 
 void PostWakeUp() {
@@ -174,7 +183,7 @@ void CancelExchangeDialog() {
 void OfferNextGame(CGame* game, bool standard) {
     int room = GetCurrentRoom();
     if (room != kRoomPlay && room != kRoomClass) return;
-    HWND main = GetPaneWindow(kMainWindowSlot);
+    HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
     if (standard) {
         RunModalDialog(GetModuleHandle(nullptr), MAKEINTRESOURCE(kEndOfGameDialog), main, EndOfGameDialogProc,
                        reinterpret_cast<LPARAM>(game));
@@ -474,7 +483,7 @@ void EndIfEveryClockExpired(CGame* game) {
     if (!allExpired) return;
     CPlayer* p = game->CurrentPlayer();
     if (p && p->m_nIndex >= 1 && p->m_nIndex <= kPlayerPanes) {
-        HWND panel = GetPaneWindow(kClockPaneSlot + p->m_nIndex);
+        HWND panel = GetPaneWindow(PANE_PLAYER_1 + p->m_nIndex - 1);
         char name[32];
         char caption[64];
         std::snprintf(name, sizeof name, CLoadedText(kTextPlayerCaption), p->m_nIndex);
@@ -529,7 +538,7 @@ int StepSolvePosition(CGame* game) {
     rackTiles = rackTiles || CountOpponentRackTiles() > 0;
     // New tiles on the board are a position still to be validated.
     g_bSolvePositionValid = newTiles ? 0 : 1;
-    HWND panel = GetPaneWindow(kSolvePaneSlot);
+    HWND panel = GetPaneWindow(PANE_SOLVE_POSITION);
     if (panel) {
         EnableWindow(GetDlgItem(panel, kValidateControl), newTiles);
         EnableWindow(GetDlgItem(panel, kNewBoardControl), newTiles || boardTiles);
@@ -628,7 +637,7 @@ void AdvanceTurn(CGame* game) {
     }
     CPlayer* next = game->CurrentPlayer();
     if (!game->IsComputer(next)) EnableMainWindowInput(true);
-    PostToPane(kMentorPaneSlot, kMentorRefreshMessage);
+    PostToPane(PANE_MENTOR, kMentorRefreshMessage);
     RedrawPlayerPanels(game);
     RedrawTurnPanel();
     RedrawClockPanel();
@@ -641,7 +650,7 @@ void AdvanceTurn(CGame* game) {
         next->m_nMoveResult = kMoveResultNone;
     }
     if (!game->m_nHistoryReplay) {
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         g_bExchangeMarker = false;
     }
     if (game->IsHuman(next)) {
@@ -656,7 +665,7 @@ void AdvanceTurn(CGame* game) {
         if (game->IsAnagramOrConundrum()) {
             DrawAndPresentBoardView();
             game->m_nState = kGamePaused;
-            ShowMessageBoxOver(text, MB_OK, GetPaneWindow(kMainWindowSlot));
+            ShowMessageBoxOver(text, MB_OK, GetPaneWindow(PANE_MAIN_WINDOW));
             game->m_nState = kGamePlaying;
             game->ClearBoard();
             ReloadBoardGrid(game);

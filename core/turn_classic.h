@@ -15,11 +15,13 @@ class CGame;
 // A command a window stores for the next tick (Play, Pass, Evaluate, Reset placement...).
 typedef void (*GameCommand)(CGame* game);
 
-// Values the turn steps share.
-extern GameCommand g_pfnPendingCommand;
-// The pending command, which is cleared: a command stored while the one taken runs waits for the
-// next tick.
+// The pending command: a window (the board window, its keyboard entry, the rack buttons) or a
+// replay stores it for the next tick (none clears it); the classic and Duplicate steps take it,
+// which clears it, so a command stored while the one taken runs waits for the next tick. The game
+// screen clears it at each start or restart of a game. Peek reads it without taking it.
+void SetPendingCommand(GameCommand command);
 GameCommand TakePendingCommand();
+GameCommand PeekPendingCommand();
 extern bool g_bExchangeMarker; // a human exchange was made: the next tick counts a pass
 extern DWORD g_nLastMoveTick;  // the last turn change or computer move
 extern bool g_bNewRound;
@@ -44,13 +46,7 @@ constexpr DWORD kComputerMoveDelay = 2700;
 constexpr DWORD kTurnPassDelay = 1000;
 
 // Windows and controls the turn steps reach.
-constexpr int kMainWindowSlot = 0;
-constexpr int kMovesPaneSlot = 6;
-constexpr int kSolvePaneSlot = 10;
-constexpr int kClockPaneSlot = 19;
-constexpr int kFirstPlayerPaneSlot = 20; // players 1 to 4 in slots 20 to 23
 constexpr int kPlayerPanes = 4;
-constexpr int kPlayersListPaneSlot = 31;
 constexpr int kValidateControl = 1091; // "Valider"
 constexpr int kNewBoardControl = 1040; // "Nouveau plateau"
 constexpr int kNewRacksControl = 1089; // "Nouveaux chevalets"

@@ -28,6 +28,7 @@
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/board_pick.h"
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(SelectDictionary(0));
         ClockSetManual(TRUE);
         ClockSetTickCount(100000);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         g_bExchangeMarker = false;
         game->StartGame();
         ResetHistory(game);
@@ -100,9 +101,9 @@ TEST_F(ClassicStepTest, HumanWordIsCommittedAndTheTurnPassesInTheSameTick) {
     int tilesBefore = game->m_Bag.m_nTilesLeft;
     EXPECT_EQ(StepClassicGame(game), 1);
     EXPECT_EQ(game->m_nPlayerToMove, 1) << "nothing happens without a command";
-    g_pfnPendingCommand = PlayCab;
+    SetPendingCommand(PlayCab);
     EXPECT_EQ(StepClassicGame(game), 1);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
     EXPECT_EQ(game->m_pPlayers[1]->m_nTotal, 14);
     EXPECT_EQ(game->m_Board[7 * 16 + 7], 'c');
     EXPECT_EQ(game->m_Board[7 * 16 + 9], 'b');
@@ -136,7 +137,7 @@ TEST_F(ClassicStepTest, PassesOfBothPlayersTwiceEndTheGame) {
     int32_t totals[3];
     for (int round = 0; round < 4; ++round) {
         ASSERT_EQ(game->m_nState, kGamePlaying);
-        g_pfnPendingCommand = PassNow;
+        SetPendingCommand(PassNow);
         StepClassicGame(game);
     }
     EXPECT_EQ(game->m_nState, kGameIdle);
@@ -198,7 +199,7 @@ TEST_F(ClassicStepTest, TurnsWithoutAWordAreRecordedAsWhatTheyWere) {
     for (size_t t = 0; t < std::size(turns); ++t) {
         const auto& turn = turns[t];
         std::string rack = turn.rack ? turn.rack : game->CurrentPlayer()->m_RackAtTurnStart;
-        g_pfnPendingCommand = turn.command;
+        SetPendingCommand(turn.command);
         StepClassicGame(game);
         int n = static_cast<int>(t) + 2;
         ASSERT_EQ(GetHistoryCount(game), n);
@@ -297,7 +298,7 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
     SetUserComment("Le premier coup");
     windows->Validate();
-    g_pfnPendingCommand = PlayCab;
+    SetPendingCommand(PlayCab);
     StepClassicGame(game);
 
     CTileGrid3D* board = Room()->boardGrid;
@@ -315,9 +316,9 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_EQ(racksRow(0), first) << "the refilled rack of the mover";
     EXPECT_EQ(racksRow(1), second) << "the new player's rack";
     EXPECT_EQ(windows->DictionaryText(), turn_services::SearchBoxText(second.c_str(), 7));
-    EXPECT_TRUE(windows->Redrawn(kFirstPlayerPaneSlot) && windows->Redrawn(kFirstPlayerPaneSlot + 1))
+    EXPECT_TRUE(windows->Redrawn(PANE_PLAYER_1) && windows->Redrawn(PANE_PLAYER_1 + 1))
         << "the two player panels";
-    for (int slot : {kTurnPanelSlot, kClockPaneSlot, kBagPanelSlot}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
+    for (int slot : {PANE_TURN, PANE_CLOCK, PANE_BAG}) EXPECT_TRUE(windows->Redrawn(slot)) << slot;
     EXPECT_EQ(GetHistoryRecordAt(game, GetHistoryCount(game))->m_pComment, std::string("Le premier coup"))
         << "the comment goes with the move";
     EXPECT_EQ(windows->Comment(), "") << "and is cleared for the next one";
@@ -326,7 +327,7 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     ASSERT_FALSE(services::PlayedSounds().empty());
     EXPECT_EQ(services::PlayedSounds().back(), "SgpTour1.wav");
     EXPECT_EQ(Count(services::PlayedSounds(), "SgpTour1.wav"), 1);
-    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_TRUE(windows->TakePosted(windows->panes[PANE_MENTOR], kMentorRefreshMessage));
     EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
     EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
     EXPECT_TRUE(net_test::SentRecords().empty()) << "nothing is sent outside a network game";
@@ -350,7 +351,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
         g_bWakeUpWanted = c.wakeUp;
         CPlayer* next = game->CurrentPlayer()->m_nIndex == 1 ? game->m_pPlayers[2] : game->m_pPlayers[1];
         next->m_bTimeOver = c.timeOver;
-        g_pfnPendingCommand = PassNow;
+        SetPendingCommand(PassNow);
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), next);
         EXPECT_EQ(windows->MentorTops() > 0, c.mentorFills == 1) << c.alwaysShow << c.timeOver;
@@ -365,7 +366,7 @@ TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
 TEST_F(ClassicScreenTest, AComputersTurnEmptiesTheRackGridAndItsPassShowsACountdownBox) {
     CPlayer* computer = game->m_pPlayers[2];
     computer->m_nKind = kPlayerComputer;
-    g_pfnPendingCommand = PassNow;
+    SetPendingCommand(PassNow);
     StepClassicGame(game);
     EXPECT_EQ(Room()->rackGrid->CountTiles(), 0) << "a computer's rack is not shown";
     EXPECT_EQ(windows->DictionaryText(), "") << "no rack for the dictionary while a computer moves";
@@ -391,7 +392,7 @@ TEST_F(ClassicScreenTest, ALostTurnCancelsTheExchangeAndSaysWhy) {
     game->m_nTurnTime = 60000;
     game->m_pPlayers[1]->m_nClock = 100;
     g_bExchangeDialogOpen = true;
-    g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultInvalidWord; };
+    SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultInvalidWord; });
     StepClassicGame(game);
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_EQ(services::g_Shown[0],
@@ -452,7 +453,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         int ended = turn_services::g_nDialogsEnded;
         if (c.dialog) turn_services::EndNextDialog("Fin de partie");
         for (int pass = 0; pass < 4 && game->m_nState == kGamePlaying; ++pass) {
-            g_pfnPendingCommand = PassNow;
+            SetPendingCommand(PassNow);
             StepClassicGame(game);
         }
         // A new game asked for starts at once; otherwise the game is over.
@@ -494,7 +495,7 @@ TEST_F(ClassicScreenTest, AnAnagramTurnShowsTheLastWordAndClearsTheBoard) {
     game->m_nSubMode = kSubModeAnagram;
     std::strcpy(game->m_pPlayers[1]->m_szAnagramWord, "rate");
     game->m_Board[0] = 'r';
-    g_pfnPendingCommand = PassNow;
+    SetPendingCommand(PassNow);
     StepClassicGame(game);
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_STREQ(g_szAnagramWord, "rate");
@@ -507,7 +508,7 @@ TEST_F(ClassicScreenTest, AnAnagramTurnShowsTheLastWordAndClearsTheBoard) {
     // The game ends when the round passes 12.
     game->m_nRound = 12;
     game->m_nTurnIndex = 1;
-    g_pfnPendingCommand = PassNow;
+    SetPendingCommand(PassNow);
     StepClassicGame(game);
     EXPECT_EQ(game->m_nRound, 13);
     EXPECT_EQ(game->m_nState, kGameIdle);
@@ -588,16 +589,16 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         ASSERT_NE(opponent, nullptr);
         opponent->FillRow(0, std::string("abcdefg").substr(0, c.opponentTiles).c_str(), c.opponentTiles);
         EXPECT_EQ(StepSolvePosition(game), 1);
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kValidateControl), c.validate) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kValidateControl), c.validate) << c.what;
         EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewBoardControl), c.newBoard) << c.what;
-        EXPECT_EQ(windows->Enabled(kSolvePaneSlot, kNewRacksControl), c.newRacks) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewBoardControl), c.newBoard) << c.what;
+        EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewRacksControl), c.newRacks) << c.what;
     }
     static int validations = 0;
-    g_pfnPendingCommand = [](CGame*) { ++validations; };
+    SetPendingCommand([](CGame*) { ++validations; });
     StepSolvePosition(game);
     EXPECT_EQ(validations, 1) << "the panel's pending validation runs once";
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
     EXPECT_EQ(StepSolvePosition(nullptr), 0);
 }
 
@@ -683,7 +684,7 @@ protected:
     }
     // The human's word "cab" through the centre, then the turn with the peer.
     void PlayCabToThePeer() {
-        g_pfnPendingCommand = [](CGame* g) {
+        SetPendingCommand([](CGame* g) {
             CPlayer* p = g->CurrentPlayer();
             MoveRecord& m = p->m_CurrentMove;
             std::memset(static_cast<void*>(&m), 0, sizeof m);
@@ -694,7 +695,7 @@ protected:
             m.m_nScore = 14;
             p->m_nMoveScore = 14;
             p->m_nMoveResult = kMoveResultWord;
-        };
+        });
         StepClassicGame(game);
         ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     }
@@ -741,7 +742,7 @@ TEST_F(NetworkClassicTest, PassesAndLostTurnsOfTheHumanAreSent) {
         game->SetPlayerToMove(1);
         game->m_nConsecutivePasses = 0;
         s_result = c.result;
-        g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = s_result; };
+        SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = s_result; });
         StepClassicGame(game);
         ASSERT_EQ(net_test::SentRecords().size(), 1u) << c.result;
         MovePacket packet = Sent(0);
@@ -863,12 +864,12 @@ TEST_F(NetworkClassicTest, APacketThatHoldsNoTurnIsDropped) {
 
 TEST_F(NetworkClassicTest, WhileThePeerMovesEvaluateIsDroppedAndPassTakesThePlacementBack) {
     game->SetPlayerToMove(2);
-    g_pfnPendingCommand = EvaluateCommand;
+    SetPendingCommand(EvaluateCommand);
     EXPECT_EQ(StepClassicGame(game), 0) << "an Evaluate command is dropped";
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
-    g_pfnPendingCommand = PassCommand;
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
+    SetPendingCommand(PassCommand);
     EXPECT_EQ(StepClassicGame(game), 1);
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
     EXPECT_TRUE(services::g_Shown.empty()) << "no pass question while the peer is to move";
     EXPECT_EQ(game->m_pPlayers[1]->m_nMoveResult, kMoveResultNone);
 }

@@ -51,7 +51,7 @@ void EnablePane(int slot, bool enable) {
 }
 
 void RedrawRoundPanels() {
-    RedrawPane(kPlayersListPaneSlot);
+    RedrawPane(PANE_PLAYERS_LIST);
     RedrawClockPanel();
 }
 
@@ -80,11 +80,11 @@ void StartRound(CGame* game) {
     game->SetPlayerToMove(local ? local->m_nIndex : 1);
     game->m_nDuplicatePhase = 1;
     g_bNewRound = false;
-    EnablePane(kMovesPaneSlot, true);
+    EnablePane(PANE_MOVE_LIST, true);
     std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
     if (!(game->m_nHistoryReplay & 0x80)) {
         g_bExchangeMarker = false;
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
     }
     ClearUserComment();
     game->m_nDuplicatePlayed = 0;
@@ -112,7 +112,7 @@ void HumanTurn(CGame* game, CPlayer* p) {
     bool network = IsNetworkGame();
     if (game->m_nDuplicateWait == 0) {
         g_bNewRound = true;
-        EnablePane(kMovesPaneSlot, false);
+        EnablePane(PANE_MOVE_LIST, false);
         ClearWorkingArea();
         if (network) FillTurnPacketHeader(game, p, p->m_nMoveResult, true);
     }
@@ -221,7 +221,7 @@ void RemoteTurn(CGame* game, CPlayer* p) {
 void ShowFinalScores(CGame* game) {
     PutBackDraggedTiles();
     DrawAndPresentBoardView();
-    RedrawPane(kPlayersListPaneSlot);
+    RedrawPane(PANE_PLAYERS_LIST);
     EnableMainWindowInput(true);
     int where = GetCurrentRoom();
     if (where != kRoomNetwork) {
@@ -445,8 +445,8 @@ void AdvanceDuplicateTurn(CGame* game) {
         }
     }
     bool playersRemain = game->m_nDuplicatePlayed < game->m_nPlayerCount;
-    PostToPane(kMentorPaneSlot, kMentorRefreshMessage);
-    RedrawPane(kPlayersListPaneSlot);
+    PostToPane(PANE_MENTOR, kMentorRefreshMessage);
+    RedrawPane(PANE_PLAYERS_LIST);
     RedrawClockPanel();
     ShowRackOnGrid(nullptr);
     ClearWorkGrid();

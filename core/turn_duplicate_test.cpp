@@ -23,6 +23,7 @@
 #include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/modal_dialog.h"
+#include "shell/pane_registry.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
 #include "view/game_panels.h"
@@ -431,7 +432,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     local->m_nKind = kPlayerHuman;
     MoveRecord peerMove = game->m_DuplicateTop; // a move of the shared rack
     StepDuplicateGame(game);
-    g_pfnPendingCommand = [](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; };
+    SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; });
     StepDuplicateGame(game);
     ASSERT_EQ(net_test::SentRecords().size(), 1u);
     MovePacket pass = Sent(0);
@@ -536,14 +537,14 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
     EXPECT_EQ(windows->Comment(), "") << "a new round starts without a comment";
     EXPECT_TRUE(MovesPaneEnabled()) << "the moves list is open during the round";
 
-    g_pfnPendingCommand = PassNow;
+    SetPendingCommand(PassNow);
     StepDuplicateGame(game);
     EXPECT_FALSE(MovesPaneEnabled()) << "closed once the human has played";
     EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
-    EXPECT_TRUE(windows->TakePosted(windows->panes[kMentorPaneSlot], kMentorRefreshMessage));
+    EXPECT_TRUE(windows->TakePosted(windows->panes[PANE_MENTOR], kMentorRefreshMessage));
     EXPECT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
     EXPECT_EQ(RackGrid(), "_______") << "a computer's rack is not shown";
-    EXPECT_TRUE(windows->Redrawn(kClockPaneSlot)) << "the clock shows the next player";
+    EXPECT_TRUE(windows->Redrawn(PANE_CLOCK)) << "the clock shows the next player";
 
     ClockAdvance(kDuplicateMoveDelay + 1);
     StepDuplicateGame(game);
@@ -560,7 +561,7 @@ TEST_F(DuplicateScreenTest, ARoundOnTheGridsAndPanels) {
         << services::g_Shown[0];
     EXPECT_GT(game->CountBoardTiles(), 0);
     ExpectBoardGridShowsTheBoard();
-    EXPECT_TRUE(windows->Redrawn(kBagPanelSlot)) << "the next rack is drawn";
+    EXPECT_TRUE(windows->Redrawn(PANE_BAG)) << "the next rack is drawn";
 }
 
 TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
@@ -585,7 +586,7 @@ TEST_F(DuplicateScreenTest, TheEndOfTheGameByRoomAndKind) {
         game->m_nState = kGamePlaying;
         game->m_nDuplicatePhase = 0;
         StepDuplicateGame(game);
-        g_pfnPendingCommand = PassNow;
+        SetPendingCommand(PassNow);
         StepDuplicateGame(game);
         game->m_pPlayers[2]->m_nMoveResult = kMoveResultPass; // the computer passes too
         AdvanceDuplicateTurn(game);

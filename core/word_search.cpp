@@ -16,7 +16,7 @@
 
 // The board (rows of the search board) on which unknown words were last shown, so that one
 // position shows its message once however often it is set up.
-static uint8_t s_ReportedBoard[kSearchSide * kSearchSide];
+static uint8_t s_ReportedBoard[kFullBoardSide * kFullBoardSide];
 static bool s_bReportedBoardKnown = false;
 
 // The candidate last added by any engine.
@@ -30,8 +30,8 @@ bool CBotEngine::SetSearchBoard(const uint8_t* board, const char* /*rack*/) {
     m_nPremiumLine = -1;
     std::memcpy(m_SearchRack, m_Analyser.m_RackCounts, sizeof m_SearchRack);
     std::memset(m_SearchBoard, 0, sizeof m_SearchBoard);
-    for (int r = 0; r < size && r < kSearchSide; ++r) {
-        for (int c = 0; c < size && c < kSearchSide; ++c) {
+    for (int r = 0; r < size && r < kFullBoardSide; ++r) {
+        for (int c = 0; c < size && c < kFullBoardSide; ++c) {
             m_SearchBoard[r][c] = board[r * (size + 1) + c];
         }
     }
@@ -44,8 +44,8 @@ bool CBotEngine::SetSearchBoard16(const uint8_t* board, const char* /*rack*/) {
     m_nPremiumLine = -1;
     std::memcpy(m_SearchRack, m_Analyser.m_RackCounts, sizeof m_SearchRack);
     std::memset(m_SearchBoard, 0, sizeof m_SearchBoard);
-    for (int r = 0; r < size && r < kSearchSide; ++r) {
-        for (int c = 0; c < size && c < kSearchSide; ++c) {
+    for (int r = 0; r < size && r < kFullBoardSide; ++r) {
+        for (int c = 0; c < size && c < kFullBoardSide; ++c) {
             m_SearchBoard[r][c] = board[r * kAnalyserSide + c];
         }
     }
@@ -54,8 +54,8 @@ bool CBotEngine::SetSearchBoard16(const uint8_t* board, const char* /*rack*/) {
 }
 
 void CBotEngine::TransposeSearchBoard() {
-    for (int r = 0; r < kSearchSide; ++r) {
-        for (int c = r + 1; c < kSearchSide; ++c) {
+    for (int r = 0; r < kFullBoardSide; ++r) {
+        for (int c = r + 1; c < kFullBoardSide; ++c) {
             uint8_t kept = m_SearchBoard[r][c];
             m_SearchBoard[r][c] = m_SearchBoard[c][r];
             m_SearchBoard[c][r] = kept;
@@ -400,7 +400,7 @@ bool CBotEngine::BoardRunWords(int mode) {
     int size = m_nBoardSize;
     bool show = mode == 0;
     if (show && s_bReportedBoardKnown) {
-        uint8_t board[kSearchSide * kSearchSide];
+        uint8_t board[kFullBoardSide * kFullBoardSide];
         std::memcpy(board, m_SearchBoard, sizeof board);
         if (std::memcmp(board, s_ReportedBoard, sizeof board) == 0) show = false;
     }

@@ -25,7 +25,6 @@ using namespace road;
 // The lobby's play-room button at each of its sizes.
 constexpr int kLobbyPlayButtons[] = {1368, 1374, 1421};
 constexpr int kAnagramModeButton = 3;
-constexpr int kFirstPlayerPanelSlot = 20;
 const char kSetUpCaption[] = "Configuration du jeu Anagramme";
 
 bool LobbyShown() {
@@ -184,7 +183,7 @@ TEST_F(AnagramRoadTest, TwoPlayersFindTheirAnagramsAndEachWordScores) {
     // The round's scores on the panels, each beside its word.
     ASSERT_TRUE(AdvanceUntil(BoxUp, 20)) << "the next round begins";
     Settle();
-    for (int slot : {kFirstPlayerPanelSlot, kFirstPlayerPanelSlot + 1}) {
+    for (int slot : {PANE_PLAYER_1, PANE_PLAYER_2}) {
         HWND panel = GetPaneWindow(slot);
         ASSERT_TRUE(panel != nullptr && IsWindowVisible(panel)) << slot;
     }

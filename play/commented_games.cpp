@@ -198,8 +198,6 @@ static int s_nShownTotal = 0;
 static int s_nLastShownPosition = -1;
 static HWND s_hList = nullptr;
 
-constexpr int kFirstPlayerPane = 20;
-constexpr int kMoveListPane = 6;
 constexpr int kFrameMargin = 2;
 constexpr int kMinimumPanelSide = 100;
 
@@ -230,7 +228,7 @@ static char* LoadItemText(int item, int slot) {
 
 static void ShowPlayerPanels(CGame* game, int show) {
     if (game->m_nGameType != kGameClassic) return;
-    for (int i = 0; i < game->m_nPlayerCount; ++i) PaneCommand(PANE_SHOW, kFirstPlayerPane + i, show);
+    for (int i = 0; i < game->m_nPlayerCount; ++i) PaneCommand(PANE_SHOW, PANE_PLAYER_1 + i, show);
 }
 
 // The floating frame of the viewer's windows: the slot keeps size and place, the main control
@@ -271,9 +269,9 @@ static void FillGameList(HWND list, int kind) {
 INT_PTR CALLBACK CommentedGamesListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        PaneCommand(PANE_REGISTER, kGameListPane, reinterpret_cast<LPARAM>(list));
-        PaneCommand(PANE_GET_RECT2, kGameListPane, 0);
-        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_SHOW);
+        PaneCommand(PANE_REGISTER, PANE_COMMENTED_GAMES_LIST, reinterpret_cast<LPARAM>(list));
+        PaneCommand(PANE_GET_RECT2, PANE_COMMENTED_GAMES_LIST, 0);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_SHOW);
         int kind = static_cast<int>(lParam);
         if (CGame* game = GetGameOfRoom(kRoomClass)) {
             game->m_nListKind = kind;
@@ -291,21 +289,24 @@ INT_PTR CALLBACK CommentedGamesListProc(HWND list, UINT message, WPARAM wParam, 
         }
         return TRUE;
     case WM_CLOSE:
-        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_HIDE);
         FreeShownText();
         DestroyWindow(list);
         return TRUE;
     case WM_DESTROY:
-        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
-        PaneCommand(PANE_UNREGISTER, kGameListPane, 0);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, PANE_COMMENTED_GAMES_LIST, 0);
         if (s_hList == list) s_hList = nullptr;
         return FALSE;
-    default: return HandleViewerFrame(list, kGameListPane, kGameListBox, message, wParam, lParam) ? TRUE : FALSE;
+    default:
+        return HandleViewerFrame(list, PANE_COMMENTED_GAMES_LIST, kGameListBox, message, wParam, lParam)
+                   ? TRUE
+                   : FALSE;
     }
 }
 
 int OpenCommentedGamesList(int listKind) {
-    HWND main = GetPaneWindow(0);
+    HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!main || !instance) return -1;
     int slot = SlotOfKind(listKind);
@@ -326,10 +327,10 @@ int OpenCommentedGamesList(int listKind) {
 INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, kCommentPane, reinterpret_cast<LPARAM>(window));
-        PaneCommand(PANE_GET_RECT2, kCommentPane, 0);
-        PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
-        PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_SHOW);
+        PaneCommand(PANE_REGISTER, PANE_COMMENTED_GAME_COMMENTS, reinterpret_cast<LPARAM>(window));
+        PaneCommand(PANE_GET_RECT2, PANE_COMMENTED_GAME_COMMENTS, 0);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_HIDE);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAME_COMMENTS, PANE_SHOW_SHOW);
         SetWindowTextA(window, LoadText2(kTextCommentWindowCaption));
         return TRUE;
     case WM_COMMAND:
@@ -337,10 +338,13 @@ INT_PTR CALLBACK CommentWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return TRUE;
     case WM_CLOSE: DestroyWindow(window); return TRUE;
     case WM_DESTROY:
-        PaneCommand(PANE_SHOW, kCommentPane, PANE_SHOW_HIDE);
-        PaneCommand(PANE_UNREGISTER, kCommentPane, 0);
+        PaneCommand(PANE_SHOW, PANE_COMMENTED_GAME_COMMENTS, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, PANE_COMMENTED_GAME_COMMENTS, 0);
         return FALSE;
-    default: return HandleViewerFrame(window, kCommentPane, kCommentEdit, message, wParam, lParam) ? TRUE : FALSE;
+    default:
+        return HandleViewerFrame(window, PANE_COMMENTED_GAME_COMMENTS, kCommentEdit, message, wParam, lParam)
+                   ? TRUE
+                   : FALSE;
     }
 }
 
@@ -366,19 +370,20 @@ static void PaintTotal(HWND panel) {
 INT_PTR CALLBACK TotalScorePanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PaneCommand(PANE_REGISTER, kTotalScorePane, reinterpret_cast<LPARAM>(panel));
+        PaneCommand(PANE_REGISTER, PANE_BEST_MOVE_INFO, reinterpret_cast<LPARAM>(panel));
         SetWindowTextA(panel, LoadText2(kTextTotalScoreCaption));
-        PaneCommand(PANE_GET_RECT2, kTotalScorePane, 0);
-        PaneCommand(PANE_SHOW, kTotalScorePane, PANE_SHOW_HIDE);
+        PaneCommand(PANE_GET_RECT2, PANE_BEST_MOVE_INFO, 0);
+        PaneCommand(PANE_SHOW, PANE_BEST_MOVE_INFO, PANE_SHOW_HIDE);
         s_nShownTotal = 0;
         return TRUE;
     case WM_PAINT: PaintTotal(panel); return TRUE;
     case WM_CLOSE: DestroyWindow(panel); return TRUE;
     case WM_DESTROY:
-        PaneCommand(PANE_SHOW, kTotalScorePane, PANE_SHOW_HIDE);
-        PaneCommand(PANE_UNREGISTER, kTotalScorePane, 0);
+        PaneCommand(PANE_SHOW, PANE_BEST_MOVE_INFO, PANE_SHOW_HIDE);
+        PaneCommand(PANE_UNREGISTER, PANE_BEST_MOVE_INFO, 0);
         return FALSE;
-    default: return HandlePanelFrameMessage(panel, kTotalScorePane, message, wParam, lParam) ? TRUE : FALSE;
+    default:
+        return HandlePanelFrameMessage(panel, PANE_BEST_MOVE_INFO, message, wParam, lParam) ? TRUE : FALSE;
     }
 }
 
@@ -391,7 +396,7 @@ static void ResetShownGame(CGame* game) {
 }
 
 static HWND Owner() {
-    return g_hBoardWnd ? g_hBoardWnd : GetPaneWindow(0);
+    return g_hBoardWnd ? g_hBoardWnd : GetPaneWindow(PANE_MAIN_WINDOW);
 }
 
 void LoadCommentedGame(int item) {
@@ -399,7 +404,7 @@ void LoadCommentedGame(int item) {
     if (!game) return;
     ResetShownGame(game);
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!GetPaneWindow(kTotalScorePane))
+    if (!GetPaneWindow(PANE_BEST_MOVE_INFO))
         CreateDialogParamA(instance, MAKEINTRESOURCEA(kTotalScoreDialog), Owner(), TotalScorePanelProc, 0);
     FreeShownText();
     s_pShownText = LoadItemText(item, SlotOfKind(game->m_nListKind));
@@ -415,7 +420,7 @@ void LoadCommentedGame(int item) {
         return;
     }
     s_nShownPlayers = game->m_nPlayerCount;
-    PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_HIDE);
     ResetHistory(game);
     for (int i = 0; i < game->m_nPlayerCount; ++i)
         if (CPlayer* player = game->PlayerAt(i + 1)) {
@@ -435,10 +440,10 @@ void LoadCommentedGame(int item) {
     }
     delete[] records;
     ShowPlayerPanels(game, PANE_SHOW_SHOW);
-    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_MOVE_LIST, PANE_SHOW_SHOW);
     SeekHistory(game, 0);
     ReplayToMove(game, MoveTreeCurrentRecord(game->m_pMoveTree), false);
-    SelectMoveListRow(GetPaneWindow(kMoveListPane), 1);
+    SelectMoveListRow(GetPaneWindow(PANE_MOVE_LIST), 1);
     // A new game shows its own first comment, whatever position the last one was left at.
     s_nLastShownPosition = -1;
     if (game->m_nListKind == kListCommentedGames)
@@ -455,11 +460,12 @@ void SyncCommentWindow() {
     if (!record) return;
     if (game->m_nGameType == kGameDuplicate) {
         s_nShownTotal = record->m_nTextScore;
-        if (HWND panel = GetPaneWindow(kTotalScorePane)) RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        if (HWND panel = GetPaneWindow(PANE_BEST_MOVE_INFO))
+            RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
     }
     if (game->m_nListKind != kListCommentedGames) return;
     s_nLastShownPosition = position;
-    if (HWND window = GetPaneWindow(kCommentPane))
+    if (HWND window = GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS))
         SetDlgItemTextA(window, kCommentEdit, record->m_pAnnotation ? record->m_pAnnotation : "");
 }
 
@@ -474,22 +480,22 @@ void ReturnToGameList() {
     EmptyRoomGrids(GetRoomContext(GetCurrentRoom()));
     if (game)
         if (CPlayer* player = game->CurrentPlayer()) CopyRackText(player->m_Rack, "_______");
-    for (int slot : {kCommentPane, kTotalScorePane})
+    for (int slot : {PANE_COMMENTED_GAME_COMMENTS, PANE_BEST_MOVE_INFO})
         if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
     if (game) ShowPlayerPanels(game, PANE_SHOW_HIDE);
-    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_HIDE);
-    PaneCommand(PANE_SHOW, kGameListPane, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_MOVE_LIST, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_COMMENTED_GAMES_LIST, PANE_SHOW_SHOW);
 }
 
 void CloseCommentedGames() {
     CGame* game = GetGameOfRoom(kRoomClass);
     EmptyRoomGrids(GetRoomContext(kRoomClass));
     ReleaseSceneObjects();
-    for (int slot : {kGameListPane, kCommentPane, kTotalScorePane})
+    for (int slot : {PANE_COMMENTED_GAMES_LIST, PANE_COMMENTED_GAME_COMMENTS, PANE_BEST_MOVE_INFO})
         if (HWND window = GetPaneWindow(slot)) SendMessageA(window, WM_CLOSE, 0, 0);
     CloseArchiveSlot(kCommentedGamesSlot);
     if (game) ShowPlayerPanels(game, PANE_SHOW_HIDE);
-    PaneCommand(PANE_SHOW, kMoveListPane, PANE_SHOW_HIDE);
+    PaneCommand(PANE_SHOW, PANE_MOVE_LIST, PANE_SHOW_HIDE);
     g_nClassRoomActivity = -1;
     if (!game) return;
     ResetShownGame(game);

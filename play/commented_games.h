@@ -59,9 +59,6 @@ constexpr int kCommentDialog = 1599;
 constexpr int kCommentEdit = 1616;
 constexpr int kCommentReturnCommand = 1618;
 constexpr int kTotalScoreDialog = 3794;
-constexpr int kGameListPane = 29;
-constexpr int kCommentPane = 30;
-constexpr int kTotalScorePane = 34;
 
 // Opens the list of the data set of a kind over the board window: 1 when it is open, 0 for
 // another kind or when it cannot open (after its text), -1 without a main window or instance.

@@ -13,14 +13,14 @@
 #include "core/game_registry.h"
 #include "core/move_history.h"
 #include "core/move_tree.h"
-#include "platform/packlore/packlore.h"
-#include "platform/win32/path_map.h"
-#include "shell/archives.h"
-#include "shell/pane_registry.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
+#include "platform/packlore/packlore.h"
+#include "platform/win32/path_map.h"
 #include "play/play_test_support.h"
 #include "players/user_record.h"
+#include "shell/archives.h"
+#include "shell/pane_registry.h"
 #include "view/rooms.h"
 
 using namespace play_test;
@@ -287,7 +287,7 @@ protected:
     }
     std::vector<std::string> ListLines() {
         std::vector<std::string> lines;
-        HWND box = GetDlgItem(GetPaneWindow(kGameListPane), kGameListBox);
+        HWND box = GetDlgItem(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), kGameListBox);
         int n = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < n; ++i) {
             char text[kGameListLineSize] = "";
@@ -297,14 +297,14 @@ protected:
         return lines;
     }
     void DoubleClick(int line) {
-        HWND list = GetPaneWindow(kGameListPane);
+        HWND list = GetPaneWindow(PANE_COMMENTED_GAMES_LIST);
         HWND box = GetDlgItem(list, kGameListBox);
         SendMessageA(box, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
         SendMessageA(list, WM_COMMAND, MAKEWPARAM(kGameListBox, LBN_DBLCLK), reinterpret_cast<LPARAM>(box));
     }
     std::string Comment() {
         char text[512] = "";
-        GetDlgItemTextA(GetPaneWindow(kCommentPane), kCommentEdit, text, sizeof text);
+        GetDlgItemTextA(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), kCommentEdit, text, sizeof text);
         return text;
     }
     // The history's first record is the starting position: move n is record n + 1.
@@ -319,7 +319,7 @@ protected:
 TEST_F(CommentedGamesViewer, TheListNamesTheGamesItCanLoad) {
     MessageBoxSetAutoAnswer(IDOK);
     ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
-    HWND list = GetPaneWindow(kGameListPane);
+    HWND list = GetPaneWindow(PANE_COMMENTED_GAMES_LIST);
     ASSERT_NE(list, nullptr);
     char caption[64];
     GetWindowTextA(list, caption, sizeof caption);
@@ -334,13 +334,13 @@ TEST_F(CommentedGamesViewer, TheListNamesTheGamesItCanLoad) {
     ASSERT_EQ(game->m_nPlayerCount, 2);
     EXPECT_STREQ(game->PlayerAt(1)->m_szName, Cp("Chloé").c_str());
     EXPECT_FALSE(IsWindowVisible(list)) << "the list gives way to the game";
-    EXPECT_NE(GetPaneWindow(kCommentPane), nullptr);
+    EXPECT_NE(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), nullptr);
 }
 
 TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
     ASSERT_EQ(OpenCommentedGamesList(kListCommentedGames), 1);
     DoubleClick(0);
-    ASSERT_NE(GetPaneWindow(kCommentPane), nullptr);
+    ASSERT_NE(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), nullptr);
     EXPECT_EQ(GetHistoryPosition(game), 0);
     const char* comments[] = {"A bingo through the centre.", "Bruno hooks the first E.", "Alice keeps the blank."};
     for (int position : {1, 2, 3, 2}) {
@@ -350,12 +350,12 @@ TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
     SeekHistory(game, 0);
     SyncCommentWindow();
     EXPECT_EQ(Comment(), comments[1]) << "before the first record the last comment stays";
-    SavePicture("commented_game_comment.png", GetPaneWindow(kCommentPane));
+    SavePicture("commented_game_comment.png", GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS));
     // Back to the list and another game: its first comment shows at once at position 1.
     StepTo(1);
     ReturnToGameList();
-    EXPECT_EQ(GetPaneWindow(kCommentPane), nullptr);
-    EXPECT_TRUE(IsWindowVisible(GetPaneWindow(kGameListPane)));
+    EXPECT_EQ(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST)));
     DoubleClick(1);
     StepTo(1);
     EXPECT_EQ(Comment(), "Chlo\xE9 opens with all seven.");
@@ -364,18 +364,18 @@ TEST_F(CommentedGamesViewer, SteppingShowsEachMovesCommentOncePerPosition) {
 TEST_F(CommentedGamesViewer, ALibraryDuplicateGameShowsItsTotalAndNoComment) {
     ASSERT_EQ(OpenCommentedGamesList(kListLibrary), 1);
     char caption[64];
-    GetWindowTextA(GetPaneWindow(kGameListPane), caption, sizeof caption);
+    GetWindowTextA(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), caption, sizeof caption);
     EXPECT_EQ(std::string(caption), Text(kTextLibraryCaption));
     DoubleClick(0);
     EXPECT_EQ(game->m_nGameType, kGameDuplicate);
-    EXPECT_EQ(GetPaneWindow(kCommentPane), nullptr) << "no comment window for the library";
+    EXPECT_EQ(GetPaneWindow(PANE_COMMENTED_GAME_COMMENTS), nullptr) << "no comment window for the library";
     StepTo(2);
     EXPECT_EQ(GetShownTotalScore(), 96);
     CloseCommentedGames();
     EXPECT_EQ(game->m_nListKind, kListNone);
     EXPECT_EQ(game->m_nState, kGameIdle);
-    EXPECT_EQ(GetPaneWindow(kGameListPane), nullptr);
-    EXPECT_EQ(GetPaneWindow(kTotalScorePane), nullptr);
+    EXPECT_EQ(GetPaneWindow(PANE_COMMENTED_GAMES_LIST), nullptr);
+    EXPECT_EQ(GetPaneWindow(PANE_BEST_MOVE_INFO), nullptr);
 }
 
 TEST_F(CommentedGamesViewer, AMissingDataSetIsSaid) {

@@ -145,7 +145,7 @@ static void ShowDefinitions(HWND dialog, const char* word) {
 }
 
 void ClearDictionaryResults() {
-    HWND dialog = GetPaneWindow(kDictionaryPaneSlot);
+    HWND dialog = GetPaneWindow(PANE_DICTIONARY);
     if (!dialog) return;
     SendDlgItemMessageA(dialog, kDictAffixList, LB_RESETCONTENT, 0, 0);
     SendDlgItemMessageA(dialog, kDictResults, LVM_DELETEALLITEMS, 0, 0);
@@ -416,7 +416,7 @@ LRESULT CALLBACK LetterFilterProc(HWND edit, UINT message, WPARAM wParam, LPARAM
 // ---- The rack of a turn
 
 void SetDictionaryRack(const char* rack) {
-    HWND dialog = GetPaneWindow(kDictionaryPaneSlot);
+    HWND dialog = GetPaneWindow(PANE_DICTIONARY);
     if (!dialog || !rack) return;
     char text[kRackBufferSize] = "";
     int n = 0;
@@ -468,7 +468,7 @@ static bool HumanToMove() {
 INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        OpenToolPanel(dialog, kDictionaryPaneSlot);
+        OpenToolPanel(dialog, PANE_DICTIONARY);
         if (HWND edit = SearchEdit(dialog)) {
             LONG_PTR previous =
                 SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LetterFilterProc));
@@ -494,13 +494,13 @@ INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     case WM_SIZE:
         // The search box has the keyboard while the panel is open.
         SetFocus(IsPanelRolledUp(dialog) ? dialog : SearchEdit(dialog));
-        HandlePanelFrameMessage(dialog, kDictionaryPaneSlot, message, wParam, lParam);
+        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
         return 0;
     case WM_WINDOWPOSCHANGED:
     case SKLR_MSG_ROLLUP_CHANGED:
-        HandlePanelFrameMessage(dialog, kDictionaryPaneSlot, message, wParam, lParam);
+        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
         return 0;
-    case WM_CLOSE: HandlePanelFrameMessage(dialog, kDictionaryPaneSlot, message, wParam, lParam); return TRUE;
+    case WM_CLOSE: HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam); return TRUE;
     case kSearchDoneMessage:
         if (!s_Job.thread) return 0;
         StopDictionarySearch();
@@ -513,7 +513,7 @@ INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         s_pFoundWords = nullptr;
         delete s_pEngine;
         s_pEngine = nullptr;
-        PaneCommand(PANE_UNREGISTER, kDictionaryPaneSlot, 0);
+        PaneCommand(PANE_UNREGISTER, PANE_DICTIONARY, 0);
         return 0;
     default: return 0;
     }

@@ -11,7 +11,6 @@
 class CBotEngine;
 class FoundWordList;
 
-constexpr int kDictionaryPaneSlot = 7;
 constexpr int kDictionaryDialog = 1605;
 
 // Controls of dialog 1605.

@@ -12,8 +12,8 @@
 // The record the page edits (none outside an initialisation and its apply), the choices Cancel
 // restores, and the timing mode Standard returns to after Duplicate.
 static GameSettings* s_pPageRecord = nullptr;
-static GameSettings s_SavedChoices = {0, kModeStandard, 0, 0, kTimingPerGame, 0, 0, 0};
-static int32_t s_nStandardTimingMode = kTimingPerGame;
+static GameSettings s_SavedChoices = {0, kModeStandard, 0, 0, kTimingGameTime, 0, 0, 0};
+static int32_t s_nStandardTimingMode = kTimingGameTime;
 
 // ---- The record's bytes
 
@@ -87,7 +87,7 @@ void SetTimeSpins(HWND dialog, int minutesSpin, int secondsSpin, int32_t ms) {
 
 void EnableTimingControls(HWND dialog, bool timed, int mode, int timingMode) {
     bool duplicate = mode == kModeDuplicate;
-    bool perGame = !duplicate && timingMode == kTimingPerGame;
+    bool perGame = !duplicate && timingMode == kTimingGameTime;
     Enable(dialog, kPagePerGameRadio, timed && !duplicate);
     Enable(dialog, kPagePerMoveRadio, timed);
     Enable(dialog, kPageGameMinutesSpin, timed && perGame);
@@ -142,8 +142,8 @@ static void InitPage(HWND dialog, GameSettings& settings, bool playerCount) {
     SetTimeSpins(dialog, kPageGameMinutesSpin, kPageGameSecondsSpin, settings.gameTime);
     SetTimeSpins(dialog, kPageTurnMinutesSpin, kPageTurnSecondsSpin, settings.turnTime);
     if (settings.mode == kModeDuplicate) {
-        settings.timingMode = kTimingPerMove;
-        s_nStandardTimingMode = kTimingPerGame;
+        settings.timingMode = kTimingTurnTime;
+        s_nStandardTimingMode = kTimingGameTime;
     } else {
         s_nStandardTimingMode = settings.timingMode;
     }
@@ -184,17 +184,17 @@ void OnCreateGamePageCommand(HWND dialog, WPARAM command) {
         if (!Checked(dialog, kPageDuplicateRadio)) break;
         SetPlayerCountRange(dialog, kModeDuplicate);
         if (s->mode != kModeDuplicate) s_nStandardTimingMode = s->timingMode;
-        s->timingMode = kTimingPerMove;
+        s->timingMode = kTimingTurnTime;
         s->mode = kModeDuplicate;
         if (timed) EnableTimingControls(dialog, true, s->mode, s->timingMode);
         break;
     case kPagePerGameRadio:
-        s->timingMode = s_nStandardTimingMode = kTimingPerGame;
+        s->timingMode = s_nStandardTimingMode = kTimingGameTime;
         EnableTimingControls(dialog, timed, s->mode, s->timingMode);
         break;
     case kPagePerMoveRadio:
-        s->timingMode = kTimingPerMove;
-        if (s->mode == kModeStandard) s_nStandardTimingMode = kTimingPerMove;
+        s->timingMode = kTimingTurnTime;
+        if (s->mode == kModeStandard) s_nStandardTimingMode = kTimingTurnTime;
         EnableTimingControls(dialog, timed, s->mode, s->timingMode);
         break;
     case kPageRatedBox: s->ratedGame = Checked(dialog, kPageRatedBox); break;
@@ -212,10 +212,10 @@ void ApplyCreateGamePage(HWND dialog) {
     s->timedGame = Checked(dialog, kPageTimedBox);
     if (s->timedGame) {
         if (Checked(dialog, kPagePerGameRadio) && s->mode == kModeStandard) {
-            s->timingMode = kTimingPerGame;
+            s->timingMode = kTimingGameTime;
             s->gameTime = ReadGameTimeSpins(dialog);
         } else if (Checked(dialog, kPagePerMoveRadio)) {
-            s->timingMode = kTimingPerMove;
+            s->timingMode = kTimingTurnTime;
             s->turnTime = ReadTurnTimeSpins(dialog);
         }
     }
@@ -227,7 +227,7 @@ void ApplyRatedGameTiming(HWND dialog, GameSettings& settings) {
     s_pPageRecord = &settings;
     settings.mode = kModeStandard;
     settings.timedGame = 1;
-    settings.timingMode = kTimingPerGame;
+    settings.timingMode = kTimingGameTime;
     settings.gameTime = ReadGameTimeSpins(dialog);
     WriteGameSettings(settings);
     s_pPageRecord = nullptr;

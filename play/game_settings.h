@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/game.h"
 #include "platform/win32/windows.h"
 
 // Eight 32-bit values, the same on every machine.
@@ -23,8 +24,7 @@ constexpr int kGameSettingsSize = 32;
 
 constexpr int kModeStandard = 0;
 constexpr int kModeDuplicate = 1;
-constexpr int32_t kTimingPerGame = 1;
-constexpr int32_t kTimingPerMove = 2;
+// The timing modes are the game's (kTimingGameTime, kTimingTurnTime of core/game.h).
 
 // The least times a dialog stores, and the texts that say a time was raised to them.
 constexpr int kMinimumGameTime = 60000;

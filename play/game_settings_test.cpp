@@ -180,13 +180,13 @@ TEST_F(GameSettingsPage, DuplicateForcesPerMoveAndStandardGetsItsTimingBack) {
     InitCreateGamePage(dialog, s);
     Click(kPageDuplicateRadio);
     EXPECT_EQ(s.mode, kModeDuplicate);
-    EXPECT_EQ(s.timingMode, kTimingPerMove);
+    EXPECT_EQ(s.timingMode, kTimingTurnTime);
     EXPECT_EQ(EnabledPattern(), "010011");
     EXPECT_TRUE(Checked(kPagePerMoveRadio));
     SetSpin(kPagePlayerCountSpin, 16);
     EXPECT_EQ(Spin(kPagePlayerCountSpin), 16) << "Duplicate takes up to 16 players";
     Click(kPageStandardRadio);
-    EXPECT_EQ(s.timingMode, kTimingPerGame) << "Standard's own timing mode returns";
+    EXPECT_EQ(s.timingMode, kTimingGameTime) << "Standard's own timing mode returns";
     EXPECT_EQ(EnabledPattern(), "111100");
     EXPECT_TRUE(Checked(kPagePerGameRadio));
     EXPECT_EQ(Spin(kPagePlayerCountSpin), 4) << "Standard takes up to 4";
@@ -203,7 +203,7 @@ TEST_F(GameSettingsPage, CancelRestoresTheChoicesAsRead) {
     GetCurrentGameSettings(s);
     EXPECT_EQ(s.mode, 3);
     EXPECT_EQ(s.ratedGame, 1);
-    EXPECT_EQ(s.timingMode, kTimingPerGame);
+    EXPECT_EQ(s.timingMode, kTimingGameTime);
 }
 
 TEST_F(GameSettingsPage, UnknownModeIsWrittenBackAsStandard) {
@@ -224,16 +224,16 @@ TEST_F(GameSettingsPage, TimesBelowTheirMinimumsAreRaisedAndSaid) {
         int text; // 0 none
         int wantSpinSeconds;
     } cases[] = {
-        {kTimingPerGame, 0, 45, 60000, 180000, kTextGameTimeRaised, 45},
-        {kTimingPerGame, 7, 5, 425000, 180000, 0, 5},
-        {kTimingPerMove, 0, 10, 1500000, 30000, kTextTurnTimeRaised, 30},
-        {kTimingPerMove, 1, 10, 1500000, 70000, 0, 10},
+        {kTimingGameTime, 0, 45, 60000, 180000, kTextGameTimeRaised, 45},
+        {kTimingGameTime, 7, 5, 425000, 180000, 0, 5},
+        {kTimingTurnTime, 0, 10, 1500000, 30000, kTextTurnTimeRaised, 30},
+        {kTimingTurnTime, 1, 10, 1500000, 70000, 0, 10},
     };
     for (const Case& c : cases) {
         services::g_Shown.clear();
         GameSettings s = {0, 0, 0, 1, c.timing, 180000, 1500000, 0};
         InitCreateGamePage(dialog, s);
-        bool perGame = c.timing == kTimingPerGame;
+        bool perGame = c.timing == kTimingGameTime;
         SetSpin(perGame ? kPageGameMinutesSpin : kPageTurnMinutesSpin, c.minutes);
         SetSpin(perGame ? kPageGameSecondsSpin : kPageTurnSecondsSpin, c.seconds);
         ApplyCreateGamePage(dialog);
@@ -272,7 +272,7 @@ TEST_F(GameSettingsPage, RatedGameTimingIsStandardTimedPerGame) {
     ApplyRatedGameTiming(dialog, s);
     EXPECT_EQ(s.mode, kModeStandard);
     EXPECT_EQ(s.timedGame, 1);
-    EXPECT_EQ(s.timingMode, kTimingPerGame);
+    EXPECT_EQ(s.timingMode, kTimingGameTime);
     EXPECT_EQ(s.gameTime, 60000);
     EXPECT_EQ(s.turnTime, 45000) << "the turn time is not touched";
     EXPECT_EQ(s.ratedGame, 1);

@@ -243,13 +243,15 @@ static bool Asked(int text, HWND over) {
 static void BackToMainMenu(HWND menu, CGame* game) {
     EndInGameMenu(menu);
     if (g_iNetMode == kNetworkLocal || g_iNetMode == kNetworkOnline) {
-        if (!Asked(IsNetworkGameRunning() ? kTextLeaveRunningGame : kTextBackToMainMenu, GetPaneWindow(0))) return;
+        if (!Asked(IsNetworkGameRunning() ? kTextLeaveRunningGame : kTextBackToMainMenu,
+                   GetPaneWindow(PANE_MAIN_WINDOW)))
+            return;
         ExitNetworkSession(1);
     }
     if (g_nRoomButtonSet == kClassRoomButtons && !(game && game->m_nGameType == kGameSolvePosition)) {
-        if (!Asked(kTextBackToMainMenu, GetPaneWindow(0))) return;
+        if (!Asked(kTextBackToMainMenu, GetPaneWindow(PANE_MAIN_WINDOW))) return;
         CloseQuiz();
-        SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+        SendMessageA(GetPaneWindow(PANE_MAIN_WINDOW), WM_COMMAND, kClassRoomCommand, 0);
         DestroyRoomButtons(g_hBoardWnd);
     }
     AbandonGame();
@@ -280,17 +282,17 @@ static void BackToRoomMenu(HWND menu, CGame* game) {
     RoomContext* context = GetRoomContext(GetCurrentRoom());
     switch (GetCurrentRoom()) {
     case kRoomLobby: AbandonGame(); break;
-    case kRoomPlay: ReturnToPlayRoomMenu(GetPaneWindow(0)); break;
+    case kRoomPlay: ReturnToPlayRoomMenu(GetPaneWindow(PANE_MAIN_WINDOW)); break;
     case kRoomChampionship: ReturnToChampionshipMenu(); break;
     case kRoomNetwork: ExitNetworkSession(0); break;
     case kRoomClass: {
-        if (!Asked(kTextBackToMenu, GetPaneWindow(0))) return;
+        if (!Asked(kTextBackToMenu, GetPaneWindow(PANE_MAIN_WINDOW))) return;
         int marker = context ? context->menu : 0;
         if (marker == kClassRules || marker == kClassTips || marker == kClassExercises || marker == kClassCommentedGames) {
-            SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+            SendMessageA(GetPaneWindow(PANE_MAIN_WINDOW), WM_COMMAND, kClassRoomCommand, 0);
             SendMessageA(g_hBoardWnd, WM_COMMAND, 1, 0);
         } else if (marker == kClassMarkerLibrary && game && game->m_nListKind == kListLibrary) {
-            SendMessageA(GetPaneWindow(0), WM_COMMAND, kClassRoomCommand, 0);
+            SendMessageA(GetPaneWindow(PANE_MAIN_WINDOW), WM_COMMAND, kClassRoomCommand, 0);
         } else if (marker == kClassMarkerQuiz) {
             CloseQuiz();
         } else if (marker == kClassMarkerSolve && context) {
@@ -324,7 +326,7 @@ static void OnMenuCommand(HWND menu, int id) {
     case kMenuMainMenu: BackToMainMenu(menu, game); return;
     case kMenuQuit:
         EndInGameMenu(menu);
-        PostMessageA(GetPaneWindow(0), WM_CLOSE, 0, 0);
+        PostMessageA(GetPaneWindow(PANE_MAIN_WINDOW), WM_CLOSE, 0, 0);
         return;
     case kMenuLoad:
         EndInGameMenu(menu);
@@ -336,13 +338,13 @@ static void OnMenuCommand(HWND menu, int id) {
         return;
     case kMenuAdjourn:
         EndInGameMenu(menu);
-        SendMessageA(GetPaneWindow(0), WM_COMMAND, kAdjournCommand, 0);
+        SendMessageA(GetPaneWindow(PANE_MAIN_WINDOW), WM_COMMAND, kAdjournCommand, 0);
         return;
     case kMenuResign:
         EndInGameMenu(menu);
         if (GetCurrentRoom() != kRoomNetwork)
             ResignGame(game);
-        else if (Asked(kTextWithdraw, GetPaneWindow(0)))
+        else if (Asked(kTextWithdraw, GetPaneWindow(PANE_MAIN_WINDOW)))
             AbortNetworkGame();
         return;
     case kMenuRestart: RestartFromMenu(menu, game); return;
@@ -353,7 +355,7 @@ static void OnMenuCommand(HWND menu, int id) {
         return;
     case kMenuDisconnect:
         EndInGameMenu(menu);
-        if (Asked(kTextQuitOnline, GetPaneWindow(0))) ExitNetworkSession(0);
+        if (Asked(kTextQuitOnline, GetPaneWindow(PANE_MAIN_WINDOW))) ExitNetworkSession(0);
         return;
     default: EndInGameMenu(menu); return;
     }
@@ -368,7 +370,7 @@ INT_PTR CALLBACK InGameMenuProc(HWND menu, UINT message, WPARAM wParam, LPARAM l
         SetWindowTextA(menu, s_szTitle);
         CreateButtons(menu);
         g_bInGameMenuAllowed = false;
-        CenterWindow(menu, GetPaneWindow(0));
+        CenterWindow(menu, GetPaneWindow(PANE_MAIN_WINDOW));
         return TRUE;
     }
     case WM_WINDOWPOSCHANGED: RedrawBoardViewIfVisible(); return 0;
@@ -425,7 +427,8 @@ void ShowInGameMenu() {
     c.flags = game ? game->m_nFlags : 0;
     c.listKind = game ? game->m_nListKind : 0;
     c.classRoomMarker = room ? room->menu : 0;
-    c.gameListShown = GetPaneWindow(29) && IsWindowVisible(GetPaneWindow(29));
+    c.gameListShown =
+        GetPaneWindow(PANE_COMMENTED_GAMES_LIST) && IsWindowVisible(GetPaneWindow(PANE_COMMENTED_GAMES_LIST));
     c.networkMode = g_iNetMode;
     c.networkGamePlaying = game && game->m_nState == kGamePlaying && g_iNetMode != kNetworkNone;
     if (!MenuMayOpen(c, game)) {
@@ -437,11 +440,11 @@ void ShowInGameMenu() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     s_bModeless = c.room == kRoomNetwork;
     if (s_bModeless) {
-        CreateDialogParamA(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(0),
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(PANE_MAIN_WINDOW),
                            InGameMenuModelessProc, reinterpret_cast<LPARAM>(game));
         return;
     }
-    RunModalDialog(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(0), InGameMenuProc,
-                   reinterpret_cast<LPARAM>(game));
+    RunModalDialog(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(PANE_MAIN_WINDOW),
+                   InGameMenuProc, reinterpret_cast<LPARAM>(game));
     g_bFocusReturnRequest = true;
 }

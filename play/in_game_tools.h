@@ -19,5 +19,4 @@ extern int g_nClassRoomActivity;
 INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The mentor panel (pane 8) and its refresh message (its "Toujours Afficher" box and the exchange
 // dialog's cancel command are the board input's, view/board_input.h).
-constexpr int kMentorPaneSlot = 8;
 constexpr UINT kMentorRefreshMessage = 0x8118;

@@ -303,7 +303,7 @@ static void MarkStale() {
 }
 
 void ResetMentorLists() {
-    HWND panel = GetPaneWindow(kMentorPaneSlot);
+    HWND panel = GetPaneWindow(PANE_MENTOR);
     for (int list : {kMentorMoveList, kMentorTopsList, kMentorAdviceList}) EmptyList(panel, list);
     MarkStale();
 }
@@ -362,10 +362,10 @@ static void OnCommand(HWND panel, int id, int code) {
 }
 
 INT_PTR CALLBACK MentorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, kMentorPaneSlot, message, wParam, lParam)) return 0;
+    if (HandlePanelFrameMessage(panel, PANE_MENTOR, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenToolPanel(panel, kMentorPaneSlot);
+        OpenToolPanel(panel, PANE_MENTOR);
         EnableWindow(GetDlgItem(panel, kMentorMoveButton), FALSE);
         EnableWindow(GetDlgItem(panel, kMentorAlwaysShowControl), TRUE);
         return 0;
@@ -373,7 +373,7 @@ INT_PTR CALLBACK MentorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
     case kMentorRefreshMessage:
         if (CGame* game = GetCurrentGame()) Refresh(panel, game);
         return 0;
-    case WM_DESTROY: PaneCommand(PANE_UNREGISTER, kMentorPaneSlot, 0); return 0;
+    case WM_DESTROY: PaneCommand(PANE_UNREGISTER, PANE_MENTOR, 0); return 0;
     default: return 0;
     }
 }

@@ -50,7 +50,7 @@ protected:
         main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                nullptr, nullptr);
         ASSERT_EQ(ShowMentorPanel(main, GetModuleHandleA(nullptr)), 0);
-        panel = GetPaneWindow(kMentorPaneSlot);
+        panel = GetPaneWindow(PANE_MENTOR);
         ASSERT_NE(panel, nullptr);
         ShowWindow(panel, SW_SHOW);
         ResetMentorLists();

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/game.h"
-#include "core/move_list_panel.h"
 #include "core/game_rules.h"
+#include "core/move_list_panel.h"
 #include "core/player.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/commctrl.h"
@@ -25,7 +25,6 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "core/move_list_panel.h"
 #include "view/game_panels.h"
 
 bool g_bRandomPlayOrder = false;
@@ -41,7 +40,6 @@ constexpr int kMaxClassicPlayers = 4;
 constexpr int kMaxDuplicatePlayers = 16;
 constexpr int kRowNameSize = 64;
 // The move list's scroll bar (pane 5), offered for more than two players.
-constexpr int kMoveListPane = 5;
 constexpr int kMoveListScrollBar = 1161;
 constexpr int kTextPersonalityTaken = 2082;
 
@@ -252,8 +250,8 @@ static void PresetTimes(int turnMs, int gameMs) {
 }
 
 static int PageTimingMode() {
-    if (IsDuplicate()) return kTimingPerMove;
-    return Checked(s.general, kPagePerMoveRadio) ? kTimingPerMove : kTimingPerGame;
+    if (IsDuplicate()) return kTimingTurnTime;
+    return Checked(s.general, kPagePerMoveRadio) ? kTimingTurnTime : kTimingGameTime;
 }
 
 static void EnableGeneralTiming() {
@@ -539,9 +537,9 @@ static void WriteFirstPlayer(CGame* game) {
 }
 
 static void AnnounceSetUp(CGame* game) {
-    if (HWND mentor = GetPaneWindow(kMentorPaneSlot)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
     SetMoveListScrollRange(game->m_nPlayerCount);
-    if (HWND moveList = GetPaneWindow(kMoveListPane))
+    if (HWND moveList = GetPaneWindow(PANE_GAME_FLAGS))
         EnableItem(GetDlgItem(moveList, kMoveListScrollBar), game->m_nPlayerCount > 2);
 }
 
@@ -660,7 +658,7 @@ static void OpenDialog(HWND dialog, CGame* game) {
         }
     }
     InitPlayerRows();
-    CenterWindow(dialog, GetPaneWindow(0));
+    CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
     s.ready = true;
 }
 
@@ -746,6 +744,6 @@ INT_PTR ShowNewGameDialog(CGame* game) {
     int id = game->m_nSubMode == kSubModeAnagram     ? kAnagramSetUpDialog
              : game->m_nSubMode == kSubModeConundrum ? kConundrumSetUpDialog
                                                      : kNewGameDialog;
-    return RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), GetPaneWindow(0), NewGameDialogProc,
-                          reinterpret_cast<LPARAM>(game));
+    return RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), GetPaneWindow(PANE_MAIN_WINDOW),
+                          NewGameDialogProc, reinterpret_cast<LPARAM>(game));
 }

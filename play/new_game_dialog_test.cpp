@@ -187,7 +187,7 @@ TEST_F(NewGameDialog, OkWritesTheClassicGameRecord) {
     HWND players = CreateWindowExA(0, "STATIC", "players", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 100, players,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1161)), nullptr, nullptr);
-    PaneCommand(PANE_REGISTER, 5, reinterpret_cast<LPARAM>(players));
+    PaneCommand(PANE_REGISTER, PANE_GAME_FLAGS, reinterpret_cast<LPARAM>(players));
     Click(IDOK);
     ASSERT_EQ(Result(), kNewGameAccepted) << (services::g_Shown.empty() ? "" : services::g_Shown.back());
 
@@ -223,7 +223,7 @@ TEST_F(NewGameDialog, OkWritesTheClassicGameRecord) {
     ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &range));
     EXPECT_EQ(range.nMax, 2) << "the players' scroll bar set for three players, two shown";
     EXPECT_EQ(range.nPage, 2u);
-    PaneCommand(PANE_REGISTER, 5, 0);
+    PaneCommand(PANE_REGISTER, PANE_GAME_FLAGS, 0);
     DestroyWindow(players);
 }
 

@@ -178,7 +178,7 @@ static void OpenOptions(HWND dialog) {
     SetLevels(audio, o.m_nMusicVolume, o.m_nSoundVolume);
     for (HWND page : s_Pages)
         if (page && !s_hShownPage) ShowPage(page);
-    CenterWindow(dialog, GetPaneWindow(0));
+    CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
 }
 
 static void DestroyPages() {
@@ -320,7 +320,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         switch (LOWORD(wParam)) {
         case IDOK: {
             PlaySoundEffect("SBouOK1.wav", 0);
-            HWND main = GetPaneWindow(0);
+            HWND main = GetPaneWindow(PANE_MAIN_WINDOW);
             SetWindowCursor(main, 0);
             int mask = ReadChanges();
             SetWindowCursor(main, 2);
@@ -346,7 +346,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 int ShowOptionsDialog(HWND owner) {
     INT_PTR mask = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kOptionsDialog),
-                                  owner ? owner : GetPaneWindow(0), OptionsDialogProc, 0);
+                                  owner ? owner : GetPaneWindow(PANE_MAIN_WINDOW), OptionsDialogProc, 0);
     return mask > 0 ? static_cast<int>(mask) : 0;
 }
 
@@ -357,13 +357,6 @@ static void ShowPane(int slot, int32_t visible) {
 }
 
 // Panes of the game screen.
-constexpr int kMoveListPane = 6;
-constexpr int kMentorPane = 8;
-constexpr int kBagPane = 11;
-constexpr int kClockPane = 19;
-constexpr int kFirstPlayerPane = 20;
-constexpr int kPlayerListPane = 31;
-constexpr int kUserCommentsPane = 33;
 
 static void ApplyPanels(int mask, CGame* game, int room) {
     const UserOptions& o = g_UserOptions;
@@ -371,19 +364,19 @@ static void ApplyPanels(int mask, CGame* game, int room) {
     bool crossAgrams = game && game->m_nGameType == kGameCrossAgrams;
     if (mask & kChangedScores) {
         if (game && game->m_nGameType == kGameDuplicate)
-            ShowPane(kPlayerListPane, o.m_bScoresVisible);
+            ShowPane(PANE_PLAYERS_LIST, o.m_bScoresVisible);
         else if (game && game->m_nGameType == kGameClassic)
-            for (int i = 0; i < game->m_nPlayerCount; ++i) ShowPane(kFirstPlayerPane + i, o.m_bScoresVisible);
+            for (int i = 0; i < game->m_nPlayerCount; ++i) ShowPane(PANE_PLAYER_1 + i, o.m_bScoresVisible);
     }
     if (!puzzle && !crossAgrams && room != kRoomChampionship) {
-        if (mask & kChangedTilesLeft) ShowPane(kBagPane, o.m_bTilesLeftVisible);
-        if (mask & kChangedMoveList) ShowPane(kMoveListPane, o.m_bMoveListVisible);
-        if (mask & kChangedUserComments) ShowPane(kUserCommentsPane, o.m_bUserCommentsVisible);
-        if (mask & kChangedDictionary) ShowPane(kDictionaryPane, o.m_bDictionaryVisible);
-        if ((mask & kChangedMentor) && room != kRoomNetwork) ShowPane(kMentorPane, o.m_bMentorVisible);
+        if (mask & kChangedTilesLeft) ShowPane(PANE_BAG, o.m_bTilesLeftVisible);
+        if (mask & kChangedMoveList) ShowPane(PANE_MOVE_LIST, o.m_bMoveListVisible);
+        if (mask & kChangedUserComments) ShowPane(PANE_USER_COMMENT, o.m_bUserCommentsVisible);
+        if (mask & kChangedDictionary) ShowPane(PANE_DICTIONARY, o.m_bDictionaryVisible);
+        if ((mask & kChangedMentor) && room != kRoomNetwork) ShowPane(PANE_MENTOR, o.m_bMentorVisible);
     }
     if ((mask & kChangedTimer) && !(game && game->m_nSubMode == kSubModeAnagram) && !crossAgrams)
-        ShowPane(kClockPane, o.m_bTimerVisible);
+        ShowPane(PANE_CLOCK, o.m_bTimerVisible);
 }
 
 // The sub-modes played on the standard board.

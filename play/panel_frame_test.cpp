@@ -26,7 +26,7 @@ protected:
                                nullptr, nullptr);
     }
     void TearDown() override {
-        for (int slot : {kDictionaryPaneSlot, kMentorPaneSlot, kOpponentRackPaneSlot, kRacksPaneSlot})
+        for (int slot : {PANE_DICTIONARY, PANE_MENTOR, PANE_OPPONENT_RACK, PANE_PLAYERS_RACKS})
             if (HWND panel = GetPaneWindow(slot)) DestroyWindow(panel);
         if (main) DestroyWindow(main);
         ClearRememberedPaneSizes();
@@ -40,10 +40,10 @@ TEST_F(ToolPanelFrame, EachPanelRemembersTheSizeItWasBuiltWith) {
         const char* name;
         int slot;
         int (*create)(HWND, HINSTANCE);
-    } cases[] = {{"dictionary", kDictionaryPaneSlot, CreateDictionaryDialog},
-                 {"mentor", kMentorPaneSlot, ShowMentorPanel},
-                 {"opponent's rack", kOpponentRackPaneSlot, CreateOpponentRackPanel},
-                 {"players' racks", kRacksPaneSlot, CreateRacksPanel}};
+    } cases[] = {{"dictionary", PANE_DICTIONARY, CreateDictionaryDialog},
+                 {"mentor", PANE_MENTOR, ShowMentorPanel},
+                 {"opponent's rack", PANE_OPPONENT_RACK, CreateOpponentRackPanel},
+                 {"players' racks", PANE_PLAYERS_RACKS, CreateRacksPanel}};
     for (const Case& c : cases) {
         ASSERT_EQ(c.create(main, GetModuleHandleA(nullptr)), 0) << c.name;
         HWND panel = GetPaneWindow(c.slot);

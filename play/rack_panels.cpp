@@ -69,7 +69,7 @@ static void OpenExchange(HWND dialog) {
     g_pExchangeGrid = s_pExchangeGrid;
     g_bExchangeDialogOpen = true;
     EnableMainWindowInput(FALSE);
-    CenterWindow(dialog, GetPaneWindow(0));
+    CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
 }
 
 static void CloseExchange() {
@@ -254,11 +254,11 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
         for (int i = 0; i < grid->Columns() && n < kRackBufferSize - 1; ++i)
             if (CellHoldsTile(cells[i].letter)) rack[n++] = static_cast<char>(cells[i].letter);
         opponent->SetRack(rack);
-        if (HWND solve = GetPaneWindow(kSolvePositionPaneSlot))
+        if (HWND solve = GetPaneWindow(PANE_SOLVE_POSITION))
             RedrawWindow(solve, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-        PaintGrid(grid, GetPaneWindow(kOpponentRackPaneSlot));
+        PaintGrid(grid, GetPaneWindow(PANE_OPPONENT_RACK));
     }
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     int opponentTiles = opponent ? opponent->m_nTiles : 0;
     bool firstHasTiles = first && first->m_nTiles > 0;
     if (mentor && game->m_Bag.m_nTilesLeft + opponentTiles > 7 && firstHasTiles && opponentTiles > 0) {
@@ -269,15 +269,14 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
     }
     CTileGrid3D* rack = RackGrid();
     if (grid->CountTiles() == 0 && (!rack || rack->CountTiles() == 0))
-        if (HWND solve = GetPaneWindow(kSolvePositionPaneSlot)) EnableWindow(GetDlgItem(solve, kNewRacksButton), FALSE);
+        if (HWND solve = GetPaneWindow(PANE_SOLVE_POSITION))
+            EnableWindow(GetDlgItem(solve, kNewRacksButton), FALSE);
 }
 
 INT_PTR CALLBACK OpponentRackPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, kOpponentRackPaneSlot, message, wParam, lParam)) return 0;
+    if (HandlePanelFrameMessage(panel, PANE_OPPONENT_RACK, message, wParam, lParam)) return 0;
     switch (message) {
-    case WM_INITDIALOG:
-        OpenToolPanel(panel, kOpponentRackPaneSlot);
-        return 0;
+    case WM_INITDIALOG: OpenToolPanel(panel, PANE_OPPONENT_RACK); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);
@@ -306,11 +305,9 @@ constexpr int kRacksNameY = 15;
 constexpr int kRacksRowPitch = 30;
 
 INT_PTR CALLBACK RacksPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, kRacksPaneSlot, message, wParam, lParam)) return 0;
+    if (HandlePanelFrameMessage(panel, PANE_PLAYERS_RACKS, message, wParam, lParam)) return 0;
     switch (message) {
-    case WM_INITDIALOG:
-        OpenToolPanel(panel, kRacksPaneSlot);
-        return 0;
+    case WM_INITDIALOG: OpenToolPanel(panel, PANE_PLAYERS_RACKS); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);

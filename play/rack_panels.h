@@ -11,9 +11,6 @@ class CTileGrid2D;
 constexpr int kExchangeDialog = 83;
 constexpr int kOpponentRackPanel = 84;
 constexpr int kRacksPanel = 1503;
-constexpr int kOpponentRackPaneSlot = 9;
-constexpr int kRacksPaneSlot = 12;
-constexpr int kSolvePositionPaneSlot = 10;
 
 // Controls of the exchange dialog (1080, Cancel, is kExchangeCancelCommand of in_game_tools.h).
 constexpr int kExchangeAllButton = 1078;

@@ -258,7 +258,7 @@ class RackPanels : public ExchangeDialog {};
 TEST_F(RackPanels, TheOpponentsRackTakesARightClickOnlyInTheSolvePosition) {
     ASSERT_EQ(CreateOpponentRackPanel(nullptr, GetModuleHandleA(nullptr)), -1);
     ASSERT_EQ(CreateOpponentRackPanel(main, GetModuleHandleA(nullptr)), 0);
-    HWND panel = GetPaneWindow(kOpponentRackPaneSlot);
+    HWND panel = GetPaneWindow(PANE_OPPONENT_RACK);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(IsWindowVisible(panel)) << "made hidden";
     BITMAPINFO* picture = Picture(312, 84, 0x40);
@@ -290,7 +290,7 @@ TEST_F(RackPanels, TheOpponentsRackTakesARightClickOnlyInTheSolvePosition) {
 
 TEST_F(RackPanels, TheRacksPanelWritesEveryPlayersName) {
     ASSERT_EQ(CreateRacksPanel(main, GetModuleHandleA(nullptr)), 0);
-    HWND panel = GetPaneWindow(kRacksPaneSlot);
+    HWND panel = GetPaneWindow(PANE_PLAYERS_RACKS);
     ASSERT_NE(panel, nullptr);
     SetWindowPos(panel, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(panel, SW_SHOW);

@@ -18,9 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/word_graph.h"
 #include "core/move_oracle_test_support.h"
 #include "core/move_text.h"
+#include "core/word_graph.h"
+#include "platform/win32/commctrl.h"
 #include "play/dictionary_tool.h"
 #include "play/in_game_menu.h"
 #include "play/in_game_tools.h"
@@ -29,13 +30,12 @@
 #include "play/options.h"
 #include "play/options_dialog.h"
 #include "play/rack_panels.h"
-#include "platform/win32/commctrl.h"
 #include "players/personality_chooser.h"
 #include "players/profile_store.h"
 #include "shell/pane_registry.h"
 #include "view/game_panels.h"
-#include "view/tile_grid_2d.h"
 #include "view/road_test_support.h"
+#include "view/tile_grid_2d.h"
 
 namespace {
 
@@ -377,7 +377,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     ASSERT_TRUE(HumanToMove(game)) << "the game goes on";
 
     // ---- The mentor's five tops against the brute-force generator.
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     ASSERT_NE(mentor, nullptr);
     ASSERT_TRUE(IsWindowVisible(mentor)) << "the options showed the mentor";
     RECT mentorPlace;
@@ -398,7 +398,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     }
 
     // ---- The dictionary tool: the rack's anagrams, a word's definitions.
-    HWND dictionary = GetPaneWindow(kDictionaryPaneSlot);
+    HWND dictionary = GetPaneWindow(PANE_DICTIONARY);
     ASSERT_NE(dictionary, nullptr);
     ASSERT_TRUE(IsWindowVisible(dictionary)) << "the options showed the dictionary";
     UnrollPanelAt(dictionary, 4, 46);
@@ -483,7 +483,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     // ---- Closing: each panel's close box closes it; the program's close box and Alt+F4 ask
     // "Quitter maintenant ?", and "Non" keeps the program and its game.
     // The tool panels, the second player's panel and the comment panel.
-    for (int slot : {kDictionaryPaneSlot, kMentorPaneSlot, 21, kCommentPanelSlot}) {
+    for (int slot : {PANE_DICTIONARY, PANE_MENTOR, PANE_PLAYER_2, PANE_USER_COMMENT}) {
         SCOPED_TRACE(slot);
         HWND panel = GetPaneWindow(slot);
         ASSERT_TRUE(panel != nullptr && IsWindowVisible(panel));

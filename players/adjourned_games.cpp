@@ -151,7 +151,7 @@ INT_PTR CALLBACK ChooseAdjournedGameProc(HWND dialog, UINT message, WPARAM wPara
         SetWindowText(dialog, Text(kTextChooserCaption).c_str());
         for (const std::string& name : state->names)
             SendDlgItemMessage(dialog, kChooserList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        CenterWindow(dialog, GetPaneWindow(0));
+        CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
         return TRUE;
     }
     case WM_COMMAND:
@@ -181,7 +181,7 @@ INT_PTR CALLBACK ChooseAdjournedGameProc(HWND dialog, UINT message, WPARAM wPara
 } // namespace
 
 int ResumeAdjournedRatedGame(const char* path) {
-    CGame* game = OpenGameFile(path, GetPaneWindow(0));
+    CGame* game = OpenGameFile(path, GetPaneWindow(PANE_MAIN_WINDOW));
     if (!game) return 0;
     if (CGame* old = GetGameOfRoom(kRoomChampionship)) {
         EndGame(old);
@@ -229,7 +229,7 @@ int LoadAdjournedRatedGame() {
     if (GetCurrentRoom() != kRoomChampionship || !HasAdjournedRatedGames()) return 0;
     if (ShowMessageBox(Text(kTextAdjournedOffer).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     ChooserState state;
-    const INT_PTR chosen = RunModalDialog(nullptr, kChooserTemplate, GetPaneWindow(0),
+    const INT_PTR chosen = RunModalDialog(nullptr, kChooserTemplate, GetPaneWindow(PANE_MAIN_WINDOW),
                                           ChooseAdjournedGameProc, reinterpret_cast<LPARAM>(&state));
     if (chosen == -1) return 1;
     if (chosen != 1 || state.path.empty()) return 0;

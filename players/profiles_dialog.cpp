@@ -95,7 +95,7 @@ int ControlOfLevel(int level) {
 // ---- Small helpers
 
 static HWND MainWindow() {
-    return GetPaneWindow(0);
+    return GetPaneWindow(PANE_MAIN_WINDOW);
 }
 
 static void Warn(HWND owner, const char* text) {

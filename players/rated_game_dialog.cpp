@@ -26,7 +26,7 @@ constexpr int kLineSize = 300;
 
 // The rated game's time without a championship room to hold it: Standard, rated, 25 minutes a
 // player, 3 minutes a move.
-static GameSettings s_FallbackSettings = {0, kModeStandard, 1, 1, kTimingPerGame, 180000, 1500000, 0};
+static GameSettings s_FallbackSettings = {0, kModeStandard, 1, 1, kTimingGameTime, 180000, 1500000, 0};
 
 static GameSettings& RatedSettings() {
     GameSettings* room = GetChampionshipGameSettings();
@@ -138,7 +138,7 @@ INT_PTR CALLBACK RatedGameDialogProc(HWND dialog, UINT message, WPARAM wParam, L
         case kRatedCancel:
         case IDCANCEL: Cancel(dialog); return TRUE;
         case kHelpCommand:
-            if (HWND main = GetPaneWindow(0)) PostMessageA(main, WM_COMMAND, wParam, 0);
+            if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) PostMessageA(main, WM_COMMAND, wParam, 0);
             return TRUE;
         default: return FALSE;
         }
@@ -155,5 +155,5 @@ bool ShowRatedGameDialog(HWND parent) {
 }
 
 int ShowRatedGameDialog() {
-    return ShowRatedGameDialog(GetPaneWindow(0)) ? 1 : 0;
+    return ShowRatedGameDialog(GetPaneWindow(PANE_MAIN_WINDOW)) ? 1 : 0;
 }

@@ -339,7 +339,7 @@ void ApplyRatedGameResult(CGame* game, bool tournament, bool ratedFirst) {
     if (!tournament && outcome == kOutcomeWin && std::strcmp(opponent.m_szName, kCertificatePersonality) == 0 &&
         GetCurrentRoom() == kRoomChampionship && IsPrinterAvailable() &&
         ShowMessageBox(Text(kTextCertificateOffer).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        PrintCertificate(GetPaneWindow(0), record, 0, slot.rating + change);
+        PrintCertificate(GetPaneWindow(PANE_MAIN_WINDOW), record, 0, slot.rating + change);
 
     char result[kMessageSize], rating[kMessageSize];
     if (tournament) {

@@ -27,7 +27,7 @@ constexpr char kFirstColumnLabel[] = "STANDARD";
 constexpr char kNoWord[] = "-";
 
 void RefreshStatisticsWindow(UserRecord* record) {
-    HWND window = GetPaneWindow(kStatisticsPaneSlot);
+    HWND window = GetPaneWindow(PANE_STATISTICS);
     if (window) SendMessage(window, kStatisticsRefreshMessage, 0, reinterpret_cast<LPARAM>(record));
 }
 

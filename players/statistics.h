@@ -11,7 +11,6 @@ struct UserRecord;
 // The statistics window's message: the record in lParam.
 constexpr unsigned kStatisticsRefreshMessage = 0x1101;
 // The pane slot a statistics window would be registered in.
-constexpr int kStatisticsPaneSlot = 18;
 
 // Sends the record to the statistics window of pane slot 18; nothing when none is registered.
 void RefreshStatisticsWindow(UserRecord* record);

@@ -264,7 +264,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     }
     case WM_CHAR:
         // Keys typed here belong to the main window.
-        if (HWND main = GetPaneWindow(0)) PostMessageA(main, WM_CHAR, wParam, lParam);
+        if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) PostMessageA(main, WM_CHAR, wParam, lParam);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) Close(dialog);

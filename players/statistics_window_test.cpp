@@ -128,7 +128,7 @@ TEST_F(StatisticsWindowTest, TheConnectedUsersAboutTextChangesAtOnceAndTheWindow
         // A window in pane slot 18 hears the refresh of a changed record.
         HWND panes[36] = {};
         panes[0] = main;
-        panes[kStatisticsPaneSlot] = d;
+        panes[PANE_STATISTICS] = d;
         services::RegisterPaneWindows(panes);
         UserRecord changed = *GetCurrentUserRecord();
         changed.playRecords[kSlotRatedClassic].rating = 1777;

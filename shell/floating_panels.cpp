@@ -21,11 +21,12 @@
 static CCrossAgrams* s_pCrossAgrams = nullptr;
 
 // The slots of the four player panels.
-static const int kPlayerPanelSlots[] = {20, 21, 22, 23};
-static const int kPlayersListSlot = 31;
-static const int kCrossAgramsListSlot = 25;
+static const PaneSlot kPlayerPanelSlots[] = {PANE_PLAYER_1, PANE_PLAYER_2, PANE_PLAYER_3, PANE_PLAYER_4};
 // Destroyed at shutdown in this order (the CrossAgrams list and the comment panel follow).
-static const int kPanelSlotsToDestroy[] = {11, 6, 7, 8, 10, 9, 12, 19, 24, 20, 21, 22, 23, 31};
+static const PaneSlot kPanelSlotsToDestroy[] = {
+    PANE_BAG,           PANE_MOVE_LIST,     PANE_DICTIONARY, PANE_MENTOR,      PANE_SOLVE_POSITION,
+    PANE_OPPONENT_RACK, PANE_PLAYERS_RACKS, PANE_CLOCK,      PANE_TURN,        PANE_PLAYER_1,
+    PANE_PLAYER_2,      PANE_PLAYER_3,      PANE_PLAYER_4,   PANE_PLAYERS_LIST};
 
 // ---- the start-up panels
 
@@ -44,7 +45,7 @@ int CreateFloatingPanels() {
     CreateTurnPanel(main, instance);
     for (int slot : kPlayerPanelSlots) CreatePlayerPanel(main, instance, slot);
     CreateUserCommentPanel(main, instance);
-    CreatePlayersListPanel(main, instance, kPlayersListSlot);
+    CreatePlayersListPanel(main, instance, PANE_PLAYERS_LIST);
     if (s_pCrossAgrams == nullptr) s_pCrossAgrams = NewCrossAgramsMode();
     if (s_pCrossAgrams != nullptr) ShowCrossAgramsList(s_pCrossAgrams, main, instance);
     return 1;
@@ -56,7 +57,7 @@ int DestroyFloatingPanels() {
         DeleteCrossAgramsMode(s_pCrossAgrams);
         s_pCrossAgrams = nullptr;
     }
-    DestroyPane(kCrossAgramsListSlot);
+    DestroyPane(PANE_CROSSAGRAMS_LIST);
     CloseUserCommentPanel();
     ReleaseTooltips();
     return 1;

@@ -62,8 +62,14 @@ struct PanelCommand {
     int slot;
 };
 static const PanelCommand kPanelCommands[] = {
-    {CMD_MOVE_LIST, 6}, {CMD_DICTIONARY, 7},     {CMD_MENTOR, 8},        {CMD_SOLVE_POSITION, 10},
-    {CMD_TILE_BAG, 11}, {CMD_PLAYERS_RACKS, 12}, {CMD_NETWORK_CHAT, 13}, {CMD_STATISTICS, 18},
+    {CMD_MOVE_LIST, PANE_MOVE_LIST},
+    {CMD_DICTIONARY, PANE_DICTIONARY},
+    {CMD_MENTOR, PANE_MENTOR},
+    {CMD_SOLVE_POSITION, PANE_SOLVE_POSITION},
+    {CMD_TILE_BAG, PANE_BAG},
+    {CMD_PLAYERS_RACKS, PANE_PLAYERS_RACKS},
+    {CMD_NETWORK_CHAT, PANE_NETWORK_CHAT},
+    {CMD_STATISTICS, PANE_STATISTICS},
 };
 
 // Sounds of the system commands the skin library reports.
@@ -195,12 +201,13 @@ BOOL HandleGlobalCommand(HWND window, WPARAM wParam, LPARAM) {
         if (game != nullptr && g_bInGameMenuAllowed) ShowInGameMenu();
         return TRUE;
     case CMD_PLAYERS_RACKS:
-        if (game != nullptr && game->m_nGameType != kGameDuplicate) TogglePane(window, command, 12);
+        if (game != nullptr && game->m_nGameType != kGameDuplicate)
+            TogglePane(window, command, PANE_PLAYERS_RACKS);
         return TRUE;
     case CMD_STATISTICS:
-        if (GetPaneWindow(18) == nullptr) return TRUE;
-        if (!IsPaneVisible(18)) RefreshStatisticsWindow(GetCurrentUserRecord());
-        TogglePane(window, command, 18);
+        if (GetPaneWindow(PANE_STATISTICS) == nullptr) return TRUE;
+        if (!IsPaneVisible(PANE_STATISTICS)) RefreshStatisticsWindow(GetCurrentUserRecord());
+        TogglePane(window, command, PANE_STATISTICS);
         return TRUE;
     default: break;
     }

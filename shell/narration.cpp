@@ -33,7 +33,7 @@ static const char kBuzzRaw[] = "buzz.raw";
 
 static void SetBusyCursors(int index) {
     SetWindowCursor(cwGetAppMainWindow(), index);
-    SetWindowCursor(GetPaneWindow(2), index);
+    SetWindowCursor(GetPaneWindow(PANE_ROOM_VIEW), index);
 }
 
 // A [debug] switch of the current ini (default 1) or of the global one (NoAudio, default 0).

@@ -7,14 +7,50 @@
 
 #include "platform/win32/windows.h"
 
+// The slots, each named once; every caller names its slot so.
+enum PaneSlot : int {
+    PANE_MAIN_WINDOW = 0,
+    PANE_ROOM_WINDOW = 1,
+    PANE_ROOM_VIEW = 2, // the current room's view and keyboard target (replaced at each room switch)
+    PANE_LESSON = 3,    // the class room's lesson (tutorial) window
+    PANE_CURRICULUM = 4,
+    PANE_GAME_FLAGS = 5, // no window is ever registered: games show and hide its flags only
+    PANE_MOVE_LIST = 6,
+    PANE_DICTIONARY = 7,
+    PANE_MENTOR = 8, // the best moves
+    PANE_OPPONENT_RACK = 9,
+    PANE_SOLVE_POSITION = 10,
+    PANE_BAG = 11,
+    PANE_PLAYERS_RACKS = 12,
+    PANE_NETWORK_CHAT = 13, // the in-game network chat
+    PANE_ONLINE_LOBBY = 14,
+    PANE_ONLINE_CHAT = 15,
+    PANE_MESSAGE_LOG = 16, // no window in this build
+    PANE_FRIENDS = 17,     // the online friends list
+    PANE_STATISTICS = 18,
+    PANE_CLOCK = 19,
+    PANE_PLAYER_1 = 20, // the player panels 1 to 4
+    PANE_PLAYER_2 = 21,
+    PANE_PLAYER_3 = 22,
+    PANE_PLAYER_4 = 23,
+    PANE_TURN = 24, // the turn number (the anagram information)
+    PANE_CROSSAGRAMS_LIST = 25,
+    PANE_EXERCISE_QUESTION = 26,
+    PANE_HINTS_LIST = 27,
+    PANE_HINT = 28,
+    PANE_COMMENTED_GAMES_LIST = 29,
+    PANE_COMMENTED_GAME_COMMENTS = 30,
+    PANE_PLAYERS_LIST = 31,
+    PANE_EXERCISES_LIST = 32,
+    PANE_USER_COMMENT = 33,
+    PANE_BEST_MOVE_INFO = 34,
+    PANE_NO_WINDOW = 35, // no window: broadcasts only
+};
 #define PANE_SLOT_COUNT 36
 #define PANE_LAYOUT_COUNT 5
-#define PANE_MAIN_WINDOW 0
-#define PANE_ROOM_WINDOW 1
-#define PANE_ROOM_VIEW 2
-#define PANE_FIRST_PANEL 3
-#define PANE_LAST_PANEL 34 // slots 3 to 34 take part in layout switches and hiding all panes
-#define PANE_NO_WINDOW 35
+// The panels' range: slots 3 to 34 take part in layout switches and hiding all panes.
+#define PANE_FIRST_PANEL PANE_LESSON
+#define PANE_LAST_PANEL PANE_BEST_MOVE_INFO
 
 // Messages the registry sends.
 #define PANE_MSG_ROOM_RECT 0x8102 // to the room window: lParam its new RECT (the main client area)

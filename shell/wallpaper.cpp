@@ -76,7 +76,7 @@ BITMAPINFO* BuildRoomBackground(RoomContext* room, const RECT* rect) {
         return dibTile(room->wallpaper, w, h, dibBitCount(room->wallpaper));
     BITMAPINFO* dib = dibCreate16(w, h);
     if (!dib) return nullptr;
-    HWND window = GetPaneWindow(1);
+    HWND window = GetPaneWindow(PANE_ROOM_WINDOW);
     HDC hdc = GetDC(window);
     RECT all = {0, 0, w, h};
     BITMAPINFO* painted = GradientIntoDib(hdc, &all, dib, room->gradientFrom, room->gradientTo);

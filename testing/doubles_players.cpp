@@ -25,7 +25,7 @@ bool g_bRefuseChampionshipGame = false;
 std::string g_ScriptPath;
 
 void Reset() {
-    g_ChampionshipSettings = GameSettings{1, 0, 1, 1, kTimingPerGame, 180000, 1500000, 0};
+    g_ChampionshipSettings = GameSettings{1, 0, 1, 1, kTimingGameTime, 180000, 1500000, 0};
     g_bRefuseChampionshipGame = false;
     g_ScriptPath.clear();
     g_TakenPersonalities.clear();

@@ -12,6 +12,7 @@
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "play/mentor.h"
+#include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
@@ -64,18 +65,19 @@ PaneWindows::PaneWindows() {
     exchangeClass.lpfnWndProc = ExchangeProc;
     exchangeClass.lpszClassName = "TurnTestExchange";
     RegisterClassA(&exchangeClass);
-    for (int slot : {0, 6, kDictionaryPaneSlot, kMentorPaneSlot, kSolvePaneSlot, kBagPanelSlot, kClockPaneSlot, 20,
-                     21, 22, 23, kTurnPanelSlot, 31, kCommentPanelSlot})
+    for (int slot : {PANE_MAIN_WINDOW, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_MENTOR, PANE_SOLVE_POSITION,
+                     PANE_BAG, PANE_CLOCK, PANE_PLAYER_1, PANE_PLAYER_2, PANE_PLAYER_3, PANE_PLAYER_4,
+                     PANE_TURN, PANE_PLAYERS_LIST, PANE_USER_COMMENT})
         panes[slot] = MakeWindow("TurnTestPane", ("pane " + std::to_string(slot)).c_str());
-    MakeControl(panes[kCommentPanelSlot], "EDIT", ES_MULTILINE, kCommentEditControl);
-    MakeControl(panes[kMentorPaneSlot], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
+    MakeControl(panes[PANE_USER_COMMENT], "EDIT", ES_MULTILINE, kCommentEditControl);
+    MakeControl(panes[PANE_MENTOR], "BUTTON", BS_AUTOCHECKBOX, kMentorAlwaysShowControl);
     SklrStartup();
     for (int id : {kMentorTopsList, kMentorMoveList, kMentorAdviceList})
-        MakeControl(panes[kMentorPaneSlot], SKLR_LIST_CLASS, LBS_NOTIFY, id);
-    MakeControl(panes[kDictionaryPaneSlot], "EDIT", 0, kDictSearchEdit);
-    MakeControl(panes[kDictionaryPaneSlot], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
+        MakeControl(panes[PANE_MENTOR], SKLR_LIST_CLASS, LBS_NOTIFY, id);
+    MakeControl(panes[PANE_DICTIONARY], "EDIT", 0, kDictSearchEdit);
+    MakeControl(panes[PANE_DICTIONARY], "COMBOBOX", CBS_DROPDOWNLIST, kDictSearchBox);
     for (int id : {kValidateControl, kNewBoardControl, kNewRacksControl})
-        MakeControl(panes[kSolvePaneSlot], "BUTTON", BS_PUSHBUTTON, id);
+        MakeControl(panes[PANE_SOLVE_POSITION], "BUTTON", BS_PUSHBUTTON, id);
     board = MakeWindow("TurnTestPane", "board");
     exchange = MakeWindow("TurnTestExchange", "exchange");
     services::PrepareShell();
@@ -98,7 +100,7 @@ PaneWindows::~PaneWindows() {
 }
 
 int PaneWindows::MentorTops() const {
-    return static_cast<int>(SendDlgItemMessageA(panes[kMentorPaneSlot], kMentorTopsList, LB_GETCOUNT, 0, 0));
+    return static_cast<int>(SendDlgItemMessageA(panes[PANE_MENTOR], kMentorTopsList, LB_GETCOUNT, 0, 0));
 }
 
 bool PaneWindows::TakePosted(HWND window, UINT message) {
@@ -107,7 +109,7 @@ bool PaneWindows::TakePosted(HWND window, UINT message) {
 }
 
 void PaneWindows::CheckAlwaysShow(bool checked) {
-    CheckDlgButton(panes[kMentorPaneSlot], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panes[PANE_MENTOR], kMentorAlwaysShowControl, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void PaneWindows::Register() {
@@ -120,7 +122,7 @@ bool PaneWindows::InputEnabled() const {
 
 std::string PaneWindows::DictionaryText() const {
     char text[64] = "";
-    GetDlgItemTextA(panes[kDictionaryPaneSlot], kDictSearchEdit, text, sizeof text);
+    GetDlgItemTextA(panes[PANE_DICTIONARY], kDictSearchEdit, text, sizeof text);
     return text;
 }
 
@@ -161,7 +163,7 @@ void PaneWindows::Validate() {
 
 std::string PaneWindows::Comment() const {
     char text[256] = "";
-    GetDlgItemTextA(panes[kCommentPanelSlot], kCommentEditControl, text, sizeof text);
+    GetDlgItemTextA(panes[PANE_USER_COMMENT], kCommentEditControl, text, sizeof text);
     return text;
 }
 

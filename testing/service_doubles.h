@@ -37,7 +37,6 @@ extern std::vector<std::string> g_Calls;
 // The class room's exercise.
 extern ExerciseRecord* g_pExercise;
 // The slot of the recording pane that hears the broadcasts.
-constexpr int kBroadcastRecorderSlot = 35;
 // The board view started on a visible window of its own for the watch's life; every frame it
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts
 // kImmediateRedrawPresents).

@@ -32,7 +32,7 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 HWND Recorder() {
-    HWND window = GetPaneWindow(services::kBroadcastRecorderSlot);
+    HWND window = GetPaneWindow(PANE_NO_WINDOW);
     if (window != nullptr && IsWindow(window)) return window;
     WNDCLASSA wc = {};
     if (!GetClassInfoA(nullptr, kRecorderClass, &wc)) {
@@ -97,7 +97,7 @@ void PrepareShell() {
 void RegisterPaneWindows(const HWND* windows) {
     for (int slot = 0; slot < PANE_SLOT_COUNT; ++slot)
         PaneCommand(PANE_REGISTER, slot, (LPARAM)windows[slot]);
-    PaneCommand(PANE_REGISTER, kBroadcastRecorderSlot, (LPARAM)Recorder());
+    PaneCommand(PANE_REGISTER, PANE_NO_WINDOW, (LPARAM)Recorder());
 }
 
 // Characters still to type, one each time a window has the focus and the last one was taken.

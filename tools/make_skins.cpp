@@ -2,7 +2,7 @@
 // files and every bitmap they name, its preview and wallpaper, its theme, and its two resource
 // containers ("GUIResources", "LX256Data") assembled from item lists; also the Skin folder's
 // "none.ini" and the lobby's "tile.bmp" wallpaper. Everything is drawn with cairo in the skin's
-// own colours.
+// own colours; also the quiz window's background and choice buttons.
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -51,7 +51,8 @@ std::string HexOf(Rgb c) {
 
 struct Skin {
     std::string section, file, theme, folder, name, ambiance, wallpaper;
-    Rgb face, light, shadow, dark, text, accent, caption1, caption2, captionText, field, select, selectText, paper;
+    Rgb face, light, shadow, dark, text, accent, caption1, caption2, captionText, field, select, selectText,
+        paper;
 };
 
 // ---- drawing
@@ -152,7 +153,7 @@ struct FrameGeometry {
 };
 const FrameGeometry kFrames[] = {
     {"thick_frame", 4, 20, 16}, {"thin_frame", 2, 16, 12}, {"dialog_frame", 3, 20, 16},
-    {"tooltip_frame", 1, 0, 0},  {"app_frame", 4, 22, 16},
+    {"tooltip_frame", 1, 0, 0}, {"app_frame", 4, 22, 16},
 };
 
 const FrameGeometry& FrameOf(const std::string& key) {
@@ -310,8 +311,9 @@ Drawn MenuPiece(const Skin& s, const std::string& key) {
                 }};
     if (key.rfind("menu_border_", 0) == 0) {
         bool vertical = key == "menu_border_left" || key == "menu_border_right";
-        bool corner = key.find("_top_left") != std::string::npos || key.find("_top_right") != std::string::npos ||
-                      key.find("_bottom_left") != std::string::npos || key.find("_bottom_right") != std::string::npos;
+        bool corner =
+            key.find("_top_left") != std::string::npos || key.find("_top_right") != std::string::npos ||
+            key.find("_bottom_left") != std::string::npos || key.find("_bottom_right") != std::string::npos;
         int w = corner ? 3 : vertical ? 3 : 1, h = corner ? 3 : vertical ? 1 : 3;
         return {w, h, [=](Picture& p) {
                     p.Fill(s.light);
@@ -372,7 +374,9 @@ Drawn ButtonPiece(const Skin& s, const std::string& key) {
                 p.Rect(0, p.h - 1, p.w, 1, edge);
                 if (left) p.Rect(0, 0, 1, p.h, edge);
                 if (right) p.Rect(p.w - 1, 0, 1, p.h, edge);
-                if (!down && !disabled) p.Rect(left ? 1 : 0, 1, p.w - (left ? 1 : 0) - (right ? 1 : 0), 1, Mix(s.light, s.field, 0.6));
+                if (!down && !disabled)
+                    p.Rect(left ? 1 : 0, 1, p.w - (left ? 1 : 0) - (right ? 1 : 0), 1,
+                           Mix(s.light, s.field, 0.6));
             }};
 }
 
@@ -380,20 +384,24 @@ Drawn ScrollPiece(const Skin& s, const std::string& key) {
     bool down = key.find("_down") != std::string::npos;
     bool vertical = key[0] == 'v';
     if (key.find("button") != std::string::npos) {
-        char dir = key.find("top") != std::string::npos ? 'u' : key.find("bottom") != std::string::npos ? 'd'
-                   : key.find("left") != std::string::npos ? 'l' : 'r';
+        char dir = key.find("top") != std::string::npos      ? 'u'
+                   : key.find("bottom") != std::string::npos ? 'd'
+                   : key.find("left") != std::string::npos   ? 'l'
+                                                             : 'r';
         return {16, 16, ArrowButton(s, dir, down)};
     }
     if (key.find("track") != std::string::npos)
         return {vertical ? 16 : 16, vertical ? 16 : 16, [=](Picture& p) {
                     p.Fill(Mix(s.face, down ? s.shadow : s.light, 0.5));
-                    for (int i = 0; i < 16; i += 2) p.Rect(vertical ? (i % 4 == 0 ? 0 : 1) + i % 16 : i, vertical ? i : 0, 1, 1, s.face);
+                    for (int i = 0; i < 16; i += 2)
+                        p.Rect(vertical ? (i % 4 == 0 ? 0 : 1) + i % 16 : i, vertical ? i : 0, 1, 1, s.face);
                 }};
     bool centre = key.find("center") != std::string::npos;
     bool start = key.find("top") != std::string::npos || key.find("left") != std::string::npos;
     int length = centre ? 1 : 4;
     return {vertical ? 16 : length, vertical ? length : 16, [=](Picture& p) {
-                Rgb a = down ? s.select : Mix(s.face, s.light, 0.4), b = down ? Mix(s.select, s.dark, 0.3) : s.face;
+                Rgb a = down ? s.select : Mix(s.face, s.light, 0.4),
+                    b = down ? Mix(s.select, s.dark, 0.3) : s.face;
                 if (vertical)
                     p.HGradient(0, 0, p.w, p.h, a, b);
                 else
@@ -518,7 +526,8 @@ std::string ElementColour(const Skin& s, const std::string& element, const std::
     for (const auto& c : kCardColours)
         if (key == c.key) return HexOf(s.*c.colour);
     auto has = [&](const char* part) { return key.find(part) != std::string::npos; };
-    if (has("caption_text")) return HexOf(has("inactive") ? Mix(s.captionText, s.caption2, 0.4) : s.captionText);
+    if (has("caption_text"))
+        return HexOf(has("inactive") ? Mix(s.captionText, s.caption2, 0.4) : s.captionText);
     if (has("progress")) return HexOf(s.accent);
     if (has("disabled") && has("background")) return HexOf(s.face);
     if (has("selected") && has("background")) return HexOf(has("disabled") ? s.shadow : s.select);
@@ -527,10 +536,13 @@ std::string ElementColour(const Skin& s, const std::string& element, const std::
     if (has("disabled") || has("grayed") || has("dis_color") || has("inactive")) return HexOf(s.shadow);
     if (element == "menu" && has("_down")) return HexOf(has("background") ? s.select : s.selectText);
     if (has("background") || has("bkcolor") || has("_bk") || key == "spliter_background_color")
-        return HexOf(element == "menu" ? s.light : has("btnface") || has("header") || has("spliter") ? s.face : s.field);
+        return HexOf(element == "menu"                                   ? s.light
+                     : has("btnface") || has("header") || has("spliter") ? s.face
+                                                                         : s.field);
     if (has("btnface")) return HexOf(s.face);
     if (has("highlight") || has("top_left") || has("border_color1") || has("white")) return HexOf(s.light);
-    if (has("darkshadow") || has("bottom_right") || has("border_color2") || has("border")) return HexOf(s.dark);
+    if (has("darkshadow") || has("bottom_right") || has("border_color2") || has("border"))
+        return HexOf(s.dark);
     if (has("shadow")) return HexOf(s.shadow);
     if (has("line") || has("ticks") || has("channel")) return HexOf(s.shadow);
     if (has("thumb")) return HexOf(s.accent);
@@ -559,7 +571,8 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
         *error = "expected NAME draw STYLE WIDTH HEIGHT [STATE [TEXT]]";
         return {};
     }
-    std::string style = words[2], state = words.size() > 5 ? words[5] : "up", text = words.size() > 6 ? words[6] : "";
+    std::string style = words[2], state = words.size() > 5 ? words[5] : "up",
+                text = words.size() > 6 ? words[6] : "";
     int w = std::atoi(words[3].c_str()), h = std::atoi(words[4].c_str());
     if (w <= 0 || h <= 0 || w > 1024 || h > 1024) {
         *error = "bad size";
@@ -571,7 +584,8 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
         const char* style;
         Painter paint;
     } kStyles[] = {
-        {"file", [=](Picture& p) {
+        {"file",
+         [=](Picture& p) {
              p.Fill(ground);
              p.Rect(3, 1, p.w - 6, p.h - 2, s.light);
              p.Colour(s.shadow);
@@ -580,7 +594,8 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
              p.Rect(3, 1, p.w - 6, 3, s.accent);
              p.Text(text, p.h * 0.5, s.dark);
          }},
-        {"folder", [=](Picture& p) {
+        {"folder",
+         [=](Picture& p) {
              p.Fill(ground);
              p.Rect(1, 3, 6, 2, Mix(s.caption1, s.light, 0.3));
              p.Rect(1, 5, p.w - 2, p.h - 7, Mix(s.caption1, s.light, 0.5));
@@ -588,14 +603,16 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
              cairo_rectangle(p.cr, 1.5, 5.5, p.w - 3, p.h - 8);
              cairo_stroke(p.cr);
          }},
-        {"folder-open", [=](Picture& p) {
+        {"folder-open",
+         [=](Picture& p) {
              p.Fill(ground);
              p.Rect(1, 3, 6, 2, Mix(s.caption1, s.light, 0.3));
              p.Rect(1, 5, p.w - 3, p.h - 7, Mix(s.caption1, s.light, 0.6));
              p.Triangle(3, 8, p.w - 1, 8, p.w - 3, p.h - 2, Mix(s.caption1, s.light, 0.2));
              p.Triangle(3, 8, p.w - 3, p.h - 2, 1, p.h - 2, Mix(s.caption1, s.light, 0.2));
          }},
-        {"network", [=](Picture& p) {
+        {"network",
+         [=](Picture& p) {
              p.Fill(ground);
              p.Colour(ink);
              cairo_arc(p.cr, p.w / 2.0, p.h / 2.0, p.w / 2.0 - 2, 0, 2 * M_PI);
@@ -603,18 +620,21 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
              p.Line(2, p.h / 2.0, p.w - 2, p.h / 2.0, ink);
              p.Line(p.w / 2.0, 2, p.w / 2.0, p.h - 2, ink);
          }},
-        {"drive", [=](Picture& p) {
+        {"drive",
+         [=](Picture& p) {
              p.Fill(ground);
              p.Rect(1, 4, p.w - 2, p.h - 8, s.face);
              p.Bevel(1, 4, p.w - 2, p.h - 8, s.light, s.dark);
              p.Rect(p.w - 5, p.h - 7, 2, 2, s.accent);
              p.Text(text, 6, s.dark);
          }},
-        {"dir-up", [=](Picture& p) {
+        {"dir-up",
+         [=](Picture& p) {
              ArrowButton(s, 'u', down, disabled)(p);
              p.Rect(5, p.h - 6, p.w - 10, 2, disabled ? s.shadow : s.dark);
          }},
-        {"new-dir", [=](Picture& p) {
+        {"new-dir",
+         [=](Picture& p) {
              ArrowButton(s, ' ', down)(p);
              double o = down ? 1 : 0;
              p.Rect(5 + o, 8 + o, p.w - 10, p.h - 13, Mix(s.caption1, s.light, 0.5));
@@ -624,7 +644,8 @@ Drawn ContainerPicture(const Skin& s, const std::vector<std::string>& words, std
         {"arrow-down", ArrowButton(s, 'd', down, disabled)},
         {"spin-up", ArrowButton(s, 'u', down, disabled)},
         {"spin-down", ArrowButton(s, 'd', down, disabled)},
-        {"panel", [=](Picture& p) {
+        {"panel",
+         [=](Picture& p) {
              p.VGradient(0, 0, p.w, p.h, s.light, s.face);
              p.Bevel(0, 0, p.w, p.h, s.light, s.shadow);
              p.Text(text, std::min(p.h * 0.3, 18.0), s.text);
@@ -677,6 +698,73 @@ void PaintWallpaper(Rgb base, Rgb ink, Picture& p) {
     }
 }
 
+// ---- the quiz window's pictures
+
+// The quiz window stretches its background over the room window and writes white text on it:
+// a dark slate ground with a flat chalkboard where the question and the choices stand (from a
+// quarter to three quarters of the width), in a wooden frame, and a few letter tiles in the
+// corners, away from the text.
+const Rgb kQuizGround = {0.10, 0.17, 0.20};
+const Rgb kQuizBoard = {0.13, 0.27, 0.24}; // the radio pictures' corners blend into it
+const Rgb kQuizWood = {0.45, 0.30, 0.17};
+
+void PaintQuizTile(Picture& p, double x, double y, double side, char letter) {
+    p.Rect(x + 3, y + 3, side, side, Mix(kQuizGround, Rgb{0, 0, 0}, 0.5));
+    p.VGradient(x, y, side, side, Hex("F3E6C4"), Hex("D9C69A"));
+    p.Bevel(x, y, side, side, Hex("FFF7E2"), Hex("A8946A"));
+    p.Colour(Hex("3A2E1E"));
+    cairo_select_font_face(p.cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(p.cr, side * 0.62);
+    char text[2] = {letter, 0};
+    cairo_text_extents_t e;
+    cairo_text_extents(p.cr, text, &e);
+    cairo_move_to(p.cr, x + (side - e.width) / 2 - e.x_bearing, y + (side - e.height) / 2 - e.y_bearing);
+    cairo_show_text(p.cr, text);
+}
+
+void PaintQuizBackground(Picture& p) {
+    p.VGradient(0, 0, p.w, p.h, Mix(kQuizGround, Rgb{1, 1, 1}, 0.06), Mix(kQuizGround, Rgb{0, 0, 0}, 0.25));
+    double x = p.w * 0.22, y = p.h * 0.14, w = p.w * 0.58, h = p.h * 0.66, frame = p.w * 0.018;
+    p.Rect(x - frame + 4, y - frame + 5, w + 2 * frame, h + 2 * frame, Mix(kQuizGround, Rgb{0, 0, 0}, 0.45));
+    p.VGradient(x - frame, y - frame, w + 2 * frame, h + 2 * frame, Mix(kQuizWood, Rgb{1, 1, 1}, 0.18),
+                Mix(kQuizWood, Rgb{0, 0, 0}, 0.25));
+    p.Bevel(x - frame, y - frame, w + 2 * frame, h + 2 * frame, Mix(kQuizWood, Rgb{1, 1, 1}, 0.4),
+            Mix(kQuizWood, Rgb{0, 0, 0}, 0.5));
+    p.Rect(x, y, w, h, kQuizBoard);
+    p.Bevel(x, y, w, h, Mix(kQuizWood, Rgb{0, 0, 0}, 0.5), Mix(kQuizWood, Rgb{1, 1, 1}, 0.3));
+    // A chalk line under the question and a ledge with a piece of chalk under the board.
+    p.Line(x + w * 0.06, y + h * 0.36, x + w * 0.94, y + h * 0.36, Mix(kQuizBoard, Rgb{1, 1, 1}, 0.22), 2.0);
+    p.Rect(x - frame, y + h + frame, w + 2 * frame, frame * 0.7, Mix(kQuizWood, Rgb{0, 0, 0}, 0.35));
+    p.Rect(x + w * 0.78, y + h + frame - 6, w * 0.07, 6, Hex("F2F2EC"));
+    double side = p.w * 0.06;
+    const char* word = "QUIZ";
+    for (int i = 0; i < 4; ++i)
+        PaintQuizTile(p, p.w * 0.84 + (i % 2) * (side + 6), p.h * 0.80 + (i / 2) * (side + 6), side, word[i]);
+    PaintQuizTile(p, p.w * 0.05, p.h * 0.08, side, 'A');
+    PaintQuizTile(p, p.w * 0.05 + side + 6, p.h * 0.08, side, 'B');
+}
+
+// A round choice button of 22 x 22 on the chalkboard's colour: a chalk ring, filled with a red
+// dot once the choice is marked.
+void PaintQuizRadio(Picture& p, bool down) {
+    p.Fill(kQuizBoard);
+    double c = p.w / 2.0, r = p.w / 2.0 - 2;
+    p.Colour(Mix(kQuizBoard, Rgb{0, 0, 0}, 0.35));
+    cairo_arc(p.cr, c + 0.8, c + 0.8, r, 0, 2 * M_PI);
+    cairo_fill(p.cr);
+    p.Colour(Hex("F2F2EC"));
+    cairo_arc(p.cr, c, c, r, 0, 2 * M_PI);
+    cairo_fill(p.cr);
+    p.Colour(down ? Hex("B0261E") : Mix(kQuizBoard, Rgb{0, 0, 0}, 0.2));
+    cairo_arc(p.cr, c, c, r - 2.5, 0, 2 * M_PI);
+    cairo_fill(p.cr);
+    if (down) {
+        p.Colour(Hex("F06A55"));
+        cairo_arc(p.cr, c - 1.5, c - 1.5, 2.2, 0, 2 * M_PI);
+        cairo_fill(p.cr);
+    }
+}
+
 // ---- output
 
 struct Writer {
@@ -726,10 +814,10 @@ bool ReadSkins(const std::string& path, std::vector<Skin>* skins) {
         const struct {
             const char* key;
             Rgb* colour;
-        } colours[] = {{"face", &s.face},       {"light", &s.light},     {"shadow", &s.shadow},
-                       {"dark", &s.dark},       {"text", &s.text},       {"accent", &s.accent},
+        } colours[] = {{"face", &s.face},         {"light", &s.light},       {"shadow", &s.shadow},
+                       {"dark", &s.dark},         {"text", &s.text},         {"accent", &s.accent},
                        {"caption1", &s.caption1}, {"caption2", &s.caption2}, {"captiontext", &s.captionText},
-                       {"field", &s.field},     {"select", &s.select},   {"selecttext", &s.selectText},
+                       {"field", &s.field},       {"select", &s.select},     {"selecttext", &s.selectText},
                        {"paper", &s.paper}};
         for (const auto& c : colours) {
             std::string v = Key(k, c.key);
@@ -769,17 +857,19 @@ std::string WriteElement(Writer& out, const Skin& s, const std::string& element)
         ini += "menu_font_name=CG Omega\nmenu_font_size=10\nmenu_font_style=normal\n"
                "popupmenu_font_name=CG Omega\npopupmenu_font_size=10\npopupmenu_font_style=normal\n";
     ini += "[colors]\n";
-    for (int i = 0; kind->colours[i]; ++i) ini += std::string(kind->colours[i]) + "=" + ElementColour(s, element, kind->colours[i]) + "\n";
+    for (int i = 0; kind->colours[i]; ++i)
+        ini += std::string(kind->colours[i]) + "=" + ElementColour(s, element, kind->colours[i]) + "\n";
     ini += "[dimensions]\n";
     for (int i = 0; kind->dimensions[i]; ++i)
-        ini += std::string(kind->dimensions[i]) + "=" + std::to_string(ElementDimension(element, kind->dimensions[i])) + "\n";
+        ini += std::string(kind->dimensions[i]) + "=" +
+               std::to_string(ElementDimension(element, kind->dimensions[i])) + "\n";
     std::string name = s.folder + "\\" + element + ".ini";
     out.Text("Skin/" + s.folder + "/" + element + ".ini", ini);
     return name;
 }
 
-bool Container(Writer& out, const Skin& s, const std::vector<std::string>& lists, const std::vector<std::string>& search,
-               const std::string& file) {
+bool Container(Writer& out, const Skin& s, const std::vector<std::string>& lists,
+               const std::vector<std::string>& search, const std::string& file) {
     std::vector<SkinResourceEntry> entries;
     for (const std::string& list : lists) {
         std::vector<media::ListLine> lines;
@@ -793,7 +883,8 @@ bool Container(Writer& out, const Skin& s, const std::vector<std::string>& lists
             e.name = l.words[0];
             if (l.words.size() >= 3 && l.words[1] == "file") {
                 std::string path = l.words[2];
-                for (size_t at; (at = path.find("{skin}")) != std::string::npos;) path.replace(at, 6, s.folder);
+                for (size_t at; (at = path.find("{skin}")) != std::string::npos;)
+                    path.replace(at, 6, s.folder);
                 std::string found = media::FindInFolders(search, path);
                 if (found.empty() || !media::ReadBytes(found, &e.bmp)) error = "cannot find " + path;
             } else if (l.words.size() >= 2 && l.words[1] == "draw") {
@@ -825,7 +916,8 @@ bool Container(Writer& out, const Skin& s, const std::vector<std::string>& lists
 } // namespace
 
 int main(int argc, char** argv) {
-    media::CommandLine line = media::ParseCommandLine(argc, argv, kUsage, {"--skins", "--out", "--search", "--gui", "--lx256"});
+    media::CommandLine line =
+        media::ParseCommandLine(argc, argv, kUsage, {"--skins", "--out", "--search", "--gui", "--lx256"});
     if (line.One("--skins").empty() || line.One("--out").empty() || !line.operands.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -841,12 +933,24 @@ int main(int argc, char** argv) {
         Picture tile(64, 64);
         PaintWallpaper(Hex("C9C3B4"), Hex("4A4538"), tile);
         out.Bytes("Wallpaper/tile.bmp", tile.Bmp());
+        // The quiz window's background and its choice buttons (the quiz reads them from the
+        // Standard skin whatever the current skin).
+        Picture quiz(800, 600);
+        PaintQuizBackground(quiz);
+        out.Bytes("Wallpaper/bg_quiz.bmp", quiz.Bmp());
+        for (bool down : {false, true}) {
+            Picture radio(22, 22);
+            PaintQuizRadio(radio, down);
+            out.Bytes(std::string("Skin/Standard/Controls/Button/Radio_") + (down ? "d" : "u") + "_quiz.bmp",
+                      radio.Bmp());
+        }
     }
     for (const Skin& s : skins) {
         std::string files = "[configuration files]\n";
         files += "GUIResources=" + s.folder + "\\GUIResources.lxr\n";
         files += "LX256Data=" + s.folder + "\\LX256Data.lxr\n";
-        for (const char* const* f = kSkinFrameKeys; *f; ++f) files += std::string(*f) + "=" + WriteElement(out, s, *f) + "\n";
+        for (const char* const* f = kSkinFrameKeys; *f; ++f)
+            files += std::string(*f) + "=" + WriteElement(out, s, *f) + "\n";
         for (const SkinElementKind* k = kSkinElementKinds + 1; k->key; ++k)
             files += std::string(k->key) + "=" + WriteElement(out, s, k->key) + "\n";
         if (!Container(out, s, line.All("--gui"), line.All("--search"), "GUIResources.lxr") ||

@@ -14,8 +14,6 @@ class CTileGrid3D;
 struct TileCell;
 
 // Panes and controls the board window reaches.
-constexpr int kMentorPane = 8;
-constexpr int kSolvePane = 10;
 constexpr int kMentorFiveButton = 1488;  // "5"
 constexpr int kMentorMoveButton = 1076;  // "Mentor"
 constexpr int kMentorAdviceButton = 1504; // "Conseil"

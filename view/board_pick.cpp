@@ -24,12 +24,11 @@
 namespace {
 
 // The drag list has room for a word of the board's length.
-constexpr int kDragListSize = 15;
 // A dragged tile is lifted this much towards the eye, so that it lies over the surface.
 constexpr float kDragLift = 0.975f;
 
 int s_nRackButtonState = kRackButtonsNone;
-sObject* s_DragList[kDragListSize] = {};
+sObject* s_DragList[kDragGroupSize] = {};
 Vector3 s_vDragStartRay = {0, 0, 0};
 POINT s_LastPoint = {0, 0};
 float s_fTilePitch = 0;
@@ -145,7 +144,7 @@ void SlideDraggedTiles(int x, int y) {
     tile->m_tLocal.m_vPosition = position;
     tile->m_bChanged = 1;
     tile->UpdateMatrix(1);
-    for (int i = 1; i < kDragListSize && s_DragList[i]; ++i) {
+    for (int i = 1; i < kDragGroupSize && s_DragList[i]; ++i) {
         sObject* next = s_DragList[i];
         next->m_tLocal.Init(1, 1);
         if (next->m_pParent != chosen) {
@@ -173,7 +172,7 @@ int SlideDraggedObjects(int x, int y, Vector3 currentRay) {
     Vector3 move = VectorTransform(now, BoardCamera.m_tView) - VectorTransform(start, BoardCamera.m_tView);
     Transform3D leadWorld = WorldOf(lead);
     int clamped = 0;
-    for (int i = 0; i < kDragListSize && s_DragList[i]; ++i) {
+    for (int i = 0; i < kDragGroupSize && s_DragList[i]; ++i) {
         sObject* entry = s_DragList[i];
         Vector3 offset = move;
         if (s_nDragOrientation == 0)
@@ -313,11 +312,11 @@ void SetDragStart(int x, int y) {
 }
 
 void SetDragListEntry(sObject* object, int i) {
-    if (i >= 0 && i < kDragListSize) s_DragList[i] = object;
+    if (i >= 0 && i < kDragGroupSize) s_DragList[i] = object;
 }
 
 sObject* GetDragListEntry(int i) {
-    return i >= 0 && i < kDragListSize ? s_DragList[i] : nullptr;
+    return i >= 0 && i < kDragGroupSize ? s_DragList[i] : nullptr;
 }
 
 bool IsInDragList(const sObject* object) {

@@ -28,10 +28,8 @@
 namespace {
 
 constexpr int kBoardWindowExtraBytes = 24;
-constexpr int kDragGroupSize = 15;
 constexpr UINT kGameChangedMessage = 0x8103;
 constexpr UINT kDisplayChangedMessage = 0x8114;
-constexpr int kRoomViewSlot = 2;
 constexpr char kClickSound[] = "SBouOK1.wav";
 
 // The board view's frames go into the board window.
@@ -198,7 +196,7 @@ LRESULT RackButtonUp(HWND window, int x, int y, CGame* game, bool exercise) {
     if (counts) {
         PlaySoundEffect(kClickSound, 0);
         if (!exercise) {
-            if (GameCommand command = RackButtonCommand(game, button)) g_pfnPendingCommand = command;
+            if (GameCommand command = RackButtonCommand(game, button)) SetPendingCommand(command);
         } else {
             // The exercise's buttons run at once.
             struct ExerciseButton {
@@ -313,7 +311,7 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         g_bPlayedTileCopy = false;
         if (!exercise && game->m_nGameType == kGameSolvePosition) {
             // The solve-position panel and the mentor follow what was set up.
-            if (target == grids.work) EnablePaneControl(kSolvePane, kSolveNewBoardButton, true);
+            if (target == grids.work) EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewBoardButton, true);
             if (target == grids.rack) {
                 CPlayer* first = game->m_pPlayers[1];
                 SetRackFromCells(first, grids.rack);
@@ -326,7 +324,7 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
                                (opponent == 0 || opponent == 7));
                 if (enable) {
                     EnableMentorButtons(true);
-                    EnablePaneControl(kSolvePane, kSolveNewRacksButton, true);
+                    EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewRacksButton, true);
                 }
             }
         }
@@ -460,7 +458,7 @@ LRESULT RightButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
                 EnableMentorButtons(false);
             }
             if (grids.rack->CountTiles() == 0 && CountOpponentRackTiles() == 0)
-                EnablePaneControl(kSolvePane, kSolveNewRacksButton, false);
+                EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewRacksButton, false);
         }
     }
     return 1;
@@ -576,13 +574,13 @@ char BagLetterOf(uint8_t letter) {
 }
 
 uint8_t* TypedMark(int row, int column) {
-    if (row < 0 || row >= kMarkSide || column < 0 || column >= kMarkSide) return nullptr;
-    return &g_TypedSquares[row * kMarkSide + column];
+    if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
+    return &g_TypedSquares[row * kFullBoardSide + column];
 }
 
 uint8_t* KeptMark(int row, int column) {
-    if (row < 0 || row >= kMarkSide || column < 0 || column >= kMarkSide) return nullptr;
-    return &g_KeptSquares[row * kMarkSide + column];
+    if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
+    return &g_KeptSquares[row * kFullBoardSide + column];
 }
 
 void EnablePaneControl(int pane, int control, bool enable) {
@@ -592,15 +590,16 @@ void EnablePaneControl(int pane, int control, bool enable) {
 
 void EnableMentorButtons(bool enable) {
     for (int control : {kMentorFiveButton, kMentorMoveButton, kMentorAdviceButton, kMentorAllButton})
-        EnablePaneControl(kMentorPane, control, enable);
+        EnablePaneControl(PANE_MENTOR, control, enable);
 }
 
 void PostMentorRefresh() {
-    if (HWND mentor = GetPaneWindow(kMentorPane)) PostMessageA(mentor, kPositionChangedMessage, 0, 0);
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kPositionChangedMessage, 0, 0);
 }
 
 void RedrawSolvePanel() {
-    if (HWND panel = GetPaneWindow(kSolvePane)) RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    if (HWND panel = GetPaneWindow(PANE_SOLVE_POSITION))
+        RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void SetRackFromCells(CPlayer* player, CTileGrid3D* rack) {
@@ -676,9 +675,9 @@ void RegisterBoardWindowClass() {
 }
 
 HWND CreateBoardWindow(LONG_PTR userValue) {
-    HWND window = CreateWindowExA(0, kBoardWindowClass, "", WS_CHILD | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, GetPaneWindow(1), nullptr, GetModuleHandleA(nullptr),
-                                  nullptr);
+    HWND window = CreateWindowExA(
+        0, kBoardWindowClass, "", WS_CHILD | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        CW_USEDEFAULT, GetPaneWindow(PANE_ROOM_WINDOW), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window) return nullptr;
     SetWindowLongPtrA(window, GWLP_USERDATA, userValue);
     g_hBoardWnd = window;
@@ -709,7 +708,7 @@ LRESULT CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         return 1;
     case WM_WINDOWPOSCHANGED:
-        PaneCommand(PANE_SET_RECT_POS, kRoomViewSlot, lParam);
+        PaneCommand(PANE_SET_RECT_POS, PANE_ROOM_VIEW, lParam);
         LayoutRoomButtons(window);
         return 0;
     case WM_KEYDOWN:

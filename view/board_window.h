@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/game_rules.h"
 #include "platform/win32/windows.h"
 #include "view/tile_grid.h"
 
@@ -28,7 +29,9 @@ extern int g_nArmedRackButton;     // -1 none
 extern bool g_bTileDragged;
 extern bool g_bDraggedFromRack;
 extern CTileGrid3D* g_pDragSource;  // the grid the dragged tiles came from; none without a drag
-extern TileCell g_DragGroup[15];
+// The most tiles one drag carries (a row of the full board).
+constexpr int kDragGroupSize = 15;
+extern TileCell g_DragGroup[kDragGroupSize];
 extern int g_nDragCount;
 extern bool g_bKeyboardEntry;
 extern bool g_bBlankDialogOpen;
@@ -48,9 +51,8 @@ extern CTileGrid2D* g_pExchangeGrid;
 extern uint8_t g_bSolvePositionValid;
 // Squares a letter was typed on, and in the solve-position mode the squares kept (index
 // row x 15 + column).
-constexpr int kMarkSide = 15;
-extern uint8_t g_TypedSquares[kMarkSide * kMarkSide];
-extern uint8_t g_KeptSquares[kMarkSide * kMarkSide];
+extern uint8_t g_TypedSquares[kFullBoardSide * kFullBoardSide];
+extern uint8_t g_KeptSquares[kFullBoardSide * kFullBoardSide];
 
 // The board window: its class "LexadoreBoardWndClass", its creation (the 3D view is started on
 // it and presents into it) and its procedure.

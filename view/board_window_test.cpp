@@ -184,17 +184,17 @@ TEST_F(BoardWindowTest, ARackButtonCommandsOnlyWhenReleasedOnItself) {
     EXPECT_TRUE(g_bRackButtonArmed);
     EXPECT_EQ(GetSceneObject(kSlotPressed + kSlotPass)->m_pParent, GetSceneObject(kSlotRackFrame)) << "pressed look";
     Release(At(Board(), 7, 7));
-    EXPECT_EQ(g_pfnPendingCommand, nullptr) << "released elsewhere";
+    EXPECT_EQ(PeekPendingCommand(), nullptr) << "released elsewhere";
     EXPECT_EQ(GetSceneObject(kSlotPass)->m_pParent, GetSceneObject(kSlotRackFrame)) << "its own look is back";
     Click(AtButton(kSlotPass));
-    EXPECT_EQ(g_pfnPendingCommand, PassCommand);
+    EXPECT_EQ(PeekPendingCommand(), PassCommand);
     // The Exchange button gives nothing in a Duplicate game.
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     game->m_nGameType = kGameDuplicate;
     Press(AtButton(kSlotExchange));
     EXPECT_FALSE(g_bRackButtonArmed);
     Release(AtButton(kSlotExchange));
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
 }
 
 TEST_F(BoardWindowTest, TheInputGateKeepsTilesStillButNotTheFrames) {

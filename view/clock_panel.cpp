@@ -12,6 +12,7 @@
 #include "core/turn_classic.h"
 #include "platform/win32/clock.h"
 #include "shell/network_mode.h"
+#include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/skin_setup.h"
 #include "view/panel_frame.h"
@@ -62,7 +63,7 @@ ClockRedraw TickMoveClock(CGame* game) {
         return ClockRedraw::None;
     CPlayer* p = game->CurrentPlayer();
     if (!p || p->m_nMoveResult != kMoveResultNone) return ClockRedraw::None;
-    bool perGame = game->m_nTimingMode == 1;
+    bool perGame = game->m_nTimingMode == kTimingGameTime;
     int32_t allowance = perGame ? game->m_nGameTime : game->m_nTurnTime;
     DWORD now = GetTickCount();
     int32_t elapsed;
@@ -141,10 +142,10 @@ void PaintClock(HDC dc) {
 } // namespace
 
 INT_PTR CALLBACK ClockPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrame(panel, kClockPaneSlot, message, wParam, lParam, true)) return 0;
+    if (HandlePanelFrame(panel, PANE_CLOCK, message, wParam, lParam, true)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kClockPaneSlot, 0);
+        OpenPanelFrame(panel, PANE_CLOCK, 0);
         SetTimer(panel, kTotalTimeTimer, kClockTimerPeriod, nullptr);
         SetTimer(panel, kMoveClockTimer, kClockTimerPeriod, nullptr);
         return 0;
@@ -184,5 +185,5 @@ void CreateClockPanel(HWND parent, HINSTANCE instance) {
 }
 
 void RedrawClockPanel() {
-    RedrawPanelIfVisible(kClockPaneSlot);
+    RedrawPanelIfVisible(PANE_CLOCK);
 }

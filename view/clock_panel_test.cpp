@@ -258,7 +258,7 @@ TEST_F(ClockPanelTest, AComputersTurnShowsNoClockAndTheHistoryItsOwnTimes) {
 TEST_F(ClockPanelTest, ThePanelsTimersDriveTheClocks) {
     services::MakeRoomGrids(15, 7);
     CreateClockPanel(main, Instance());
-    HWND panel = Show(kClockPaneSlot, 40, 40);
+    HWND panel = Show(PANE_CLOCK, 40, 40);
     ASSERT_NE(panel, nullptr);
     PerMove(120000);
     game->m_nStartTick = GetTickCount();
@@ -283,7 +283,7 @@ TEST_F(ClockPanelTest, ThePanelsTimersDriveTheClocks) {
 TEST_F(ClockPanelTest, TheTimersRedrawTheWholeTextOfTheClocks) {
     services::MakeRoomGrids(15, 7);
     CreateClockPanel(main, Instance());
-    HWND panel = Show(kClockPaneSlot, 40, 40);
+    HWND panel = Show(PANE_CLOCK, 40, 40);
     ASSERT_NE(panel, nullptr);
     PerGame(600000);
     game->m_nStartTick = GetTickCount() - 9 * 3600000; // "09:00:00" of play, then "10:00:00"

@@ -106,7 +106,7 @@ INT_PTR CALLBACK CrossAgramsSetUpProc(HWND dialog, UINT message, WPARAM wParam, 
         g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize ? game->m_nHalfBoardSize : 7);
         if (!s_hCrossAgramsMenu) s_hCrossAgramsMenu = cmLoadMenu(GetModuleHandleA(nullptr), kCrossAgramsMenu);
         if (MainWindow() && s_hCrossAgramsMenu) cmSetMenu(MainWindow(), s_hCrossAgramsMenu);
-        PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_SHOW);
+        PaneCommand(PANE_SHOW, PANE_CROSSAGRAMS_LIST, PANE_SHOW_SHOW);
         SetUpBoardView(GetCurrentRoomContext(), 1);
         CCrossAgrams* mode = CreateCrossAgrams();
         game->PrepareNewGame();
@@ -145,19 +145,17 @@ INT_PTR CALLBACK CrossAgramsListProc(HWND dialog, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_INITDIALOG: {
         // Registered hidden, keeping the size it was built with: the layout places it only.
-        OpenPanelFrame(dialog, kCrossAgramsPaneSlot, 0);
-        EnablePaneControl(kCrossAgramsPaneSlot, 1091, true);
+        OpenPanelFrame(dialog, PANE_CROSSAGRAMS_LIST, 0);
+        EnablePaneControl(PANE_CROSSAGRAMS_LIST, 1091, true);
         return TRUE;
     }
     case WM_WINDOWPOSCHANGED:
-        PaneCommand(PANE_SET_RECT_POS, kCrossAgramsPaneSlot, lParam);
+        PaneCommand(PANE_SET_RECT_POS, PANE_CROSSAGRAMS_LIST, lParam);
         RedrawBoardViewIfVisible();
         return FALSE;
-    case WM_CLOSE:
-        PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_HIDE);
-        return TRUE;
+    case WM_CLOSE: PaneCommand(PANE_SHOW, PANE_CROSSAGRAMS_LIST, PANE_SHOW_HIDE); return TRUE;
     case WM_DESTROY:
-        PaneCommand(PANE_UNREGISTER, kCrossAgramsPaneSlot, 0);
+        PaneCommand(PANE_UNREGISTER, PANE_CROSSAGRAMS_LIST, 0);
         if (s_hListPanel == dialog) s_hListPanel = nullptr;
         return FALSE;
     case WM_COMMAND: {

@@ -129,7 +129,7 @@ TEST_F(CrossAgramsWindowTest, TheAnagramListKeepsItsBodyWhateverTheLayoutSays) {
     ASSERT_NE(list, nullptr);
     RECT r;
     GetWindowRect(list, &r);
-    SIZE kept = GetRememberedPaneSize(kCrossAgramsPaneSlot);
+    SIZE kept = GetRememberedPaneSize(PANE_CROSSAGRAMS_LIST);
     EXPECT_EQ(kept.cx, r.right - r.left);
     EXPECT_EQ(kept.cy, r.bottom - r.top);
     RECT lists;

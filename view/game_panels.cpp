@@ -166,10 +166,10 @@ void PlaceBagPictures(HWND panel) {
 }
 
 INT_PTR CALLBACK BagPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrame(panel, kBagPanelSlot, message, wParam, lParam, true)) return 0;
+    if (HandlePanelFrame(panel, PANE_BAG, message, wParam, lParam, true)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kBagPanelSlot, 0);
+        OpenPanelFrame(panel, PANE_BAG, 0);
         PlaceBagPictures(panel);
         return TRUE;
     case WM_PAINT: {
@@ -220,7 +220,7 @@ void CreateBagPanel(HWND parent, HINSTANCE instance) {
 void UpdateBagPanel() {
     CGame* game = GetCurrentGame();
     if (game && game->m_nHistoryReplay) return;
-    RedrawPanelWindow(GetPaneWindow(kBagPanelSlot));
+    RedrawPanelWindow(GetPaneWindow(PANE_BAG));
     CountBagTiles(game, &s_BagCounts);
 }
 
@@ -250,7 +250,7 @@ void SetLanguagePictures(HWND panel, int firstControl) {
 } // namespace
 
 void SetBagPanelBitmaps() {
-    SetLanguagePictures(GetPaneWindow(kBagPanelSlot), kBagPictureFirst - 1);
+    SetLanguagePictures(GetPaneWindow(PANE_BAG), kBagPictureFirst - 1);
 }
 
 void SetLetterPicturesOfLanguage(HWND panel, int blankControl) {
@@ -277,9 +277,9 @@ void PaintTurnCounter(HDC dc) {
 }
 
 INT_PTR CALLBACK TurnPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrame(panel, kTurnPanelSlot, message, wParam, lParam, true)) return 0;
+    if (HandlePanelFrame(panel, PANE_TURN, message, wParam, lParam, true)) return 0;
     switch (message) {
-    case WM_INITDIALOG: OpenPanelFrame(panel, kTurnPanelSlot, 0); return TRUE;
+    case WM_INITDIALOG: OpenPanelFrame(panel, PANE_TURN, 0); return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(panel, &ps);
@@ -312,7 +312,7 @@ void CreateTurnPanel(HWND parent, HINSTANCE instance) {
 }
 
 void RedrawTurnPanel() {
-    RedrawPanelWindow(GetPaneWindow(kTurnPanelSlot));
+    RedrawPanelWindow(GetPaneWindow(PANE_TURN));
 }
 
 void RedrawWindowIfVisible(HWND window) {
@@ -381,7 +381,7 @@ bool FramesPlayer(const CGame* game, int n) {
 
 void PaintPlayer(HWND panel, HDC dc, int slot) {
     CGame* game = GetCurrentGame();
-    int n = slot - kFirstPlayerPaneSlot + 1;
+    int n = slot - PANE_PLAYER_1 + 1;
     CPlayer* p = PlayerOf(game, n);
     if (!p) return;
     RealizeProgramPalette(dc);
@@ -404,7 +404,7 @@ void PaintPlayer(HWND panel, HDC dc, int slot) {
         DrawTextAt(dc, centre, kWordY, word.c_str(), font, kViolet, TA_CENTER | TA_TOP);
     }
     if (FramesPlayer(game, n)) {
-        const PlayerPanelTools& tools = s_PlayerTools[slot - kFirstPlayerPaneSlot];
+        const PlayerPanelTools& tools = s_PlayerTools[slot - PANE_PLAYER_1];
         HGDIOBJ oldPen = SelectObject(dc, tools.pen), oldBrush = SelectObject(dc, tools.brush);
         RoundRect(dc, client.left + kFrameInset, client.top + kFrameInset, client.right - 1, client.bottom - 1, 1, 1);
         SelectObject(dc, oldPen);
@@ -415,9 +415,9 @@ void PaintPlayer(HWND panel, HDC dc, int slot) {
 INT_PTR CALLBACK PlayerPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     int slot = message == WM_INITDIALOG ? static_cast<int>(lParam)
                                         : static_cast<int>(GetWindowLongPtrA(panel, DWLP_USER));
-    if (slot < kFirstPlayerPaneSlot || slot >= kFirstPlayerPaneSlot + kPlayerPanes) return FALSE;
+    if (slot < PANE_PLAYER_1 || slot >= PANE_PLAYER_1 + kPlayerPanes) return FALSE;
     if (HandlePanelFrame(panel, slot, message, wParam, lParam, true)) return 0;
-    PlayerPanelTools& tools = s_PlayerTools[slot - kFirstPlayerPaneSlot];
+    PlayerPanelTools& tools = s_PlayerTools[slot - PANE_PLAYER_1];
     switch (message) {
     case WM_INITDIALOG: {
         tools.pen = CreatePen(PS_SOLID, 4, RGB(128, 1, 1));
@@ -425,7 +425,7 @@ INT_PTR CALLBACK PlayerPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
         tools.brush = CreateBrushIndirect(&hollow);
         OpenPanelFrame(panel, slot, slot);
         char caption[32];
-        std::snprintf(caption, sizeof caption, LoadText2(kTextPlayerCaption), slot - kFirstPlayerPaneSlot + 1);
+        std::snprintf(caption, sizeof caption, LoadText2(kTextPlayerCaption), slot - PANE_PLAYER_1 + 1);
         SetWindowTextA(panel, caption);
         return TRUE;
     }
@@ -467,7 +467,7 @@ std::string PlayerWordLine(CPlayer* player) {
 }
 
 void CreatePlayerPanel(HWND parent, HINSTANCE instance, int slot) {
-    if (slot < kFirstPlayerPaneSlot || slot >= kFirstPlayerPaneSlot + kPlayerPanes) return;
+    if (slot < PANE_PLAYER_1 || slot >= PANE_PLAYER_1 + kPlayerPanes) return;
     CreatePanel(parent, instance, kPlayerPanelDialog, PlayerPanelProc, slot);
 }
 
@@ -510,10 +510,10 @@ void FillPlayersList(HWND panel) {
 }
 
 INT_PTR CALLBACK PlayersListProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrame(panel, kPlayersListPaneSlot, message, wParam, lParam, true)) return 0;
+    if (HandlePanelFrame(panel, PANE_PLAYERS_LIST, message, wParam, lParam, true)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kPlayersListPaneSlot, 0);
+        OpenPanelFrame(panel, PANE_PLAYERS_LIST, 0);
         SendDlgItemMessageA(panel, kPlayersListControl, WM_SETFONT, reinterpret_cast<WPARAM>(Font(SkinFont1)), 0);
         return TRUE;
     case WM_PAINT: {
@@ -545,9 +545,9 @@ INT_PTR CALLBACK CommentPanelProc(HWND panel, UINT message, WPARAM wParam, LPARA
     HWND edit = GetDlgItem(panel, kCommentEditControl);
     switch (message) {
     case WM_INITDIALOG: {
-        OpenPanelFrame(panel, kCommentPanelSlot, 0);
+        OpenPanelFrame(panel, PANE_USER_COMMENT, 0);
         RECT stored = {};
-        PaneCommand(PANE_GET_RECT, kCommentPanelSlot, reinterpret_cast<LPARAM>(&stored));
+        PaneCommand(PANE_GET_RECT, PANE_USER_COMMENT, reinterpret_cast<LPARAM>(&stored));
         if (stored.right > stored.left && stored.bottom > stored.top)
             MoveWindow(panel, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, TRUE);
         SetWindowTextA(panel, LoadText2(kTextUserCommentCaption));
@@ -561,7 +561,7 @@ INT_PTR CALLBACK CommentPanelProc(HWND panel, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     case WM_WINDOWPOSCHANGED: {
-        PaneCommand(PANE_SET_RECT_POS, kCommentPanelSlot, lParam);
+        PaneCommand(PANE_SET_RECT_POS, PANE_USER_COMMENT, lParam);
         RECT client;
         GetClientRect(panel, &client);
         MoveWindow(edit, kCommentMargin, kCommentMargin, client.right - kCommentMargin, client.bottom - kCommentMargin,
@@ -570,7 +570,7 @@ INT_PTR CALLBACK CommentPanelProc(HWND panel, UINT message, WPARAM wParam, LPARA
         return TRUE;
     }
     case SKLR_MSG_ROLLUP_CHANGED:
-        PaneCommand(PANE_SET_VALUE, kCommentPanelSlot, static_cast<LPARAM>(wParam));
+        PaneCommand(PANE_SET_VALUE, PANE_USER_COMMENT, static_cast<LPARAM>(wParam));
         if (wParam) {
             SetFocus(nullptr);
         } else {
@@ -578,12 +578,12 @@ INT_PTR CALLBACK CommentPanelProc(HWND panel, UINT message, WPARAM wParam, LPARA
             SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);
         }
         return TRUE;
-    default: return HandlePanelFrame(panel, kCommentPanelSlot, message, wParam, lParam, false) ? TRUE : FALSE;
+    default: return HandlePanelFrame(panel, PANE_USER_COMMENT, message, wParam, lParam, false) ? TRUE : FALSE;
     }
 }
 
 HWND CommentEdit() {
-    return GetDlgItem(GetPaneWindow(kCommentPanelSlot), kCommentEditControl);
+    return GetDlgItem(GetPaneWindow(PANE_USER_COMMENT), kCommentEditControl);
 }
 
 } // namespace
@@ -593,7 +593,7 @@ void CreateUserCommentPanel(HWND parent, HINSTANCE instance) {
 }
 
 void CloseUserCommentPanel() {
-    if (HWND panel = GetPaneWindow(kCommentPanelSlot)) DestroyWindow(panel);
+    if (HWND panel = GetPaneWindow(PANE_USER_COMMENT)) DestroyWindow(panel);
 }
 
 char* GetUserComment() {

@@ -47,14 +47,11 @@ extern int g_nRoomButtonSet;
 // core/turn_classic.h), players list (31) and the user's comment (33). Each is made once over the
 // main window; nothing is made without a window or an instance.
 constexpr int kBagPanelDialog = 141;
-constexpr int kBagPanelSlot = 11;
 constexpr int kTurnPanelDialog = 1617;
-constexpr int kTurnPanelSlot = 24;
 constexpr int kPlayerPanelDialog = 1518;
 constexpr int kPlayersListDialog = 1741;
 constexpr int kPlayersListControl = 1741;
 constexpr int kCommentPanelDialog = 3771;
-constexpr int kCommentPanelSlot = 33;
 constexpr int kCommentEditControl = 4038;
 
 // Texts of the panels.

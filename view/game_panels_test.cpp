@@ -103,7 +103,7 @@ TEST_F(GamePanelsTest, TheBagIsNotRecountedWhileAMoveIsReplayed) {
 
 TEST_F(GamePanelsTest, TheBagPanelShowsEveryLetterAndTheBlankButInJoker) {
     CreateBagPanel(main, Instance());
-    HWND bag = Show(kBagPanelSlot, 20, 20);
+    HWND bag = Show(PANE_BAG, 20, 20);
     ASSERT_NE(bag, nullptr);
     Write(7, 7, 0, "cab");
     UpdateBagPanel();
@@ -125,7 +125,7 @@ TEST_F(GamePanelsTest, TheBagPanelShowsEveryLetterAndTheBlankButInJoker) {
 
 TEST_F(GamePanelsTest, SixLettersTakeThePicturesOfTheGamesLanguage) {
     CreateBagPanel(main, Instance());
-    HWND bag = Show(kBagPanelSlot, 20, 20);
+    HWND bag = Show(PANE_BAG, 20, 20);
     HWND k = GetDlgItem(bag, 1138), a = GetDlgItem(bag, 1128);
     ASSERT_TRUE(k && a);
     auto picture = [&](HWND control) {
@@ -167,7 +167,7 @@ TEST_F(GamePanelsTest, TheTurnCounterCapsTheTurnOfTheMode) {
         EXPECT_EQ(mode, c.mode) << c.round;
     }
     CreateTurnPanel(main, Instance());
-    HWND panel = Show(kTurnPanelSlot, 20, 20);
+    HWND panel = Show(PANE_TURN, 20, 20);
     ASSERT_NE(panel, nullptr);
     game->m_nSubMode = kSubModeAnagram;
     game->m_nRound = 5;
@@ -214,8 +214,9 @@ TEST_F(GamePanelsTest, AComputersLevelComesFromItsPersonality) {
 }
 
 TEST_F(GamePanelsTest, ThePlayerPanelsFrameThePlayerToMove) {
-    for (int slot = kFirstPlayerPaneSlot; slot < kFirstPlayerPaneSlot + 2; ++slot) CreatePlayerPanel(main, Instance(), slot);
-    HWND first = Show(kFirstPlayerPaneSlot, 20, 20), second = Show(kFirstPlayerPaneSlot + 1, 220, 20);
+    for (int slot = PANE_PLAYER_1; slot < PANE_PLAYER_1 + 2; ++slot)
+        CreatePlayerPanel(main, Instance(), slot);
+    HWND first = Show(PANE_PLAYER_1, 20, 20), second = Show(PANE_PLAYER_1 + 1, 220, 20);
     ASSERT_TRUE(first && second);
     char caption[32];
     GetWindowTextA(first, caption, sizeof caption);
@@ -252,8 +253,8 @@ TEST_F(GamePanelsTest, ThePlayerPanelsFrameThePlayerToMove) {
 }
 
 TEST_F(GamePanelsTest, ThePlayersListHasFourLinesAPlayer) {
-    CreatePlayersListPanel(main, Instance(), kPlayersListPaneSlot);
-    HWND panel = Show(kPlayersListPaneSlot, 20, 20);
+    CreatePlayersListPanel(main, Instance(), PANE_PLAYERS_LIST);
+    HWND panel = Show(PANE_PLAYERS_LIST, 20, 20);
     ASSERT_NE(panel, nullptr);
     game->m_pPlayers[1]->m_nTotal = 14;
     game->m_pPlayers[1]->SetCurrentMove(MakeMove("cab", 7, 7, kAcross, 14));
@@ -280,7 +281,7 @@ TEST_F(GamePanelsTest, ThePlayersListHasFourLinesAPlayer) {
 TEST_F(GamePanelsTest, TheCommentPanelKeepsItsSizesAndItsText) {
     EXPECT_EQ(GetUserComment(), nullptr) << "no panel";
     CreateUserCommentPanel(main, Instance());
-    HWND panel = Show(kCommentPanelSlot, 20, 20);
+    HWND panel = Show(PANE_USER_COMMENT, 20, 20);
     ASSERT_NE(panel, nullptr);
     char caption[32];
     GetWindowTextA(panel, caption, sizeof caption);
@@ -322,11 +323,12 @@ TEST_F(GamePanelsTest, EachPanelRemembersTheSizeItWasBuiltWith) {
         int slot;
         void (*create)(HWND, HINSTANCE);
     } kPanels[] = {
-        {"bag", kBagPanelSlot, CreateBagPanel},
-        {"turn", kTurnPanelSlot, CreateTurnPanel},
-        {"clock", kClockPaneSlot, CreateClockPanel},
+        {"bag", PANE_BAG, CreateBagPanel},
+        {"turn", PANE_TURN, CreateTurnPanel},
+        {"clock", PANE_CLOCK, CreateClockPanel},
         {"player 1", 20, [](HWND m, HINSTANCE i) { CreatePlayerPanel(m, i, 20); }},
-        {"players list", kPlayersListPaneSlot, [](HWND m, HINSTANCE i) { CreatePlayersListPanel(m, i, kPlayersListPaneSlot); }},
+        {"players list", PANE_PLAYERS_LIST,
+         [](HWND m, HINSTANCE i) { CreatePlayersListPanel(m, i, PANE_PLAYERS_LIST); }},
     };
     for (const auto& p : kPanels) {
         p.create(main, Instance());

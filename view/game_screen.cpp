@@ -103,10 +103,13 @@ void ShowPanes(std::initializer_list<int> slots, bool show) {
     for (int slot : slots) ShowPane(slot, show);
 }
 
-constexpr std::initializer_list<int> kGamePanes = {31, 20, 21, 22, 23, 19, 24, 5, 6, 7, 8, 9, 11, 12, 33};
+constexpr std::initializer_list<int> kGamePanes = {
+    PANE_PLAYERS_LIST, PANE_PLAYER_1,      PANE_PLAYER_2,   PANE_PLAYER_3,      PANE_PLAYER_4,
+    PANE_CLOCK,        PANE_TURN,          PANE_GAME_FLAGS, PANE_MOVE_LIST,     PANE_DICTIONARY,
+    PANE_MENTOR,       PANE_OPPONENT_RACK, PANE_BAG,        PANE_PLAYERS_RACKS, PANE_USER_COMMENT};
 
 void ShowDictionaryDefinition(bool show) {
-    if (HWND panel = GetPaneWindow(kDictionaryPane)) {
+    if (HWND panel = GetPaneWindow(PANE_DICTIONARY)) {
         for (int control : {kDictionaryDefinition, kDictionaryDefinitionLabel})
             if (HWND item = GetDlgItem(panel, control)) ShowWindow(item, show ? SW_SHOW : SW_HIDE);
     }
@@ -207,8 +210,8 @@ void ShowPlayerRack(CGame* game) {
 }
 
 void RedrawGamePanels() {
-    for (int slot = 20; slot <= 23; ++slot) RedrawWindowIfVisible(GetPaneWindow(slot));
-    RedrawWindowIfVisible(GetPaneWindow(31));
+    for (int slot = PANE_PLAYER_1; slot <= PANE_PLAYER_4; ++slot) RedrawWindowIfVisible(GetPaneWindow(slot));
+    RedrawWindowIfVisible(GetPaneWindow(PANE_PLAYERS_LIST));
     RedrawTurnPanel();
     UpdateBagPanel();
     RedrawClockPanel();
@@ -283,8 +286,8 @@ void SetUpBoardView(RoomContext* context, int showRack) {
     if (crossAgrams) {
         ShowPanes(kGamePanes, false);
     } else {
-        ShowPane(kCrossAgramsPaneSlot, false);
-        if (IsPuzzleBoard(game)) ShowPane(24, true);
+        ShowPane(PANE_CROSSAGRAMS_LIST, false);
+        if (IsPuzzleBoard(game)) ShowPane(PANE_TURN, true);
     }
     char scene[MAX_PATH];
     SceneFileOfGame(game, g_UserOptions.m_nBoard, scene, sizeof scene);
@@ -491,7 +494,7 @@ void ReleaseOpponentRackGrid() {
 }
 
 CTileGrid2D* EnsureOpponentRackGrid() {
-    if (!s_pOpponentRackGrid) s_pOpponentRackGrid = CreateRacksPanelGrid(1, kOpponentRackPane);
+    if (!s_pOpponentRackGrid) s_pOpponentRackGrid = CreateRacksPanelGrid(1, PANE_OPPONENT_RACK);
     return s_pOpponentRackGrid;
 }
 
@@ -521,55 +524,57 @@ void SetUpGameScreen() {
     for (int n : {kSlotRackFrame, kSlotRack, kSlotShuffle, kSlotExchange, kSlotPass}) ShowScene(n, 1);
     SetRackButtonState(kRackButtonsNoTiles);
     if (!network) {
-        EnablePaneControl(kMentorPane, kMentorMoveButton, !duplicate);
-        EnablePaneControl(kMentorPane, kMentorAdviceButton, !duplicate);
+        EnablePaneControl(PANE_MENTOR, kMentorMoveButton, !duplicate);
+        EnablePaneControl(PANE_MENTOR, kMentorAdviceButton, !duplicate);
     }
     EmptyBoardGrid();
     if (!duplicate) {
         delete game->m_pRacksGrid;
-        game->m_pRacksGrid = CreateRacksPanelGrid(game->m_nPlayerCount, kPlayersRacksPane);
+        game->m_pRacksGrid = CreateRacksPanelGrid(game->m_nPlayerCount, PANE_PLAYERS_RACKS);
         LoadImagesInto(game->m_pRacksGrid);
         FillRacksPanel(game);
     }
     const UserOptions& o = g_UserOptions;
-    ShowPane(kOpponentRackPane, false);
-    ShowPane(kPlayersRacksPane, game->m_bOpponentRackVisible && !duplicate);
+    ShowPane(PANE_OPPONENT_RACK, false);
+    ShowPane(PANE_PLAYERS_RACKS, game->m_bOpponentRackVisible && !duplicate);
     if (championship || room == kRoomNetwork) {
-        ShowPanes({6, 33}, false);
+        ShowPanes({PANE_MOVE_LIST, PANE_USER_COMMENT}, false);
     } else {
-        if (o.m_bMoveListVisible) ShowPane(6, true);
-        if (o.m_bUserCommentsVisible) ShowPane(33, true);
+        if (o.m_bMoveListVisible) ShowPane(PANE_MOVE_LIST, true);
+        if (o.m_bUserCommentsVisible) ShowPane(PANE_USER_COMMENT, true);
         ClearUserComment();
     }
-    ShowPane(5, true);
-    if (o.m_bTimerVisible) ShowPane(19, true);
+    ShowPane(PANE_GAME_FLAGS, true);
+    if (o.m_bTimerVisible) ShowPane(PANE_CLOCK, true);
     if (o.m_bScoresVisible) {
         if (duplicate) {
-            ShowPane(31, true);
-            ShowPanes({20, 21, 22, 23}, false);
+            ShowPane(PANE_PLAYERS_LIST, true);
+            ShowPanes({PANE_PLAYER_1, PANE_PLAYER_2, PANE_PLAYER_3, PANE_PLAYER_4}, false);
         } else {
-            ShowPane(31, false);
-            for (int slot = 20; slot <= 23; ++slot) ShowPane(slot, slot <= 19 + game->m_nPlayerCount);
+            ShowPane(PANE_PLAYERS_LIST, false);
+            for (int slot = PANE_PLAYER_1; slot <= PANE_PLAYER_4; ++slot)
+                ShowPane(slot, slot < PANE_PLAYER_1 + game->m_nPlayerCount);
         }
     }
     if (o.m_bTilesLeftVisible) {
-        ShowPane(11, true);
-        if (championship) ShowPane(11, false);
+        ShowPane(PANE_BAG, true);
+        if (championship) ShowPane(PANE_BAG, false);
     }
-    if (o.m_bDictionaryVisible && !championship && !network) ShowPane(kDictionaryPane, true);
-    ShowPane(kSolvePane, false);
+    if (o.m_bDictionaryVisible && !championship && !network) ShowPane(PANE_DICTIONARY, true);
+    ShowPane(PANE_SOLVE_POSITION, false);
     if (!network) {
-        if (o.m_bMentorVisible && !championship) ShowPane(kMentorPane, true);
+        if (o.m_bMentorVisible && !championship) ShowPane(PANE_MENTOR, true);
         for (int control : {kMentorFiveButton, kMentorAllButton, kMentorAlwaysShowControl})
-            EnablePaneControl(kMentorPane, control, true);
-        if (HWND mentor = GetPaneWindow(kMentorPane))
+            EnablePaneControl(PANE_MENTOR, control, true);
+        if (HWND mentor = GetPaneWindow(PANE_MENTOR))
             if (HWND always = GetDlgItem(mentor, kMentorAlwaysShowControl)) ShowWindow(always, SW_SHOW);
-        ShowPane(13, false);
+        ShowPane(PANE_NETWORK_CHAT, false);
     } else {
-        ShowPane(13, true);
-        ShowPanes({12, 6, 7, 33}, false);
+        ShowPane(PANE_NETWORK_CHAT, true);
+        ShowPanes({PANE_PLAYERS_RACKS, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_USER_COMMENT}, false);
     }
-    if (championship || room == kRoomNetwork) ShowPanes({10, 12, 9, 8}, false);
+    if (championship || room == kRoomNetwork)
+        ShowPanes({PANE_SOLVE_POSITION, PANE_PLAYERS_RACKS, PANE_OPPONENT_RACK, PANE_MENTOR}, false);
     BoardGrids grids = CurrentBoardGrids();
     if (grids.rack) grids.rack->Clear();
     CPlayer* mover = game->CurrentPlayer();
@@ -598,10 +603,10 @@ bool StartGameFromSetUp(CGame* game) {
     RecordPlayedMove(game, nullptr, nullptr);
     CPlayer* mover = game->CurrentPlayer();
     if (game->IsHuman(mover)) mover->LoadPositionIntoEngine();
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     bool duplicate = game->m_nGameType == kGameDuplicate;
-    EnablePaneControl(kMentorPane, kMentorMoveButton, !duplicate);
-    EnablePaneControl(kMentorPane, kMentorAdviceButton, !duplicate);
+    EnablePaneControl(PANE_MENTOR, kMentorMoveButton, !duplicate);
+    EnablePaneControl(PANE_MENTOR, kMentorAdviceButton, !duplicate);
     SetUpGameScreen();
     game->m_bClockStopped = 0;
     return true;
@@ -630,7 +635,7 @@ void RestartGame() {
     PostMentorRefresh();
     RedrawGamePanels();
     ClearUserComment();
-    g_pfnPendingCommand = nullptr;
+    SetPendingCommand(nullptr);
     ResetHistory(game);
     RecordPlayedMove(game, nullptr, nullptr);
     ShowPlayerRack(game);
@@ -656,8 +661,10 @@ void StopGameMode() {
     if (g_bExchangeDialogOpen && g_hExchangeDialog)
         SendMessageA(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
     EmptyOpponentRack();
-    for (int slot = 5; slot <= 34; ++slot)
-        if (slot != 14 && slot != 15 && slot != 17) ShowPane(slot, false);
+    // Every game pane goes; the online lobby, its chat and the friends list stay.
+    for (int slot = PANE_GAME_FLAGS; slot <= PANE_LAST_PANEL; ++slot)
+        if (slot != PANE_ONLINE_LOBBY && slot != PANE_ONLINE_CHAT && slot != PANE_FRIENDS)
+            ShowPane(slot, false);
     PostMentorRefresh();
     ResetHistory(game);
     EndGame(game);
@@ -692,7 +699,7 @@ void AbandonGame() {
         InstallBoardProcedure(false);
     }
     if (game) {
-        if (game->m_nGameType == kGameCrossAgrams) ShowPane(kCrossAgramsPaneSlot, false);
+        if (game->m_nGameType == kGameCrossAgrams) ShowPane(PANE_CROSSAGRAMS_LIST, false);
         game->m_bLoseTurn = 0;
     }
     g_bRandomPlayOrder = false;
@@ -757,7 +764,7 @@ void ReturnToChampionshipMenu() {
 }
 
 void HideGamePanels() {
-    ShowPanes({31, 20, 21, 22, 23, 19, 24, 5, 6, 7, 8, 9, 11, 12, 33}, false);
+    ShowPanes(kGamePanes, false);
 }
 
 // ---- the solve-position mode

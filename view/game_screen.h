@@ -16,9 +16,6 @@ class CTileGrid3D;
 struct RoomContext;
 
 // Panes of the game screen.
-constexpr int kOpponentRackPane = 9;
-constexpr int kPlayersRacksPane = 12;
-constexpr int kDictionaryPane = 7;
 constexpr int kDictionaryDefinition = 1486;
 constexpr int kDictionaryDefinitionLabel = 5789;
 constexpr int kBoardClientWidth = 1200;

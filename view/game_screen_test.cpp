@@ -84,7 +84,7 @@ TEST_F(GameScreenTest, ADuplicateGameShowsNoRacksPanelNorExchangeOrEvaluate) {
 // worth differently in English, and their pictures follow the game set up, one game after another.
 TEST_F(GameScreenTest, TheBagShowsTheLetterValuesOfTheGamesLanguage) {
     CreateBagPanel(main, GetModuleHandleA(nullptr));
-    HWND bag = GetPaneWindow(kBagPanelSlot);
+    HWND bag = GetPaneWindow(PANE_BAG);
     ASSERT_NE(bag, nullptr);
     // The English pictures of the six letters; every other picture is the letter's French one.
     const std::map<char, int> english = {{'k', 117}, {'m', 119}, {'q', 121},

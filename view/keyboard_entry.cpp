@@ -202,7 +202,7 @@ void EnterKey(CGame* game) {
     }
     if (GetRackButtonState() == kRackButtonsPlaced) {
         PlaySoundEffect(kClickSound, 0);
-        g_pfnPendingCommand = PlayCommand;
+        SetPendingCommand(PlayCommand);
     }
     ResetEntry();
 }
@@ -217,7 +217,7 @@ void SpaceKey(CGame* game) {
                      game->m_nGameType == kGameDuplicate;
     if (evaluable && GetRackButtonState() == kRackButtonsPlaced) {
         PlaySoundEffect(kClickSound, 0);
-        g_pfnPendingCommand = EvaluateCommand;
+        SetPendingCommand(EvaluateCommand);
     }
 }
 

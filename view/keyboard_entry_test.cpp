@@ -93,7 +93,7 @@ TEST_F(KeyboardEntryTest, EnterPlaysAndSpaceEvaluatesOnlyWhatWasTyped) {
                  {"Space after a drag", false, " ", nullptr}};
     for (const Case& c : cases) {
         ResetPlacement(game);
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         if (c.typed) {
             ArrowAt(7, 7);
             Type("cat");
@@ -103,7 +103,7 @@ TEST_F(KeyboardEntryTest, EnterPlaysAndSpaceEvaluatesOnlyWhatWasTyped) {
         UpdateMoveButtons(0);
         ASSERT_EQ(GetRackButtonState(), kRackButtonsPlaced) << c.what;
         Type(c.key);
-        EXPECT_EQ(g_pfnPendingCommand, c.expected) << c.what;
+        EXPECT_EQ(PeekPendingCommand(), c.expected) << c.what;
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(KeyboardEntryTest, SpaceIsRefusedWithTheLoseTurnOption) {
     game->m_bLoseTurn = 1;
     ArrowAt(7, 7);
     Type("ca ");
-    EXPECT_EQ(g_pfnPendingCommand, nullptr);
+    EXPECT_EQ(PeekPendingCommand(), nullptr);
     ASSERT_EQ(services::g_Shown.size(), 1u);
     std::string unavailable = LoadText2(3070);
     std::string loseTurn = LoadText2(3103);

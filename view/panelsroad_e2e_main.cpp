@@ -16,7 +16,6 @@
 #include <cstring>
 #include <thread>
 
-#include "testing/test_support.h"
 #include "core/crossagrams.h"
 #include "core/move_list_panel.h"
 #include "core/saved_game.h"
@@ -28,6 +27,7 @@
 #include "play/options_dialog.h"
 #include "shell/file_dialog.h"
 #include "shell/pane_registry.h"
+#include "testing/test_support.h"
 #include "view/clock_panel.h"
 #include "view/game_panels.h"
 #include "view/road_test_support.h"
@@ -37,9 +37,6 @@ namespace {
 using namespace road;
 
 constexpr int kLobbyLoadButtons[] = {1165, 1168, 1170};
-constexpr int kClockPanelSlot = 19;
-constexpr int kFirstPlayerPanelSlot = 20;
-constexpr int kPlayersListSlot = 31;
 const char kSaveName[] = "Partie du road";
 
 // The panels a classic game shows beside the board.
@@ -48,8 +45,8 @@ struct PanelCase {
     const char* name;
 };
 constexpr PanelCase kGamePanels[] = {
-    {kBagPanelSlot, "bag"},     {kFirstPlayerPanelSlot, "player-1"}, {kFirstPlayerPanelSlot + 1, "player-2"},
-    {kClockPanelSlot, "clock"}, {kMoveListSlot, "move-list"},        {kCommentPanelSlot, "comment"},
+    {PANE_BAG, "bag"},     {PANE_PLAYER_1, "player-1"},   {PANE_PLAYER_1 + 1, "player-2"},
+    {PANE_CLOCK, "clock"}, {PANE_MOVE_LIST, "move-list"}, {PANE_USER_COMMENT, "comment"},
 };
 
 // Saves each panel of the game that is shown. The default layout lets fixed-size panels stand
@@ -252,7 +249,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
             SavePng("03-after-move-" + std::to_string(m + 1));
         }
         SavePanelPngs("04");
-        HWND moveList = GetPaneWindow(kMoveListSlot);
+        HWND moveList = GetPaneWindow(PANE_MOVE_LIST);
         HWND list = GetDlgItem(moveList, kMoveListControl);
         EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), GetHistoryCount(game)) << "one row a record";
 
@@ -342,7 +339,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
     EXPECT_EQ(game->PlayerAt(2)->m_nTotal, savedComputerTotal);
     for (const PanelCase& panel : kGamePanels) {
         HWND window = GetPaneWindow(panel.slot);
-        if (panel.slot == kBagPanelSlot) continue;
+        if (panel.slot == PANE_BAG) continue;
         EXPECT_TRUE(window != nullptr && IsWindowVisible(window)) << panel.name << " after the opening";
     }
 
@@ -456,9 +453,8 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
         bool racksPanel; // the layout finds the players' racks panel a place
     };
     const ScreenSize sizes[] = {{800, 600, false}, {1024, 768, false}, {1280, 1024, false}, {1600, 1200, true}};
-    constexpr int kPlayersRacksSlot = 12;
-    const int gamePanels[] = {6, 7, 8, 11, kPlayersRacksSlot, kClockPanelSlot, 20, 21, 22, 23, 24, kCrossAgramsPaneSlot,
-                              kPlayersListSlot, kCommentPanelSlot};
+    const int gamePanels[] = {6,  7,  8,  11, PANE_PLAYERS_RACKS,    PANE_CLOCK,        20,
+                              21, 22, 23, 24, PANE_CROSSAGRAMS_LIST, PANE_PLAYERS_LIST, PANE_USER_COMMENT};
     struct Area {
         std::string what;
         RECT r;
@@ -472,8 +468,8 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     };
     auto takesPlayersPlace = [](int a, int b) {
-        return (a == kPlayersListSlot && b >= kFirstPlayerPanelSlot && b < kFirstPlayerPanelSlot + 4) ||
-               (b == kPlayersListSlot && a >= kFirstPlayerPanelSlot && a < kFirstPlayerPanelSlot + 4);
+        return (a == PANE_PLAYERS_LIST && b >= PANE_PLAYER_1 && b < PANE_PLAYER_1 + 4) ||
+               (b == PANE_PLAYERS_LIST && a >= PANE_PLAYER_1 && a < PANE_PLAYER_1 + 4);
     };
     for (const ScreenSize& size : sizes) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -504,7 +500,7 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
             std::vector<Area> panels;
             int shown = 0;
             for (int slot : gamePanels) {
-                if (slot == kPlayersRacksSlot && !size.racksPanel) continue;
+                if (slot == PANE_PLAYERS_RACKS && !size.racksPanel) continue;
                 HWND window = GetPaneWindow(slot);
                 ASSERT_NE(window, nullptr) << slot;
                 RECT r;
@@ -520,10 +516,11 @@ TEST_F(PanelsRoadTest, EachScreenSizesLayoutKeepsThePanelsApartAndOffTheBoard) {
                 EXPECT_TRUE(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom)
                     << text(panels[i]) << " inside the room window";
                 // The CrossAgrams list shows on the CrossAgrams screen only, without the others.
-                if (panels[i].slot == kCrossAgramsPaneSlot) continue;
+                if (panels[i].slot == PANE_CROSSAGRAMS_LIST) continue;
                 for (const Area& b : board) EXPECT_FALSE(overlap(r, b.r)) << text(panels[i]) << " over " << text(b);
                 for (size_t j = i + 1; j < panels.size(); ++j) {
-                    if (takesPlayersPlace(panels[i].slot, panels[j].slot) || panels[j].slot == kCrossAgramsPaneSlot)
+                    if (takesPlayersPlace(panels[i].slot, panels[j].slot) ||
+                        panels[j].slot == PANE_CROSSAGRAMS_LIST)
                         continue;
                     EXPECT_FALSE(overlap(r, panels[j].r)) << text(panels[i]) << " over " << text(panels[j]);
                 }
@@ -554,7 +551,7 @@ TEST_F(PanelsRoadTest, AMoveClockRunningOutLosesTheTurn) {
     int32_t allowance = game->m_nTurnTime;
     ASSERT_GT(allowance, 0);
     ASSERT_TRUE(HumanToMove(game));
-    HWND clock = GetPaneWindow(kClockPanelSlot);
+    HWND clock = GetPaneWindow(PANE_CLOCK);
     ASSERT_TRUE(clock != nullptr && IsWindowVisible(clock));
     SaveWindowPng("21-panel-clock-running", clock);
 
@@ -612,7 +609,7 @@ TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
     ASSERT_TRUE(game->m_bTimed);
     ASSERT_EQ(game->m_nTimingMode, kTimingGameTime);
     ASSERT_TRUE(HumanToMove(game));
-    HWND clock = GetPaneWindow(kClockPanelSlot);
+    HWND clock = GetPaneWindow(PANE_CLOCK);
     ASSERT_TRUE(clock != nullptr && IsWindowVisible(clock));
     SetWindowPos(clock, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The clock runs for a while: a time that is not its allowance.

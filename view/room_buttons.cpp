@@ -168,7 +168,7 @@ void StartPlayRoomMode(CGame* game, int type, int subMode) {
     ShowModeSetUpInfo();
     if (type == kGameCrossAgrams) {
         if (!RunCrossAgramsSetUp(game)) {
-            PaneCommand(PANE_SHOW, kCrossAgramsPaneSlot, PANE_SHOW_HIDE);
+            PaneCommand(PANE_SHOW, PANE_CROSSAGRAMS_LIST, PANE_SHOW_HIDE);
             BoardGrids grids = CurrentBoardGrids();
             for (CTileGrid3D* grid : {grids.board, grids.rack, grids.work})
                 if (grid) grid->Clear();
@@ -181,10 +181,12 @@ void StartPlayRoomMode(CGame* game, int type, int subMode) {
     if (!StartGameFromSetUp(game)) return;
     if (subMode == kSubModeAnagram) {
         SetFramesMovable(0);
-        HidePanes({19, 5, 6, 7, 8, 9, 11, 12, 33});
+        HidePanes({PANE_CLOCK, PANE_GAME_FLAGS, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_MENTOR,
+                   PANE_OPPONENT_RACK, PANE_BAG, PANE_PLAYERS_RACKS, PANE_USER_COMMENT});
     } else if (subMode == kSubModeConundrum) {
         SetFramesMovable(0);
-        HidePanes({5, 6, 7, 8, 9, 11, 12, 33});
+        HidePanes({PANE_GAME_FLAGS, PANE_MOVE_LIST, PANE_DICTIONARY, PANE_MENTOR, PANE_OPPONENT_RACK,
+                   PANE_BAG, PANE_PLAYERS_RACKS, PANE_USER_COMMENT});
     }
     ModeStarted();
 }
@@ -493,18 +495,19 @@ void SetUpSolvePosition() {
     if (grids.rack) grids.rack->Clear();
     ResetEntryCursor(&g_EntryCursor);
     EmptyOpponentRack();
-    HidePanes({13});
-    PaneCommand(PANE_SHOW, kSolvePane, PANE_SHOW_SHOW);
-    PaneCommand(PANE_SHOW, kOpponentRackPane, PANE_SHOW_SHOW);
-    HidePanes({12, 5, 19, 24, 31, 33, 20, 21, 22, 23, 11});
-    PaneCommand(PANE_SHOW, kMentorPane, PANE_SHOW_SHOW);
+    HidePanes({PANE_NETWORK_CHAT});
+    PaneCommand(PANE_SHOW, PANE_SOLVE_POSITION, PANE_SHOW_SHOW);
+    PaneCommand(PANE_SHOW, PANE_OPPONENT_RACK, PANE_SHOW_SHOW);
+    HidePanes({PANE_PLAYERS_RACKS, PANE_GAME_FLAGS, PANE_CLOCK, PANE_TURN, PANE_PLAYERS_LIST,
+               PANE_USER_COMMENT, PANE_PLAYER_1, PANE_PLAYER_2, PANE_PLAYER_3, PANE_PLAYER_4, PANE_BAG});
+    PaneCommand(PANE_SHOW, PANE_MENTOR, PANE_SHOW_SHOW);
     EnableMentorButtons(false);
-    if (HWND mentor = GetPaneWindow(kMentorPane))
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR))
         if (HWND always = GetDlgItem(mentor, kMentorAlwaysShowControl)) ShowWindow(always, SW_HIDE);
     PostMentorRefresh();
-    EnablePaneControl(kSolvePane, kSolveNewBoardButton, false);
-    EnablePaneControl(kSolvePane, kSolveNewRacksButton, false);
-    if (HWND panel = GetPaneWindow(kSolvePane)) CheckRadioButton(panel, 442, 1120, 442);
+    EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewBoardButton, false);
+    EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewRacksButton, false);
+    if (HWND panel = GetPaneWindow(PANE_SOLVE_POSITION)) CheckRadioButton(panel, 442, 1120, 442);
     RedrawSolvePanel();
     ClearBoardEditMarks();
     RemoveSolvePositionButtons();

@@ -160,7 +160,7 @@ protected:
         ClearDragList();
         SetDragOrientation(0);
         ClearBoardEditMarks();
-        g_pfnPendingCommand = nullptr;
+        SetPendingCommand(nullptr);
         // The main window's menu and mode routine the rooms set are forgotten with their rooms.
         ResetMainWindowForTests();
         services::Reset();

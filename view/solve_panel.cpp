@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kTextClearBoard = 2041;
 constexpr int kTextClearRacks = 2042;
-constexpr int kBoardSquares = 15;
 constexpr int kRackPlaces = 7;
 constexpr POINT kUnseenAt = {50, 242};
 // Where each letter's counter is drawn (centred): the blank last of the fourth row, the letters
@@ -54,7 +53,7 @@ RoomContext* Room() {
 }
 
 HWND Panel() {
-    return GetPaneWindow(kSolvePaneSlot);
+    return GetPaneWindow(PANE_SOLVE_POSITION);
 }
 
 void EnableControl(int control, bool on) {
@@ -63,12 +62,12 @@ void EnableControl(int control, bool on) {
 
 // The mentor's four searches, together.
 void EnableSearches(bool on) {
-    HWND mentor = GetPaneWindow(kMentorPaneSlot);
+    HWND mentor = GetPaneWindow(PANE_MENTOR);
     for (int button : kMentorSearchButtons) EnableWindow(GetDlgItem(mentor, button), on ? TRUE : FALSE);
 }
 
 void PostMentorRefresh() {
-    if (HWND mentor = GetPaneWindow(kMentorPaneSlot)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
+    if (HWND mentor = GetPaneWindow(PANE_MENTOR)) PostMessageA(mentor, kMentorRefreshMessage, 0, 0);
 }
 
 // R, O and B of the mentor-button rule: tiles on the rack, on the opponent's rack, in the bag.
@@ -170,7 +169,7 @@ void TakeLetter(CGame* game, int index) {
     int columns = kRackPlaces;
     if (s_nSolveTab == kSolveTabBoard) {
         target = room->workGrid;
-        columns = kBoardSquares;
+        columns = kFullBoardSide;
     } else if (s_nSolveTab == kSolveTabRack) {
         target = room->rackGrid;
     } else {
@@ -194,8 +193,9 @@ void TakeLetter(CGame* game, int index) {
             SetRackFromCells(game->m_pPlayers[1], room->rackGrid->GetCells(), room->rackGrid->Columns());
         Tiles t = CountTiles(game);
         int committed = 0;
-        for (int r = 0; r < kBoardSquares; ++r)
-            for (int c = 0; c < kBoardSquares; ++c) committed += CellHoldsTile(game->m_Board[r * kBoardSide + c]);
+        for (int r = 0; r < kFullBoardSide; ++r)
+            for (int c = 0; c < kFullBoardSide; ++c)
+                committed += CellHoldsTile(game->m_Board[r * kBoardSide + c]);
         bool boardAsCommitted = room->boardGrid && room->boardGrid->CountTiles() == committed;
         if ((t.rack > 0 && t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces && g_bSolvePositionValid) ||
             (t.rack == kRackPlaces && t.bag != 0 && boardAsCommitted && (t.opponent == 0 || t.opponent == kRackPlaces)))
@@ -293,10 +293,12 @@ void PlacePictures(HWND panel) {
 } // namespace
 
 INT_PTR CALLBACK SolvePanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_ACTIVATEAPP && HandlePanelFrame(panel, kSolvePaneSlot, message, wParam, lParam, false)) return 0;
+    if (message != WM_ACTIVATEAPP &&
+        HandlePanelFrame(panel, PANE_SOLVE_POSITION, message, wParam, lParam, false))
+        return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenPanelFrame(panel, kSolvePaneSlot, 0);
+        OpenPanelFrame(panel, PANE_SOLVE_POSITION, 0);
         s_nSolveTab = kSolveTabBoard;
         CheckRadioButton(panel, kSolveTabBoard, kSolveTabOpponent, kSolveTabBoard);
         for (int control : {kNewBoardControl, kNewRacksControl, kValidateControl})
@@ -321,7 +323,7 @@ void CreateBestMovePanel(HWND parent, HINSTANCE instance) {
 }
 
 void SetSolvePanelBitmaps() {
-    SetLetterPicturesOfLanguage(GetPaneWindow(kSolvePaneSlot), kSolveFirstLetterControl);
+    SetLetterPicturesOfLanguage(GetPaneWindow(PANE_SOLVE_POSITION), kSolveFirstLetterControl);
 }
 
 void ReturnTilesToBag3D(TileBag* bag, const CTileGrid3D* grid) {

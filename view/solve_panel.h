@@ -15,7 +15,6 @@ class CTileGrid3D;
 struct TileBag;
 
 constexpr int kSolvePanelDialog = 85;
-constexpr int kSolvePanelSlot = 10;
 // Controls of the panel besides "Valider" 1091, "Nouveau plateau" 1040 and "Nouveaux chevalets"
 // 1089 (core/turn_classic.h).
 constexpr int kSolveInstructionsControl = 3793;

@@ -37,9 +37,9 @@ protected:
         for (int id : kMentorSearchButtons)
             CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mentor,
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        PaneCommand(PANE_REGISTER, kMentorPaneSlot, reinterpret_cast<LPARAM>(mentor));
+        PaneCommand(PANE_REGISTER, PANE_MENTOR, reinterpret_cast<LPARAM>(mentor));
         CreateBestMovePanel(main, Instance());
-        panel = Show(kSolvePaneSlot, 30, 30);
+        panel = Show(PANE_SOLVE_POSITION, 30, 30);
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(EnsureOpponentRackGrid(), nullptr); // the class room's game screen makes it
         GetOpponentRackGrid()->Clear();
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         ReleaseOpponentRackGrid();
-        PaneCommand(PANE_REGISTER, kMentorPaneSlot, 0);
+        PaneCommand(PANE_REGISTER, PANE_MENTOR, 0);
         DestroyWindow(mentor);
         PanelFixture::TearDown();
     }

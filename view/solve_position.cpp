@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "core/game_registry.h"
+#include "core/game_rules.h"
 #include "core/move_text.h"
 #include "core/room_grids.h"
 #include "core/word_graph.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kBoardSquares = 15;
 constexpr int kCentre = 7;
 constexpr int kTextNoNewPosition = 2043;
 constexpr int kTextBadPosition = 2044;
@@ -49,8 +49,8 @@ int ExtractNewWords(const PositionMap map, const uint8_t* committed, MoveRecord*
     int count = 0;
     for (int direction = 0; direction < 2; ++direction) {
         const Step step = kSteps[direction];
-        for (int line = 1; line <= kBoardSquares; ++line) {
-            for (int along = 1; along <= kBoardSquares; ++along) {
+        for (int line = 1; line <= kFullBoardSide; ++line) {
+            for (int along = 1; along <= kFullBoardSide; ++along) {
                 int r = direction ? along : line, c = direction ? line : along;
                 if (!IsNewSquare(map, committed, r, c)) continue;
                 if (HasNoNeighbour(map, r, c)) return 0;
@@ -123,8 +123,8 @@ void FindPositionFaults(const PositionMap map, const uint8_t* committed, Positio
     if (!centreUncovered) marks[kCentre + 1][kCentre + 1] = 1;
     MoveRecord words[kNewWordsLimit];
     faults->newWords = ExtractNewWords(map, committed, words, kNewWordsLimit);
-    for (int r = 0; r < kBoardSquares; ++r)
-        for (int c = 0; c < kBoardSquares; ++c)
+    for (int r = 0; r < kFullBoardSide; ++r)
+        for (int c = 0; c < kFullBoardSide; ++c)
             if (IsLetter(committed[r * kBoardSide + c])) marks[r + 1][c + 1] = 1;
     if (!centreUncovered) MarkAnchoredWords(marks, words, faults->newWords);
     for (int i = 0; i < faults->newWords; ++i) {
@@ -164,8 +164,8 @@ bool ValidatePosition() {
     if (!game || !room || !room->boardGrid) return false;
     CTileGrid3D* grid = room->boardGrid;
     PositionMap map = {};
-    for (int r = 0; r < kBoardSquares && r < grid->Rows(); ++r)
-        for (int c = 0; c < kBoardSquares && c < grid->Columns(); ++c)
+    for (int r = 0; r < kFullBoardSide && r < grid->Rows(); ++r)
+        for (int c = 0; c < kFullBoardSide && c < grid->Columns(); ++c)
             map[r + 1][c + 1] = grid->CellAt(PackCellPosition(r, c))->letter;
     PositionFaults faults;
     FindPositionFaults(map, game->m_Board, &faults);
