@@ -159,7 +159,7 @@ bool ValidNetGameSettings(const GameSettings& s) {
     // The third network mode has no game this program steps: refused with everything unknown.
     bool mode = s.mode == kModeStandard || s.mode == kModeDuplicate;
     bool flags = (s.ratedGame == 0 || s.ratedGame == 1) && (s.timedGame == 0 || s.timedGame == 1);
-    bool timing = s.timingMode == kTimingPerGame || s.timingMode == kTimingPerMove;
+    bool timing = s.timingMode == kTimingGameTime || s.timingMode == kTimingTurnTime;
     constexpr int32_t kLongestTime = 24 * 3600 * 1000;
     bool times = s.turnTime >= 0 && s.turnTime <= kLongestTime && s.gameTime >= 0 && s.gameTime <= kLongestTime;
     return (s.language == 0 || s.language == 1) && mode && flags && timing && times;
