@@ -103,15 +103,15 @@ protected:
     }
     // The child hosts "T" for two; this process's wizard lists it and joins; the host's id of
     // this process's player.
-    std::string JoinTheHostedGame(CChildPeer& host) {
+    std::string JoinTheHostedGame(CChildPeer& host, int mode = 0) {
         // A name of this test's own: tests of other processes may host LAN games at the same time.
         std::string name = "T" + std::to_string(getpid());
         EXPECT_EQ(host.Command("name Ana"), "OK 00000000");
-        EXPECT_EQ(host.Command("host " + GuidText(kLanApplicationGuid) + " 2519 2 " + name + " " + HostSettings(0)),
+        EXPECT_EQ(host.Command("host " + GuidText(kLanApplicationGuid) + " 2519 2 " + name + " " + HostSettings(mode)),
                   "OK 00000000");
         StartNetworkSession(kNetworkLocal);
         EXPECT_TRUE(g_bNetActive);
-        std::string line = name + " (1/2) (Standard)";
+        std::string line = name + " (1/2) (" + (mode == 1 ? "Duplicate" : "Standard") + ")";
         int index = -1;
         EXPECT_TRUE(Run([&] {
             if (!Wizard()) return false;
@@ -297,6 +297,19 @@ TEST_F(LanSession, AGameHostedHereIsJoinedByAnotherProcessStagedAndStarted) {
     RedrawWindow(session->m_hChatDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Run([] { return true; });
     SavePng("04-chat", session->m_hChatDlg);
+}
+
+TEST_F(LanSession, AGameOfAModeThisProgramDoesNotPlayIsRefusedAtItsStart) {
+    CChildPeer host;
+    std::string us = JoinTheHostedGame(host, 2);
+    HostPlacesUs(host, us);
+    services::g_Shown.clear();
+    EXPECT_EQ(host.Command("send 0 8 06200100"), "OK 00000000");
+    EXPECT_TRUE(Run([&] { return !services::g_Shown.empty(); }));
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(55)});
+    EXPECT_EQ(g_pNetSession->m_iPhase, 0) << "no game is set up";
+    EXPECT_NE(game->m_nGameType, 7);
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr; })) << "the wizard again";
 }
 
 TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
