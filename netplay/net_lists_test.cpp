@@ -122,7 +122,7 @@ void WaitThenReport(CThread* thread) {
     s_Stage = 2;
 }
 
-TEST(ThreadTest, AThreadGivenUpKnowsItAndCleansUpAfterItself) {
+TEST(NetThreadTest, AThreadGivenUpKnowsItAndCleansUpAfterItself) {
     s_Stage = 0;
     CThread* thread = StartThreadFunction(WaitThenReport);
     ASSERT_NE(thread, nullptr);
@@ -133,7 +133,7 @@ TEST(ThreadTest, AThreadGivenUpKnowsItAndCleansUpAfterItself) {
     EXPECT_TRUE(s_SawAbandoned) << "what it does now is no answer";
 }
 
-TEST(ThreadTest, AFinishedThreadGivenUpIsDeletedByItsOwner) {
+TEST(NetThreadTest, AFinishedThreadGivenUpIsDeletedByItsOwner) {
     s_Stage = 1;
     CThread* thread = StartThreadFunction(WaitThenReport);
     ASSERT_NE(thread, nullptr);
