@@ -12,6 +12,7 @@
 #include "core/game_rules.h"
 #include "core/move_entry.h"
 #include "core/move_history.h"
+#include "core/room_grids.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
 #include "netplay/chat_text.h"
@@ -646,6 +647,26 @@ static void ShowNetworkFinalScores(CGame* game) {
     NetMessageBox(text, MB_OK, nullptr);
 }
 
+// A pane placed for a larger screen goes to the screen's top right corner, beside the board,
+// below the main window's menu.
+static void KeepOnScreen(HWND window) {
+    RECT r;
+    if (!GetWindowRect(window, &r)) return;
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    if (r.right <= width && r.bottom <= height && r.left >= 0 && r.top >= 0) return;
+    RECT client = {0, 0, 0, 0};
+    POINT top = {0, 0};
+    if (HWND main = GetNetMainWindow()) {
+        GetClientRect(main, &client);
+        ClientToScreen(main, &top);
+    }
+    int x = width - (r.right - r.left);
+    int y = top.y + 20;
+    if (y + (r.bottom - r.top) > height) y = height - (r.bottom - r.top);
+    SetWindowPos(window, nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The launch on the main thread once every first rack is known.
 static void LaunchNetworkGame(CNetworkSession* session, CGame* game) {
     {
@@ -661,10 +682,13 @@ static void LaunchNetworkGame(CNetworkSession* session, CGame* game) {
             if (CPlayer* p = game->PlayerAt(i)) std::memcpy(p->m_RackAtTurnStart, p->m_Rack, kRackBufferSize);
     }
     SetUpGameScreen();
+    // Each machine's rack grid shows its own player's rack, whoever moves first.
+    if (CPlayer* me = game->PlayerAt(session->m_iMyPlayerNumber + 1)) ShowRackOnGrid(me->m_Rack);
     ResetNetUiEnabled();
     if (HWND chat = session->m_hChatDlg) {
         SetDlgItemTextA(chat, kChatHistory, "");
         ShowWindow(chat, SW_SHOW);
+        KeepOnScreen(chat);
     }
     if (g_hMenuButton) ShowWindow(g_hMenuButton, SW_SHOW);
     if (g_iNetMode == kNetworkOnline) OnlineHideLobbyWindows();
