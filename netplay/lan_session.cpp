@@ -130,10 +130,8 @@ int CLanSession::ConnectStep(const MSG* message) {
     }
     case 2: {
         if (message && message->message == WM_CHAR && message->wParam == 13 && stage->m_hDlg &&
-            GetFocus() == GetDlgItem(stage->m_hDlg, kStageChatInput)) {
-            SendMessageA(GetDlgItem(stage->m_hDlg, kStageChatInput), WM_CHAR, 8, 0);
+            GetFocus() == GetDlgItem(stage->m_hDlg, kStageChatInput))
             stage->SendChat();
-        }
         HRESULT hr = stage->m_hrResult;
         if (hr == 0) break;
         if (hr == kLanStarted) {

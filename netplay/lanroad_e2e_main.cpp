@@ -24,6 +24,8 @@
 #include "netplay/lan_session.h"
 #include "netplay/network_session.h"
 #include "shell/network_mode.h"
+#include "core/move_history.h"
+#include "view/board_scene.h"
 #include "view/road_test_support.h"
 
 extern char** environ;
@@ -127,6 +129,28 @@ bool Playing() {
            game->m_nState == kGamePlaying;
 }
 
+// What the road compares between the machines after each turn.
+std::string State(CGame* game) {
+    std::string text = "STATE history=" + std::to_string(GetHistoryCount(game)) + " bag=" +
+                       std::to_string(game->m_Bag.m_nTilesLeft) + " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) +
+                       "," + std::to_string(game->PlayerAt(2)->m_nTotal);
+    for (int n = 1; n <= GetHistoryCount(game); ++n)
+        if (HistoryRecord* r = GetHistoryRecordAt(game, n)) text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
+    return text;
+}
+
+bool HumanTo(int slot) {
+    CGame* game = GetCurrentGame();
+    return game && game->m_nState == kGamePlaying && game->CurrentPlayer() == game->PlayerAt(slot) &&
+           GetOpenMessageBox() == nullptr;
+}
+
+std::string ChatHistory(HWND chat) {
+    char text[2048] = {};
+    GetDlgItemTextA(chat, kChatHistory, text, sizeof text);
+    return text;
+}
+
 TEST_F(LanMachine, PlaysItsPart) {
     Program program;
     OpenTheGames();
@@ -177,6 +201,47 @@ TEST_F(LanMachine, PlaysItsPart) {
     Settle();
     SavePng(Role() == "A" ? "06-board-A" : "07-board-B");
     Say("PLAYING");
+    // A lays a word found apart from the program's engine, dragged from its rack; B passes. Each
+    // machine tells the road its history, scores and bag after each turn.
+    if (Role() == "A") {
+        ASSERT_EQ(Hear(), "MOVE");
+        MoveRecord move;
+        ASSERT_TRUE(FindMove(game, &move));
+        for (const Placement& p : PlacementsOf(move)) {
+            int from = static_cast<int>(RackLetters().find(p.letter));
+            ASSERT_GE(from, 0) << p.letter;
+            DragTo(ScreenOfCell(Room()->rackGrid, 0, from), ScreenOfCell(Room()->boardGrid, p.row, p.column));
+        }
+        ClickAt(ScreenOfButton(kSlotPlay));
+        ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 2; })) << "A's word is played";
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 2; })) << "A's word reaches B";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return game->CurrentPlayer() == game->PlayerAt(2); })) << "B's turn";
+    Settle();
+    Say(State(game));
+    if (Role() == "B") {
+        ASSERT_EQ(Hear(), "PASS");
+        ASSERT_TRUE(WaitUntil([] { return HumanTo(2); }));
+        ClickAt(ScreenOfButton(kSlotPass));
+        ASSERT_TRUE(AnswerBox("&Oui"));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 3; })) << "B's pass is recorded on both";
+    ASSERT_TRUE(WaitUntil([&] { return game->CurrentPlayer() == game->PlayerAt(1); })) << "A's turn again";
+    Settle();
+    Say(State(game));
+    // A chat line each way, typed and sent with Enter.
+    HWND chat = g_pNetSession->m_hChatDlg;
+    ASSERT_EQ(Hear(), "CHAT");
+    ClickWindow(GetDlgItem(chat, kChatInput));
+    for (char c : Role() == "A" ? std::string("salut b") : std::string("salut a")) TypeKey(0, static_cast<BYTE>(c));
+    TypeKey(VK_RETURN, 13);
+    ASSERT_TRUE(WaitUntil([&] { return ChatHistory(chat) == std::string("<A_0> salut b\r\n<B_1> salut a\r\n") ||
+                                       ChatHistory(chat) == std::string("<B_1> salut a\r\n<A_0> salut b\r\n"); }))
+        << ChatHistory(chat);
+    Settle();
+    SavePng(Role() == "A" ? "09-chat-A" : "10-chat-B");
+    Say("CHATTED");
     if (Role() == "B") {
         // The road ends this machine.
         Hear();
@@ -184,9 +249,10 @@ TEST_F(LanMachine, PlaysItsPart) {
     }
     // B's process is gone: the connection is lost and the games of the network come back.
     ASSERT_EQ(Hear(), "LOST?");
-    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+    // (A box of the turn may still be up: the loss comes in a box of its own.)
+    ASSERT_TRUE(WaitUntil([] { return LastBoxText() == NetText(53) && GetOpenMessageBox() != nullptr; }))
+        << LastBoxText();
     Settle();
-    EXPECT_EQ(LastBoxText(), NetText(53));
     SavePng("08-loss");
     Say("BOX " + LastBoxText());
     ASSERT_TRUE(AnswerBox("&OK"));
@@ -323,7 +389,7 @@ public:
         while (m_Out && std::fgets(line, sizeof line, m_Out)) {
             std::string text = line;
             while (!text.empty() && text.back() == '\n') text.pop_back();
-            for (const char* word : {"HOSTING", "STAGED", "PLAYING", "BOX ", "WIZARD"})
+            for (const char* word : {"HOSTING", "STAGED", "PLAYING", "STATE ", "CHATTED", "BOX ", "WIZARD"})
                 if (text.rfind(word, 0) == 0) return text;
             std::fprintf(stderr, "[%d] %s\n", static_cast<int>(m_Pid), text.c_str());
         }
@@ -363,6 +429,19 @@ TEST(LanRoad, TwoMachinesCreateJoinStartAndOneIsLost) {
     a.Tell("START");
     EXPECT_EQ(a.Next(), "PLAYING");
     EXPECT_EQ(b.Next(), "PLAYING");
+    // A's word, then B's pass: after each, both machines hold the same history, scores and bag.
+    a.Tell("MOVE");
+    std::string afterWordA = a.Next(), afterWordB = b.Next();
+    EXPECT_EQ(afterWordA.rfind("STATE history=2", 0), 0u) << afterWordA;
+    EXPECT_EQ(afterWordA, afterWordB);
+    b.Tell("PASS");
+    std::string afterPassA = a.Next(), afterPassB = b.Next();
+    EXPECT_EQ(afterPassA.rfind("STATE history=3", 0), 0u) << afterPassA;
+    EXPECT_EQ(afterPassA, afterPassB);
+    a.Tell("CHAT");
+    b.Tell("CHAT");
+    EXPECT_EQ(a.Next(), "CHATTED") << "each line shown once on A";
+    EXPECT_EQ(b.Next(), "CHATTED") << "and on B";
     b.Kill(SIGKILL);
     a.Tell("LOST?");
     std::string box = a.Next();

@@ -323,6 +323,7 @@ void CNetStage::SendChat() {
     if (!m_hDlg) return;
     char text[kChatPacketText + 128] = {};
     GetDlgItemTextA(m_hDlg, kStageChatInput, text, sizeof text);
+    CutLineEnd(text);
     if (!text[0]) return;
     uint8_t bytes[kStageChatSize];
     WriteStageChat(text, bytes);

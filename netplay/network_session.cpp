@@ -335,6 +335,11 @@ void ShowNetPane(int which) {
 
 // ---- The in-game chat dialog
 
+void CutLineEnd(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n')) text[--n] = 0;
+}
+
 INT_PTR CALLBACK NetChatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PaneMessageHook(kChatPaneSlot, message, wParam, lParam);
     CNetworkSession* session = g_pNetSession;
@@ -350,6 +355,7 @@ INT_PTR CALLBACK NetChatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             PlaySoundEffect("SBouOK1.wav", 0);
             char text[kChatPacketText] = {};
             GetDlgItemTextA(dialog, kChatInput, text, sizeof text);
+            CutLineEnd(text);
             if (!text[0] || !session) return TRUE;
             session->SendChat(text);
             SetDlgItemTextA(dialog, kChatInput, "");
@@ -742,10 +748,9 @@ int CNetworkSession::Step(const MSG* message) {
     }
     if (message && message->message == WM_CHAR && message->wParam == 13 && m_hChatDlg) {
         HWND input = GetDlgItem(m_hChatDlg, kChatInput);
-        if (input && GetFocus() == input) {
-            SendMessageA(input, WM_CHAR, 8, 0);
-            SendMessageA(m_hChatDlg, WM_COMMAND, MAKEWPARAM(kChatSend, BN_CLICKED), 0);
-        }
+        // The line goes as the send button sends it; a line end the Enter left in it is cut when
+        // it is read (a backspace here would take the line's last character instead).
+        if (input && GetFocus() == input) SendMessageA(m_hChatDlg, WM_COMMAND, MAKEWPARAM(kChatSend, BN_CLICKED), 0);
     }
     if (!game) return kConnectWaiting;
     switch (m_iStep.load()) {

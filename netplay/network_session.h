@@ -221,6 +221,8 @@ void ResetNetUiEnabled();
 // ---- Panes and the game's end
 void HideGamePanes();
 void EndNetworkGame();
+// Cuts the line ends at the end of a typed chat line.
+void CutLineEnd(char* text);
 // The in-game chat dialog's procedure (dialog 1502, pane slot 13).
 INT_PTR CALLBACK NetChatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
