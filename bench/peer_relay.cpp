@@ -51,7 +51,8 @@ HRESULT Handler(PVOID context, DWORD id, PVOID message) {
 
 IDirectPlay8Address* Address(const char16_t* host, DWORD port) {
     void* object = nullptr;
-    CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address, &object);
+    CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address,
+                     &object);
     IDirectPlay8Address* address = static_cast<IDirectPlay8Address*>(object);
     address->SetSP(&CLSID_DP8SP_TCPIP);
     if (host) {
@@ -107,8 +108,8 @@ void BM_HostRelaysAmong16Players(benchmark::State& state) {
         if (port.empty()) {
             IDirectPlay8Address* target = Address(u"127.0.0.1", enumPort);
             DPNHANDLE search = 0;
-            client->peer->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                    &search, 0);
+            client->peer->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                    nullptr, &search, 0);
             target->Release();
             std::unique_lock<std::mutex> hold(client->counter.lock);
             if (!client->counter.changed.wait_for(hold, std::chrono::seconds(10),
@@ -125,7 +126,8 @@ void BM_HostRelaysAmong16Players(benchmark::State& state) {
         client->peer->Connect(&desc, hostAddress, nullptr, &connect, 0);
         hostAddress->Release();
         std::unique_lock<std::mutex> hold(client->counter.lock);
-        client->counter.changed.wait_for(hold, std::chrono::seconds(10), [&] { return client->counter.connected; });
+        client->counter.changed.wait_for(hold, std::chrono::seconds(10),
+                                         [&] { return client->counter.connected; });
         if (!client->counter.connected || client->counter.connectResult != DPN_OK) {
             state.SkipWithError("a client could not join");
             return;

@@ -36,4 +36,23 @@ TEST(PlayersFuzzInputs, Personality) {
     Replay("personality", CheckPersonality);
 }
 
+TEST(PlayersFuzzInputs, Tournament) {
+    Replay("tournament", CheckTournament);
+    // The seeds are whole tournament files of each kind.
+    int kinds[2] = {};
+    for (const auto& entry : fs::directory_iterator(fs::path(LEXADORE_SOURCE_DIR) / "players" / "fuzz" /
+                                                    "seeds" / "tournament")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        Tournament t;
+        EXPECT_EQ(
+            ParseTournamentImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &t, nullptr),
+            0)
+            << entry.path();
+        ++kinds[t.kind == kTournamentDuplicate];
+    }
+    EXPECT_GT(kinds[0], 0);
+    EXPECT_GT(kinds[1], 0);
+}
+
 } // namespace

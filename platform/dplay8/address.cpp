@@ -23,7 +23,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
         *object = nullptr;
-        if (!IsEqualGUID(iid, IID_IDirectPlay8Address) && !IsEqualGUID(iid, IID_IUnknown)) return E_NOINTERFACE;
+        if (!IsEqualGUID(iid, IID_IDirectPlay8Address) && !IsEqualGUID(iid, IID_IUnknown))
+            return E_NOINTERFACE;
         AddRef();
         *object = static_cast<IDirectPlay8Address*>(this);
         return S_OK;
@@ -146,7 +147,8 @@ IDirectPlay8Address* NewAddress(const std::string& host, DWORD port) {
     address->SetSP(&CLSID_DP8SP_TCPIP);
     if (!host.empty()) {
         std::u16string wide(host.begin(), host.end());
-        address->AddComponent(DPNA_KEY_HOSTNAME, wide.c_str(), (DWORD)(wide.size() + 1) * 2, DPNA_DATATYPE_STRING);
+        address->AddComponent(DPNA_KEY_HOSTNAME, wide.c_str(), (DWORD)(wide.size() + 1) * 2,
+                              DPNA_DATATYPE_STRING);
     }
     if (port) address->AddComponent(DPNA_KEY_PORT, &port, 4, DPNA_DATATYPE_DWORD);
     return address;

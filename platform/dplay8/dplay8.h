@@ -46,6 +46,9 @@
 //   thread and must not be made holding a lock the handler takes: Host (until the local
 //   CREATE_PLAYER has been handled) and Close (until the last message has been handled).
 //   Either may be called from inside the handler; they then deliver on the calling thread.
+//   The last Release must not be made from inside the handler.
+// - While more than a few thousand messages wait for the handler, the peer reads no more: the
+//   senders wait in their connections (and are not counted silent) until it catches up.
 // - The layer holds none of its own locks while the handler runs; the handler may call any
 //   method.
 // - Timers (enumeration retries, link silence, keep-alives, join time-outs, latency) read the
@@ -56,7 +59,8 @@
 //   (the program gives 2519; kDp8DefaultPort when none), bound to every local address with
 //   address reuse, so several hosts of one machine share it. A searcher sends a query every
 //   retry interval to the "hostname" of its host address when given, else to the broadcast
-//   address of every interface that has one and to 127.255.255.255 (the machine itself), on the
+//   address of every interface that broadcasts (worked out from its mask when the interface
+//   was given none) and to 127.255.255.255 (the machine itself), on the
 //   host address's port (else the device address's, else kDp8DefaultPort). A host answers a
 //   query for its application GUID by unicast to the query's source.
 //     query:    u32 magic "LXD8" | u8 1 | u8 version 1 | GUID application | u32 stamp
@@ -240,8 +244,8 @@ typedef HRESULT (*PFNDPNMESSAGEHANDLER)(PVOID userContext, DWORD messageId, PVOI
 #define DPN_APPLICATION_DESC_SIZE 72
 struct DPN_APPLICATION_DESC {
     DWORD dwSize;
-    DWORD dwFlags;          // DPNSESSION_*
-    GUID guidInstance;      // given by Host
+    DWORD dwFlags;     // DPNSESSION_*
+    GUID guidInstance; // given by Host
     GUID guidApplication;
     DWORD dwMaxPlayers;     // 0: no maximum
     DWORD dwCurrentPlayers; // read only
@@ -249,8 +253,10 @@ struct DPN_APPLICATION_DESC {
     PVOID pvApplicationReservedData;
     DWORD dwApplicationReservedDataSize; // at most kDp8MaxReservedData
 };
-#define DPNSESSION_NODPNSVR 0x0040
-#define DPNSESSION_FAST_SIGNED 0x0200
+#define DPNSESSION_MIGRATE_HOST 0x0004 // refused (DPNERR_INVALIDFLAGS): the host is never replaced
+#define DPNSESSION_NODPNSVR 0x0040     // accepted; there is no enumeration server anyway
+#define DPNSESSION_FAST_SIGNED 0x0200  // accepted; nothing is signed
+#define DPNSESSION_FULL_SIGNED 0x0400  // accepted; nothing is signed
 
 // dwSize must be 24 in what the caller gives (its size in the 32-bit layout).
 #define DPN_PLAYER_INFO_SIZE 24
@@ -301,9 +307,9 @@ const DWORD kDp8KeepAliveInterval = 2000;        // ms of sending nothing before
 // ms of silence after which a player is lost: longer than the game's own 40-second watch of
 // its players, so that the game notices a silent player first.
 const DWORD kDp8LinkTimeout = 60000;
-const DWORD kDp8JoinTimeout = 10000; // ms for HELLO / WELCOME
-const DWORD kDp8MaxMessage = 16384;  // bytes of one SendTo
-const DWORD kDp8MaxFrame = kDp8MaxMessage + 16;
+const DWORD kDp8JoinTimeout = 10000;  // ms for HELLO / WELCOME
+const DWORD kDp8MaxMessage = 16384;   // bytes of one SendTo
+const DWORD kDp8MaxFrame = 65536;     // bytes of one frame after its length (a full WELCOME fits)
 const DWORD kDp8MaxSessionName = 255; // UTF-16 units
 const DWORD kDp8MaxPlayerName = 255;  // UTF-16 units
 const DWORD kDp8MaxReservedData = 1024;
@@ -367,7 +373,8 @@ public:
     // The local player's name for the next Host or Connect (synchronous; only DPNINFO_NAME).
     virtual HRESULT SetPeerInfo(const DPN_PLAYER_INFO* playerInfo, DWORD flags) = 0;
     // Joins the session at the host address ("hostname" and "port" of an enumeration answer)
-    // whose instance GUID (when not zero) and application GUID the description gives. Returns
+    // whose instance GUID (when not zero) and application GUID the description gives (the
+    // device address is not needed and may be null). Returns
     // DPNSUCCESS_PENDING and the handle; CONNECT_COMPLETE follows.
     virtual HRESULT Connect(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8Address* hostAddress,
                             IDirectPlay8Address* deviceAddress, DPNHANDLE* asyncHandle, DWORD flags) = 0;
@@ -398,7 +405,8 @@ public:
                            DPNHANDLE* asyncHandle, DWORD flags) = 0;
     // Host only: removes a player from the session, giving it the data (at most
     // kDp8MaxTerminateData bytes) in its TERMINATE_SESSION.
-    virtual HRESULT DestroyPeer(DPNID player, const void* destroyData, DWORD destroyDataSize, DWORD flags) = 0;
+    virtual HRESULT DestroyPeer(DPNID player, const void* destroyData, DWORD destroyDataSize,
+                                DWORD flags) = 0;
     // Gives back a receive buffer kept by DPNSUCCESS_PENDING; DPNERR_INVALIDHANDLE otherwise.
     virtual HRESULT ReturnBuffer(DPNHANDLE bufferHandle, DWORD flags) = 0;
     // The context the handler set at the player's CREATE_PLAYER; DPNERR_INVALIDPLAYER when

@@ -33,10 +33,13 @@ static_assert(sizeof(DPN_PLAYER_INFO) == DPN_PLAYER_INFO_SIZE);
 namespace {
 
 const DPNID kFirstPlayerId = 0x00100001;
-const int kPollSliceMs = 20;                     // real ms between looks at the clock
-const size_t kMaxQueuedOut = 16u * 1024 * 1024;  // bytes waiting for a slow reader before it is lost
-const int kFinalFlushMs = 250;                   // real ms Close gives each connection to take its last frames
-const DWORD kKnownSessionFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED;
+const int kPollSliceMs = 20;                    // real ms between looks at the clock
+const size_t kMaxQueuedOut = 16u * 1024 * 1024; // bytes waiting for a slow reader before it is lost
+const int kFinalFlushMs = 250;                  // real ms Close gives each connection to take its last frames
+// Messages waiting for the handler beyond which nothing more is read: the senders wait in their
+// sockets' buffers (and are not counted silent) until the handler catches up.
+const size_t kMaxWaitingMessages = 4096;
+const DWORD kKnownSessionFlags = DPNSESSION_NODPNSVR | DPNSESSION_FAST_SIGNED | DPNSESSION_FULL_SIGNED;
 const DWORD kKnownSendFlags = DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK;
 
 LONGLONG NowMs() {
@@ -90,12 +93,17 @@ std::vector<uint32_t> BroadcastTargets() {
     if (getifaddrs(&list) == 0) {
         for (ifaddrs* at = list; at; at = at->ifa_next) {
             if (!at->ifa_addr || at->ifa_addr->sa_family != AF_INET || !(at->ifa_flags & IFF_UP) ||
-                !(at->ifa_flags & IFF_BROADCAST) || !at->ifa_broadaddr)
+                !(at->ifa_flags & IFF_BROADCAST) || !at->ifa_netmask)
                 continue;
-            uint32_t target = reinterpret_cast<sockaddr_in*>(at->ifa_broadaddr)->sin_addr.s_addr;
+            // An address given without its broadcast address has none set: it follows from the mask.
+            uint32_t address = reinterpret_cast<sockaddr_in*>(at->ifa_addr)->sin_addr.s_addr;
+            uint32_t mask = reinterpret_cast<sockaddr_in*>(at->ifa_netmask)->sin_addr.s_addr;
+            uint32_t target =
+                at->ifa_broadaddr ? reinterpret_cast<sockaddr_in*>(at->ifa_broadaddr)->sin_addr.s_addr : 0;
+            if (target == 0 || target == address) target = address | ~mask;
+            if (target == address) continue; // a /32 has no one else to hear it
             bool seen = false;
-            for (uint32_t t : targets)
-                seen = seen || t == target;
+            for (uint32_t t : targets) seen = seen || t == target;
             if (!seen) targets.push_back(target);
         }
         freeifaddrs(list);
@@ -114,10 +122,10 @@ struct Player {
 
 struct Connection {
     int fd = -1;
-    DPNID id = 0;           // host: the player on it, 0 before its HELLO
-    bool connected = true;  // client: false while the TCP connect is under way
-    bool closing = false;   // closed once what is queued has gone out
-    bool dead = false;      // to be removed by the network thread
+    DPNID id = 0;          // host: the player on it, 0 before its HELLO
+    bool connected = true; // client: false while the TCP connect is under way
+    bool closing = false;  // closed once what is queued has gone out
+    bool dead = false;     // to be removed by the network thread
     CFrameStream in;
     std::vector<BYTE> out;
     size_t outStart = 0;
@@ -198,9 +206,12 @@ public:
     HRESULT Close(DWORD flags) override;
 
 private:
+    // The last Release must not come from inside the handler: a delivery thread that a Close
+    // from the handler let go is waited for here.
     ~CPeer() override {
         if (m_initialized) Close(0);
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_delivered.wait(hold, [this] { return m_deliveryThreads == 0; });
         m_kept.clear();
     }
 
@@ -226,7 +237,7 @@ private:
     void FinalFlush();
     // The threads' bodies (no lock held on entry).
     void NetworkLoop();
-    void DeliveryLoop();
+    void DeliveryLoop(unsigned generation);
     // Hands one message to the handler; called with no lock held.
     void Deliver(Delivery& delivery);
     // Waits until the message numbered seq has been handled (delivering it on this thread
@@ -235,8 +246,8 @@ private:
 
     std::atomic<ULONG> m_refs{1};
     std::mutex m_lock;
-    std::condition_variable m_queueChanged;  // the delivery queue grew or stop was asked
-    std::condition_variable m_delivered;     // a message was handled
+    std::condition_variable m_queueChanged; // the delivery queue grew or stop was asked
+    std::condition_variable m_delivered;    // a message was handled
 
     bool m_initialized = false;
     PFNDPNMESSAGEHANDLER m_handler = nullptr;
@@ -262,6 +273,8 @@ private:
 
     std::thread m_network, m_delivery;
     std::thread::id m_deliveryId;
+    unsigned m_generation = 0; // of the delivery thread: one let go by a Close ends on its own
+    int m_deliveryThreads = 0;
     bool m_stopNetwork = false, m_stopDelivery = false;
     int m_wake[2] = {-1, -1};
 };
@@ -339,7 +352,9 @@ HRESULT CPeer::Initialize(PVOID userContext, PFNDPNMESSAGEHANDLER handler, DWORD
     m_stopNetwork = m_stopDelivery = false;
     m_mode = kIdle;
     m_network = std::thread([this] { NetworkLoop(); });
-    m_delivery = std::thread([this] { DeliveryLoop(); });
+    unsigned generation = ++m_generation;
+    m_deliveryThreads++;
+    m_delivery = std::thread([this, generation] { DeliveryLoop(generation); });
     m_deliveryId = m_delivery.get_id();
     return DPN_OK;
 }
@@ -439,7 +454,8 @@ HRESULT CPeer::Host(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8Add
     sockaddr_in listenAt = MakeSockaddr(htonl(INADDR_ANY), 0);
     socklen_t length = sizeof listenAt;
     if (bind(queryFd, reinterpret_cast<sockaddr*>(&queryAt), sizeof queryAt) != 0 ||
-        bind(listenFd, reinterpret_cast<sockaddr*>(&listenAt), sizeof listenAt) != 0 || listen(listenFd, 16) != 0 ||
+        bind(listenFd, reinterpret_cast<sockaddr*>(&listenAt), sizeof listenAt) != 0 ||
+        listen(listenFd, 16) != 0 ||
         getsockname(listenFd, reinterpret_cast<sockaddr*>(&listenAt), &length) != 0) {
         CloseSocket(queryFd);
         CloseSocket(listenFd);
@@ -486,7 +502,8 @@ HRESULT CPeer::SetApplicationDesc(const DPN_APPLICATION_DESC* applicationDesc, D
 
 HRESULT CPeer::DestroyPeer(DPNID player, const void* destroyData, DWORD destroyDataSize, DWORD flags) {
     (void)flags;
-    if (destroyDataSize > kDp8MaxTerminateData || (destroyDataSize && !destroyData)) return DPNERR_INVALIDPARAM;
+    if (destroyDataSize > kDp8MaxTerminateData || (destroyDataSize && !destroyData))
+        return DPNERR_INVALIDPARAM;
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_initialized) return DPNERR_UNINITIALIZED;
     if (m_mode != kHosting) return DPNERR_NOTHOST;
@@ -540,7 +557,8 @@ void CPeer::HostReceived(Connection* connection, const Frame& frame) {
             answer.value = (DWORD)DPNERR_INVALIDAPPLICATION;
         else if (!IsEqualGUID(frame.instance, none) && !IsEqualGUID(frame.instance, m_desc.instance))
             answer.value = (DWORD)DPNERR_INVALIDINSTANCE;
-        else if ((m_desc.maxPlayers && CountPlayers() >= m_desc.maxPlayers) || CountPlayers() >= kDp8MaxPlayers)
+        else if ((m_desc.maxPlayers && CountPlayers() >= m_desc.maxPlayers) ||
+                 CountPlayers() >= kDp8MaxPlayers)
             answer.value = (DWORD)DPNERR_SESSIONFULL;
         if (answer.value) {
             Queue(connection, answer);
@@ -554,7 +572,9 @@ void CPeer::HostReceived(Connection* connection, const Frame& frame) {
         welcome.id = id;
         welcome.hostId = m_hostId;
         for (const auto& [other, player] : m_players)
-            if (player.inSession) welcome.players.push_back({other, other == m_hostId ? (DWORD)DPNPLAYER_HOST : 0u, player.name});
+            if (player.inSession)
+                welcome.players.push_back(
+                    {other, other == m_hostId ? (DWORD)DPNPLAYER_HOST : 0u, player.name});
         m_players[id].name = frame.name;
         welcome.desc = CurrentDesc();
         connection->id = id;
@@ -580,7 +600,8 @@ void CPeer::HostReceived(Connection* connection, const Frame& frame) {
         deliver.id = sender;
         deliver.data = frame.data;
         for (auto& other : m_connections)
-            if (other->id && other->id != sender && (target == 0 || other->id == target)) Queue(other.get(), deliver);
+            if (other->id && other->id != sender && (target == 0 || other->id == target))
+                Queue(other.get(), deliver);
         if (target == 0 || target == m_localId) {
             Delivery receive = Message(DPN_MSGID_RECEIVE, sender);
             receive.data = frame.data;
@@ -644,8 +665,7 @@ HRESULT CPeer::Connect(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8
 }
 
 void CPeer::ConnectFailed(HRESULT result) {
-    for (auto& connection : m_connections)
-        connection->dead = true;
+    for (auto& connection : m_connections) connection->dead = true;
     m_mode = kIdle;
     Delivery complete = Message(DPN_MSGID_CONNECT_COMPLETE);
     complete.handle = m_connectHandle;
@@ -656,8 +676,7 @@ void CPeer::ConnectFailed(HRESULT result) {
 
 // The client's session is over: the handler hears it, then loses every player, its own last.
 void CPeer::EndClientSession(HRESULT result, const std::vector<BYTE>& data, DWORD reason) {
-    for (auto& connection : m_connections)
-        connection->dead = true;
+    for (auto& connection : m_connections) connection->dead = true;
     m_mode = kEnded;
     Delivery terminate = Message(DPN_MSGID_TERMINATE_SESSION);
     terminate.result = result;
@@ -719,7 +738,8 @@ void CPeer::ClientReceived(Connection* connection, const Frame& frame) {
     }
     case kFrameLeft: {
         auto found = m_players.find(frame.id);
-        if (frame.id == m_localId || frame.id == m_hostId || found == m_players.end() || !found->second.inSession)
+        if (frame.id == m_localId || frame.id == m_hostId || found == m_players.end() ||
+            !found->second.inSession)
             return;
         DWORD reason = frame.value;
         if (reason < DPNDESTROYPLAYERREASON_NORMAL || reason > DPNDESTROYPLAYERREASON_HOSTDESTROYEDPLAYER)
@@ -744,9 +764,7 @@ void CPeer::ClientReceived(Connection* connection, const Frame& frame) {
     case kFrameTerminate:
         EndClientSession(DPNERR_HOSTTERMINATEDSESSION, frame.data, DPNDESTROYPLAYERREASON_SESSIONTERMINATED);
         return;
-    case kFrameBye:
-        EndClientSession(DPNERR_HOSTTERMINATEDSESSION, {}, DPNDESTROYPLAYERREASON_NORMAL);
-        return;
+    case kFrameBye: EndClientSession(DPNERR_HOSTTERMINATEDSESSION, {}, DPNDESTROYPLAYERREASON_NORMAL); return;
     default: return;
     }
 }
@@ -833,7 +851,8 @@ HRESULT CPeer::GetPeerInfo(DPNID player, DPN_PLAYER_INFO* buffer, DWORD* bufferS
     memcpy(text, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
     buffer->dwInfoFlags = DPNINFO_NAME;
     buffer->pwszName = text;
-    buffer->dwPlayerFlags = (player == m_localId ? DPNPLAYER_LOCAL : 0) | (player == m_hostId ? DPNPLAYER_HOST : 0);
+    buffer->dwPlayerFlags =
+        (player == m_localId ? DPNPLAYER_LOCAL : 0) | (player == m_hostId ? DPNPLAYER_HOST : 0);
     *bufferSize = need;
     return DPN_OK;
 }
@@ -854,7 +873,7 @@ HRESULT CPeer::GetApplicationDesc(DPN_APPLICATION_DESC* buffer, DWORD* bufferSiz
     if (buffer->dwSize != DPN_APPLICATION_DESC_SIZE) return DPNERR_INVALIDPARAM;
     BYTE* after = reinterpret_cast<BYTE*>(buffer + 1);
     memcpy(after, desc.sessionName.c_str(), nameBytes);
-    memcpy(after + nameBytes, desc.reserved.data(), desc.reserved.size());
+    if (!desc.reserved.empty()) memcpy(after + nameBytes, desc.reserved.data(), desc.reserved.size());
     buffer->dwFlags = desc.flags;
     buffer->guidInstance = desc.instance;
     buffer->guidApplication = desc.application;
@@ -870,13 +889,13 @@ HRESULT CPeer::GetApplicationDesc(DPN_APPLICATION_DESC* buffer, DWORD* bufferSiz
 // ---- enumeration
 
 HRESULT CPeer::EnumHosts(const DPN_APPLICATION_DESC* applicationDesc, IDirectPlay8Address* hostAddress,
-                         IDirectPlay8Address* deviceAddress, PVOID userData, DWORD userDataSize, DWORD enumCount,
-                         DWORD retryInterval, DWORD timeOut, PVOID userContext, DPNHANDLE* asyncHandle,
-                         DWORD flags) {
+                         IDirectPlay8Address* deviceAddress, PVOID userData, DWORD userDataSize,
+                         DWORD enumCount, DWORD retryInterval, DWORD timeOut, PVOID userContext,
+                         DPNHANDLE* asyncHandle, DWORD flags) {
     (void)userContext;
     if (flags & ~DPNENUMHOSTS_OKTOQUERYFORADDRESSING) return DPNERR_INVALIDFLAGS;
-    if (!applicationDesc || applicationDesc->dwSize != DPN_APPLICATION_DESC_SIZE || !asyncHandle || userData ||
-        userDataSize)
+    if (!applicationDesc || applicationDesc->dwSize != DPN_APPLICATION_DESC_SIZE || !asyncHandle ||
+        userData || userDataSize)
         return DPNERR_INVALIDPARAM;
     auto search = std::make_unique<Search>();
     search->application = applicationDesc->guidApplication;
@@ -929,11 +948,12 @@ void CPeer::AnswerQueries() {
     for (;;) {
         sockaddr_in from = {};
         socklen_t length = sizeof from;
-        ssize_t got = recvfrom(m_queryFd, packet, sizeof packet, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &length);
+        ssize_t got = recvfrom(m_queryFd, packet, sizeof packet, MSG_TRUNC,
+                               reinterpret_cast<sockaddr*>(&from), &length);
         if (got < 0) return;
         EnumPacket query;
-        if ((size_t)got > sizeof packet || !DecodeEnumPacket(packet, (size_t)got, &query) || query.kind != kEnumQuery ||
-            !IsEqualGUID(query.application, m_desc.application))
+        if ((size_t)got > sizeof packet || !DecodeEnumPacket(packet, (size_t)got, &query) ||
+            query.kind != kEnumQuery || !IsEqualGUID(query.application, m_desc.application))
             continue;
         EnumPacket answer;
         answer.kind = kEnumResponse;
@@ -941,7 +961,8 @@ void CPeer::AnswerQueries() {
         answer.sessionPort = m_sessionPort;
         answer.desc = CurrentDesc();
         std::vector<BYTE> bytes = EncodeEnumPacket(answer);
-        sendto(m_queryFd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        sendto(m_queryFd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&from),
+               sizeof from);
     }
 }
 
@@ -950,7 +971,8 @@ void CPeer::ReadAnswers() {
     for (;;) {
         sockaddr_in from = {};
         socklen_t length = sizeof from;
-        ssize_t got = recvfrom(m_search->fd, packet, sizeof packet, MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &length);
+        ssize_t got = recvfrom(m_search->fd, packet, sizeof packet, MSG_TRUNC,
+                               reinterpret_cast<sockaddr*>(&from), &length);
         if (got < 0) return;
         EnumPacket answer;
         if ((size_t)got > sizeof packet || !DecodeEnumPacket(packet, (size_t)got, &answer) ||
@@ -1063,7 +1085,8 @@ void CPeer::RunTimers() {
                 targets = BroadcastTargets();
             for (uint32_t target : targets) {
                 sockaddr_in to = MakeSockaddr(target, search.port);
-                sendto(search.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to);
+                sendto(search.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to),
+                       sizeof to);
             }
             search.queried = true;
             search.lastQuery = now;
@@ -1078,7 +1101,8 @@ void CPeer::RunTimers() {
             m_search.reset();
         }
     }
-    if (m_mode == kJoining && now - m_joinStarted > (LONGLONG)kDp8JoinTimeout) ConnectFailed(DPNERR_NOCONNECTION);
+    if (m_mode == kJoining && now - m_joinStarted > (LONGLONG)kDp8JoinTimeout)
+        ConnectFailed(DPNERR_NOCONNECTION);
     for (auto& connection : m_connections) {
         Connection* c = connection.get();
         if (c->dead || !c->connected) continue;
@@ -1105,8 +1129,7 @@ void CPeer::NetworkLoop() {
     std::vector<pollfd> polls;
     std::vector<Connection*> polled;
     while (!m_stopNetwork) {
-        for (int fd : m_toClose)
-            CloseSocket(fd);
+        for (int fd : m_toClose) CloseSocket(fd);
         m_toClose.clear();
         for (size_t i = 0; i < m_connections.size();) {
             if (m_connections[i]->dead) {
@@ -1129,6 +1152,7 @@ void CPeer::NetworkLoop() {
         }
         RunTimers();
 
+        bool throttled = m_queue.size() > kMaxWaitingMessages;
         polls.clear();
         polled.clear();
         polls.push_back({m_wake[0], POLLIN, 0});
@@ -1139,13 +1163,14 @@ void CPeer::NetworkLoop() {
             polls.push_back({m_queryFd, POLLIN, 0});
             polled.push_back(nullptr);
         }
-        if (m_search) {
+        if (m_search && !throttled) {
             polls.push_back({m_search->fd, POLLIN, 0});
             polled.push_back(nullptr);
         }
         for (auto& connection : m_connections) {
             if (connection->dead) continue;
-            short events = POLLIN;
+            if (throttled) connection->lastHeard = NowMs();
+            short events = throttled ? 0 : POLLIN;
             if (!connection->connected || connection->outStart < connection->out.size()) events |= POLLOUT;
             polls.push_back({connection->fd, events, 0});
             polled.push_back(connection.get());
@@ -1158,13 +1183,12 @@ void CPeer::NetworkLoop() {
         }
         if (m_stopNetwork) break;
         if (m_mode == kHosting && m_queryFd >= 0) AnswerQueries();
-        if (m_search) ReadAnswers();
+        if (m_search && m_queue.size() <= kMaxWaitingMessages) ReadAnswers();
         for (size_t i = 0; i < polls.size(); i++) {
             Connection* connection = polled[i];
             if (!connection || !polls[i].revents) continue;
             bool present = false;
-            for (auto& c : m_connections)
-                present = present || c.get() == connection;
+            for (auto& c : m_connections) present = present || c.get() == connection;
             if (!present || connection->dead) continue;
             if (!connection->connected) {
                 int error = 0;
@@ -1177,8 +1201,10 @@ void CPeer::NetworkLoop() {
                 if (!(polls[i].revents & POLLOUT)) continue;
                 connection->connected = true;
             }
-            if (polls[i].revents & (POLLIN | POLLHUP | POLLERR)) ReadConnection(connection);
-            if (!connection->dead && connection->outStart < connection->out.size()) WriteConnection(connection);
+            if ((polls[i].revents & (POLLIN | POLLHUP | POLLERR)) && m_queue.size() <= kMaxWaitingMessages)
+                ReadConnection(connection);
+            if (!connection->dead && connection->outStart < connection->out.size())
+                WriteConnection(connection);
         }
     }
     FinalFlush();
@@ -1205,8 +1231,7 @@ void CPeer::FinalFlush() {
         CloseSocket(connection->fd);
     }
     m_connections.clear();
-    for (int fd : m_toClose)
-        CloseSocket(fd);
+    for (int fd : m_toClose) CloseSocket(fd);
     m_toClose.clear();
     if (m_search) CloseSocket(m_search->fd);
     m_search.reset();
@@ -1245,8 +1270,8 @@ void CPeer::Deliver(Delivery& delivery) {
         return;
     }
     case DPN_MSGID_RECEIVE: {
-        DPNMSG_RECEIVE message = {sizeof message, delivery.player, nullptr, delivery.data.data(),
-                                  (DWORD)delivery.data.size(), 0};
+        DPNMSG_RECEIVE message = {
+            sizeof message, delivery.player, nullptr, delivery.data.data(), (DWORD)delivery.data.size(), 0};
         {
             std::lock_guard<std::mutex> hold(m_lock);
             auto found = m_players.find(delivery.player);
@@ -1267,9 +1292,12 @@ void CPeer::Deliver(Delivery& delivery) {
         m_handler(m_userContext, delivery.id, &message);
         return;
     }
-    case DPN_MSGID_ASYNC_OP_COMPLETE:
+    case DPN_MSGID_ASYNC_OP_COMPLETE: {
+        DPNMSG_ASYNC_OP_COMPLETE message = {sizeof message, delivery.handle, delivery.result};
+        m_handler(m_userContext, delivery.id, &message);
+        return;
+    }
     case DPN_MSGID_CONNECT_COMPLETE: {
-        // The two have the same fields.
         DPNMSG_CONNECT_COMPLETE message = {sizeof message, delivery.handle, delivery.result};
         m_handler(m_userContext, delivery.id, &message);
         return;
@@ -1284,7 +1312,8 @@ void CPeer::Deliver(Delivery& delivery) {
         desc.dwMaxPlayers = delivery.desc.maxPlayers;
         desc.dwCurrentPlayers = delivery.desc.currentPlayers;
         desc.pwszSessionName = name.data();
-        desc.pvApplicationReservedData = delivery.desc.reserved.empty() ? nullptr : delivery.desc.reserved.data();
+        desc.pvApplicationReservedData =
+            delivery.desc.reserved.empty() ? nullptr : delivery.desc.reserved.data();
         desc.dwApplicationReservedDataSize = (DWORD)delivery.desc.reserved.size();
         IDirectPlay8Address* sender = NewAddress(delivery.senderHost, delivery.senderPort);
         IDirectPlay8Address* device = NewAddress("", delivery.devicePort);
@@ -1300,19 +1329,23 @@ void CPeer::Deliver(Delivery& delivery) {
     }
 }
 
-void CPeer::DeliveryLoop() {
+void CPeer::DeliveryLoop(unsigned generation) {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_queueChanged.wait(hold, [this] { return !m_queue.empty() || m_stopDelivery; });
-        if (m_queue.empty()) break;
+        m_queueChanged.wait(hold, [this, generation] {
+            return !m_queue.empty() || m_stopDelivery || m_generation != generation;
+        });
+        if (m_queue.empty() || m_generation != generation) break;
         Delivery delivery = std::move(m_queue.front());
         m_queue.pop_front();
         hold.unlock();
         Deliver(delivery);
         hold.lock();
-        m_done = delivery.seq;
+        if (delivery.seq > m_done) m_done = delivery.seq; // a call from the handler may have gone further
         m_delivered.notify_all();
     }
+    m_deliveryThreads--;
+    m_delivered.notify_all();
 }
 
 void CPeer::WaitDelivered(std::unique_lock<std::mutex>& hold, unsigned long long seq) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/dplay8/peer_test_support.h"
+#include "platform/dplay8/raw_peer_test_support.h"
 #include "platform/dplay8/wire.h"
 #include "platform/win32/clock.h"
 
@@ -51,8 +52,8 @@ protected:
         DPN_APPLICATION_DESC desc = MakeDesc(application);
         IDirectPlay8Address* target = MakeAddress("", kDp8DefaultPort);
         DPNHANDLE handle = 0;
-        EXPECT_EQ(searcher->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
-                                      nullptr, &handle, 0),
+        EXPECT_EQ(searcher->EnumHosts(&desc, target, nullptr, nullptr, 0, DPNENUM_INFINITE, 0,
+                                      DPNENUM_INFINITE, nullptr, &handle, 0),
                   DPNSUCCESS_PENDING);
         target->Release();
         size_t at = 0;
@@ -158,7 +159,8 @@ TEST_F(PeerSession, SendsArriveWholeInEachSendersOrderThroughTheHub) {
     const int kRecords = 60;
     for (int i = 0; i < kRecords; i++) {
         std::string record = Hex(&i, 1) + std::string(2 * 511, 'a'); // 512 bytes
-        first.Send("send " + std::string(i % 2 ? secondId : "0") + " " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
+        first.Send("send " + std::string(i % 2 ? secondId : "0") + " " +
+                   std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
         second.Send("send 0 " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
     }
     // The host has every record to all of each sender, in order; the second client has all of
@@ -198,12 +200,14 @@ TEST_F(PeerSession, LoopbackIsDeliveredUnlessRefusedAndTheLargestMessageGoesWhol
     ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
     BYTE second[8] = {2};
     DPN_BUFFER_DESC small = {sizeof second, second};
-    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &small, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
-              DPN_OK);
+    ASSERT_EQ(
+        host->SendTo(DPNID_ALL_PLAYERS_GROUP, &small, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
+        DPN_OK);
     // One byte more than the largest is refused.
     std::vector<BYTE> tooBig(kDp8MaxMessage + 1);
     DPN_BUFFER_DESC big = {(DWORD)tooBig.size(), tooBig.data()};
-    EXPECT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &big, 1, 0, nullptr, DPNSEND_GUARANTEED), DPNERR_INVALIDPARAM);
+    EXPECT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &big, 1, 0, nullptr, DPNSEND_GUARANTEED),
+              DPNERR_INVALIDPARAM);
 
     size_t at = 0;
     EXPECT_EQ(Field(child.log.WaitFor("RECEIVE", &at), "data"), Hex(largest.data(), largest.size()));
@@ -239,8 +243,9 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         return DPN_OK;
     };
     void* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+        S_OK);
     IDirectPlay8Peer* peer = static_cast<IDirectPlay8Peer*>(object);
     watch.caller = std::this_thread::get_id();
     ASSERT_EQ(peer->Initialize(&watch, handler, 0), DPN_OK);
@@ -254,10 +259,11 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         BYTE data[4] = {9};
         DPN_BUFFER_DESC buffer = {sizeof data, data};
         for (int i = 0; i < 20; i++)
-            EXPECT_EQ(peer->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
+            EXPECT_EQ(peer->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
+                      DPN_OK);
         DPNHANDLE search = 0;
-        EXPECT_EQ(peer->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+        EXPECT_EQ(peer->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
                   DPNSUCCESS_PENDING);
         EXPECT_EQ(peer->CancelAsyncOperation(search, 0), DPN_OK);
         desc.dwSize = DPN_APPLICATION_DESC_SIZE;
@@ -265,13 +271,75 @@ TEST_F(PeerSession, TheHandlerNeverRunsInsideACallThatHoldsTheCallersLock) {
         EXPECT_EQ(peer->SetApplicationDesc(&desc, 0), DPN_OK);
     }
     size_t at = 0;
-    for (int i = 0; i < 20; i++)
-        EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_RECEIVE), &at), "");
+    for (int i = 0; i < 20; i++) EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_RECEIVE), &at), "");
     EXPECT_NE(watch.log.WaitFor(IdText(DPN_MSGID_ASYNC_OP_COMPLETE), &at), "");
     EXPECT_EQ(peer->Close(DPNCLOSE_IMMEDIATE), DPN_OK);
     peer->Release();
     EXPECT_FALSE(watch.ranOnCaller);
     EXPECT_FALSE(watch.overlapped);
+}
+
+// A handler that holds everything up for a while: the senders wait, nothing is lost or
+// reordered, and nobody is taken for silent.
+TEST_F(PeerSession, AHandlerThatFallsBehindLosesNothing) {
+    struct Gate {
+        std::mutex open;
+        std::atomic<int> received{0};
+        std::atomic<bool> inOrder{true};
+        std::atomic<bool> destroyed{false};
+    } gate;
+    auto handler = [](PVOID context, DWORD id, PVOID message) -> HRESULT {
+        Gate* g = static_cast<Gate*>(context);
+        if (id == DPN_MSGID_DESTROY_PLAYER) g->destroyed = true;
+        if (id != DPN_MSGID_RECEIVE) return DPN_OK;
+        std::lock_guard<std::mutex> hold(g->open);
+        auto* m = static_cast<DPNMSG_RECEIVE*>(message);
+        int n = 0;
+        memcpy(&n, m->pReceiveData, sizeof n);
+        if (n != g->received) g->inOrder = false;
+        g->received++;
+        return DPN_OK;
+    };
+    void* object = nullptr;
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object),
+        S_OK);
+    IDirectPlay8Peer* host = static_cast<IDirectPlay8Peer*>(object);
+    ASSERT_EQ(host->Initialize(&gate, handler, 0), DPN_OK);
+    IDirectPlay8Address* device = MakeAddress("", kDp8DefaultPort);
+    DPN_APPLICATION_DESC desc = MakeDesc(application);
+    ASSERT_EQ(host->Host(&desc, &device, 1, 0), DPN_OK);
+    device->Release();
+    CLocalPeer stand; // only to learn the session port
+    DPNHANDLE search;
+    stand->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
+                     &search, 0);
+    size_t at = 0;
+    std::string answer = stand.log.WaitFor("ENUM", &at);
+    ASSERT_NE(answer, "");
+
+    const int kRecords = 12000; // more than the layer keeps waiting for a handler
+    std::unique_lock<std::mutex> shut(gate.open);
+    CChildPeer child;
+    Join(child, (DWORD)atoi(Field(answer, "port").c_str()), "Alice");
+    std::string batch;
+    for (int i = 0; i < kRecords; i++) {
+        batch += "send 0 40 " + Hex(&i, 4) + std::string(120, 'c');
+        if (i % 500 == 499) {
+            child.Send(batch);
+            batch.clear();
+        } else {
+            batch += "\n";
+        }
+    }
+    ASSERT_NE(child.Command("desc", 60000), ""); // every send is in
+    shut.unlock();
+    for (int waited = 0; gate.received < kRecords && waited < 60000; waited += 10) usleep(10000);
+    EXPECT_EQ(gate.received, kRecords);
+    EXPECT_TRUE(gate.inOrder);
+    EXPECT_FALSE(gate.destroyed);
+    host->Close(DPNCLOSE_IMMEDIATE);
+    host->Release();
 }
 
 TEST_F(PeerSession, ASilentPlayerIsLostAfterTheLinkTimeOfTheClockAndNotBefore) {
@@ -306,8 +374,8 @@ TEST_F(PeerSession, AClientThatLosesTheHostHearsTheEndThenLosesEveryone) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
               DPNSUCCESS_PENDING);
     size_t atSearch = 0;
     std::string answer = searcher.log.WaitFor("ENUM", &atSearch);
@@ -317,7 +385,8 @@ TEST_F(PeerSession, AClientThatLosesTheHostHearsTheEndThenLosesEveryone) {
 
     host.Kill();
     size_t at = 0;
-    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
+    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     std::string hostGone = client.log.WaitFor("DESTROY", &at);
     EXPECT_EQ(Field(hostGone, "reason"), "2");
     EXPECT_NE(IdOf(hostGone), localId);
@@ -331,7 +400,8 @@ TEST_F(PeerSession, AHostThatStopsAnsweringIsLostOnTheClientsClock) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr, &search, 0);
+    searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
+                        &search, 0);
     size_t atSearch = 0;
     std::string answer = searcher.log.WaitFor("ENUM", &atSearch);
     Join(client, (DWORD)atoi(Field(answer, "port").c_str()), "Alice");
@@ -340,7 +410,8 @@ TEST_F(PeerSession, AHostThatStopsAnsweringIsLostOnTheClientsClock) {
     ASSERT_EQ(client.Command("manual"), "OK 00000000");
     ASSERT_EQ(client.Command("advance " + std::to_string(kDp8LinkTimeout + 1000)), "OK 00000000");
     size_t at = 0;
-    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
+    EXPECT_EQ(client.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     EXPECT_EQ(Field(client.log.WaitFor("DESTROY", &at), "reason"), "2");
     kill(host.Pid(), SIGCONT);
 }
@@ -369,9 +440,11 @@ TEST_F(PeerSession, DestroyPeerGivesTheKickedPlayerItsDataAndTheOthersTheLoss) {
     // The host can no longer send to it; the other player still hears the host.
     BYTE data[8] = {7};
     DPN_BUFFER_DESC buffer = {sizeof data, data};
-    EXPECT_EQ(host->SendTo((DPNID)std::stoul(kickedId, nullptr, 16), &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
-              DPNERR_INVALIDPLAYER);
-    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
+    EXPECT_EQ(
+        host->SendTo((DPNID)std::stoul(kickedId, nullptr, 16), &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED),
+        DPNERR_INVALIDPLAYER);
+    ASSERT_EQ(host->SendTo(DPNID_ALL_PLAYERS_GROUP, &buffer, 1, 0, nullptr,
+                           DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK),
               DPN_OK);
     EXPECT_EQ(Field(other.log.WaitFor("RECEIVE", &atOther), "data"), Hex(data, sizeof data));
 }
@@ -404,8 +477,9 @@ TEST_F(PeerSession, AFullSessionRefusesTheNextJoinUntilItsMaximumGrows) {
               "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
     EXPECT_EQ(second.log.WaitFor("CONNECT", &at), "CONNECT hr=00000000");
     // The clients' copy of the description follows the host's.
-    EXPECT_EQ(second.Command("desc"), "OK 00000000 3 3 Partie 01000000020000000000000000000000000000000000000000000000"
-                                      "00000000");
+    EXPECT_EQ(second.Command("desc"),
+              "OK 00000000 3 3 Partie 01000000020000000000000000000000000000000000000000000000"
+              "00000000");
 }
 
 TEST_F(PeerSession, AKeptReceiveBufferStaysValidUntilItIsReturned) {
@@ -416,12 +490,10 @@ TEST_F(PeerSession, AKeptReceiveBufferStaysValidUntilItIsReturned) {
     CChildPeer child;
     Join(child, port, "Alice");
     child.Send("send 0 40 ee0102030405060708");
-    for (int i = 0; i < 20; i++)
-        child.Send("send 0 40 " + Hex(&i, 1) + "ffffffffffffffffffffffffffffffff");
+    for (int i = 0; i < 20; i++) child.Send("send 0 40 " + Hex(&i, 1) + "ffffffffffffffffffffffffffffffff");
     size_t at = 0;
     std::string last;
-    for (int i = 0; i < 21; i++)
-        last = host.log.WaitFor("RECEIVE", &at);
+    for (int i = 0; i < 21; i++) last = host.log.WaitFor("RECEIVE", &at);
     ASSERT_NE(last, "");
     std::vector<std::pair<DPNHANDLE, BYTE*>> kept;
     {
@@ -462,7 +534,8 @@ TEST_F(PeerSession, CloseLosesEveryPlayerLocallyItsOwnLastAndTellsTheOthers) {
         EXPECT_EQ(host->SendTo(0, &buffer, 1, 0, nullptr, 0), DPNERR_UNINITIALIZED);
     }
     size_t at = 0;
-    EXPECT_EQ(first.log.WaitFor("TERMINATE", &at), "TERMINATE hr=" + IdText((DWORD)DPNERR_HOSTTERMINATEDSESSION) + " data=-");
+    EXPECT_EQ(first.log.WaitFor("TERMINATE", &at),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_HOSTTERMINATEDSESSION) + " data=-");
     EXPECT_EQ(first.log.WaitFor("DESTROY", &at), "DESTROY id=" + hostId + " reason=1");
 }
 
@@ -517,8 +590,8 @@ TEST_F(PeerEnumeration, AHostOfAnotherApplicationIsNeverListed) {
     CLocalPeer searcher;
     DPN_APPLICATION_DESC desc = MakeDesc(application);
     DPNHANDLE search;
-    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                  &search, 0),
+    ASSERT_EQ(searcher->EnumHosts(&desc, nullptr, nullptr, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                  nullptr, &search, 0),
               DPNSUCCESS_PENDING);
     size_t at = 0;
     EXPECT_EQ(Field(searcher.log.WaitFor("ENUM", &at), "name"), "Mienne");
@@ -549,18 +622,26 @@ public:
             {"ip", "link", "add", a, "type", "veth", "peer", "name", b},
             {"ip", "link", "set", a, "netns", a},
             {"ip", "link", "set", b, "netns", b},
-            {"ip", "-n", a, "addr", "add", "198.51.100.1/24", "broadcast", "198.51.100.255", "dev", a},
-            {"ip", "-n", b, "addr", "add", "198.51.100.2/24", "broadcast", "198.51.100.255", "dev", b},
+            // No broadcast address given: the searcher works it out from the mask.
+            {"ip", "-n", a, "addr", "add", "198.51.100.1/24", "dev", a},
+            {"ip", "-n", b, "addr", "add", "198.51.100.2/24", "dev", b},
             {"ip", "-n", a, "link", "set", a, "up"},
             {"ip", "-n", b, "link", "set", b, "up"},
             {"ip", "-n", a, "link", "set", "lo", "up"},
             {"ip", "-n", b, "link", "set", "lo", "up"},
         };
-        for (const auto& step : steps)
-            if (RunProgram(step) != 0) {
-                why = "could not set up the veth pair";
+        if (RunProgram(steps[0]) != 0) {
+            why = "no veth pair support (ip link add ... type veth failed)";
+            return;
+        }
+        for (const auto& step : steps) {
+            if (&step != &steps[0] && RunProgram(step) != 0) {
+                broken = true;
+                why = "could not set up the veth pair:";
+                for (const std::string& word : step) why += " " + word;
                 return;
             }
+        }
         ready = true;
     }
     ~NetworkNamespaces() {
@@ -572,8 +653,7 @@ public:
     static int RunProgram(const std::vector<std::string>& args) {
         std::vector<char*> argv;
         std::vector<std::string> copy = args;
-        for (std::string& s : copy)
-            argv.push_back(s.data());
+        for (std::string& s : copy) argv.push_back(s.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -588,11 +668,12 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string a, b, why;
-    bool made = false, ready = false;
+    bool made = false, ready = false, broken = false;
 };
 
 TEST_F(PeerEnumeration, AHostIsFoundAndJoinedAcrossAVethPair) {
     NetworkNamespaces net;
+    ASSERT_FALSE(net.broken) << net.why;
     if (!net.ready) GTEST_SKIP() << "enumeration across namespaces not tested: " << net.why;
     CChildPeer host(net.In(net.a)), client(net.In(net.b));
     ASSERT_EQ(host.Command("name Hote"), "OK 00000000");
@@ -614,9 +695,10 @@ TEST_F(PeerEnumeration, AHostIsFoundAndJoinedAcrossAVethPair) {
 
 TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink) {
     NetworkNamespaces net;
+    ASSERT_FALSE(net.broken) << net.why;
     if (!net.ready) GTEST_SKIP() << "enumeration across namespaces not tested: " << net.why;
-    if (NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "add", "dev", net.a, "root",
-                                       "netem", "loss", "100%"}) != 0)
+    if (NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "add", "dev", net.a,
+                                       "root", "netem", "loss", "100%"}) != 0)
         GTEST_SKIP() << "this kernel has no netem queueing discipline (tc qdisc add ... netem failed)";
     CChildPeer host(net.In(net.a)), client(net.In(net.b));
     ASSERT_EQ(host.Command("host " + app + " 2519 2 Reseau -"), "OK 00000000");
@@ -625,8 +707,8 @@ TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink)
     size_t at = 0;
     EXPECT_EQ(client.log.WaitFor("ENUM", &at, 500), ""); // every answer lost
     // Now 300 ms late but delivered: the next query, one retry interval later, is answered.
-    ASSERT_EQ(NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "change", "dev", net.a,
-                                             "root", "netem", "delay", "300ms"}),
+    ASSERT_EQ(NetworkNamespaces::RunProgram({"ip", "netns", "exec", net.a, "tc", "qdisc", "replace", "dev",
+                                             net.a, "root", "netem", "delay", "300ms"}),
               0);
     ASSERT_EQ(client.Command("advance " + std::to_string(kDp8DefaultEnumRetryInterval)), "OK 00000000");
     std::string answer = client.log.WaitFor("ENUM", &at);
@@ -638,63 +720,17 @@ TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink)
 
 class HostilePeer : public PeerSession {
 protected:
-    // A raw connection to a host's session port.
-    static int Dial(DWORD port) {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons((uint16_t)port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
     static void Write(int fd, const std::vector<BYTE>& bytes) {
         if (bytes.empty()) return;
         ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
     }
-    // True when the other side closes the connection within the real time given.
-    static bool ClosedByPeer(int fd, int timeoutMs = 5000) {
-        BYTE chunk[4096];
-        for (;;) {
-            pollfd one = {fd, POLLIN, 0};
-            if (poll(&one, 1, timeoutMs) <= 0) return false;
-            ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-            if (got <= 0) return true;
-        }
-    }
-    // A frame body with its length in front.
-    static std::vector<BYTE> Framed(const std::vector<BYTE>& body) {
-        CWireWriter out;
-        out.U32((DWORD)body.size());
-        out.Raw(body.data(), body.size());
-        return out.Bytes();
-    }
+    static std::vector<BYTE> Framed(const std::vector<BYTE>& body) { return CRawPeer::Framed(body); }
     std::vector<BYTE> Hello() {
         Frame hello;
         hello.type = kFrameHello;
         hello.application = application;
         hello.name = u"Intrus";
         return EncodeFrame(hello);
-    }
-    // Reads frames until a WELCOME; its id for this connection.
-    static DPNID ReadWelcome(int fd) {
-        CFrameStream stream;
-        BYTE chunk[4096];
-        std::vector<BYTE> body;
-        for (;;) {
-            pollfd one = {fd, POLLIN, 0};
-            if (poll(&one, 1, 5000) <= 0) return 0;
-            ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-            if (got <= 0) return 0;
-            stream.Append(chunk, (size_t)got);
-            while (stream.Next(&body) == CFrameStream::kFrame) {
-                Frame frame;
-                if (DecodeFrame(body.data(), body.size(), &frame) && frame.type == kFrameWelcome) return frame.id;
-            }
-        }
     }
 };
 
@@ -735,11 +771,10 @@ TEST_F(HostilePeer, AnythingButAGoodHelloEndsTheConnectionAndTheHostServesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int fd = Dial(port);
-        ASSERT_GE(fd, 0);
-        Write(fd, c.bytes);
-        EXPECT_TRUE(ClosedByPeer(fd));
-        close(fd);
+        CRawPeer raw;
+        ASSERT_TRUE(raw.Dial("127.0.0.1", port));
+        ASSERT_TRUE(raw.SendBytes(c.bytes));
+        EXPECT_TRUE(raw.ClosedByHost());
     }
     // None of them became a player, and the host still takes a real one.
     for (const std::string& line : host.log.Lines()) {
@@ -755,11 +790,11 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
     CLocalPeer host;
     HostHere(host);
     DWORD port = SessionPort(host);
-    int fd = Dial(port);
-    ASSERT_GE(fd, 0);
-    Write(fd, Hello());
-    DPNID me = ReadWelcome(fd);
+    CRawPeer raw;
+    ASSERT_TRUE(raw.Dial("127.0.0.1", port));
+    DPNID me = raw.Join(application, u"Intrus");
     ASSERT_NE(me, 0u);
+    ASSERT_EQ(raw.Players().size(), 1u);
     std::string hostId = IdOf(host.log.Lines()[0]);
     Frame deliver;
     deliver.type = kFrameDeliver;
@@ -788,13 +823,8 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
         {"a bye with a body", Framed({kFrameBye, 1})},
         {"a desc from a client", Framed({kFrameDesc, 1, 2, 3})},
     };
-    for (const Case& c : cases)
-        Write(fd, c.bytes);
-    Frame good;
-    good.type = kFrameSend;
-    good.id = 0;
-    good.data = {0x77, 0x66};
-    Write(fd, EncodeFrame(good));
+    for (const Case& c : cases) ASSERT_TRUE(raw.SendBytes(c.bytes));
+    ASSERT_TRUE(raw.SendRecord(0, {0x77, 0x66}));
     size_t at = 0;
     EXPECT_EQ(host.log.WaitFor("RECEIVE", &at), "RECEIVE from=" + IdText(me) + " data=7766");
     for (const std::string& line : host.log.Lines()) {
@@ -803,11 +833,29 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
             EXPECT_EQ(Field(line, "data"), "7766");
         }
     }
+    // It is a player like any other: the host's records and another player's reach it, each
+    // with its sender.
+    CRawPeer other;
+    ASSERT_TRUE(other.Dial("127.0.0.1", port));
+    DPNID otherId = other.Join(application, u"Autre");
+    ASSERT_NE(otherId, 0u);
+    BYTE data[3] = {1, 2, 3};
+    DPN_BUFFER_DESC buffer = {sizeof data, data};
+    ASSERT_EQ(host->SendTo(me, &buffer, 1, 0, nullptr, DPNSEND_GUARANTEED), DPN_OK);
+    ASSERT_TRUE(other.SendRecord(me, {9, 8}));
+    DPNID sender = 0;
+    std::vector<BYTE> record;
+    ASSERT_TRUE(raw.ReadRecord(&sender, &record));
+    EXPECT_EQ(IdText(sender), hostId);
+    EXPECT_EQ(record, std::vector<BYTE>(data, data + 3));
+    ASSERT_TRUE(raw.ReadRecord(&sender, &record));
+    EXPECT_EQ(sender, otherId);
+    EXPECT_EQ(record, (std::vector<BYTE>{9, 8}));
+
     // A broken length is the end of that player, as a lost connection.
-    Write(fd, {0xff, 0xff, 0xff, 0xff});
+    ASSERT_TRUE(raw.SendBytes({0xff, 0xff, 0xff, 0xff}));
     EXPECT_EQ(host.log.WaitFor("DESTROY", &at), "DESTROY id=" + IdText(me) + " reason=2");
-    EXPECT_TRUE(ClosedByPeer(fd));
-    close(fd);
+    EXPECT_TRUE(raw.ClosedByHost());
 }
 
 TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
@@ -858,6 +906,79 @@ TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
         EXPECT_EQ(line.find("CREATE"), std::string::npos);
     }
     EXPECT_EQ(child.Command("desc"), "OK " + IdText((DWORD)DPNERR_NOCONNECTION));
+    close(listener);
+}
+
+TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTaken) {
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at = {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    CChildPeer child;
+    ASSERT_EQ(child.Command("connect 127.0.0.1 " + std::to_string(ntohs(at.sin_port)) + " " + app + " 0"),
+              "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
+    int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const DPNID kChild = 0x200, kHost = 0x201, kThird = 0x202;
+    Frame welcome;
+    welcome.type = kFrameWelcome;
+    welcome.id = kChild;
+    welcome.hostId = kHost;
+    welcome.desc.application = application;
+    welcome.players = {{kHost, DPNPLAYER_HOST, u"Faux"}};
+    Write(fd, EncodeFrame(welcome));
+    size_t seen = 0;
+    ASSERT_EQ(child.log.WaitFor("CONNECT", &seen), "CONNECT hr=00000000");
+
+    auto frame = [](DWORD type, DPNID id, std::vector<BYTE> data = {}, DWORD value = 0) {
+        Frame f;
+        f.type = type;
+        f.id = id;
+        f.data = data;
+        f.value = value;
+        return EncodeFrame(f);
+    };
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"a record from no player", frame(kFrameDeliver, 0x999, {1})},
+        {"a record from the peer itself", frame(kFrameDeliver, kChild, {2})},
+        {"the host leaving by a left frame", frame(kFrameLeft, kHost, {}, 2)},
+        {"the peer itself leaving", frame(kFrameLeft, kChild, {}, 2)},
+        {"a joiner with a taken id", frame(kFrameJoined, kHost)},
+        {"a joiner with id 0", Framed({kFrameJoined, 0, 0, 0, 0, 0, 0})},
+        {"a description cut short", Framed({kFrameDesc, 1, 2})},
+        {"an unknown type", Framed({77})},
+        {"a second welcome", EncodeFrame(welcome)},
+        {"a hello from the host", Hello()},
+    };
+    for (const Case& c : cases) Write(fd, c.bytes);
+    Frame third;
+    third.type = kFrameJoined;
+    third.id = kThird;
+    third.name = u"Tiers";
+    Write(fd, EncodeFrame(third));
+    Write(fd, frame(kFrameDeliver, kHost, {0x55}));
+    Write(fd, frame(kFrameLeft, kThird, {}, 99)); // an unknown reason reads as a normal leave
+    EXPECT_EQ(Field(child.log.WaitFor("CREATE", &seen), "name"), "Tiers");
+    EXPECT_EQ(child.log.WaitFor("RECEIVE", &seen), "RECEIVE from=00000201 data=55");
+    EXPECT_EQ(child.log.WaitFor("DESTROY", &seen), "DESTROY id=00000202 reason=1");
+    int receives = 0, destroys = 0;
+    for (const std::string& line : child.log.Lines()) {
+        receives += line.rfind("RECEIVE", 0) == 0;
+        destroys += line.rfind("DESTROY", 0) == 0;
+    }
+    EXPECT_EQ(receives, 1);
+    EXPECT_EQ(destroys, 1);
+    // The false host goes: the end of the session, as a lost connection.
+    close(fd);
+    EXPECT_EQ(child.log.WaitFor("TERMINATE", &seen),
+              "TERMINATE hr=" + IdText((DWORD)DPNERR_CONNECTIONLOST) + " data=-");
     close(listener);
 }
 

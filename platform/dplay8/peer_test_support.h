@@ -68,8 +68,7 @@ inline GUID TextGuid(const std::string& text) {
 
 inline std::string Narrow(const WCHAR* text) {
     std::string out;
-    for (; text && *text; text++)
-        out.push_back(*text < 0x80 ? (char)*text : '?');
+    for (; text && *text; text++) out.push_back(*text < 0x80 ? (char)*text : '?');
     return out.empty() ? "-" : out;
 }
 
@@ -118,11 +117,13 @@ inline std::string DescribeMessage(IDirectPlay8Peer* peer, DWORD id, void* messa
     }
     case DPN_MSGID_RECEIVE: {
         auto* m = static_cast<DPNMSG_RECEIVE*>(message);
-        return "RECEIVE from=" + IdText(m->dpnidSender) + " data=" + Hex(m->pReceiveData, m->dwReceiveDataSize);
+        return "RECEIVE from=" + IdText(m->dpnidSender) +
+               " data=" + Hex(m->pReceiveData, m->dwReceiveDataSize);
     }
     case DPN_MSGID_TERMINATE_SESSION: {
         auto* m = static_cast<DPNMSG_TERMINATE_SESSION*>(message);
-        return "TERMINATE hr=" + IdText((DWORD)m->hResultCode) + " data=" + Hex(m->pvTerminateData, m->dwTerminateDataSize);
+        return "TERMINATE hr=" + IdText((DWORD)m->hResultCode) +
+               " data=" + Hex(m->pvTerminateData, m->dwTerminateDataSize);
     }
     case DPN_MSGID_CONNECT_COMPLETE: {
         auto* m = static_cast<DPNMSG_CONNECT_COMPLETE*>(message);
@@ -137,7 +138,8 @@ inline std::string DescribeMessage(IDirectPlay8Peer* peer, DWORD id, void* messa
         const DPN_APPLICATION_DESC* d = m->pApplicationDescription;
         return "ENUM name=" + Narrow(d->pwszSessionName) + " cur=" + std::to_string(d->dwCurrentPlayers) +
                " max=" + std::to_string(d->dwMaxPlayers) + " host=" + HostComponent(m->pAddressSender) +
-               " port=" + std::to_string(PortComponent(m->pAddressSender)) + " instance=" + GuidText(d->guidInstance) +
+               " port=" + std::to_string(PortComponent(m->pAddressSender)) +
+               " instance=" + GuidText(d->guidInstance) +
                " reserved=" + Hex(d->pvApplicationReservedData, d->dwApplicationReservedDataSize) +
                " device=" + std::to_string(PortComponent(m->pAddressDevice));
     }
@@ -174,8 +176,7 @@ public:
             for (size_t i = *from; i < m_lines.size(); i++) {
                 if (m_lines[i].compare(0, prefix.size(), prefix) != 0) continue;
                 bool all = true;
-                for (const std::string& part : also)
-                    all = all && m_lines[i].find(part) != std::string::npos;
+                for (const std::string& part : also) all = all && m_lines[i].find(part) != std::string::npos;
                 if (!all) continue;
                 *from = i + 1;
                 return m_lines[i];
@@ -192,6 +193,7 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_lines.size();
     }
+
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -221,6 +223,7 @@ public:
     int keepMarker = -1;
     std::mutex keptLock;
     std::vector<std::pair<DPNHANDLE, BYTE*>> kept;
+
 private:
     static HRESULT Handler(PVOID context, DWORD id, PVOID message) {
         CLocalPeer* self = static_cast<CLocalPeer*>(context);
@@ -241,14 +244,15 @@ private:
 // Host and device addresses of the TCP/IP provider.
 inline IDirectPlay8Address* MakeAddress(const std::string& host, DWORD port) {
     void* object = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address,
-                                &object)))
+    if (FAILED(CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IDirectPlay8Address, &object)))
         return nullptr;
     IDirectPlay8Address* address = static_cast<IDirectPlay8Address*>(object);
     address->SetSP(&CLSID_DP8SP_TCPIP);
     if (!host.empty()) {
         std::u16string wide = Wide(host);
-        address->AddComponent(DPNA_KEY_HOSTNAME, wide.c_str(), (DWORD)(wide.size() + 1) * 2, DPNA_DATATYPE_STRING);
+        address->AddComponent(DPNA_KEY_HOSTNAME, wide.c_str(), (DWORD)(wide.size() + 1) * 2,
+                              DPNA_DATATYPE_STRING);
     }
     if (port) address->AddComponent(DPNA_KEY_PORT, &port, 4, DPNA_DATATYPE_DWORD);
     return address;
@@ -270,6 +274,7 @@ inline GUID NewApplicationGuid() {
 // ---- a peer in a process of its own (in the tests, which are given the helper's path)
 
 #ifdef DPLAY8_TEST_PEER
+#include <gtest/gtest.h>
 
 // The helper program reads one command a line and answers "OK <hr> ..." for each; what its
 // handler receives comes as lines of DescribeMessage. wrapper (e.g. {"ip", "netns", "exec",
@@ -283,8 +288,7 @@ public:
         std::vector<std::string> args = wrapper;
         args.push_back(DPLAY8_TEST_PEER);
         std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
+        for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -308,6 +312,9 @@ public:
             for (int i = 0; i < 200; i++) {
                 int status;
                 if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    // A peer that crashed (a sanitizer's report, a fault) fails the test.
+                    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                        ADD_FAILURE() << "the peer process ended badly (status " << status << ")";
                     m_pid = -1;
                     break;
                 }
@@ -352,6 +359,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     CLineLog log;
+
 private:
     void ReadLines() {
         std::string pending;

@@ -42,7 +42,8 @@ static int s_contextMarker;
 
 static HRESULT Handler(PVOID, DWORD id, PVOID message) {
     Print(DescribeMessage(s_peer, id, message));
-    if (id == DPN_MSGID_CREATE_PLAYER) static_cast<DPNMSG_CREATE_PLAYER*>(message)->pvPlayerContext = &s_contextMarker;
+    if (id == DPN_MSGID_CREATE_PLAYER)
+        static_cast<DPNMSG_CREATE_PLAYER*>(message)->pvPlayerContext = &s_contextMarker;
     return DPN_OK;
 }
 
@@ -81,8 +82,8 @@ static HRESULT Run(const std::string& verb, std::istringstream& in, std::string*
         DPN_APPLICATION_DESC desc = MakeDesc(TextGuid(app));
         IDirectPlay8Address* host = MakeAddress(hostName, port);
         IDirectPlay8Address* device = MakeAddress("", port);
-        HRESULT hr = s_peer->EnumHosts(&desc, host, device, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE, nullptr,
-                                       &s_search, 0);
+        HRESULT hr = s_peer->EnumHosts(&desc, host, device, nullptr, 0, DPNENUM_INFINITE, 0, DPNENUM_INFINITE,
+                                       nullptr, &s_search, 0);
         host->Release();
         device->Release();
         return hr;
@@ -115,7 +116,8 @@ static HRESULT Run(const std::string& verb, std::istringstream& in, std::string*
         std::string target, data;
         in >> target >> data;
         std::vector<BYTE> bytes = FromHex(data);
-        return s_peer->DestroyPeer((DPNID)std::stoul(target, nullptr, 16), bytes.data(), (DWORD)bytes.size(), 0);
+        return s_peer->DestroyPeer((DPNID)std::stoul(target, nullptr, 16), bytes.data(), (DWORD)bytes.size(),
+                                   0);
     }
     if (verb == "max" || verb == "desc") {
         DWORD size = 0;
@@ -170,7 +172,8 @@ static HRESULT Run(const std::string& verb, std::istringstream& in, std::string*
 
 int main() {
     void* object = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer, &object)))
+    if (FAILED(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer,
+                                &object)))
         return 2;
     s_peer = static_cast<IDirectPlay8Peer*>(object);
     if (FAILED(s_peer->Initialize(nullptr, Handler, DPNINITIALIZE_DISABLEPARAMVAL))) return 3;

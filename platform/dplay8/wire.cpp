@@ -11,8 +11,7 @@ void CWireWriter::U16(DWORD value) {
 }
 
 void CWireWriter::U32(DWORD value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.push_back((BYTE)(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back((BYTE)(value >> shift));
 }
 
 void CWireWriter::Guid(const GUID& guid) {
@@ -24,8 +23,7 @@ void CWireWriter::Guid(const GUID& guid) {
 
 void CWireWriter::Text(const std::u16string& text) {
     U16((DWORD)text.size());
-    for (char16_t unit : text)
-        U16(unit);
+    for (char16_t unit : text) U16(unit);
 }
 
 void CWireWriter::Raw(const void* data, size_t size) {
@@ -86,8 +84,7 @@ bool CWireReader::Text(std::u16string* text, DWORD maxUnits) {
         return false;
     }
     text->resize(count);
-    for (DWORD i = 0; i < count; i++)
-        (*text)[i] = (char16_t)(at[2 * i] | (at[2 * i + 1] << 8));
+    for (DWORD i = 0; i < count; i++) (*text)[i] = (char16_t)(at[2 * i] | (at[2 * i + 1] << 8));
     return true;
 }
 
@@ -125,7 +122,8 @@ void WriteDesc(CWireWriter& out, const WireDesc& desc) {
 bool ReadDesc(CWireReader& in, WireDesc* desc) {
     return in.U32(&desc->flags) && in.Guid(&desc->instance) && in.Guid(&desc->application) &&
            in.U32(&desc->maxPlayers) && in.U32(&desc->currentPlayers) &&
-           in.Text(&desc->sessionName, kDp8MaxSessionName) && in.CountedBytes(&desc->reserved, kDp8MaxReservedData);
+           in.Text(&desc->sessionName, kDp8MaxSessionName) &&
+           in.CountedBytes(&desc->reserved, kDp8MaxReservedData);
 }
 
 // ---- enumeration datagrams
@@ -213,10 +211,16 @@ std::vector<BYTE> EncodeFrame(const Frame& frame) {
     }
     std::vector<BYTE>& bytes = out.Bytes();
     DWORD length = (DWORD)(bytes.size() - 4);
-    for (int i = 0; i < 4; i++)
-        bytes[i] = (BYTE)(length >> (8 * i));
+    for (int i = 0; i < 4; i++) bytes[i] = (BYTE)(length >> (8 * i));
     return std::move(bytes);
 }
+
+// The largest frames the layer writes fit within a frame: a welcome to the last of the most
+// players, every name and the description at their limits, and the largest send.
+static_assert(1 + 4 + 4 + (4 + 16 + 16 + 4 + 4 + 2 + 2 * kDp8MaxSessionName + 2 + kDp8MaxReservedData) + 2 +
+                  kDp8MaxPlayers * (4 + 4 + 2 + 2 * kDp8MaxPlayerName) <=
+              kDp8MaxFrame);
+static_assert(1 + 4 + kDp8MaxMessage <= kDp8MaxFrame);
 
 static bool IsPlayerId(DPNID id) {
     return id != 0 && id != 0xFFFFFFFFu;

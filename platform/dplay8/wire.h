@@ -19,6 +19,7 @@ public:
     void Text(const std::u16string& text);
     void Raw(const void* data, size_t size);
     std::vector<BYTE>& Bytes() { return m_bytes; }
+
 private:
     std::vector<BYTE> m_bytes;
 };
@@ -41,6 +42,7 @@ public:
     bool Ok() const { return m_ok; }
     bool AtEnd() const { return m_ok && m_pos == m_size; }
     size_t Left() const { return m_size - m_pos; }
+
 private:
     bool Take(size_t count, const BYTE** at);
     const BYTE* m_data;
@@ -108,15 +110,15 @@ struct WirePlayer {
 // One frame's fields; which are used depends on the type (dplay8.h).
 struct Frame {
     DWORD type = 0;
-    GUID application = {};          // hello
-    GUID instance = {};             // hello
-    std::u16string name;            // hello, joined
-    DPNID id = 0;                   // welcome (yours), joined, left, send (target), deliver (sender)
-    DPNID hostId = 0;               // welcome
-    DWORD value = 0;                // left (reason), refuse (result)
-    WireDesc desc;                  // welcome, desc
+    GUID application = {};           // hello
+    GUID instance = {};              // hello
+    std::u16string name;             // hello, joined
+    DPNID id = 0;                    // welcome (yours), joined, left, send (target), deliver (sender)
+    DPNID hostId = 0;                // welcome
+    DWORD value = 0;                 // left (reason), refuse (result)
+    WireDesc desc;                   // welcome, desc
     std::vector<WirePlayer> players; // welcome
-    std::vector<BYTE> data;         // send, deliver, terminate
+    std::vector<BYTE> data;          // send, deliver, terminate
 };
 
 // The frame with its length in front.
@@ -134,6 +136,7 @@ public:
     // kDp8MaxFrame, after which the stream cannot be trusted.
     Result Next(std::vector<BYTE>* body);
     size_t Buffered() const { return m_bytes.size() - m_start; }
+
 private:
     std::vector<BYTE> m_bytes;
     size_t m_start = 0;

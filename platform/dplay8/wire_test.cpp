@@ -11,8 +11,7 @@ const std::vector<BYTE> kAppBytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 
 
 std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts) {
     std::vector<BYTE> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -88,7 +87,8 @@ TEST(WireFrames, MalformedBodiesAreRefused) {
         {"an unknown type", {200}},
         {"a welcome cut by one byte", std::vector<BYTE>(good.begin(), good.end() - 1)},
         {"a welcome with a byte more", Join({good, {0}})},
-        {"a welcome whose id is the host's", [&] {
+        {"a welcome whose id is the host's",
+         [&] {
              std::vector<BYTE> b = good;
              b[1] = 1;
              return b;
@@ -121,8 +121,7 @@ TEST(WireFrames, TheStreamCutsFramesWhereverTheBytesBreak) {
         std::vector<BYTE> body;
         for (size_t at = 0; at < bytes.size(); at += piece) {
             stream.Append(bytes.data() + at, std::min(piece, bytes.size() - at));
-            while (stream.Next(&body) == CFrameStream::kFrame)
-                types.push_back(body[0]);
+            while (stream.Next(&body) == CFrameStream::kFrame) types.push_back(body[0]);
         }
         EXPECT_EQ(types, (std::vector<DWORD>{kFrameSend, kFramePing, kFrameSend})) << piece;
         EXPECT_EQ(stream.Buffered(), 0u);
@@ -173,8 +172,9 @@ TEST(WireDatagrams, QueryAndResponseAreLaidOutAsDocumented) {
     noPort[10] = noPort[11] = 0;
     std::vector<BYTE> wrongMagic = expected;
     wrongMagic[0] = 'M';
-    for (const std::vector<BYTE>& bad : {noPort, wrongMagic, std::vector<BYTE>(expected.begin(), expected.end() - 1),
-                                         Join({expected, {0}}), std::vector<BYTE>{'L', 'X', 'D', '8', 3, 1}}) {
+    for (const std::vector<BYTE>& bad :
+         {noPort, wrongMagic, std::vector<BYTE>(expected.begin(), expected.end() - 1), Join({expected, {0}}),
+          std::vector<BYTE>{'L', 'X', 'D', '8', 3, 1}}) {
         EnumPacket packet;
         EXPECT_FALSE(DecodeEnumPacket(bad.data(), bad.size(), &packet));
     }

@@ -45,6 +45,7 @@ public:
     virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
+
 protected:
     virtual ~IUnknown() = default;
 };

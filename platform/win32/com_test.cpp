@@ -29,6 +29,7 @@ public:
         if (!left) delete this;
         return left;
     }
+
 private:
     ~CTestObject() override { g_live--; }
     ULONG m_refs = 1;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "players/personality.h"
+#include "players/tournament.h"
+#include "players/tournament_pairing.h"
 #include "players/user_record.h"
 
 // A profile file is refused or read whole; one that is read writes back to an image of its size
@@ -55,4 +57,55 @@ inline bool CheckPersonality(const uint8_t* data, size_t size) {
     BuildPersonalityImage(again, &second);
     ListedPersonalityRating(record, record.fileName);
     return second == image;
+}
+
+// A tournament file is refused, or read into a record whose arrays match its counts, that writes
+// back to an image of the read part's size reading back to the same image; its standings order
+// every participant once, and a Swiss round pairs everybody (one bye at most) in slots that name
+// real participants.
+inline bool CheckTournament(const uint8_t* data, size_t size) {
+    Tournament t;
+    TournamentImageInfo info;
+    if (ParseTournamentImage(data, size, &t, &info) != 0) return true;
+    const int n = t.participantCount, total = t.pairingsTotal;
+    if (n < kMinParticipants || n > kMaxParticipants || t.participants.size() != static_cast<size_t>(n))
+        return false;
+    if (t.captions.size() != static_cast<size_t>(total)) return false;
+    if (t.pairings.size() != (t.kind == kTournamentStandard ? static_cast<size_t>(total) : 0u)) return false;
+    if (info.pairingIndex < 0 || info.pairingIndex >= total || info.gameOffset + info.gameSize != size)
+        return false;
+    std::vector<uint8_t> image;
+    BuildTournamentImage(t, info.pairingIndex, info.homeField.c_str(), &image);
+    if (image.size() != info.gameOffset) return false;
+    Tournament again;
+    TournamentImageInfo second;
+    if (ParseTournamentImage(image.data(), image.size(), &again, &second) != 0) return false;
+    std::vector<uint8_t> rebuilt;
+    BuildTournamentImage(again, second.pairingIndex, second.homeField.c_str(), &rebuilt);
+    if (rebuilt != image) return false;
+
+    RecomputeStandings(&t, 1);
+    std::vector<bool> placed(n, false);
+    for (int place = 0; place < n; ++place) {
+        const int index = t.kind == kTournamentStandard && t.swiss ? place : GetStandingsIndex(place);
+        if (index < 0 || index >= n || placed[index]) return false;
+        placed[index] = true;
+        AverageOpponentRating(&t, &t.participants[index]);
+    }
+    if (t.kind == kTournamentStandard && t.swiss && PairSwissRound(&t) != kSwissNothingToPair) {
+        int byes = 0;
+        for (const TournamentPlayer& p : t.participants) {
+            if (!p.paired) return false;
+            if (p.byeRound == t.currentRound + 1) ++byes;
+        }
+        if (byes > n % 2) return false;
+        const int half = n / 2;
+        for (int i = t.currentRound * half; i < total && i < (t.currentRound + 1) * half; ++i) {
+            const Pairing& p = t.pairings[i];
+            if ((p.first || p.second) &&
+                (!FindParticipant(&t, p.first, nullptr) || !FindParticipant(&t, p.second, nullptr)))
+                return false;
+        }
+    }
+    return true;
 }

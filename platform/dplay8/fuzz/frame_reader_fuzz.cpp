@@ -11,7 +11,8 @@ static void CheckFrame(const std::vector<BYTE>& body) {
     if (!DecodeFrame(body.data(), body.size(), &frame)) return;
     std::vector<BYTE> again = EncodeFrame(frame);
     // The writer puts its length in front; the rest is the same body.
-    if (again.size() != body.size() + 4 || !std::equal(body.begin(), body.end(), again.begin() + 4)) __builtin_trap();
+    if (again.size() != body.size() + 4 || !std::equal(body.begin(), body.end(), again.begin() + 4))
+        __builtin_trap();
     if (frame.data.size() > kDp8MaxMessage || frame.players.size() > kDp8MaxPlayers) __builtin_trap();
 }
 
