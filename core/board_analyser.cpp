@@ -19,7 +19,7 @@ void CBoardAnalyser::SetUpPosition(const GameRules* rules, const uint8_t* board,
     ComputeAnchors();
     // A NUL ends the rack: it is neither a tile nor a blank.
     for (int i = 0; i < rackPlaces && rack[i]; ++i) {
-        if (rack[i] != '_') ++m_RackCounts[LetterCode(rack[i])];
+        if (rack[i] != kRackEmptyPlace) ++m_RackCounts[LetterCode(rack[i])];
     }
 }
 

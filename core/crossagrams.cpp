@@ -15,6 +15,7 @@
 #include "core/game_rules.h"
 #include "core/room_grids.h"
 #include "core/saved_game.h"
+#include "core/tile_codes.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
@@ -191,7 +192,7 @@ void CCrossAgrams::FillBoard(CGame* game) {
     CPlayer* player = m_pPlayer;
     quickBot2usingDawg* engine = player->m_pEngine;
     if (!engine) return;
-    std::memset(player->m_Rack, '_', static_cast<size_t>(g_GameRules.RackSize()));
+    std::memset(player->m_Rack, kRackEmptyPlace, static_cast<size_t>(g_GameRules.RackSize()));
     player->m_nTiles = 0;
     int size = BoardSize();
     for (int failures = 0; failures <= kCrossAgramsFailuresAllowed && game->m_Bag.m_nTilesLeft > 0;) {
@@ -374,8 +375,8 @@ void CCrossAgrams::ClearMarkedCells(int marker) {
     CTileGrid3D* board = room->boardGrid;
     for (int i = 0; i < board->Rows() * board->Columns(); ++i)
         if (board->GetCells()[i].letter == marker) board->SetCell(kCellEmpty, i);
-    if ((marker == kCellArrowAcross || marker == kCellArrowDown) && g_EntryCursor.cursorCell)
-        g_EntryCursor.cursorCell = nullptr;
+    if ((marker == kCellArrowAcross || marker == kCellArrowDown) && GetBoardInput().entry.cursorCell)
+        SetBoardEntryCell(nullptr);
 }
 
 // ---- the step
@@ -398,7 +399,7 @@ void StepCrossAgramsGame(CCrossAgrams* c, CGame* game) {
         }
         return;
     }
-    TileCell* selected = g_EntryCursor.cursorCell;
+    TileCell* selected = GetBoardInput().entry.cursorCell;
     if ((c->m_nLastSelection == kSelectionAcross || c->m_nLastSelection == kSelectionDown) && !selected) {
         c->ClearMarkedCells(kCellWhiteSquare);
         c->ClearWorkingArea();
@@ -472,8 +473,8 @@ int WriteCrossAgramsFile(const char* path) {
     CopyCells(room ? room->boardGrid : nullptr, &image.boardCells,
               static_cast<size_t>(side + 1) * (side + 1));
     CopyCells(room ? room->workGrid : nullptr, &image.workCells, static_cast<size_t>(side + 1));
-    image.savedCell = g_EntryCursor.cursorCell ? *g_EntryCursor.cursorCell : TileCell{};
-    image.cursor = g_EntryCursor;
+    image.savedCell = GetBoardInput().entry.cursorCell ? *GetBoardInput().entry.cursorCell : TileCell{};
+    image.cursor = GetBoardInput().entry;
     for (int i = 0; i < c->m_nWordCount; ++i) image.words.push_back(c->m_Words[i].move);
     std::vector<uint8_t> bytes = EncodeCrossAgramsImage(image);
     std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -501,7 +502,7 @@ bool ReadCrossAgramsFile(const char* path, CGame* game) {
     c->m_SavedCell = image.savedCell;
     EntryCursor cursor = image.cursor;
     cursor.cursorCell = nullptr;
-    g_EntryCursor = cursor;
+    SetBoardEntry(cursor);
     game->PrepareNewGame();
     game->m_nState = kGamePlaying;
     c->m_nWordCount = 0;

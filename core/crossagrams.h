@@ -8,8 +8,8 @@
 
 #include "core/move_record.h"
 #include "core/player.h"
-#include "view/board_window.h"
 #include "view/tile_grid.h"
+#include "view/view_services.h"
 
 class CGame;
 class CTileGrid3D;

@@ -18,6 +18,7 @@
 #include "platform/win32/path_map.h"
 #include "shell/window_helpers.h"
 #include "testing/service_doubles.h"
+#include "view/board_window.h"
 
 namespace {
 
@@ -192,13 +193,13 @@ protected:
         room->boardGrid->SetCell('[', 17);
         room->boardGrid->GetCells()[17].direction = 1;
         room->workGrid->SetCell('h', 0);
-        g_EntryCursor = EntryCursor{};
-        g_EntryCursor.direction = 2;
-        g_EntryCursor.arrowActive = 1;
+        g_BoardInput.entry = EntryCursor{};
+        g_BoardInput.entry.direction = 2;
+        g_BoardInput.entry.arrowActive = 1;
         path = HostPathToWindows((top / "grille.lxc").string());
     }
     void TearDown() override {
-        g_EntryCursor = EntryCursor{};
+        g_BoardInput.entry = EntryCursor{};
         services::FreeRoomGrids();
         services::SetCurrentRoom(kNoRoom);
         CrossAgramsTest::TearDown();
@@ -254,8 +255,8 @@ TEST_F(CrossAgramsFileTest, AGameComesBackFromItsFile) {
     ASSERT_EQ(g_pCrossAgrams->WordCount(), 3);
     EXPECT_STREQ(g_pCrossAgrams->WordAt(1).move.m_szWord, "anis");
     EXPECT_STREQ(g_pCrossAgrams->WordAt(1).clue, "[b3] ains ") << "French down: column then row";
-    EXPECT_EQ(g_EntryCursor.direction, 2);
-    EXPECT_EQ(g_EntryCursor.cursorCell, nullptr) << "a stored reference is never read back";
+    EXPECT_EQ(g_BoardInput.entry.direction, 2);
+    EXPECT_EQ(g_BoardInput.entry.cursorCell, nullptr) << "a stored reference is never read back";
     std::vector<TileCell> board, work;
     ASSERT_TRUE(TakeLoadedCrossAgramsCells(&board, &work));
     ASSERT_EQ(board.size(), 256u);
@@ -330,13 +331,13 @@ TEST_F(CrossAgramsFileTest, DamagedFilesChangeNothing) {
         WriteFileBytes(bytes);
         game->m_nLanguage = 0;
         game->m_nState = kGameIdle;
-        EntryCursor cursor = g_EntryCursor;
+        EntryCursor cursor = g_BoardInput.entry;
         EXPECT_FALSE(ReadCrossAgramsFile(path.c_str(), game)) << c.what;
         EXPECT_EQ(game->m_nLanguage, 0) << c.what;
         EXPECT_EQ(game->m_nState, kGameIdle) << c.what;
         EXPECT_EQ(g_pCrossAgrams, before) << c.what;
         EXPECT_EQ(g_pCrossAgrams->WordCount(), 3) << c.what;
-        EXPECT_EQ(std::memcmp(&g_EntryCursor, &cursor, sizeof cursor), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&g_BoardInput.entry, &cursor, sizeof cursor), 0) << c.what;
         EXPECT_FALSE(TakeLoadedCrossAgramsCells(nullptr, nullptr)) << c.what;
     }
     EXPECT_FALSE(ReadCrossAgramsFile(HostPathToWindows((top / "none.lxc").string()).c_str(), game));

@@ -233,7 +233,7 @@ static void CopyRackLetters(char* out, const char* rack, int places, bool skipUn
     for (int i = 0; i < places && i < kRackBufferSize - 1; ++i) {
         char ch = rack[i];
         if (ch == 0) break;
-        if (skipUnderscore && ch == '_') continue;
+        if (skipUnderscore && ch == kRackEmptyPlace) continue;
         if (n < kExchangeBufferSize - 1) out[n++] = ch;
     }
     out[n] = 0;

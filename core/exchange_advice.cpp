@@ -223,7 +223,7 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
     char letters[kAdviceMaxRack + 1];
     int n = 0;
     for (int i = 0; rack[i] && n < kAdviceMaxRack; ++i) {
-        if (rack[i] != '_') letters[n++] = rack[i];
+        if (rack[i] != kRackEmptyPlace) letters[n++] = rack[i];
     }
     letters[n] = 0;
     std::sort(letters, letters + n);
@@ -292,7 +292,7 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
     int out = 0;
     for (int i = 0; rack[i] && out < kAdviceBufferSize - 1; ++i) {
         char ch = rack[i];
-        if (ch == '_') continue;
+        if (ch == kRackEmptyPlace) continue;
         char* kept = std::strchr(keep, ch);
         if (kept) {
             *kept = '#'; // each kept letter covers one tile
@@ -300,7 +300,7 @@ const char* AdviseExchange(const GameRules& rules, const char* rack, int tilesIn
         }
         bool precious =
             ch == kBlankTile || ch == 's' || rules.m_LetterValues[LetterCode(ch)] > kAdviceLetterLimit;
-        s_szAdvice[out++] = (tilesInBag > kAdviceBagLimit && precious) ? '_' : ch;
+        s_szAdvice[out++] = (tilesInBag > kAdviceBagLimit && precious) ? kRackEmptyPlace : ch;
     }
     s_szAdvice[out] = 0;
     return s_szAdvice;

@@ -339,7 +339,7 @@ void CGame::FillRack(char* rack, int32_t* tiles) {
     if (size < 0) size = 0;
     int count = size;
     CPlayer* mover = CurrentPlayer();
-    auto isEmpty = [](char c) { return c == '_' || c == 0; };
+    auto isEmpty = [](char c) { return c == kRackEmptyPlace || c == 0; };
     if (m_nSubMode == kSubModeJoker && CountRackBlanks(rack) == 0 && g_nJokerCounter != 0 && mover &&
         mover->m_bJokerAvailable) {
         for (int i = 0; i < size; ++i) {
@@ -366,9 +366,9 @@ void CGame::FillRack(char* rack, int32_t* tiles) {
         }
         char drawn = m_Bag.Draw(wish, this);
         // A wish the bag cannot meet is drawn as any tile so that the rack fills when it can.
-        if (drawn == '_' && wish != 2) drawn = m_Bag.Draw(2, this);
+        if (drawn == kRackEmptyPlace && wish != 2) drawn = m_Bag.Draw(2, this);
         rack[i] = drawn;
-        if (drawn == '_') --count;
+        if (drawn == kRackEmptyPlace) --count;
     }
     rack[size] = 0;
     if (minima) {

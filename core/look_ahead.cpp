@@ -48,7 +48,7 @@ void PlayMoveOnBoard(const MoveRecord& move, uint8_t* board, char* placed) {
         uint8_t& cell = board[row * 16 + column];
         char letter = move.m_szWord[i];
         if (cell) {
-            placed[n++] = '_';
+            placed[n++] = kRackEmptyPlace;
         } else {
             cell = static_cast<uint8_t>(letter);
             placed[n++] = RackTileFor(letter);
@@ -64,17 +64,17 @@ void PlayMoveOnBoard(const MoveRecord& move, uint8_t* board, char* placed) {
 
 bool RackHasTiles(const CPlayer& player) {
     for (int i = 0; i < kRackBufferSize && player.m_Rack[i]; ++i) {
-        if (player.m_Rack[i] != '_') return true;
+        if (player.m_Rack[i] != kRackEmptyPlace) return true;
     }
     return false;
 }
 
 void CLookAheadTree::RemoveFromRack(CPlayer& player, const char* placed) {
     for (const char* p = placed; *p; ++p) {
-        if (*p == '_') continue;
+        if (*p == kRackEmptyPlace) continue;
         for (int i = 0; i < kRackBufferSize && player.m_Rack[i]; ++i) {
             if (player.m_Rack[i] == *p) {
-                player.m_Rack[i] = '_';
+                player.m_Rack[i] = kRackEmptyPlace;
                 --player.m_nTiles;
                 break;
             }
@@ -88,10 +88,10 @@ void CLookAheadTree::UndoMove(CPlayer& player, LookAheadNode* node, uint8_t* boa
     int column = move.m_nColumn, row = move.m_nRow;
     for (int i = 0; node->m_Placed[i]; ++i) {
         char tile = node->m_Placed[i];
-        if (tile != '_') {
+        if (tile != kRackEmptyPlace) {
             board[row * 16 + column] = 0;
             for (int k = 0; k < kRackBufferSize && player.m_Rack[k]; ++k) {
-                if (player.m_Rack[k] == '_') {
+                if (player.m_Rack[k] == kRackEmptyPlace) {
                     player.m_Rack[k] = tile;
                     ++player.m_nTiles;
                     break;

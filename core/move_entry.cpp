@@ -25,9 +25,8 @@
 #include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/board_window.h"
 #include "view/tile_grid.h"
+#include "view/view_services.h"
 
 const char kIllegalPlacementText[] = "Une ou plusieurs lettres sont plac\xE9"
                                      "es al\xE9"
@@ -232,15 +231,12 @@ CPlayer* RackOwnerOf(CGame* game) {
 }
 
 void ReleaseArmedRackButton() {
-    if (!g_bRackButtonArmed) return;
-    UnhighlightRackButton(g_nArmedRackButton);
-    g_bRackButtonArmed = false;
-    g_nArmedRackButton = -1;
+    ResetBoardInput(kBoardInputRackButton);
 }
 
 void CancelExchangeDialog() {
-    if (g_hExchangeDialog)
-        SendMessageA(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
+    if (HWND dialog = GetBoardInput().exchangeDialog)
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
 }
 
 } // namespace
@@ -300,7 +296,7 @@ void ResetPlacement(CGame* game) {
         CPlayer* owner = RackOwnerOf(game);
         FillRackGrid(room->rackGrid, owner ? owner->m_Rack : nullptr);
     }
-    ResetEntryCursor(&g_EntryCursor);
+    ResetBoardInput(kBoardInputEntry);
 }
 
 // ---- Reading and validating the placement
@@ -431,7 +427,7 @@ bool PlayPlacedWord(CGame* game, const uint8_t* grid) {
     CPlayer* p = game->CurrentPlayer();
     if (!p) return false;
     s_pRefusedBy = nullptr;
-    ResetEntryCursor(&g_EntryCursor);
+    ResetBoardInput(kBoardInputEntry);
     uint8_t squares[kSquares];
     std::memcpy(squares, grid, kSquares);
     MoveRecord records[kPlacementRecords];
@@ -531,9 +527,10 @@ bool EvaluatePlacedWord(CGame* game, const uint8_t* grid) {
 void ForfeitTurn(CGame* game, int cause) {
     if (!game) return;
     CPlayer* p = game->CurrentPlayer();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetBoardInput(kBoardInputEntry);
     ReleaseArmedRackButton();
-    if ((g_bTileDragged || g_bKeyboardEntry) && g_hBoardWnd) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if ((GetBoardInput().tileDragged || GetBoardInput().keyboardEntry) && GetBoardWindow())
+        PostMessageA(GetBoardWindow(), WM_LBUTTONUP, 0, 0);
     CloseBlankDialog();
     if (RoomContext* room = CurrentRoomGrids()) {
         // The board grid then equals the committed board, which it would be read back into.
@@ -547,7 +544,7 @@ void ForfeitTurn(CGame* game, int cause) {
     else
         p->m_nMoveResult = game->m_bTimed && game->m_nTimingMode == kTimingGameTime ? kMoveResultTimeOver
                                                                                     : kMoveResultTurnLost;
-    if (game->m_bTimed && game->m_nTimingMode == kTimingGameTime && g_bExchangeDialogOpen)
+    if (game->m_bTimed && game->m_nTimingMode == kTimingGameTime && GetBoardInput().exchangeDialogOpen)
         CancelExchangeDialog();
     p->m_bForfeitPending = 0;
 }
@@ -564,27 +561,27 @@ bool PassTurn(CGame* game) {
     std::memset(static_cast<void*>(&empty), 0, sizeof empty);
     p->SetCurrentMove(empty);
     p->m_nMoveResult = kMoveResultPass;
-    ResetEntryCursor(&g_EntryCursor);
+    ResetBoardInput(kBoardInputEntry);
     return true;
 }
 
 bool StartExchange(CGame* game) {
-    if (!game || g_bExchangeDialogOpen) return false;
-    g_bExchangeDialogOpen = true;
+    if (!game || GetBoardInput().exchangeDialogOpen) return false;
+    SetExchangeDialog(true, GetBoardInput().exchangeDialog);
     ResetPlacement(game);
     if (game->m_Bag.m_nTilesLeft < kExchangeMinimumBag) {
         ShowMessageBox(kNoExchangeText, MB_OK);
-        g_bExchangeDialogOpen = false;
+        SetExchangeDialog(false, GetBoardInput().exchangeDialog);
         return false;
     }
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kExchangeDialogTemplate),
-                                     g_hBoardWnd, ExchangeDialogProc, 0);
+                                     GetBoardWindow(), ExchangeDialogProc, 0);
     if (!dialog) {
         // No dialog, no exchange: the flag must not keep the board's tiles routed to it.
-        g_bExchangeDialogOpen = false;
+        SetExchangeDialog(false, GetBoardInput().exchangeDialog);
         return false;
     }
-    g_hExchangeDialog = dialog;
+    SetExchangeDialog(true, dialog);
     ShowWindow(dialog, SW_SHOW);
     return true;
 }
@@ -618,9 +615,9 @@ bool ShuffleRack(CGame* game) {
     }
     if (owner) std::memcpy(owner->m_Rack, rack, static_cast<size_t>(size));
     FillRackGrid(rackGrid, rack);
-    if (g_hBoardWnd) {
+    if (HWND board = GetBoardWindow()) {
         MSG message;
-        while (PeekMessageA(&message, g_hBoardWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        while (PeekMessageA(&message, board, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
         }
     }
     return true;
@@ -633,23 +630,23 @@ void CancelTileDrag() {
     if (CGame* game = GetCurrentGame())
         ResetPlacement(game);
     else
-        ResetEntryCursor(&g_EntryCursor);
-    if (g_bExchangeDialogOpen) CancelExchangeDialog();
+        ResetBoardInput(kBoardInputEntry);
+    if (GetBoardInput().exchangeDialogOpen) CancelExchangeDialog();
     ReleaseArmedRackButton();
-    if (g_bTileDragged) {
+    if (GetBoardInput().tileDragged) {
         // One counter is lowered for the tile: the blank's for a blank, else its letter's.
-        uint8_t letter = g_DragGroup[0].letter;
+        uint8_t letter = GetBoardInput().dragGroup[0].letter;
         int index = letter >= 'a' && letter <= 'z' ? LetterCode(letter) : 0;
-        if (room && g_bDraggedFromRack && room->boardGrid)
+        if (room && GetBoardInput().draggedFromRack && room->boardGrid)
             room->boardGrid->DecrementLetterCount(index);
-        else if (room && room->boardGrid && g_DragGroup[0].owner == room->boardGrid && room->workGrid)
+        else if (room && room->boardGrid && GetBoardInput().dragGroup[0].owner == room->boardGrid &&
+                 room->workGrid)
             room->workGrid->DecrementLetterCount(index);
-        ReturnDragGroup(g_DragGroup);
-        g_bTileDragged = false;
-        g_bDraggedFromRack = false;
+        ReturnDraggedTiles();
+        ResetBoardInput(kBoardInputDrag);
     }
     RedrawBoardViewIfVisible();
-    if (g_hBoardWnd) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if (HWND board = GetBoardWindow()) PostMessageA(board, WM_LBUTTONUP, 0, 0);
     if (HWND foreground = GetForegroundWindow()) PostMessageA(foreground, WM_LBUTTONUP, 0, 0);
 }
 
@@ -685,10 +682,10 @@ int AskBlankLetter(TileCell* cell, HWND parent) {
     if (!cell) return 0;
     int letter = 0;
     for (;;) {
-        g_bBlankDialogOpen = true;
+        SetBlankDialogOpen(true);
         INT_PTR result = RunModalDialog(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kBlankDialogTemplate),
                                         parent, BlankLetterDialogProc, 0);
-        g_bBlankDialogOpen = false;
+        SetBlankDialogOpen(false);
         s_hBlankDialog = nullptr;
         letter = result >= 'A' && result <= 'Z' ? static_cast<int>(result) : 0;
         // A dialog that cannot be shown is not asked again and again.

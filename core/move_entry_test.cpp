@@ -429,12 +429,12 @@ TEST_F(GridEntryTest, AWordLaidFromTheRackIsReadFromTheBoardGrid) {
     EXPECT_EQ(RackText(), "cabxyzq");
     LayFromRack(7, 7, kAcross, "cab");
     EXPECT_EQ(RackText(), "___xyzq");
-    g_EntryCursor.typing = 1;
+    g_BoardInput.entry.typing = 1;
     ASSERT_TRUE(PlayPlacedWord(game));
     EXPECT_EQ(player->m_nMoveResult, kMoveResultWord);
     EXPECT_STREQ(player->m_CurrentMove.m_szWord, "cab");
     EXPECT_EQ(player->m_CurrentMove.m_nScore, 14);
-    EXPECT_EQ(g_EntryCursor.typing, 0) << "the entry cursor is reset";
+    EXPECT_EQ(g_BoardInput.entry.typing, 0) << "the entry cursor is reset";
     EXPECT_TRUE(services::g_Shown.empty());
     EXPECT_EQ(board->GetCells()[7 * 16 + 8].letter, 'a') << "the placement stays for the turn step to commit";
 }
@@ -752,14 +752,14 @@ TEST_F(GridEntryTest, StartExchangeNeedsEightTilesInTheBag) {
         EXPECT_EQ(StartExchange(game), c.opened) << c.tilesLeft;
         EXPECT_TRUE(BoardGridIsCommitted()) << "the placement is taken back first";
         EXPECT_EQ(RackText(), "cabxyzq");
-        EXPECT_EQ(g_bExchangeDialogOpen, c.opened);
+        EXPECT_EQ(g_BoardInput.exchangeDialogOpen, c.opened);
         if (c.opened) {
             EXPECT_TRUE(services::g_Shown.empty());
-            ASSERT_TRUE(IsWindow(g_hExchangeDialog));
+            ASSERT_TRUE(IsWindow(g_BoardInput.exchangeDialog));
             EXPECT_FALSE(StartExchange(game)) << "refused while the dialog is open";
-            DestroyWindow(g_hExchangeDialog);
-            g_hExchangeDialog = nullptr;
-            g_bExchangeDialogOpen = false;
+            DestroyWindow(g_BoardInput.exchangeDialog);
+            g_BoardInput.exchangeDialog = nullptr;
+            g_BoardInput.exchangeDialogOpen = false;
         } else {
             ASSERT_EQ(services::g_Shown.size(), 1u);
             EXPECT_EQ(services::g_Shown[0], kNoExchangeText);
@@ -790,13 +790,13 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         int boardBefore = board->GetLetterCount(c.boardDrop[0]);
         int workBefore = work->GetLetterCount(c.workDrop[0]);
         services::g_Calls.clear();
-        g_bTileDragged = true;
-        g_bDraggedFromRack = c.fromRack;
-        g_DragGroup[0] = TileCell{};
-        g_DragGroup[0].letter = c.letter;
-        g_DragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
-        g_bRackButtonArmed = true;
-        g_nArmedRackButton = 2;
+        g_BoardInput.tileDragged = true;
+        g_BoardInput.draggedFromRack = c.fromRack;
+        g_BoardInput.dragGroup[0] = TileCell{};
+        g_BoardInput.dragGroup[0].letter = c.letter;
+        g_BoardInput.dragGroup[0].owner = c.boardOwned ? board : c.fromRack ? rack : work;
+        g_BoardInput.rackButtonArmed = true;
+        g_BoardInput.armedRackButton = 2;
         // A modeless in-game menu over a network game is open.
         ASSERT_TRUE(RegisterProgramResources());
         ASSERT_TRUE(SklrStartup());
@@ -804,9 +804,9 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
         g_iNetMode = kNetworkLocal;
         int state = game->m_nState;
         game->m_nState = kGamePlaying;
-        g_bTileDragged = false;
+        g_BoardInput.tileDragged = false;
         ShowInGameMenu();
-        g_bTileDragged = true;
+        g_BoardInput.tileDragged = true;
         HWND menu = FindWindowExA(nullptr, nullptr, nullptr, "R\xE9seau Local");
         ASSERT_NE(menu, nullptr) << c.what;
         game->m_nState = state;
@@ -822,8 +822,8 @@ TEST_F(GridEntryTest, CancelTileDragLowersOneCounterOfTheGridTheTileWasOver) {
             << c.what
             << ": the armed button's release and the cancel each redraw the view at once, and "
                "so do the menu's end and its window's leaving";
-        EXPECT_FALSE(g_bTileDragged);
-        EXPECT_FALSE(g_bRackButtonArmed);
+        EXPECT_FALSE(g_BoardInput.tileDragged);
+        EXPECT_FALSE(g_BoardInput.rackButtonArmed);
         EXPECT_TRUE(BoardGridIsCommitted());
     }
     // Without a drag no counter moves and nothing is sent back.
@@ -867,10 +867,10 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
     HWND boardWindow = MakeRecordingWindow();
     ASSERT_TRUE(exchange && boardWindow);
     g_hBoardWnd = boardWindow;
-    g_hExchangeDialog = exchange;
+    g_BoardInput.exchangeDialog = exchange;
 
     s_Commands.clear();
-    g_bExchangeDialogOpen = true;
+    g_BoardInput.exchangeDialogOpen = true;
     CancelTileDrag();
     EXPECT_EQ(s_Commands, std::vector<UINT>{kExchangeCancelCommand});
     EXPECT_TRUE(TakePostedButtonUp(boardWindow));
@@ -889,17 +889,17 @@ TEST_F(GridEntryTest, CancelAndForfeitReachTheExchangeDialogAndTheBoardWindow) {
         s_Commands.clear();
         game->m_bTimed = c.timed;
         game->m_nTimingMode = c.timingMode;
-        g_bExchangeDialogOpen = true;
-        g_bTileDragged = c.dragging;
+        g_BoardInput.exchangeDialogOpen = true;
+        g_BoardInput.tileDragged = c.dragging;
         ForfeitTurn(game, 1);
         EXPECT_EQ(s_Commands.size(), c.cancelled ? 1u : 0u) << c.timed << c.timingMode;
         EXPECT_EQ(TakePostedButtonUp(boardWindow), c.dragging) << c.timed << c.timingMode;
         EXPECT_EQ(player->m_nMoveResult,
                   c.timed && c.timingMode == kTimingGameTime ? kMoveResultTimeOver : kMoveResultTurnLost);
     }
-    g_bTileDragged = false;
-    g_bExchangeDialogOpen = false;
-    g_hExchangeDialog = nullptr;
+    g_BoardInput.tileDragged = false;
+    g_BoardInput.exchangeDialogOpen = false;
+    g_BoardInput.exchangeDialog = nullptr;
     g_hBoardWnd = nullptr;
     DestroyWindow(exchange);
     DestroyWindow(boardWindow);
@@ -964,28 +964,28 @@ TEST_F(GridEntryTest, ShuffleDealsTheRackGridsTilesWithTheGapsLast) {
 TEST_F(GridEntryTest, EntryCursorLosesItsArrowButNeverATile) {
     TileCell* arrow = board->CellAt(PackCellPosition(3, 4));
     arrow->letter = kCellArrowDown;
-    g_EntryCursor = {};
-    g_EntryCursor.cursorCell = arrow;
-    g_EntryCursor.arrowActive = 1;
-    g_EntryCursor.direction = 2;
-    g_EntryCursor.typing = 1;
-    ResetEntryCursor(&g_EntryCursor);
+    g_BoardInput.entry = {};
+    g_BoardInput.entry.cursorCell = arrow;
+    g_BoardInput.entry.arrowActive = 1;
+    g_BoardInput.entry.direction = 2;
+    g_BoardInput.entry.typing = 1;
+    ResetEntryCursor(&g_BoardInput.entry);
     EXPECT_EQ(arrow->letter, kCellEmpty);
-    EXPECT_EQ(g_EntryCursor.cursorCell, nullptr);
-    EXPECT_EQ(g_EntryCursor.direction, 0);
-    EXPECT_EQ(g_EntryCursor.typing, 0);
-    EXPECT_EQ(g_EntryCursor.arrowActive, 1);
+    EXPECT_EQ(g_BoardInput.entry.cursorCell, nullptr);
+    EXPECT_EQ(g_BoardInput.entry.direction, 0);
+    EXPECT_EQ(g_BoardInput.entry.typing, 0);
+    EXPECT_EQ(g_BoardInput.entry.arrowActive, 1);
     // On a square that holds a tile the tile stays.
     LayFromRack(7, 7, kAcross, "c");
-    g_EntryCursor.cursorCell = board->CellAt(PackCellPosition(7, 7));
-    g_EntryCursor.arrowActive = 1;
-    ResetEntryCursor(&g_EntryCursor);
+    g_BoardInput.entry.cursorCell = board->CellAt(PackCellPosition(7, 7));
+    g_BoardInput.entry.arrowActive = 1;
+    ResetEntryCursor(&g_BoardInput.entry);
     EXPECT_EQ(board->CellAt(PackCellPosition(7, 7))->letter, 'c');
     // CrossAgrams keeps the arrow hidden.
     game->m_nGameType = kGameCrossAgrams;
-    g_EntryCursor.arrowActive = 0;
-    ResetEntryCursor(&g_EntryCursor);
-    EXPECT_EQ(g_EntryCursor.arrowActive, 0);
+    g_BoardInput.entry.arrowActive = 0;
+    ResetEntryCursor(&g_BoardInput.entry);
+    EXPECT_EQ(g_BoardInput.entry.arrowActive, 0);
 }
 
 TEST_F(GridEntryTest, TheRackOwnerByKindOfGame) {
@@ -1023,16 +1023,16 @@ TEST_F(GridEntryTest, TheRackOwnerByKindOfGame) {
 
 TEST_F(GridEntryTest, ForfeitAndPassPutTheBoardWindowStateBack) {
     LayFromRack(7, 7, kAcross, "cab");
-    g_bRackButtonArmed = true;
-    g_nArmedRackButton = 4;
-    g_EntryCursor.typing = 1;
+    g_BoardInput.rackButtonArmed = true;
+    g_BoardInput.armedRackButton = 4;
+    g_BoardInput.entry.typing = 1;
     services::g_nPresentedFrames = 0;
     ForfeitTurn(game, 1);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultTurnLost);
     EXPECT_TRUE(BoardGridIsCommitted());
     EXPECT_EQ(RackText(), "cabxyzq");
-    EXPECT_FALSE(g_bRackButtonArmed);
-    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_FALSE(g_BoardInput.rackButtonArmed);
+    EXPECT_EQ(g_BoardInput.entry.typing, 0);
     EXPECT_EQ(services::g_nPresentedFrames, 2 * services::kImmediateRedrawPresents)
         << "the armed button's release and the reset placement each redraw the view at once";
     // A player whose time is over keeps the rack grid as it was.
@@ -1045,12 +1045,12 @@ TEST_F(GridEntryTest, ForfeitAndPassPutTheBoardWindowStateBack) {
     player->m_bTimeOver = 0;
 
     ResetPlacement(game);
-    g_bRackButtonArmed = true;
-    g_EntryCursor.typing = 1;
+    g_BoardInput.rackButtonArmed = true;
+    g_BoardInput.entry.typing = 1;
     services::g_Answers.push_back(IDYES);
     ASSERT_TRUE(PassTurn(game));
-    EXPECT_FALSE(g_bRackButtonArmed);
-    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_FALSE(g_BoardInput.rackButtonArmed);
+    EXPECT_EQ(g_BoardInput.entry.typing, 0);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultPass);
     EXPECT_EQ(services::g_Shown.back(), kPassQuestionText);
 }
@@ -1088,7 +1088,7 @@ TEST_F(GridEntryTest, AnUnassignedBlankIsAskedAgainUntilALetterComes) {
         EXPECT_EQ((int)typed.size(), c.answers.back() < 0 ? 0 : c.asked) << c.what;
         EXPECT_EQ(cell.letter, c.after) << c.what;
         EXPECT_EQ(letter, c.after >= 'A' && c.after <= 'Z' && c.answers.back() > 0 ? c.after : 0) << c.what;
-        EXPECT_FALSE(g_bBlankDialogOpen) << c.what;
+        EXPECT_FALSE(g_BoardInput.blankDialogOpen) << c.what;
     }
 }
 

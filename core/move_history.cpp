@@ -28,12 +28,9 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/board_window.h"
-#include "view/clock_panel.h"
-#include "view/game_panels.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
+#include "view/view_services.h"
 #include <string>
 
 // The move played from a past position: the replay tree, the bag kept beside it (a tiles-left
@@ -440,7 +437,7 @@ void ReplayToMove(CGame* game, HistoryRecord* target, bool force) {
         SetUserComment(target->m_pComment);
     }
     // The typing cursor goes away with the position it was typed on.
-    ResetEntryCursor(&g_EntryCursor);
+    ResetBoardInput(kBoardInputEntry);
     ReloadBoardGrid(game);
     if (game->m_nGameType == kGameDuplicate)
         std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
@@ -707,7 +704,7 @@ bool RebuildBagForViewedPosition(CGame* game) {
     int viewed = MoveTreePosition(tree);
     bool whole = true;
     auto take = [&](char letter) {
-        if (letter == 0 || letter == '_') return;
+        if (letter == 0 || letter == kRackEmptyPlace) return;
         letter = RackTileFor(letter);
         if (!game->m_Bag.TakeOne(letter, game)) whole = false;
     };
@@ -808,7 +805,7 @@ void PlayOnFromViewedPosition(CGame* game, PlayOnKind kind) {
         s_nReplayedResult = kMoveResultPass;
     } else {
         done = StartExchange(game);
-        if (done && g_bExchangeDialogOpen) {
+        if (done && GetBoardInput().exchangeDialogOpen) {
             // The exchange is chosen in its dialog; a later frame finishes it.
             s_bExchangeStarted = true;
             return;
@@ -838,7 +835,7 @@ void ResumeFromPastPosition() {
     if (!game || game->m_nState != kGamePaused) return;
     if (game->m_nGameType == kGameClassic || game->m_nGameType == kGameDuplicate) UpdateMoveButtons(0);
     if (s_bExchangeStarted) {
-        if (g_bExchangeDialogOpen) return;
+        if (GetBoardInput().exchangeDialogOpen) return;
         s_bExchangeStarted = false;
         SetPendingCommand(nullptr);
         if (!g_bExchangeMarker) {

@@ -13,7 +13,6 @@
 #include "core/game_rules.h"
 #include "core/move_history.h"
 #include "core/room_grids.h"
-#include "core/save_commands.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "core/turn_duplicate.h"
@@ -28,9 +27,6 @@
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/board_window.h"
-#include "view/game_panels.h"
 #include "view/tile_grid.h"
 #include "view/view_services.h"
 
@@ -199,7 +195,7 @@ void RestoreCrossAgramsGrids() {
     }
     if (g_pCrossAgrams && room->boardGrid && room->boardGrid->Contains(g_pCrossAgrams->m_SavedCell.position) &&
         g_pCrossAgrams->m_SavedCell.letter != kCellEmpty)
-        g_EntryCursor.cursorCell = room->boardGrid->CellAt(g_pCrossAgrams->m_SavedCell.position);
+        SetBoardEntryCell(room->boardGrid->CellAt(g_pCrossAgrams->m_SavedCell.position));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void CopyRackText(char* rack, const char* from) {
 namespace {
 
 bool IsTile(char c) {
-    return c != '_' && c != 0;
+    return c != kRackEmptyPlace && c != 0;
 }
 
 int CountTiles(const char* rack) {
@@ -143,7 +143,7 @@ void CPlayer::ResetForNewGame() {
     ClearMoveWordAndScore(m_BestMove);
     // The buffers are zeroed first so that a rack of eight ("7 sur 8") still ends with a NUL.
     std::memset(m_Rack, 0, sizeof m_Rack);
-    std::memset(m_Rack, '_', 7);
+    std::memset(m_Rack, kRackEmptyPlace, 7);
 }
 
 // ---- Racks
@@ -157,10 +157,10 @@ void CPlayer::LoadPositionIntoEngine() {
 void CPlayer::SetRack(const char* text) {
     int size = RackPlaces();
     std::memset(m_Rack, 0, sizeof m_Rack);
-    std::memset(m_Rack, '_', static_cast<size_t>(size));
+    std::memset(m_Rack, kRackEmptyPlace, static_cast<size_t>(size));
     int n = 0;
     for (int i = 0; text && text[i] && n < size; ++i)
-        if (text[i] != '_') m_Rack[n++] = text[i];
+        if (text[i] != kRackEmptyPlace) m_Rack[n++] = text[i];
     m_nTiles = CountTiles(m_Rack);
 }
 
@@ -171,7 +171,7 @@ void CPlayer::RemoveFromRack(const char* letters) {
     for (int i = 0; letters && letters[i]; ++i) {
         for (int k = 0; k < size; ++k) {
             if (m_Rack[k] == letters[i]) {
-                m_Rack[k] = '_';
+                m_Rack[k] = kRackEmptyPlace;
                 --m_nTiles;
                 break;
             }
@@ -215,13 +215,13 @@ void CPlayer::ArrangeRack(int order) {
     for (int i = 0; i < size; ++i)
         if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
     if (n < 2) return;
-    std::memset(m_Rack, '_', static_cast<size_t>(size));
+    std::memset(m_Rack, kRackEmptyPlace, static_cast<size_t>(size));
     if (order == kArrangeRandom) {
         for (int i = 0; i < n; ++i) {
             int place;
             do {
                 place = LxRand() % n;
-            } while (m_Rack[place] != '_');
+            } while (m_Rack[place] != kRackEmptyPlace);
             m_Rack[place] = letters[i];
         }
     } else {
@@ -244,7 +244,7 @@ void CPlayer::ReturnRackToBag() {
     int n = 0;
     for (int i = 0; i < RackPlaces(); ++i)
         if (IsTile(m_Rack[i])) letters[n++] = m_Rack[i];
-    std::memset(m_Rack, '_', static_cast<size_t>(RackPlaces()));
+    std::memset(m_Rack, kRackEmptyPlace, static_cast<size_t>(RackPlaces()));
     m_nTiles = 0;
     if (game) game->m_Bag.ReturnTiles(letters, n, game);
 }
@@ -477,7 +477,7 @@ bool CPlayer::SetUpConundrumRack() {
     MoveRecord* move = nullptr;
     for (int draw = 0; draw < kConundrumDraws && !move; ++draw) {
         std::memset(m_Rack, 0, sizeof m_Rack);
-        std::memset(m_Rack, '_', 12);
+        std::memset(m_Rack, kRackEmptyPlace, 12);
         m_nTiles = 0;
         move = DrawPlayableRack();
     }
@@ -553,7 +553,7 @@ bool CPlayer::SetUpAnagramRack() {
         // drawn again, and after the last try the round gives up instead of waiting forever.
         for (int attempt = 0; attempt < kPuzzleRackTries && !word[0]; ++attempt) {
             std::memset(p->m_Rack, 0, sizeof p->m_Rack);
-            std::memset(p->m_Rack, '_', static_cast<size_t>(size));
+            std::memset(p->m_Rack, kRackEmptyPlace, static_cast<size_t>(size));
             p->m_nTiles = 0;
             game->FillRack(p->m_Rack, &p->m_nTiles);
             if (target == 11 || target == 12)
@@ -586,7 +586,7 @@ bool CPlayer::SetUpAnagramRack() {
         std::memcpy(letters, word, sizeof letters);
         std::sort(letters, letters + target);
         std::memset(p->m_Rack, 0, sizeof p->m_Rack);
-        std::memset(p->m_Rack, '_', static_cast<size_t>(size));
+        std::memset(p->m_Rack, kRackEmptyPlace, static_cast<size_t>(size));
         std::memcpy(p->m_Rack, letters, static_cast<size_t>(target));
     }
     game->m_Bag.m_Counts[0] = blanks;
@@ -598,7 +598,7 @@ bool CPlayer::SetUpAnagramRack() {
     for (int i = 1; i <= kMaxPlayerSlots; ++i) {
         CPlayer* p = game->m_pPlayers[i];
         if (!p) continue;
-        for (int k = target; k < size; ++k) p->m_Rack[k] = '_';
+        for (int k = target; k < size; ++k) p->m_Rack[k] = kRackEmptyPlace;
         p->ArrangeRack(kArrangeSorted);
         std::memset(p->m_Rack + target, 0, sizeof p->m_Rack - static_cast<size_t>(target));
         p->m_nTiles = CountTiles(p->m_Rack);

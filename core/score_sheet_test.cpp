@@ -1,8 +1,8 @@
 // The score sheet: its head, one line per move under the player who made it, one per round in
 // Duplicate, comments cut into pieces, a long game whole, and the sheet printed to a PDF file read
 // back with pdftotext.
-#include "testing/test_support.h"
 #include "core/score_sheet.h"
+#include "testing/test_support.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -49,10 +49,14 @@ protected:
         Add(MakeMove("", 0, 0, 0), {"abcdefg", "hijklmn"}); // the opening record
     }
     void TearDown() override {
+        FreePrintingLibrary();
+        m_Environment.Restore();
         ClockSetManual(FALSE);
         services::Reset();
         GameFixture::TearDown();
     }
+    // The time zone and the print server the tests set, given back however a test ends.
+    test_support::CSavedEnvironment m_Environment{{"TZ", "CUPS_SERVER"}};
     // A record with the racks the players had at its start and a comment.
     void Add(const MoveRecord& move, std::vector<const char*> racks, const char* comment = nullptr) {
         HistoryRecord r;
@@ -160,7 +164,6 @@ TEST_F(ScoreSheetTest, WithoutAPrinterTheSheetIsKeptAsAPdf) {
     Add(MakeMove("cab", 7, 7, kAcross, 14), {"abcdefg", "hijklmn"}, "Premier coup");
     EXPECT_TRUE(PrintScoreSheet());
     FreePrintingLibrary();
-    unsetenv("CUPS_SERVER");
     // The sheet is one of the files kept (an empty job readies the printer the first time).
     std::string text;
     int sheets = 0;
@@ -222,7 +225,6 @@ TEST_F(ScoreSheetTest, ThePrintedColumnsStandUnderTheirHeadings) {
     EXPECT_TRUE(PrintScoreSheet());
     std::string pdf = ZvprnLastFile();
     FreePrintingLibrary();
-    unsetenv("CUPS_SERVER");
     ASSERT_FALSE(pdf.empty()) << "the sheet kept as a PDF";
 
     // The page as a picture, to be looked at.

@@ -201,9 +201,9 @@ bool FitsWish(int code, int wish) {
 
 char TileBag::Draw(int wish, const CGame* game) {
     int left = m_nTilesLeft < kBagOrderSlots ? m_nTilesLeft : kBagOrderSlots;
-    if (left <= 0) return '_';
-    if (wish == 0 && !HasVowel()) return '_';
-    if (wish == 1 && !HasConsonant()) return '_';
+    if (left <= 0) return kRackEmptyPlace;
+    if (wish == 0 && !HasVowel()) return kRackEmptyPlace;
+    if (wish == 1 && !HasConsonant()) return kRackEmptyPlace;
     int slot = -1;
     for (int tries = 0; tries < kDrawTries && slot < 0; ++tries) {
         int s = LxRand() % left;
@@ -215,7 +215,7 @@ char TileBag::Draw(int wish, const CGame* game) {
         int code = m_Order[s];
         if (code >= 0 && code < kLetterCodes && m_Counts[code] > 0 && FitsWish(code, wish)) slot = s;
     }
-    if (slot < 0) return '_';
+    if (slot < 0) return kRackEmptyPlace;
     int code = m_Order[slot];
     if (!SkipsBagChanges(game)) {
         --m_Counts[code];
@@ -231,7 +231,7 @@ int TileBag::ReturnTiles(const char* letters, int count, const CGame* game) {
     int returned = 0;
     for (int i = 0; i < count && letters[i]; ++i) {
         char c = letters[i];
-        if (c == '_') continue;
+        if (c == kRackEmptyPlace) continue;
         int code = LetterCode(c);
         if (c == kBlankTile || IsBlankTile(c)) {
             if (IsJoker(game)) continue;

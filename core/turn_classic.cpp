@@ -26,13 +26,9 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/board_window.h"
-#include "view/clock_panel.h"
-#include "view/game_panels.h"
-#include "view/solve_panel.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
+#include "view/view_services.h"
 
 // The command a window stored for the next tick; set by SetPendingCommand, taken by the step.
 static GameCommand s_pfnPendingCommand = nullptr;
@@ -161,12 +157,12 @@ void FillMentorIfAlwaysShown(CGame* game) {
 }
 
 void PostWakeUp() {
-    if (g_bWakeUpWanted && g_hBoardWnd) PostMessage(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if (g_bWakeUpWanted && GetBoardWindow()) PostMessage(GetBoardWindow(), WM_LBUTTONUP, 0, 0);
 }
 
 void PutBackDraggedTiles() {
-    if (!g_bTileDragged && !g_pDragSource) return;
-    ReturnDragGroup(g_DragGroup);
+    if (!GetBoardInput().tileDragged && !GetBoardInput().dragSource) return;
+    ReturnDraggedTiles();
     ReleaseDraggedTiles();
 }
 
@@ -176,8 +172,9 @@ void DrawAndPresentBoardView() {
 }
 
 void CancelExchangeDialog() {
-    if (g_bExchangeDialogOpen && g_hExchangeDialog)
-        SendMessage(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
+    if (GetBoardInput().exchangeDialogOpen && GetBoardInput().exchangeDialog)
+        SendMessage(GetBoardInput().exchangeDialog, WM_COMMAND,
+                    MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
 }
 
 void OfferNextGame(CGame* game, bool standard) {
@@ -510,11 +507,11 @@ void UpdateMoveButtons(int buttonState) {
         for (int i = 0; i < kBoardSide * kBoardSide && !newTiles; ++i)
             newTiles = letters[i] && letters[i] != game->m_Board[i];
     }
-    g_bTilesPlaced = newTiles;
+    SetBoardTilesPlaced(newTiles, GetBoardInput().solvePositionValid != 0);
     if (!game || (GetCurrentRoom() == kRoomClass && game->m_nGameType == kGameExercises)) return;
     CPlayer* p = game->CurrentPlayer();
     CPlayer* first = game->m_pPlayers[1];
-    if ((game->IsHuman(p) && !g_bExchangeDialogOpen) ||
+    if ((game->IsHuman(p) && !GetBoardInput().exchangeDialogOpen) ||
         (first && first->m_bTimeOver && game->m_nTurnIndex == 0))
         SelectRackButtons(newTiles, buttonState);
     if (game->IsRemote(p) && game->m_nGameType == kGameClassic) ShowRemoteTurnButtons();
@@ -537,7 +534,7 @@ int StepSolvePosition(CGame* game) {
     }
     rackTiles = rackTiles || CountOpponentRackTiles() > 0;
     // New tiles on the board are a position still to be validated.
-    g_bSolvePositionValid = newTiles ? 0 : 1;
+    SetBoardTilesPlaced(GetBoardInput().tilesPlaced, !newTiles);
     HWND panel = GetPaneWindow(PANE_SOLVE_POSITION);
     if (panel) {
         EnableWindow(GetDlgItem(panel, kValidateControl), newTiles);

@@ -64,9 +64,6 @@ constexpr int kTextPlayerCaption = 2064; // "J %d"
 constexpr int kTextTimeOver = 3119;
 constexpr int kTextTimeOverRated = 3120;
 
-// The procedure of the end-of-game dialog 4049 (core/end_of_game.h).
-INT_PTR CALLBACK EndOfGameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
 CGame* CreateGameRecord();
 void DestroyGameRecord(CGame* game);
 void MakeCurrentGame(CGame* game);

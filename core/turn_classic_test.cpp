@@ -391,7 +391,7 @@ TEST_F(ClassicScreenTest, ALostTurnCancelsTheExchangeAndSaysWhy) {
     game->m_bTimed = 1;
     game->m_nTurnTime = 60000;
     game->m_pPlayers[1]->m_nClock = 100;
-    g_bExchangeDialogOpen = true;
+    g_BoardInput.exchangeDialogOpen = true;
     SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultInvalidWord; });
     StepClassicGame(game);
     ASSERT_EQ(services::g_Shown.size(), 1u);
@@ -446,7 +446,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         int gamesBefore = user->playRecords[0].games;
         if (c.scoresShown) services::g_Answers.push_back(IDOK);
         if (c.asked) services::g_Answers.push_back(c.answer);
-        g_bTileDragged = true;
+        g_BoardInput.tileDragged = true;
         sObject* dragged = new sObject(nullptr, nullptr);
         sAutoList::Remove(dragged);
         SetDragListEntry(dragged, 0);
@@ -476,7 +476,7 @@ TEST_F(ClassicScreenTest, TheEndOfTheGameByRoomAndKind) {
         // Back to the play room's mode buttons: no mode is chosen.
         EXPECT_EQ(game->m_nGameType, c.menus ? kGameTypeNone : kGameClassic) << c.what;
         EXPECT_EQ(user->playRecords[0].games - gamesBefore, c.games) << c.what << ": the user's statistics";
-        g_bTileDragged = false;
+        g_BoardInput.tileDragged = false;
         game->m_bScoresSettled = 0;
     }
 }
@@ -549,16 +549,16 @@ TEST_F(ClassicScreenTest, MoveButtonsByThePlayerToMoveAndTheBoardGrid) {
         game->m_nGameType = c.type;
         game->m_pPlayers[2]->m_nKind = c.kind2;
         game->m_pPlayers[1]->m_bTimeOver = c.firstTimeOver;
-        g_bExchangeDialogOpen = c.exchangeOpen;
+        g_BoardInput.exchangeDialogOpen = c.exchangeOpen;
         RoomContext* room = Room();
         ReloadBoardGrid(game);
         if (c.placed) room->boardGrid->SetCell('z', 7 * 16 + 7);
         SetRackButtonState(kRackButtonsNone);
         UpdateMoveButtons(3);
-        EXPECT_EQ(g_bTilesPlaced, c.placed) << c.what;
+        EXPECT_EQ(g_BoardInput.tilesPlaced, c.placed) << c.what;
         EXPECT_EQ(GetRackButtonState(), c.expected) << c.what;
     }
-    g_bExchangeDialogOpen = false;
+    g_BoardInput.exchangeDialogOpen = false;
 }
 
 TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
@@ -590,7 +590,8 @@ TEST_F(ClassicScreenTest, SolvePositionButtonsFollowTheGrids) {
         opponent->FillRow(0, std::string("abcdefg").substr(0, c.opponentTiles).c_str(), c.opponentTiles);
         EXPECT_EQ(StepSolvePosition(game), 1);
         EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kValidateControl), c.validate) << c.what;
-        EXPECT_EQ(g_bSolvePositionValid, c.newTile ? 0 : 1) << c.what << ": a new tile is a position to validate";
+        EXPECT_EQ(g_BoardInput.solvePositionValid, c.newTile ? 0 : 1)
+            << c.what << ": a new tile is a position to validate";
         EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewBoardControl), c.newBoard) << c.what;
         EXPECT_EQ(windows->Enabled(PANE_SOLVE_POSITION, kNewRacksControl), c.newRacks) << c.what;
     }

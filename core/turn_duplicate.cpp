@@ -26,9 +26,7 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_window.h"
-#include "view/clock_panel.h"
-#include "view/game_panels.h"
+#include "view/view_services.h"
 
 int32_t g_nBestPlayer = -1;
 uint8_t g_DuplicateBoard[16 * 16];
@@ -365,10 +363,7 @@ void CountRoundPasses(CGame* game) {
     if (!game) return;
     bool network = IsNetworkGame();
     if (network) {
-        if (g_bRackButtonArmed) {
-            UnhighlightRackButton(g_nArmedRackButton);
-            g_bRackButtonArmed = false;
-        }
+        ResetBoardInput(kBoardInputRackButton);
         PostWakeUp();
     }
     for (int i = 1; i <= kMaxPlayerSlots; ++i) {

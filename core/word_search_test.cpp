@@ -13,9 +13,9 @@
 
 #include "core/engine.h"
 #include "core/engine_test_support.h"
-#include "core/move_oracle_test_support.h"
 #include "core/found_words.h"
 #include "core/game_rules.h"
+#include "core/move_oracle_test_support.h"
 #include "core/word_graph.h"
 #include "testing/service_doubles.h"
 

@@ -56,17 +56,27 @@ TEST(ModuleQueue, EffectiveTypesPeekAndTake) {
     EXPECT_EQ(queue.TakeByType(LOGIN), nullptr);
 }
 
-TEST(LapClock, CountsWholeMillisecondsOfTheOneClock) {
+// Tests that drive the clock give it back to the wall when they end, however they end.
+class DrivenClockTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ClockSetWaitGrace(20);
+        ClockSetManual(FALSE);
+    }
+};
+class LapClock : public DrivenClockTest {};
+class ServiceClientRouting : public DrivenClockTest {};
+
+TEST_F(LapClock, CountsWholeMillisecondsOfTheOneClock) {
     ClockSetManual(TRUE);
     ElapsedMs();
     ClockAdvance(7);
     EXPECT_EQ(ElapsedMs(), 7u);
     EXPECT_EQ(ElapsedMs(), 0u); // each lap restarts the clock
-    ClockSetManual(FALSE);
 }
 
 // Routing of injected router messages, by effective type and by the module flags.
-TEST(ServiceClientRouting, RouterMessagesGoToTheirModules) {
+TEST_F(ServiceClientRouting, RouterMessagesGoToTheirModules) {
     CServiceClient client;
     struct Case {
         const char* name;
@@ -94,7 +104,7 @@ TEST(ServiceClientRouting, RouterMessagesGoToTheirModules) {
 
 // A pump hands each queued message to its module; a type without a handler is removed, so it
 // cannot block the queue; a pump always handles one message, even on a budget of 0.
-TEST(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
+TEST_F(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
     ClockSetManual(TRUE);
     LoopbackListener listener;
     CServiceClient client;
@@ -164,7 +174,6 @@ TEST(ServiceClientRouting, PumpsDropWhatNoModuleHandles) {
     EXPECT_EQ(lost, 1);
     EXPECT_FALSE(client.FriendsPump(0, 0));
     EXPECT_EQ(lost, 1);
-    ClockSetManual(FALSE);
 }
 
 // ---- connection lists

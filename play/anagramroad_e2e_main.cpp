@@ -14,6 +14,7 @@
 #include "core/engine_test_support.h"
 #include "core/letter_sets.h"
 #include "core/score_rules.h"
+#include "core/tile_codes.h"
 #include "shell/pane_registry.h"
 #include "view/game_panels.h"
 #include "view/road_test_support.h"
@@ -96,7 +97,7 @@ void PlayAnagram(CGame* game, CPlayer* p, const std::string& step) {
     AnswerTurnBoxes(game, p, step);
     ASSERT_TRUE(TurnOf(game, p)) << p->m_szName;
     std::string rack = RackLetters();
-    rack.erase(std::remove(rack.begin(), rack.end(), '_'), rack.end());
+    rack.erase(std::remove(rack.begin(), rack.end(), kRackEmptyPlace), rack.end());
     ASSERT_EQ(static_cast<int>(rack.size()), game->m_nAnagramLength) << "the rack holds the round's letters";
     std::vector<std::string> answers = OracleAnagrams(game->m_nLanguage, rack);
     ASSERT_FALSE(answers.empty()) << "the letters " << rack << " make a word";

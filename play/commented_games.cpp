@@ -10,13 +10,11 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/move_history.h"
-#include "core/move_list_panel.h"
 #include "core/move_tree.h"
 #include "core/text_data_parser.h"
 #include "core/word_graph.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
-#include "play/panel_frame.h"
 #include "players/user_record.h"
 #include "shell/archives.h"
 #include "shell/message_box.h"
@@ -26,6 +24,8 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/move_list_panel.h"
+#include "view/panel_frame.h"
 #include "view/tile_grid.h"
 
 // ---- Sections
@@ -246,7 +246,7 @@ static bool HandleViewerFrame(HWND window, int slot, int control, UINT message, 
         MoveWindow(GetDlgItem(window, control), kFrameMargin, kFrameMargin, client.right - kFrameMargin,
                    client.bottom - kFrameMargin, TRUE);
     }
-    return HandlePanelFrameMessage(window, slot, message, wParam, lParam);
+    return HandlePanelFrame(window, slot, message, wParam, lParam, false);
 }
 
 static void FillGameList(HWND list, int kind) {
@@ -383,7 +383,7 @@ INT_PTR CALLBACK TotalScorePanelProc(HWND panel, UINT message, WPARAM wParam, LP
         PaneCommand(PANE_UNREGISTER, PANE_BEST_MOVE_INFO, 0);
         return FALSE;
     default:
-        return HandlePanelFrameMessage(panel, PANE_BEST_MOVE_INFO, message, wParam, lParam) ? TRUE : FALSE;
+        return HandlePanelFrame(panel, PANE_BEST_MOVE_INFO, message, wParam, lParam, false) ? TRUE : FALSE;
     }
 }
 

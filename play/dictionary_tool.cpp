@@ -11,14 +11,15 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/commctrl.h"
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/sync.h"
-#include "play/panel_frame.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
+#include "view/panel_frame.h"
 
 // The worker's end, posted to the panel: the results are shown on the user-interface thread.
 constexpr UINT kSearchDoneMessage = WM_APP + 0x61;
@@ -420,7 +421,7 @@ void SetDictionaryRack(const char* rack) {
     if (!dialog || !rack) return;
     char text[kRackBufferSize] = "";
     int n = 0;
-    for (; rack[n] && rack[n] != '_' && n < kRackBufferSize - 1; ++n)
+    for (; rack[n] && rack[n] != kRackEmptyPlace && n < kRackBufferSize - 1; ++n)
         text[n] = rack[n] == '`' ? '?' : rack[n];
     text[n] = 0;
     SetSearchText(dialog, text);
@@ -468,7 +469,7 @@ static bool HumanToMove() {
 INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        OpenToolPanel(dialog, PANE_DICTIONARY);
+        OpenPanelFrame(dialog, PANE_DICTIONARY);
         if (HWND edit = SearchEdit(dialog)) {
             LONG_PTR previous =
                 SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LetterFilterProc));
@@ -494,13 +495,13 @@ INT_PTR CALLBACK DictionaryDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     case WM_SIZE:
         // The search box has the keyboard while the panel is open.
         SetFocus(IsPanelRolledUp(dialog) ? dialog : SearchEdit(dialog));
-        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
+        HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false);
         return 0;
     case WM_WINDOWPOSCHANGED:
     case SKLR_MSG_ROLLUP_CHANGED:
-        HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam);
+        HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false);
         return 0;
-    case WM_CLOSE: HandlePanelFrameMessage(dialog, PANE_DICTIONARY, message, wParam, lParam); return TRUE;
+    case WM_CLOSE: HandlePanelFrame(dialog, PANE_DICTIONARY, message, wParam, lParam, false); return TRUE;
     case kSearchDoneMessage:
         if (!s_Job.thread) return 0;
         StopDictionarySearch();

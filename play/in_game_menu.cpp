@@ -5,34 +5,33 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/crossagrams.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_entry.h"
+#include "core/open_game.h"
+#include "netplay/network_front.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/class_room.h"
+#include "play/commented_games.h"
 #include "play/in_game_tools.h"
+#include "play/options_dialog.h"
+#include "players/profiles.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
+#include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/game_panels.h"
 #include "view/game_screen.h"
+#include "view/move_list_panel.h"
 #include "view/room_buttons.h"
 #include "view/rooms.h"
-#include "core/crossagrams.h"
-#include "core/move_entry.h"
-#include "core/move_list_panel.h"
-#include "core/open_game.h"
-#include "netplay/network_front.h"
-#include "play/commented_games.h"
-#include "play/options_dialog.h"
-#include "players/profiles.h"
-#include "shell/modal_dialog.h"
-#include "view/board_scene.h"
-#include "view/game_panels.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -298,7 +297,7 @@ static void BackToRoomMenu(HWND menu, CGame* game) {
         } else if (marker == kClassMarkerSolve && context) {
             for (CTileGrid3D* grid : {context->boardGrid, context->rackGrid, context->workGrid})
                 if (grid) grid->Clear();
-            ResetEntryCursor(&g_EntryCursor);
+            ResetEntryCursor(&g_BoardInput.entry);
             ReleaseSceneObjects();
             if (CTileImageSet* set = GetTileImageSet()) set->Release();
             HideAllPanes(TRUE);
@@ -388,7 +387,7 @@ INT_PTR CALLBACK InGameMenuModelessProc(HWND menu, UINT message, WPARAM wParam, 
         ShowWindow(menu, SW_SHOW);
         return TRUE;
     case WM_DESTROY:
-        g_bFocusReturnRequest = true;
+        g_BoardInput.focusReturnRequest = true;
         s_hModelessMenu = nullptr;
         return FALSE;
     default: return InGameMenuProc(menu, message, wParam, lParam);
@@ -399,7 +398,7 @@ INT_PTR CALLBACK InGameMenuModelessProc(HWND menu, UINT message, WPARAM wParam, 
 
 // Whether the room and the game let a menu open now.
 static bool MenuMayOpen(const InGameMenuContext& c, CGame* game) {
-    if (g_bTileDragged || g_bExchangeDialogOpen) return false;
+    if (g_BoardInput.tileDragged || g_BoardInput.exchangeDialogOpen) return false;
     if (IsChampionshipAutoPlaying()) return false;
     if (c.room == kRoomNetwork) return c.networkGamePlaying || c.networkMode == kNetworkOnline;
     if (!game) return false;
@@ -446,5 +445,5 @@ void ShowInGameMenu() {
     }
     RunModalDialog(instance, MAKEINTRESOURCEA(kInGameMenuDialog), GetPaneWindow(PANE_MAIN_WINDOW),
                    InGameMenuProc, reinterpret_cast<LPARAM>(game));
-    g_bFocusReturnRequest = true;
+    g_BoardInput.focusReturnRequest = true;
 }

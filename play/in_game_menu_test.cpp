@@ -184,10 +184,10 @@ TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
     play_services::g_bChampionshipAuto = false;
     championship->state = nullptr;
     services::FreeRoomGrids();
-    g_bExchangeDialogOpen = true;
+    g_BoardInput.exchangeDialogOpen = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
-    g_bExchangeDialogOpen = false;
+    g_BoardInput.exchangeDialogOpen = false;
     services::SetCurrentRoom(kRoomLobby);
     ShowInGameMenu();
     EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, ""), nullptr) << "no menu in the lobby";

@@ -9,15 +9,16 @@
 #include "core/game_registry.h"
 #include "core/look_ahead.h"
 #include "core/move_text.h"
+#include "core/tile_codes.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
-#include "play/panel_frame.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
+#include "view/panel_frame.h"
 #include "view/tile_grid.h"
 
 constexpr LPARAM kNoWordItemData = -5;
@@ -69,7 +70,7 @@ static void TakeRackFromGrid(CGame* game, CPlayer* player, SavedSettings& saved)
     int n = 0;
     for (int c = 0; c < room->rackGrid->Columns() && n < kRackBufferSize - 1; ++c) {
         uint8_t letter = room->rackGrid->CellAt(PackCellPosition(0, c))->letter;
-        rack[n++] = letter && letter != '_' ? static_cast<char>(letter) : '_';
+        rack[n++] = letter && letter != kRackEmptyPlace ? static_cast<char>(letter) : kRackEmptyPlace;
     }
     rack[n] = 0;
     player->SetRack(rack);
@@ -163,7 +164,7 @@ static void FormatExchangeLine(const char* advice) {
     char letters[kAdviceLineSize] = "";
     size_t n = 0;
     for (const char* p = advice; p && *p && n + 3 < sizeof letters; ++p) {
-        if (*p == '_') continue;
+        if (*p == kRackEmptyPlace) continue;
         if (n > 0) letters[n++] = '-';
         letters[n++] = *p;
     }
@@ -362,10 +363,10 @@ static void OnCommand(HWND panel, int id, int code) {
 }
 
 INT_PTR CALLBACK MentorPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_MENTOR, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_MENTOR, message, wParam, lParam, false)) return 0;
     switch (message) {
     case WM_INITDIALOG:
-        OpenToolPanel(panel, PANE_MENTOR);
+        OpenPanelFrame(panel, PANE_MENTOR);
         EnableWindow(GetDlgItem(panel, kMentorMoveButton), FALSE);
         EnableWindow(GetDlgItem(panel, kMentorAlwaysShowControl), TRUE);
         return 0;

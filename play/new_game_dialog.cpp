@@ -10,7 +10,6 @@
 
 #include "core/game.h"
 #include "core/game_rules.h"
-#include "core/move_list_panel.h"
 #include "core/player.h"
 #include "platform/skinlor/skinlor.h"
 #include "platform/win32/commctrl.h"
@@ -26,6 +25,7 @@
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
 #include "view/game_panels.h"
+#include "view/move_list_panel.h"
 
 bool g_bRandomPlayOrder = false;
 

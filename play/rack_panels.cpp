@@ -8,10 +8,10 @@
 #include "core/move_entry.h"
 #include "core/player.h"
 #include "core/room_grids.h"
+#include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "platform/skinlor/skinlor.h"
 #include "play/in_game_tools.h"
-#include "play/panel_frame.h"
 #include "play/tool_panels.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -21,6 +21,7 @@
 #include "shell/window_helpers.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
+#include "view/panel_frame.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
@@ -66,15 +67,15 @@ static void OpenExchange(HWND dialog) {
     if (CTileImageSet* shared = GetTileImageSet())
         s_pExchangeImages->Load(&shared->m_Descriptor, s_pExchangeGrid->GetAnimContext());
     s_pExchangeGrid->SetImageSet(s_pExchangeImages);
-    g_pExchangeGrid = s_pExchangeGrid;
-    g_bExchangeDialogOpen = true;
+    g_BoardInput.exchangeGrid = s_pExchangeGrid;
+    g_BoardInput.exchangeDialogOpen = true;
     EnableMainWindowInput(FALSE);
     CenterWindow(dialog, GetPaneWindow(PANE_MAIN_WINDOW));
 }
 
 static void CloseExchange() {
-    g_bExchangeDialogOpen = false;
-    g_pExchangeGrid = nullptr;
+    g_BoardInput.exchangeDialogOpen = false;
+    g_BoardInput.exchangeGrid = nullptr;
     if (s_pExchangeImages) s_pExchangeImages->Release();
     delete s_pExchangeImages;
     s_pExchangeImages = nullptr;
@@ -198,7 +199,7 @@ INT_PTR CALLBACK ExchangeDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         return 0;
     }
     case WM_DESTROY:
-        if (g_hExchangeDialog == dialog) g_hExchangeDialog = nullptr;
+        if (g_BoardInput.exchangeDialog == dialog) g_BoardInput.exchangeDialog = nullptr;
         CloseExchange();
         return 0;
     default: return 0;
@@ -247,7 +248,7 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
         game->m_Bag.ReturnTiles(letter, 1, game);
         grid->ReturnCell(cell);
         char rack[kRackBufferSize];
-        memset(rack, '_', kRackBufferSize - 1);
+        memset(rack, kRackEmptyPlace, kRackBufferSize - 1);
         rack[kRackBufferSize - 1] = 0;
         TileCell* cells = grid->GetCells();
         int n = 0;
@@ -274,9 +275,9 @@ static void ReturnOpponentTile(CGame* game, int x, int y) {
 }
 
 INT_PTR CALLBACK OpponentRackPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_OPPONENT_RACK, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_OPPONENT_RACK, message, wParam, lParam, false)) return 0;
     switch (message) {
-    case WM_INITDIALOG: OpenToolPanel(panel, PANE_OPPONENT_RACK); return 0;
+    case WM_INITDIALOG: OpenPanelFrame(panel, PANE_OPPONENT_RACK); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);
@@ -305,9 +306,9 @@ constexpr int kRacksNameY = 15;
 constexpr int kRacksRowPitch = 30;
 
 INT_PTR CALLBACK RacksPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePanelFrameMessage(panel, PANE_PLAYERS_RACKS, message, wParam, lParam)) return 0;
+    if (HandlePanelFrame(panel, PANE_PLAYERS_RACKS, message, wParam, lParam, false)) return 0;
     switch (message) {
-    case WM_INITDIALOG: OpenToolPanel(panel, PANE_PLAYERS_RACKS); return 0;
+    case WM_INITDIALOG: OpenPanelFrame(panel, PANE_PLAYERS_RACKS); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(panel, &ps);

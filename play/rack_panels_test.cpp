@@ -82,7 +82,7 @@ protected:
         g_hBoardWnd = board;
     }
     void TearDown() override {
-        if (g_hExchangeDialog) DestroyWindow(g_hExchangeDialog);
+        if (g_BoardInput.exchangeDialog) DestroyWindow(g_BoardInput.exchangeDialog);
         g_hBoardWnd = nullptr;
         if (board) DestroyWindow(board);
         if (main) DestroyWindow(main);
@@ -99,7 +99,7 @@ protected:
     }
     HWND Open() {
         EXPECT_TRUE(StartExchange(game));
-        HWND dialog = g_hExchangeDialog;
+        HWND dialog = g_BoardInput.exchangeDialog;
         EXPECT_NE(dialog, nullptr);
         EXPECT_NE(GetExchangeGrid(), nullptr);
         return dialog;
@@ -131,8 +131,8 @@ protected:
 
 TEST_F(ExchangeDialog, AllPutsTheRackInTheBagOnceInRackOrder) {
     HWND dialog = Open();
-    EXPECT_TRUE(g_bExchangeDialogOpen);
-    EXPECT_EQ(g_pExchangeGrid, GetExchangeGrid()) << "the board window routes rack tiles there";
+    EXPECT_TRUE(g_BoardInput.exchangeDialogOpen);
+    EXPECT_EQ(g_BoardInput.exchangeGrid, GetExchangeGrid()) << "the board window routes rack tiles there";
     EXPECT_EQ(GetExchangeGrid()->Columns(), 7);
     Click(dialog, kExchangeAllButton);
     EXPECT_EQ(Letters(GetExchangeGrid()), "abcdefg");
@@ -170,8 +170,8 @@ TEST_F(ExchangeDialog, ThreeTilesExchangedPassTheTurn) {
     ASSERT_EQ(services::g_Shown.size(), 1u);
     EXPECT_EQ(services::g_Shown[0], Text(kTextConfirmExchange));
     EXPECT_FALSE(IsWindow(dialog));
-    EXPECT_FALSE(g_bExchangeDialogOpen);
-    EXPECT_EQ(g_pExchangeGrid, nullptr);
+    EXPECT_FALSE(g_BoardInput.exchangeDialogOpen);
+    EXPECT_EQ(g_BoardInput.exchangeGrid, nullptr);
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, bag) << "three out, three in";
     std::string kept = Sorted(player->m_Rack);
     EXPECT_EQ(kept.size(), 7u);
@@ -224,7 +224,7 @@ TEST_F(ExchangeDialog, EachRefusalSaysItsOwnReason) {
         }
         EXPECT_EQ(Letters(rack), "abcdefg") << c.what << ": the rack is whole again";
         EXPECT_STREQ(player->m_Rack, "abcdefg") << c.what;
-        EXPECT_FALSE(g_bExchangeDialogOpen) << c.what;
+        EXPECT_FALSE(g_BoardInput.exchangeDialogOpen) << c.what;
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(ExchangeDialog, CancelPutsTheTilesBackAndGivesTheInputBack) {
     EXPECT_EQ(services::CountSounds("SBouFer1.wav"), 1);
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(Letters(rack), "abcdefg");
-    EXPECT_FALSE(g_bExchangeDialogOpen);
+    EXPECT_FALSE(g_BoardInput.exchangeDialogOpen);
     EXPECT_EQ(GetExchangeGrid(), nullptr);
     EXPECT_EQ(player->m_nMoveResult, kMoveResultNone);
 }

@@ -20,6 +20,7 @@
 
 #include "core/move_oracle_test_support.h"
 #include "core/move_text.h"
+#include "core/tile_codes.h"
 #include "core/word_graph.h"
 #include "platform/win32/commctrl.h"
 #include "play/dictionary_tool.h"
@@ -148,7 +149,7 @@ std::vector<Top> OracleTops(CGame* game) {
         for (int c = 0; c < 15; ++c) p.board[r][c] = game->m_Board[r * kBoardSide + c];
     const char* rack = Human(game)->m_Rack;
     for (const char* q = rack; *q && q - rack < 7; ++q)
-        if (*q != '_') ++p.rack[*q == '`' ? 0 : *q & 0x1F];
+        if (*q != kRackEmptyPlace) ++p.rack[*q == '`' ? 0 : *q & 0x1F];
     std::multiset<std::string> moves;
     {
         OracleScope scope;
@@ -403,7 +404,7 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     ASSERT_TRUE(IsWindowVisible(dictionary)) << "the options showed the dictionary";
     UnrollPanelAt(dictionary, 4, 46);
     std::string rack = Human(game)->m_Rack;
-    rack.erase(std::remove(rack.begin(), rack.end(), '_'), rack.end());
+    rack.erase(std::remove(rack.begin(), rack.end(), kRackEmptyPlace), rack.end());
     ClickWindow(GetDlgItem(dictionary, kDictAnagramButton));
     ASSERT_TRUE(WaitUntil([&] { return !IsDictionarySearchRunning() && !TextOf(GetDlgItem(dictionary, kDictCountLine)).empty(); }));
     Settle();
@@ -448,7 +449,8 @@ TEST_F(ToolsRoadTest, AGameSetUpAgainstAPersonalityAndItsToolsFromTheMenuToTheDi
     std::string given;
     for (int i = 0; i < 3; ++i) {
         std::string shown = RackLetters();
-        size_t column = shown.find_last_not_of('_'); // the tiles on the left lie under the dictionary
+        size_t column =
+            shown.find_last_not_of(kRackEmptyPlace); // the tiles on the left lie under the dictionary
         ASSERT_NE(column, std::string::npos);
         given += shown[column];
         ClickAt(ScreenOfCell(rackGrid, 0, static_cast<int>(column)));

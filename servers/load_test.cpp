@@ -6,12 +6,24 @@
 
 namespace {
 
-TEST(ServerLoad, FiveHundredClientsInTenProcesses) {
-    rlimit limit;
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    rlimit saved = limit;
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
+// The run raises the descriptor limit to its hard limit; the old one comes back however it ends.
+class ServerLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &m_Saved), 0);
+        m_bSaved = true;
+        rlimit limit = m_Saved;
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    void TearDown() override {
+        if (m_bSaved) setrlimit(RLIMIT_NOFILE, &m_Saved);
+    }
+    rlimit m_Saved = {};
+    bool m_bSaved = false;
+};
+
+TEST_F(ServerLoad, FiveHundredClientsInTenProcesses) {
 
     ServerProcess servers;
     ASSERT_TRUE(servers.Start());
@@ -28,7 +40,6 @@ TEST(ServerLoad, FiveHundredClientsInTenProcesses) {
                   "ok " + std::to_string(kClientsEach) + " " + std::to_string(kClientsEach * kRequestsEach));
         EXPECT_EQ(WaitProgram(child), 0);
     }
-    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 } // namespace

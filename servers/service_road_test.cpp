@@ -201,7 +201,18 @@ TEST_F(ServiceRoad, LoginsWithoutACredentialNeedALiveSession) {
 
 // The servers keep quiet connections alive and drop clients that say nothing for too long
 // (both spans short here); the client's own clock stands still meanwhile.
-TEST(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
+// Tests that drive the clock give it back to the wall when they end, however they end.
+class DrivenClockTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ClockSetWaitGrace(20);
+        ClockSetManual(FALSE);
+    }
+};
+class ServerTimers : public DrivenClockTest {};
+class ServerProcesses : public DrivenClockTest {};
+
+TEST_F(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
     ClockSetManual(TRUE);
     ClockSetWaitGrace(5000);
     ServerProcess servers;
@@ -221,13 +232,11 @@ TEST(ServerTimers, KeepAliveFromTheServerAndSilentClientsDropped) {
     EXPECT_GE(keepAlives, 2);
     EXPECT_FALSE(alive);
     EXPECT_EQ(router.Element()->Stream()->m_error, kSockErrorClosed);
-    ClockSetWaitGrace(20);
-    ClockSetManual(FALSE);
 }
 
 // A lobby server in a process of its own: the router watches it and tells its lobby clients when
 // it goes (19); the lobby server takes the logins of the router's sessions through the shared store.
-TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
+TEST_F(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
     ClockSetManual(TRUE);
     ClockSetWaitGrace(5000);
     std::string database = TempPath("shared.db");
@@ -283,8 +292,6 @@ TEST(ServerProcesses, ALobbyServerApartIsWatchedByTheRouter) {
     }
     ::kill(router.pid, SIGKILL);
     WaitProgram(router);
-    ClockSetWaitGrace(20);
-    ClockSetManual(FALSE);
 }
 
 } // namespace

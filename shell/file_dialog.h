@@ -8,6 +8,10 @@
 #include "platform/win32/windows.h"
 #include "shell/file_names.h"
 
+// The file dialog's kinds of game file: saved games (".LXB") and tournaments (".LXT").
+constexpr int kGameFileDialogType = 2;
+constexpr int kTournamentFileDialogType = 5;
+
 #define FILE_DIALOG_OPEN_TEMPLATE "CommFileOpenDlg95"
 #define FILE_DIALOG_SAVE_TEMPLATE "CommFileSaveDlg95"
 #define NEW_FOLDER_TEMPLATE "NewDirDlg"

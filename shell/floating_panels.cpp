@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/crossagrams_mode.h"
-#include "core/move_list_panel.h"
 #include "play/dictionary_tool.h"
 #include "play/mentor.h"
 #include "play/rack_panels.h"
@@ -16,6 +15,7 @@
 #include "view/clock_panel.h"
 #include "view/crossagrams_setup.h"
 #include "view/game_panels.h"
+#include "view/move_list_panel.h"
 #include "view/solve_panel.h"
 
 static CCrossAgrams* s_pCrossAgrams = nullptr;

@@ -158,11 +158,11 @@ static void HandleMessage(MSG* message) {
 
 static void RepairBoardFocus() {
     if (g_hBoardWnd != nullptr && GetFocus() != g_hBoardWnd && IsWindowVisible(g_hBoardWnd) &&
-        g_EntryCursor.arrowActive && !g_bFocusReturnRequest)
-        ResetEntryCursor(&g_EntryCursor);
-    if (g_bFocusReturnRequest && g_hBoardWnd != nullptr) {
+        g_BoardInput.entry.arrowActive && !g_BoardInput.focusReturnRequest)
+        ResetEntryCursor(&g_BoardInput.entry);
+    if (g_BoardInput.focusReturnRequest && g_hBoardWnd != nullptr) {
         SetFocus(g_hBoardWnd);
-        g_bFocusReturnRequest = false;
+        g_BoardInput.focusReturnRequest = false;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/game.h"
 #include "core/game_registry.h"
-#include "core/move_list_panel.h"
 #include "core/turn_classic.h"
 #include "netplay/network_front.h"
 #include "platform/gravik/gravik.h"
@@ -36,6 +35,7 @@
 #include "view/board_scene.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
+#include "view/move_list_panel.h"
 #include "view/room_buttons.h"
 #include "view/tile_grid.h"
 
@@ -287,12 +287,12 @@ static void OnActivateApp(HWND window, BOOL active) {
     bool splash = IsSplashUp();
     UINT flags = splash ? SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
                         : SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
-    if (g_bRackButtonArmed) {
-        UnhighlightRackButton(g_nArmedRackButton);
-        g_bRackButtonArmed = false;
-        g_nArmedRackButton = -1;
+    if (g_BoardInput.rackButtonArmed) {
+        UnhighlightRackButton(g_BoardInput.armedRackButton);
+        g_BoardInput.rackButtonArmed = false;
+        g_BoardInput.armedRackButton = -1;
     }
-    if (g_bTileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    if (g_BoardInput.tileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
     if (active) {
         SetAppActive(TRUE);
         RECT desk;

@@ -101,10 +101,13 @@ protected:
     void TearDown() override {
         FreePrintingLibrary();
         StopCups();
-        unsetenv("CUPS_SERVER");
+        m_Environment.Restore();
         ClockSetManual(FALSE);
         fs::remove_all(m_dir);
     }
+    // The print server, the home folder and the time zone the tests set, given back however a
+    // test ends.
+    test_support::CSavedEnvironment m_Environment{{"CUPS_SERVER", "HOME", "TZ"}};
     // The one PDF the fallback folder holds.
     fs::path Kept() {
         std::vector<fs::path> files;
@@ -225,8 +228,6 @@ TEST_F(PrintingTest, ACertificateCarriesTheDateMonthFirstOnItsBackground) {
     ASSERT_GT(page.w, 0);
     EXPECT_LT(page.At(page.w / 2, 16), 200);
     EXPECT_GT(page.At(page.w / 2, 5), 240);
-    unsetenv("TZ");
-    tzset();
 }
 
 TEST_F(PrintingTest, WithoutTheLibraryNothingIsPrinted) {

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "core/move_list_panel.h"
 #include "netplay/network_front.h"
 #include "play/in_game_tools.h"
 #include "play/new_game_dialog.h"
@@ -17,6 +16,7 @@
 #include "testing/service_doubles.h"
 #include "view/board_view.h"
 #include "view/game_panels.h"
+#include "view/move_list_panel.h"
 
 namespace play_services {
 

@@ -83,7 +83,7 @@ PaneWindows::PaneWindows() {
     services::PrepareShell();
     services::RegisterPaneWindows(panes);
     g_hBoardWnd = board;
-    g_hExchangeDialog = exchange;
+    g_BoardInput.exchangeDialog = exchange;
     g_ExchangeCommands.clear();
 }
 
@@ -91,7 +91,7 @@ PaneWindows::~PaneWindows() {
     HWND none[36] = {};
     services::RegisterPaneWindows(none);
     g_hBoardWnd = nullptr;
-    g_hExchangeDialog = nullptr;
+    g_BoardInput.exchangeDialog = nullptr;
     int room = GetCurrentRoom();
     services::SetCurrentRoom(kNoRoom);
     UserResetForTests();

@@ -8,18 +8,18 @@
 #include "core/move_packet.h"
 #include "netplay/session.h"
 #include "platform/display/display.h"
+#include "platform/dmusic/mixer.h"
 #include "platform/skinlor/skin_resources.h"
 #include "platform/skinlor/skinlor.h"
-#include "platform/dmusic/mixer.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/resource_format.h"
 #include "play/exercises.h"
 #include "play/in_game_tools.h"
+#include "shell/app_state.h"
 #include "shell/loop_state.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"
-#include "shell/app_state.h"
 #include "shell/program_resources.h"
 #include "shell/sound.h"
 #include "testing/doubles_rooms.h"
@@ -94,25 +94,25 @@ void Reset() {
     g_Broadcasts.clear();
     g_Calls.clear();
     g_pExercise = nullptr;
-    g_EntryCursor = EntryCursor{};
-    g_bExchangeDialogOpen = false;
-    g_hExchangeDialog = nullptr;
-    g_bRackButtonArmed = false;
-    g_nArmedRackButton = -1;
-    g_bTileDragged = false;
-    g_bDraggedFromRack = false;
-    g_pDragSource = nullptr;
-    std::memset(static_cast<void*>(g_DragGroup), 0, sizeof g_DragGroup);
-    g_nDragCount = 1;
-    g_bKeyboardEntry = false;
-    g_bBlankDialogOpen = false;
-    g_bTilesPlaced = false;
-    g_bTilesMoved = false;
-    g_bPlayedTileCopy = false;
-    g_nRightDragState = 0;
-    g_bObjectDrag = false;
-    g_pExchangeGrid = nullptr;
-    g_bSolvePositionValid = 0;
+    g_BoardInput.entry = EntryCursor{};
+    g_BoardInput.exchangeDialogOpen = false;
+    g_BoardInput.exchangeDialog = nullptr;
+    g_BoardInput.rackButtonArmed = false;
+    g_BoardInput.armedRackButton = -1;
+    g_BoardInput.tileDragged = false;
+    g_BoardInput.draggedFromRack = false;
+    g_BoardInput.dragSource = nullptr;
+    std::memset(static_cast<void*>(g_BoardInput.dragGroup), 0, sizeof g_BoardInput.dragGroup);
+    g_BoardInput.dragCount = 1;
+    g_BoardInput.keyboardEntry = false;
+    g_BoardInput.blankDialogOpen = false;
+    g_BoardInput.tilesPlaced = false;
+    g_BoardInput.tilesMoved = false;
+    g_BoardInput.playedTileCopy = false;
+    g_BoardInput.rightDragState = 0;
+    g_BoardInput.objectDrag = false;
+    g_BoardInput.exchangeGrid = nullptr;
+    g_BoardInput.solvePositionValid = 0;
     ClearBoardEditMarks();
     room_services::Reset();
     // A plain system box answers at once, its text kept (MessageBoxLastText).

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,39 @@
 #include <vector>
 
 namespace test_support {
+
+// The values some environment variables had when the object was made; Restore (and the object's
+// end) sets them back, or unsets those that were unset, and reloads the time zone.
+class CSavedEnvironment {
+public:
+    explicit CSavedEnvironment(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            const char* value = getenv(name.c_str());
+            m_Saved.push_back({std::move(name), value != nullptr, value ? value : ""});
+        }
+    }
+    ~CSavedEnvironment() { Restore(); }
+    CSavedEnvironment(const CSavedEnvironment&) = delete;
+    CSavedEnvironment& operator=(const CSavedEnvironment&) = delete;
+
+    void Restore() {
+        for (const Saved& s : m_Saved) {
+            if (s.set)
+                setenv(s.name.c_str(), s.value.c_str(), 1);
+            else
+                unsetenv(s.name.c_str());
+        }
+        tzset();
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> m_Saved;
+};
 
 // A new empty folder under the system's temporary folder, named from prefix, removed with all it
 // holds when the object goes. A test may take permissions away inside it: they are given back

@@ -476,7 +476,7 @@ GameCommand RackButtonCommand(CGame* game, int button) {
             if (game->m_bLoseTurn && game->m_nSubMode != kSubModeAnagram)
                 text += std::string("\n") + LoadText2(kTextLoseTurnSelected);
             ShowMessageBox(text.c_str(), MB_OK);
-            g_bFocusReturnRequest = true;
+            g_BoardInput.focusReturnRequest = true;
             return nullptr;
         }
     }

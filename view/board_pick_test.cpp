@@ -29,7 +29,7 @@ protected:
         ASSERT_EQ(GetRackButtonState(), kRackButtonsNoTiles);
     }
     void TearDown() override {
-        g_bFocusReturnRequest = false;
+        g_BoardInput.focusReturnRequest = false;
         BoardViewFixture::TearDown();
     }
     bool Attached(int slot) { return GetSceneObject(slot)->m_pParent == GetSceneObject(kSlotRackFrame); }
@@ -312,7 +312,7 @@ TEST_F(BoardPickTest, EvaluatingIsRefusedWithTheLoseTurnOptionAndInRatedRooms) {
     };
     for (const Case& c : cases) {
         services::g_Shown.clear();
-        g_bFocusReturnRequest = false;
+        g_BoardInput.focusReturnRequest = false;
         services::SetCurrentRoom(c.room);
         game->m_bLoseTurn = c.loseTurn;
         game->m_nSubMode = c.subMode;
@@ -324,7 +324,7 @@ TEST_F(BoardPickTest, EvaluatingIsRefusedWithTheLoseTurnOptionAndInRatedRooms) {
         } else {
             EXPECT_EQ(command, nullptr) << c.what;
             EXPECT_EQ(services::g_Shown, std::vector<std::string>{c.shown}) << c.what;
-            EXPECT_TRUE(g_bFocusReturnRequest) << c.what;
+            EXPECT_TRUE(g_BoardInput.focusReturnRequest) << c.what;
         }
     }
     services::SetCurrentRoom(kRoomPlay);

@@ -71,21 +71,21 @@ bool IsOver(CTileGrid3D* grid, int x, int y) {
 }
 
 void ForgetRackButtonPress() {
-    g_bRackButtonArmed = false;
-    g_nArmedRackButton = -1;
+    g_BoardInput.rackButtonArmed = false;
+    g_BoardInput.armedRackButton = -1;
 }
 
 void ForgetDragStates() {
-    g_bTilesMoved = false;
-    g_bTileDragged = false;
-    g_bDraggedFromRack = false;
+    g_BoardInput.tilesMoved = false;
+    g_BoardInput.tileDragged = false;
+    g_BoardInput.draggedFromRack = false;
     SetDragOrientation(0);
-    g_nRightDragState = 0;
+    g_BoardInput.rightDragState = 0;
 }
 
 void EmptyDragGroup() {
-    for (int i = 0; i < kDragGroupSize; ++i) g_DragGroup[i].letter = kCellEmpty;
-    g_nDragCount = 1;
+    for (int i = 0; i < kDragGroupSize; ++i) g_BoardInput.dragGroup[i].letter = kCellEmpty;
+    g_BoardInput.dragCount = 1;
 }
 
 // A copy of a played tile is never counted by a grid: where the grid operations counted one, the
@@ -110,13 +110,13 @@ LRESULT LeftButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     sObject* hit = PickSceneObject(x, y, &isButton, &button);
     if (hit && !isButton) {
         CTileGrid3D* target = GridOfObject(grids, hit);
-        if (!target && !g_bExchangeDialogOpen) {
+        if (!target && !g_BoardInput.exchangeDialogOpen) {
             // A frame: it follows the mouse.
             SetCapture(window);
             SetDragStart(x, y);
             SetDragListEntry(hit, 0);
-            g_bObjectDrag = true;
-            g_ObjectDragPoint = POINT{x, y};
+            g_BoardInput.objectDrag = true;
+            g_BoardInput.objectDragPoint = POINT{x, y};
         }
         if (IsClassRoomReadingActivity(game)) return 0;
         if (GetCurrentRoom() != kRoomClass && !BoardInputAllowed(game))
@@ -124,13 +124,14 @@ LRESULT LeftButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         if (!target) return DefWindowProcA(window, WM_LBUTTONDOWN, wParam, MAKELPARAM(x, y));
         TileCell* cell = target->CellAtPoint(x, y);
         if (!cell) return 1;
-        if (g_bExchangeDialogOpen) {
+        if (g_BoardInput.exchangeDialogOpen) {
             if (target == grids.rack && CellHoldsTile(cell->letter)) {
                 TileCell copy = *cell;
-                if (target->StashTile(cell) && g_pExchangeGrid) g_pExchangeGrid->PlaceInFirstFreeCell(&copy);
+                if (target->StashTile(cell) && g_BoardInput.exchangeGrid)
+                    g_BoardInput.exchangeGrid->PlaceInFirstFreeCell(&copy);
                 target->Refresh(1);
-                if (g_pExchangeGrid && g_pExchangeGrid->GetWindow())
-                    InvalidateRect(g_pExchangeGrid->GetWindow(), nullptr, TRUE);
+                if (g_BoardInput.exchangeGrid && g_BoardInput.exchangeGrid->GetWindow())
+                    InvalidateRect(g_BoardInput.exchangeGrid->GetWindow(), nullptr, TRUE);
                 RenderAndPresent();
             }
             return 1;
@@ -143,28 +144,28 @@ LRESULT LeftButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         if (CellHoldsTile(cell->letter) && !(playedTile && IsClassRoomExercise(game))) {
             SetCapture(window);
             target->BeginCellDrag(cell, x, y);
-            g_DragGroup[0] = *cell;
-            g_nDragCount = 1;
-            g_pDragSource = target;
-            g_bTileDragged = true;
-            g_bDraggedFromRack = target == grids.rack;
+            g_BoardInput.dragGroup[0] = *cell;
+            g_BoardInput.dragCount = 1;
+            g_BoardInput.dragSource = target;
+            g_BoardInput.tileDragged = true;
+            g_BoardInput.draggedFromRack = target == grids.rack;
             if (playedTile) {
                 // The played tile stays on its square with an object of its own; the one under
                 // the pointer is the copy being dragged.
                 target->PlaceTile(cell->letter, cell->position, 1);
-                g_bPlayedTileCopy = true;
+                g_BoardInput.playedTileCopy = true;
             }
-            ResetEntryCursor(&g_EntryCursor);
+            ResetEntryCursor(&g_BoardInput.entry);
         }
         return 1;
     }
     // A rack button, or nothing.
-    if (BoardInputAllowed(game) && !g_bExchangeDialogOpen && isButton) {
+    if (BoardInputAllowed(game) && !g_BoardInput.exchangeDialogOpen && isButton) {
         if (button == kSlotExchange && game->m_nGameType == kGameDuplicate) {
             ForgetRackButtonPress();
         } else {
-            g_bRackButtonArmed = true;
-            g_nArmedRackButton = button;
+            g_BoardInput.rackButtonArmed = true;
+            g_BoardInput.armedRackButton = button;
             SetCapture(window);
             HighlightRackButton(button);
         }
@@ -176,19 +177,19 @@ LRESULT LeftButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
 
 // The drop of the drag group on a grid's square.
 void DropGroup(CTileGrid3D* target, uint16_t position) {
-    CTileGrid3D* source = g_pDragSource;
+    CTileGrid3D* source = g_BoardInput.dragSource;
     if (!source) return;
     BoardGrids grids = CurrentBoardGrids();
-    bool copyOfPlayed = grids.board && g_DragGroup[0].owner == grids.board;
+    bool copyOfPlayed = grids.board && g_BoardInput.dragGroup[0].owner == grids.board;
     if (!(source == grids.work && target == grids.board && copyOfPlayed)) {
-        if (!target->PlaceCell(&g_DragGroup[0], position)) ReturnDragGroup(g_DragGroup);
+        if (!target->PlaceCell(&g_BoardInput.dragGroup[0], position)) ReturnDragGroup(g_BoardInput.dragGroup);
     }
-    ClearDragGroup(g_DragGroup);
+    ClearDragGroup(g_BoardInput.dragGroup);
 }
 
 // The rack button released: its command when released on its own pressed look.
 LRESULT RackButtonUp(HWND window, int x, int y, CGame* game, bool exercise) {
-    int button = g_nArmedRackButton;
+    int button = g_BoardInput.armedRackButton;
     ForgetRackButtonPress();
     bool counts = button >= 0 && PickObject(x, y) == GetSceneObject(kSlotPressed + button) && PickObject(x, y);
     ReleaseCapture();
@@ -211,7 +212,7 @@ LRESULT RackButtonUp(HWND window, int x, int y, CGame* game, bool exercise) {
             };
             for (const ExerciseButton& b : kExerciseButtons) {
                 if (b.place != button) continue;
-                if (g_bTilesPlaced)
+                if (g_BoardInput.tilesPlaced)
                     b.run(game);
                 else
                     ShowMessageBox(LoadText2(b.refusal), MB_OK);
@@ -224,7 +225,8 @@ LRESULT RackButtonUp(HWND window, int x, int y, CGame* game, bool exercise) {
 // The target grid of a left-button release.
 CTileGrid3D* ReleaseTarget(const BoardGrids& grids, int x, int y, bool exercise) {
     if (IsOver(grids.board, x, y)) return grids.board;
-    if (IsOver(grids.rack, x, y) && (exercise || !(grids.board && g_DragGroup[0].owner == grids.board)))
+    if (IsOver(grids.rack, x, y) &&
+        (exercise || !(grids.board && g_BoardInput.dragGroup[0].owner == grids.board)))
         return grids.rack;
     if (IsOver(grids.work, x, y)) return grids.work;
     return nullptr;
@@ -232,16 +234,16 @@ CTileGrid3D* ReleaseTarget(const BoardGrids& grids, int x, int y, bool exercise)
 
 LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     bool exercise = IsClassRoomExercise(game);
-    if (g_bRackButtonArmed) return RackButtonUp(window, x, y, game, exercise);
-    if (g_bObjectDrag) {
+    if (g_BoardInput.rackButtonArmed) return RackButtonUp(window, x, y, game, exercise);
+    if (g_BoardInput.objectDrag) {
         ReleaseCapture();
-        g_bObjectDrag = false;
+        g_BoardInput.objectDrag = false;
         EndObjectDrag(0, 0, 0);
         return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
     }
     if (!exercise && !BoardInputAllowed(game)) return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
-    if ((wParam & MK_RBUTTON) && g_nRightDragState) {
-        if (g_nRightDragState == 2) ToggleDragOrientation();
+    if ((wParam & MK_RBUTTON) && g_BoardInput.rightDragState) {
+        if (g_BoardInput.rightDragState == 2) ToggleDragOrientation();
         return 0;
     }
     ReleaseCapture();
@@ -253,10 +255,11 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
     }
     if (!target) {
-        if (g_bTileDragged) {
-            uint8_t letter = g_DragGroup[0].letter;
-            bool copyOfPlayed = g_bPlayedTileCopy;
-            bool playedFromWork = grids.board && g_DragGroup[0].owner == grids.board && g_pDragSource == grids.work;
+        if (g_BoardInput.tileDragged) {
+            uint8_t letter = g_BoardInput.dragGroup[0].letter;
+            bool copyOfPlayed = g_BoardInput.playedTileCopy;
+            bool playedFromWork = grids.board && g_BoardInput.dragGroup[0].owner == grids.board &&
+                                  g_BoardInput.dragSource == grids.work;
             GiveDragBack();
             if (!exercise) {
                 if (copyOfPlayed)
@@ -264,43 +267,45 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
                 else if (playedFromWork)
                     UncountLetter(grids.work, letter);
             }
-            g_bPlayedTileCopy = false;
+            g_BoardInput.playedTileCopy = false;
             if (GetFocus() != window) RenderAndPresent();
         }
         return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
     }
-    if (!g_bTileDragged) return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
+    if (!g_BoardInput.tileDragged) return DefWindowProcA(window, WM_LBUTTONUP, wParam, MAKELPARAM(x, y));
     uint16_t position = kNoCellPosition;
     target->ScreenToCell(x, y, &position);
-    if (position == kNoCellPosition || g_nDragCount > 1) {
-        if (!g_bTilesMoved) {
+    if (position == kNoCellPosition || g_BoardInput.dragCount > 1) {
+        if (!g_BoardInput.tilesMoved) {
             EndObjectDrag(0, 0, 0);
             EmptyDragGroup();
         } else {
-            ReturnDragGroup(g_DragGroup);
-            ClearDragGroup(g_DragGroup);
+            ReturnDragGroup(g_BoardInput.dragGroup);
+            ClearDragGroup(g_BoardInput.dragGroup);
             ReleaseDraggedTiles();
         }
         ForgetDragStates();
         return 0;
     }
-    uint8_t letter = g_DragGroup[0].letter;
-    if (!g_bTilesMoved) {
+    uint8_t letter = g_BoardInput.dragGroup[0].letter;
+    if (!g_BoardInput.tilesMoved) {
         // A click on a tile changes nothing.
         EndObjectDrag(0, 0, 0);
-        if (g_bPlayedTileCopy) {
-            g_bPlayedTileCopy = false;
-            if (g_pDragSource) ReleaseTileObject(g_pDragSource->GetBoundObject(), &g_DragGroup[0].tileObject, 0);
+        if (g_BoardInput.playedTileCopy) {
+            g_BoardInput.playedTileCopy = false;
+            if (g_BoardInput.dragSource)
+                ReleaseTileObject(g_BoardInput.dragSource->GetBoundObject(),
+                                  &g_BoardInput.dragGroup[0].tileObject, 0);
             if (!exercise) UncountLetter(target, letter);
         }
         EmptyDragGroup();
     } else {
-        CTileGrid3D* source = g_pDragSource;
-        bool ownedByBoard = grids.board && g_DragGroup[0].owner == grids.board;
-        bool copyOfPlayed = g_bPlayedTileCopy;
+        CTileGrid3D* source = g_BoardInput.dragSource;
+        bool ownedByBoard = grids.board && g_BoardInput.dragGroup[0].owner == grids.board;
+        bool copyOfPlayed = g_BoardInput.playedTileCopy;
         EndObjectDrag(0, 0, 0);
         DropGroup(target, position);
-        g_bTilesMoved = false;
+        g_BoardInput.tilesMoved = false;
         if (!exercise) {
             if (!copyOfPlayed && source == target && ownedByBoard) UncountLetter(target, letter);
             if (copyOfPlayed) {
@@ -308,7 +313,7 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
                 UncountLetter(grids.board, letter);
             }
         }
-        g_bPlayedTileCopy = false;
+        g_BoardInput.playedTileCopy = false;
         if (!exercise && game->m_nGameType == kGameSolvePosition) {
             // The solve-position panel and the mentor follow what was set up.
             if (target == grids.work) EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewBoardButton, true);
@@ -319,9 +324,10 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
                 int onBoard = game->CountBoardTiles();
                 int opponent = CountOpponentRackTiles();
                 int left = game->m_Bag.m_nTilesLeft;
-                bool enable = (rackTiles > 0 && left + opponent >= 1 && left + opponent <= 7 && g_bSolvePositionValid) ||
-                              (rackTiles == 7 && left > 0 && grids.board && grids.board->CountTiles() == onBoard &&
-                               (opponent == 0 || opponent == 7));
+                bool enable = (rackTiles > 0 && left + opponent >= 1 && left + opponent <= 7 &&
+                               g_BoardInput.solvePositionValid) ||
+                              (rackTiles == 7 && left > 0 && grids.board &&
+                               grids.board->CountTiles() == onBoard && (opponent == 0 || opponent == 7));
                 if (enable) {
                     EnableMentorButtons(true);
                     EnablePaneControl(PANE_SOLVE_POSITION, kSolveNewRacksButton, true);
@@ -329,7 +335,7 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
             }
         }
     }
-    g_bTileDragged = false;
+    g_BoardInput.tileDragged = false;
     return 0;
 }
 
@@ -338,16 +344,17 @@ LRESULT LeftButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
 // ---- the mouse move
 
 void LiftDragFromSource() {
-    CTileGrid3D* source = g_pDragSource;
+    CTileGrid3D* source = g_BoardInput.dragSource;
     if (!source) return;
     TileCell* group = source->GetPickupGroup();
     if (group[0].letter == kCellEmpty) return; // lifted by an earlier move
     BoardGrids grids = CurrentBoardGrids();
     if (source != grids.work) {
-        bool playedStays = grids.board && g_DragGroup[0].owner == grids.board && source == grids.board;
+        bool playedStays =
+            grids.board && g_BoardInput.dragGroup[0].owner == grids.board && source == grids.board;
         if (!playedStays) source->TakeTileAt(group[0].position);
     } else {
-        for (int i = 0; i < g_nDragCount && i < kPickupGroupSize && group[i].letter; ++i)
+        for (int i = 0; i < g_BoardInput.dragCount && i < kPickupGroupSize && group[i].letter; ++i)
             source->TakeTileAt(group[i].position);
     }
     source->ClearPickupGroup();
@@ -356,21 +363,22 @@ void LiftDragFromSource() {
 namespace {
 
 LRESULT MouseMove(HWND window, WPARAM wParam, int x, int y, CGame* game) {
-    if (!g_bTileDragged && !g_bObjectDrag) return DefWindowProcA(window, WM_MOUSEMOVE, wParam, MAKELPARAM(x, y));
-    if (GetCapture() != window && g_bTilesMoved) {
+    if (!g_BoardInput.tileDragged && !g_BoardInput.objectDrag)
+        return DefWindowProcA(window, WM_MOUSEMOVE, wParam, MAKELPARAM(x, y));
+    if (GetCapture() != window && g_BoardInput.tilesMoved) {
         // The capture went elsewhere during a drag: the drag ends and its tiles go back.
         GiveDragBack();
-        g_bPlayedTileCopy = false;
+        g_BoardInput.playedTileCopy = false;
         return 1;
     }
-    MoveDragGroup(x, y, g_bTileDragged ? 1 : 0);
-    g_ObjectDragPoint = POINT{x, y};
+    MoveDragGroup(x, y, g_BoardInput.tileDragged ? 1 : 0);
+    g_BoardInput.objectDragPoint = POINT{x, y};
     if (GetCurrentRoom() != kRoomClass && !BoardInputAllowed(game))
         return DefWindowProcA(window, WM_MOUSEMOVE, wParam, MAKELPARAM(x, y));
-    if (g_bTileDragged) {
+    if (g_BoardInput.tileDragged) {
         LiftDragFromSource();
-        g_bTilesMoved = true;
-        if (g_nRightDragState == 1) g_nRightDragState = 2;
+        g_BoardInput.tilesMoved = true;
+        if (g_BoardInput.rightDragState == 1) g_BoardInput.rightDragState = 2;
     }
     MSG pending;
     while (PeekMessageA(&pending, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE | PM_NOYIELD)) {
@@ -403,14 +411,14 @@ LRESULT RightButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         int count = grids.work->PickUpWord(cell, x, y);
         if (count > 1) {
             TileCell* group = grids.work->GetPickupGroup();
-            for (int i = 0; i < count && i < kDragGroupSize; ++i) g_DragGroup[i] = group[i];
-            g_nDragCount = count < kDragGroupSize ? count : kDragGroupSize;
-            g_pDragSource = grids.work;
-            g_bTileDragged = true;
-            g_bDraggedFromRack = false;
+            for (int i = 0; i < count && i < kDragGroupSize; ++i) g_BoardInput.dragGroup[i] = group[i];
+            g_BoardInput.dragCount = count < kDragGroupSize ? count : kDragGroupSize;
+            g_BoardInput.dragSource = grids.work;
+            g_BoardInput.tileDragged = true;
+            g_BoardInput.draggedFromRack = false;
             SetCapture(window);
-            g_nRightDragState = 1;
-            ResetEntryCursor(&g_EntryCursor);
+            g_BoardInput.rightDragState = 1;
+            ResetEntryCursor(&g_BoardInput.entry);
         }
         return 1;
     }
@@ -430,7 +438,7 @@ LRESULT RightButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         }
         if (gone) {
             grids.board->TakeCellTile(cell);
-            ResetEntryCursor(&g_EntryCursor);
+            ResetEntryCursor(&g_BoardInput.entry);
             ReleaseDraggedTiles();
         }
         if (solve && gone) {
@@ -467,28 +475,29 @@ LRESULT RightButtonDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
 } // namespace
 
 void LayWordOnBoard(CTileGrid3D* board, uint16_t position) {
-    CTileGrid3D* source = g_pDragSource;
+    CTileGrid3D* source = g_BoardInput.dragSource;
     if (!source) return;
     BoardGrids grids = CurrentBoardGrids();
     if (source->GetPickupGroup()[0].letter == kCellEmpty && source == grids.work && position != kNoCellPosition) {
         int step = GetDragOrientation() ? 256 : 1;
-        for (int i = 0; i < g_nDragCount && CellHoldsTile(g_DragGroup[i].letter); ++i) {
+        for (int i = 0; i < g_BoardInput.dragCount && CellHoldsTile(g_BoardInput.dragGroup[i].letter); ++i) {
             int square = position + i * step;
-            bool placed = CellColumn(static_cast<uint16_t>(square)) >= CellColumn(position) && square <= 0xFFFF &&
-                          board->PlaceCell(&g_DragGroup[i], static_cast<uint16_t>(square));
+            bool placed = CellColumn(static_cast<uint16_t>(square)) >= CellColumn(position) &&
+                          square <= 0xFFFF &&
+                          board->PlaceCell(&g_BoardInput.dragGroup[i], static_cast<uint16_t>(square));
             if (!placed) {
                 for (int k = 0; k < i; ++k) {
                     uint16_t laid = static_cast<uint16_t>(position + k * step);
                     if (board->CellAt(laid)->owner != board) board->RemoveTile(laid);
                 }
-                ReturnDragGroup(g_DragGroup);
+                ReturnDragGroup(g_BoardInput.dragGroup);
                 break;
             }
         }
     } else {
-        ReturnDragGroup(g_DragGroup);
+        ReturnDragGroup(g_BoardInput.dragGroup);
     }
-    ClearDragGroup(g_DragGroup);
+    ClearDragGroup(g_BoardInput.dragGroup);
 }
 
 namespace {
@@ -497,38 +506,39 @@ LRESULT RightButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     if (IsClassRoomReadingActivity(game)) return 0;
     if (!IsClassRoomExercise(game) && !BoardInputAllowed(game))
         return DefWindowProcA(window, WM_RBUTTONUP, wParam, MAKELPARAM(x, y));
-    if (!g_nRightDragState || (wParam & MK_LBUTTON)) return DefWindowProcA(window, WM_RBUTTONUP, wParam, MAKELPARAM(x, y));
+    if (!g_BoardInput.rightDragState || (wParam & MK_LBUTTON))
+        return DefWindowProcA(window, WM_RBUTTONUP, wParam, MAKELPARAM(x, y));
     ReleaseCapture();
-    g_nRightDragState = 0;
+    g_BoardInput.rightDragState = 0;
     BoardGrids grids = CurrentBoardGrids();
     if (IsOver(grids.board, x, y)) {
         uint16_t position = kNoCellPosition;
         grids.board->ScreenToCell(x, y, &position);
         EndObjectDrag(0, 0, 0);
         LayWordOnBoard(grids.board, position);
-    } else if (g_bTileDragged) {
-        if (!g_bTilesMoved) {
+    } else if (g_BoardInput.tileDragged) {
+        if (!g_BoardInput.tilesMoved) {
             EndObjectDrag(0, 0, 0);
             EmptyDragGroup();
         } else {
             uint8_t letters[kDragGroupSize] = {};
             bool played[kDragGroupSize] = {};
-            int count = g_nDragCount;
+            int count = g_BoardInput.dragCount;
             for (int i = 0; i < count; ++i) {
-                letters[i] = g_DragGroup[i].letter;
-                played[i] = grids.board && g_DragGroup[i].owner == grids.board;
+                letters[i] = g_BoardInput.dragGroup[i].letter;
+                played[i] = grids.board && g_BoardInput.dragGroup[i].owner == grids.board;
             }
-            bool fromWork = g_pDragSource == grids.work;
-            ReturnDragGroup(g_DragGroup);
-            ClearDragGroup(g_DragGroup);
+            bool fromWork = g_BoardInput.dragSource == grids.work;
+            ReturnDragGroup(g_BoardInput.dragGroup);
+            ClearDragGroup(g_BoardInput.dragGroup);
             ReleaseDraggedTiles();
             if (fromWork && !IsClassRoomExercise(game))
                 for (int i = 0; i < count; ++i)
                     if (played[i]) UncountLetter(grids.work, letters[i]);
         }
     }
-    g_bTilesMoved = false;
-    g_bTileDragged = false;
+    g_BoardInput.tilesMoved = false;
+    g_BoardInput.tileDragged = false;
     SetDragOrientation(0);
     return 1;
 }
@@ -536,7 +546,7 @@ LRESULT RightButtonUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
 // ---- the keys
 
 LRESULT KeyDown(HWND window, WPARAM key, LPARAM lParam) {
-    if (g_bObjectDrag) {
+    if (g_BoardInput.objectDrag) {
         int step = GetScreenWidth() / 256;
         struct Arrow {
             WPARAM key;
@@ -545,9 +555,10 @@ LRESULT KeyDown(HWND window, WPARAM key, LPARAM lParam) {
         static const Arrow kArrows[] = {{VK_LEFT, -1, 0}, {VK_UP, 0, -1}, {VK_RIGHT, 1, 0}, {VK_DOWN, 0, 1}};
         for (const Arrow& a : kArrows) {
             if (a.key != key) continue;
-            g_ObjectDragPoint.x += a.dx * step;
-            g_ObjectDragPoint.y += a.dy * step;
-            MoveDragGroup(g_ObjectDragPoint.x, g_ObjectDragPoint.y, g_bTileDragged ? 1 : 0);
+            g_BoardInput.objectDragPoint.x += a.dx * step;
+            g_BoardInput.objectDragPoint.y += a.dy * step;
+            MoveDragGroup(g_BoardInput.objectDragPoint.x, g_BoardInput.objectDragPoint.y,
+                          g_BoardInput.tileDragged ? 1 : 0);
         }
     }
     return DefWindowProcA(window, WM_KEYDOWN, key, lParam);
@@ -575,12 +586,12 @@ char BagLetterOf(uint8_t letter) {
 
 uint8_t* TypedMark(int row, int column) {
     if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
-    return &g_TypedSquares[row * kFullBoardSide + column];
+    return &g_BoardInput.typedSquares[row * kFullBoardSide + column];
 }
 
 uint8_t* KeptMark(int row, int column) {
     if (row < 0 || row >= kFullBoardSide || column < 0 || column >= kFullBoardSide) return nullptr;
-    return &g_KeptSquares[row * kFullBoardSide + column];
+    return &g_BoardInput.keptSquares[row * kFullBoardSide + column];
 }
 
 void EnablePaneControl(int pane, int control, bool enable) {
@@ -615,8 +626,8 @@ void SetRackFromCells(CPlayer* player, CTileGrid3D* rack) {
 }
 
 void GiveDragBack() {
-    ReturnDragGroup(g_DragGroup);
-    ClearDragGroup(g_DragGroup);
+    ReturnDragGroup(g_BoardInput.dragGroup);
+    ClearDragGroup(g_BoardInput.dragGroup);
     ReleaseDraggedTiles();
     ForgetDragStates();
 }
@@ -632,23 +643,23 @@ bool BoardInputAllowed(CGame* game) {
 }
 
 void ReturnDragGroup(TileCell* group) {
-    CTileGrid3D* source = g_pDragSource;
+    CTileGrid3D* source = g_BoardInput.dragSource;
     if (!source || !group) return;
-    for (int i = 0; i < g_nDragCount && i < kDragGroupSize; ++i)
+    for (int i = 0; i < g_BoardInput.dragCount && i < kDragGroupSize; ++i)
         if (group[i].letter != kCellEmpty) source->PlaceCell(&group[i], group[i].position);
 }
 
 void ClearDragGroup(TileCell* group) {
-    CTileGrid3D* source = g_pDragSource;
+    CTileGrid3D* source = g_BoardInput.dragSource;
     if (group) {
-        for (int i = 0; i < g_nDragCount && i < kDragGroupSize; ++i) {
+        for (int i = 0; i < g_BoardInput.dragCount && i < kDragGroupSize; ++i) {
             group[i].letter = kCellEmpty;
             ReleaseTileObject(source ? source->GetBoundObject() : nullptr, &group[i].tileObject, 0);
         }
     }
-    g_nDragCount = 1;
-    g_pDragSource = nullptr;
-    g_bTileDragged = false;
+    g_BoardInput.dragCount = 1;
+    g_BoardInput.dragSource = nullptr;
+    g_BoardInput.tileDragged = false;
 }
 
 void GetBoardClientRect() {
@@ -658,8 +669,8 @@ void GetBoardClientRect() {
 }
 
 void ClearBoardEditMarks() {
-    std::memset(g_TypedSquares, 0, sizeof g_TypedSquares);
-    std::memset(g_KeptSquares, 0, sizeof g_KeptSquares);
+    std::memset(g_BoardInput.typedSquares, 0, sizeof g_BoardInput.typedSquares);
+    std::memset(g_BoardInput.keptSquares, 0, sizeof g_BoardInput.keptSquares);
 }
 
 void RegisterBoardWindowClass() {
@@ -693,8 +704,8 @@ LRESULT CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         SetRackButtonState(kRackButtonsNoTiles);
         CGame* game = GetCurrentGame();
         if (!game || game->m_nGameType != kGameCrossAgrams) {
-            g_EntryCursor.cursorCell = nullptr;
-            ResetEntryCursor(&g_EntryCursor);
+            g_BoardInput.entry.cursorCell = nullptr;
+            ResetEntryCursor(&g_BoardInput.entry);
         }
         return DefWindowProcA(window, message, wParam, lParam);
     }

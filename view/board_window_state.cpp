@@ -1,27 +1,57 @@
-// The board window's shared input state: one instance, read and reset by the board window, the
-// main loop and the game's commands.
+// The board window's shared input state: one record, read and written by the board window's
+// procedures, read and partly reset by the game's steps through the view's services.
 #include "view/board_window.h"
 
+#include "core/move_entry.h"
+
 HWND g_hBoardWnd = nullptr;
-EntryCursor g_EntryCursor = {};
-bool g_bFocusReturnRequest = false;
-bool g_bExchangeDialogOpen = false;
-HWND g_hExchangeDialog = nullptr;
-bool g_bRackButtonArmed = false;
-int g_nArmedRackButton = -1;
-bool g_bTileDragged = false;
-bool g_bDraggedFromRack = false;
-CTileGrid3D* g_pDragSource = nullptr;
-TileCell g_DragGroup[kDragGroupSize] = {};
-int g_nDragCount = 1;
-bool g_bKeyboardEntry = false;
-bool g_bBlankDialogOpen = false;
-bool g_bTilesPlaced = false;
-bool g_bTilesMoved = false;
-bool g_bPlayedTileCopy = false;
-int g_nRightDragState = 0;
-bool g_bObjectDrag = false;
-POINT g_ObjectDragPoint = {0, 0};
-CTileGrid2D* g_pExchangeGrid = nullptr;
-uint8_t g_TypedSquares[kFullBoardSide * kFullBoardSide] = {};
-uint8_t g_KeptSquares[kFullBoardSide * kFullBoardSide] = {};
+BoardInput g_BoardInput;
+
+// ---- what the floors below see and reset
+
+const BoardInput& GetBoardInput() {
+    return g_BoardInput;
+}
+
+HWND GetBoardWindow() {
+    return g_hBoardWnd;
+}
+
+void ResetBoardInput(int parts) {
+    if (parts & kBoardInputEntry) ResetEntryCursor(&g_BoardInput.entry);
+    if ((parts & kBoardInputRackButton) && g_BoardInput.rackButtonArmed) {
+        UnhighlightRackButton(g_BoardInput.armedRackButton);
+        g_BoardInput.rackButtonArmed = false;
+        g_BoardInput.armedRackButton = -1;
+    }
+    if (parts & kBoardInputDrag) {
+        g_BoardInput.tileDragged = false;
+        g_BoardInput.draggedFromRack = false;
+    }
+}
+
+void SetBoardEntry(const EntryCursor& entry) {
+    g_BoardInput.entry = entry;
+}
+
+void SetBoardEntryCell(TileCell* cell) {
+    g_BoardInput.entry.cursorCell = cell;
+}
+
+void SetBoardTilesPlaced(bool placed, bool solvePositionValid) {
+    g_BoardInput.tilesPlaced = placed;
+    g_BoardInput.solvePositionValid = solvePositionValid ? 1 : 0;
+}
+
+void SetExchangeDialog(bool open, HWND dialog) {
+    g_BoardInput.exchangeDialogOpen = open;
+    g_BoardInput.exchangeDialog = dialog;
+}
+
+void ReturnDraggedTiles() {
+    ReturnDragGroup(g_BoardInput.dragGroup);
+}
+
+void SetBlankDialogOpen(bool open) {
+    g_BoardInput.blankDialogOpen = open;
+}

@@ -40,7 +40,7 @@ TEST_F(BoardWindowTest, ARackTileLandsOnAFreeSquareAndGoesBackFromAnOccupiedOne)
             EXPECT_EQ(square->letter, 'a') << c.what;
             EXPECT_EQ(Row(Rack(), 0, 0, 7), "retains") << c.what << ": the tile is back in its own cell";
         }
-        EXPECT_FALSE(g_bTileDragged) << c.what;
+        EXPECT_FALSE(g_BoardInput.tileDragged) << c.what;
         EXPECT_EQ(GetDragListEntry(0), nullptr) << c.what;
     }
 }
@@ -104,11 +104,11 @@ protected:
 
 TEST_F(WorkingAreaWordTest, TheRightButtonLiftsAWordOnlyAtItsFirstTile) {
     Press(At(Work(), 0, 2), DISPLAY_BUTTON_RIGHT);
-    EXPECT_EQ(g_nRightDragState, 0) << "the second tile lifts nothing";
+    EXPECT_EQ(g_BoardInput.rightDragState, 0) << "the second tile lifts nothing";
     Release(At(Work(), 0, 2), DISPLAY_BUTTON_RIGHT);
     Press(At(Work(), 0, 1), DISPLAY_BUTTON_RIGHT);
-    EXPECT_EQ(g_nRightDragState, 1);
-    EXPECT_EQ(g_nDragCount, 3);
+    EXPECT_EQ(g_BoardInput.rightDragState, 1);
+    EXPECT_EQ(g_BoardInput.dragCount, 3);
     Release(At(Work(), 0, 1), DISPLAY_BUTTON_RIGHT);
     EXPECT_EQ(Row(Work(), 0, 0, 5), ".dog.") << "a word not moved stays";
 }
@@ -168,7 +168,7 @@ TEST_F(BoardWindowTest, AClickOnATileWithoutMovingChangesNothing) {
     EXPECT_EQ(Row(Rack(), 0, 0, 7), "retains");
     EXPECT_EQ(Row(Board(), 7, 5, 5), ".cat.");
     EXPECT_EQ(Board()->CountTiles(), 3);
-    EXPECT_FALSE(g_bTileDragged);
+    EXPECT_FALSE(g_BoardInput.tileDragged);
 }
 
 TEST_F(BoardWindowTest, TheAnagramsWorkingAreaTakesNoTile) {
@@ -181,7 +181,7 @@ TEST_F(BoardWindowTest, TheAnagramsWorkingAreaTakesNoTile) {
 TEST_F(BoardWindowTest, ARackButtonCommandsOnlyWhenReleasedOnItself) {
     SelectRackButtons(false, 0);
     Press(AtButton(kSlotPass));
-    EXPECT_TRUE(g_bRackButtonArmed);
+    EXPECT_TRUE(g_BoardInput.rackButtonArmed);
     EXPECT_EQ(GetSceneObject(kSlotPressed + kSlotPass)->m_pParent, GetSceneObject(kSlotRackFrame)) << "pressed look";
     Release(At(Board(), 7, 7));
     EXPECT_EQ(PeekPendingCommand(), nullptr) << "released elsewhere";
@@ -192,7 +192,7 @@ TEST_F(BoardWindowTest, ARackButtonCommandsOnlyWhenReleasedOnItself) {
     SetPendingCommand(nullptr);
     game->m_nGameType = kGameDuplicate;
     Press(AtButton(kSlotExchange));
-    EXPECT_FALSE(g_bRackButtonArmed);
+    EXPECT_FALSE(g_BoardInput.rackButtonArmed);
     Release(AtButton(kSlotExchange));
     EXPECT_EQ(PeekPendingCommand(), nullptr);
 }
@@ -240,11 +240,11 @@ TEST_F(BoardWindowTest, TheInputGateKeepsTilesStillButNotTheFrames) {
 TEST_F(BoardWindowTest, ADragWhoseCaptureIsLostEndsWithTheTileBack) {
     Press(At(Rack(), 0, 1));
     Move(At(Board(), 6, 6));
-    ASSERT_TRUE(g_bTilesMoved);
+    ASSERT_TRUE(g_BoardInput.tilesMoved);
     ASSERT_EQ(Rack()->CellAt(PackCellPosition(0, 1))->letter, kCellEmpty) << "lifted off the rack";
     ReleaseCapture();
     Move(At(Board(), 6, 7));
-    EXPECT_FALSE(g_bTileDragged);
+    EXPECT_FALSE(g_BoardInput.tileDragged);
     EXPECT_EQ(Row(Rack(), 0, 0, 7), "retains");
     EXPECT_EQ(GetDragListEntry(0), nullptr);
     // The next press starts a drag of its own.

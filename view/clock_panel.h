@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/win32/windows.h"
+#include "view/view_services.h"
 
 class CGame;
 
@@ -21,8 +22,6 @@ constexpr int32_t kClockWarning = 30000;
 
 void CreateClockPanel(HWND mainWindow, HINSTANCE instance);
 INT_PTR CALLBACK ClockPanelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Redraws the panel when it is shown.
-void RedrawClockPanel();
 
 // One tick of each timer on a game (the current one for the panel): true when the tick changed
 // the total time.

@@ -194,7 +194,7 @@ INT_PTR CALLBACK CrossAgramsListProc(HWND dialog, UINT message, WPARAM wParam, L
 
 void RevealCrossAgramsLetter() {
     CCrossAgrams* mode = g_pCrossAgrams;
-    TileCell* selected = g_EntryCursor.cursorCell;
+    TileCell* selected = g_BoardInput.entry.cursorCell;
     if (!mode || !selected) return;
     const MoveRecord& word = mode->m_SelectedWord;
     int place;

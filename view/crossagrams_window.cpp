@@ -62,7 +62,7 @@ bool ArrowOnGrid(CTileGrid3D* board) {
 }
 
 bool Down() {
-    return g_EntryCursor.direction == kCellArrowDown;
+    return g_BoardInput.entry.direction == kCellArrowDown;
 }
 
 uint16_t SquareAlong(uint16_t from, int i) {
@@ -84,7 +84,7 @@ int WordStart(CTileGrid3D* board, uint16_t cursor) {
 
 void TakeBack(CGame* game, const BoardGrids& grids) {
     CTileGrid3D* board = grids.board;
-    uint16_t cursor = g_EntryCursor.cursorCell->position;
+    uint16_t cursor = g_BoardInput.entry.cursorCell->position;
     int first = WordStart(board, cursor);
     int at = Along(cursor);
     if (at > first) {
@@ -103,12 +103,12 @@ void TakeBack(CGame* game, const BoardGrids& grids) {
             if (uint8_t* mark = TypedMark(CellRow(square), CellColumn(square))) *mark = 0;
         }
         board->TakeTileAt(square);
-        board->PlaceMarker(g_EntryCursor.direction, square);
-        g_EntryCursor.cursorCell = board->CellAt(square);
-        g_EntryCursor.arrowActive = 1;
+        board->PlaceMarker(g_BoardInput.entry.direction, square);
+        g_BoardInput.entry.cursorCell = board->CellAt(square);
+        g_BoardInput.entry.arrowActive = 1;
         at = Along(square);
     }
-    if (at <= first) g_EntryCursor.typing = 0;
+    if (at <= first) g_BoardInput.entry.typing = 0;
 }
 
 bool FindTile(const BoardGrids& grids, int lower, CTileGrid3D** source, TileCell** found, TileCell* tile) {
@@ -135,19 +135,19 @@ bool FindTile(const BoardGrids& grids, int lower, CTileGrid3D** source, TileCell
 
 void TypeLetter(const BoardGrids& grids, int character) {
     CTileGrid3D* board = grids.board;
-    if (!g_EntryCursor.arrowActive || !g_EntryCursor.cursorCell) return;
+    if (!g_BoardInput.entry.arrowActive || !g_BoardInput.entry.cursorCell) return;
     CTileGrid3D* source = nullptr;
     TileCell* found = nullptr;
     TileCell tile = {};
     if (!FindTile(grids, std::tolower(character), &source, &found, &tile)) return;
-    if (!g_EntryCursor.typing) {
-        g_EntryCursor.typing = 1;
-        g_EntryCursor.startCell = *g_EntryCursor.cursorCell;
+    if (!g_BoardInput.entry.typing) {
+        g_BoardInput.entry.typing = 1;
+        g_BoardInput.entry.startCell = *g_BoardInput.entry.cursorCell;
     }
-    uint16_t cursor = g_EntryCursor.cursorCell->position;
+    uint16_t cursor = g_BoardInput.entry.cursorCell->position;
     board->PickUpTile(cursor);
     if (!board->PlaceCell(&tile, cursor)) {
-        board->PlaceMarker(g_EntryCursor.direction, cursor);
+        board->PlaceMarker(g_BoardInput.entry.direction, cursor);
         return;
     }
     if (uint8_t* mark = TypedMark(CellRow(cursor), CellColumn(cursor))) *mark = 1;
@@ -158,13 +158,13 @@ void TypeLetter(const BoardGrids& grids, int character) {
         uint16_t square = SquareAlong(cursor, i);
         uint8_t here = board->CellAt(square)->letter;
         if (i == Side() || here == kCellBlackSquare) {
-            g_EntryCursor.cursorCell = board->CellAt(square);
-            g_EntryCursor.arrowActive = 0;
+            g_BoardInput.entry.cursorCell = board->CellAt(square);
+            g_BoardInput.entry.arrowActive = 0;
             return;
         }
         if (IsGridLetter(here)) continue;
-        if (board->PlaceTile(g_EntryCursor.direction, square, 0)) {
-            g_EntryCursor.cursorCell = board->CellAt(square);
+        if (board->PlaceTile(g_BoardInput.entry.direction, square, 0)) {
+            g_BoardInput.entry.cursorCell = board->CellAt(square);
             return;
         }
     }
@@ -226,13 +226,13 @@ LRESULT LeftDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     sObject* hit = PickSceneObject(x, y, &isButton, &button);
     if (!hit || isButton) {
         if (isButton && IsPlaying(game)) {
-            g_bRackButtonArmed = true;
-            g_nArmedRackButton = button;
+            g_BoardInput.rackButtonArmed = true;
+            g_BoardInput.armedRackButton = button;
             SetCapture(window);
             HighlightRackButton(button);
         } else {
-            g_bRackButtonArmed = false;
-            g_nArmedRackButton = -1;
+            g_BoardInput.rackButtonArmed = false;
+            g_BoardInput.armedRackButton = -1;
         }
         return 0;
     }
@@ -247,17 +247,18 @@ LRESULT LeftDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         SetCapture(window);
         SetDragStart(x, y);
         SetDragListEntry(hit, 0);
-        g_bObjectDrag = true;
-        g_ObjectDragPoint = POINT{x, y};
+        g_BoardInput.objectDrag = true;
+        g_BoardInput.objectDragPoint = POINT{x, y};
         return 0;
     }
     if (!IsPlaying(game) || !source) return 0;
     TileCell* cell = source->CellAtPoint(x, y);
     if (!cell || (source == grids.rack && IsStashed(grids.rack, cell))) return 0;
-    if (g_bExchangeDialogOpen) {
+    if (g_BoardInput.exchangeDialogOpen) {
         if (source == grids.rack && HoldsTile(cell->letter)) {
             TileCell copy = *cell;
-            if (source->StashTile(cell) && g_pExchangeGrid) g_pExchangeGrid->PlaceInFirstFreeCell(&copy);
+            if (source->StashTile(cell) && g_BoardInput.exchangeGrid)
+                g_BoardInput.exchangeGrid->PlaceInFirstFreeCell(&copy);
             RenderBoardView(0);
             PresentBoardView();
         }
@@ -266,41 +267,41 @@ LRESULT LeftDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     if (!HoldsTile(cell->letter)) return 0;
     SetCapture(window);
     source->BeginCellDrag(cell, x, y);
-    g_DragGroup[0] = *cell;
-    g_nDragCount = 1;
-    g_pDragSource = source;
-    g_bTileDragged = true;
+    g_BoardInput.dragGroup[0] = *cell;
+    g_BoardInput.dragCount = 1;
+    g_BoardInput.dragSource = source;
+    g_BoardInput.tileDragged = true;
     return 0;
 }
 
 void CycleArrow(CTileGrid3D* board, TileCell* square, int x, int y) {
-    if (g_EntryCursor.cursorCell && g_EntryCursor.cursorCell != square &&
-        !IsGridLetter(g_EntryCursor.cursorCell->letter)) {
-        ResetEntryCursor(&g_EntryCursor);
-        g_EntryCursor.arrowActive = 1;
+    if (g_BoardInput.entry.cursorCell && g_BoardInput.entry.cursorCell != square &&
+        !IsGridLetter(g_BoardInput.entry.cursorCell->letter)) {
+        ResetEntryCursor(&g_BoardInput.entry);
+        g_BoardInput.entry.arrowActive = 1;
         if (g_pCrossAgrams) {
             g_pCrossAgrams->ClearWorkingArea();
             g_pCrossAgrams->ClearMarkedCells(kCellWhiteSquare);
         }
     }
-    if (g_EntryCursor.typing) return;
-    if (g_EntryCursor.cursorCell == square) {
+    if (g_BoardInput.entry.typing) return;
+    if (g_BoardInput.entry.cursorCell == square) {
         board->PickUpTile(square->position);
-        ++g_EntryCursor.direction;
+        ++g_BoardInput.entry.direction;
     } else {
-        if (g_EntryCursor.cursorCell && !IsGridLetter(g_EntryCursor.cursorCell->letter))
-            board->PickUpTile(g_EntryCursor.cursorCell->position);
-        g_EntryCursor.direction = kCellArrowAcross;
-        g_EntryCursor.arrowActive = 1;
+        if (g_BoardInput.entry.cursorCell && !IsGridLetter(g_BoardInput.entry.cursorCell->letter))
+            board->PickUpTile(g_BoardInput.entry.cursorCell->position);
+        g_BoardInput.entry.direction = kCellArrowAcross;
+        g_BoardInput.entry.arrowActive = 1;
     }
-    g_EntryCursor.cursorCell = square;
-    if (g_EntryCursor.direction > kCellArrowDown) {
-        g_EntryCursor.cursorCell = nullptr;
-        g_EntryCursor.direction = 0;
+    g_BoardInput.entry.cursorCell = square;
+    if (g_BoardInput.entry.direction > kCellArrowDown) {
+        g_BoardInput.entry.cursorCell = nullptr;
+        g_BoardInput.entry.direction = 0;
         return;
     }
     board->PickUpTileAtPoint(x, y);
-    board->PlaceMarkerAtPoint(g_EntryCursor.direction, x, y);
+    board->PlaceMarkerAtPoint(g_BoardInput.entry.direction, x, y);
 }
 
 LRESULT LeftUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
@@ -309,15 +310,15 @@ LRESULT LeftUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     if (!game) return 0;
     TileCell* square = grids.board ? grids.board->CellAtPoint(x, y) : nullptr;
     bool overBoard = grids.board && IsPointOverObject(grids.board->GetBoundObject(), x, y);
-    if (overBoard && !g_bTileDragged && !g_bRackButtonArmed && !g_bObjectDrag && square &&
-        square->letter != kCellBlackSquare && !IsGridLetter(square->letter)) {
+    if (overBoard && !g_BoardInput.tileDragged && !g_BoardInput.rackButtonArmed && !g_BoardInput.objectDrag &&
+        square && square->letter != kCellBlackSquare && !IsGridLetter(square->letter)) {
         CycleArrow(grids.board, square, x, y);
         return 0;
     }
-    if (g_bRackButtonArmed) {
-        int button = g_nArmedRackButton;
-        g_bRackButtonArmed = false;
-        g_nArmedRackButton = -1;
+    if (g_BoardInput.rackButtonArmed) {
+        int button = g_BoardInput.armedRackButton;
+        g_BoardInput.rackButtonArmed = false;
+        g_BoardInput.armedRackButton = -1;
         bool same = button >= 0 && PickObject(x, y) && PickObject(x, y) == GetSceneObject(kSlotPressed + button);
         ReleaseCapture();
         UnhighlightRackButton(button);
@@ -330,46 +331,47 @@ LRESULT LeftUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         }
         return 0;
     }
-    if (g_bObjectDrag) {
+    if (g_BoardInput.objectDrag) {
         ReleaseCapture();
-        g_bObjectDrag = false;
+        g_BoardInput.objectDrag = false;
         EndObjectDrag(0, 0, 0);
         return 0;
     }
     if (!IsPlaying(game)) return 0;
-    if ((wParam & MK_RBUTTON) && g_nRightDragState) {
-        if (g_nRightDragState == 2) ToggleDragOrientation();
+    if ((wParam & MK_RBUTTON) && g_BoardInput.rightDragState) {
+        if (g_BoardInput.rightDragState == 2) ToggleDragOrientation();
         return 0;
     }
     ReleaseCapture();
-    if (!g_bTileDragged) return 0;
+    if (!g_BoardInput.tileDragged) return 0;
     CTileGrid3D* target = overBoard ? grids.board
                           : grids.work && IsPointOverObject(grids.work->GetBoundObject(), x, y) ? grids.work
                                                                                                  : nullptr;
     TileCell* cell = target ? target->CellAtPoint(x, y) : nullptr;
     bool accepted = cell && (target != grids.board || cell->letter == kCellEmpty || cell->letter == kCellWhiteSquare);
     if (!accepted) {
-        if (g_bTilesMoved) {
+        if (g_BoardInput.tilesMoved) {
             GiveDragBack();
         } else {
             EndObjectDrag(0, 0, 0);
-            g_DragGroup[0].letter = kCellEmpty;
-            g_bTileDragged = false;
+            g_BoardInput.dragGroup[0].letter = kCellEmpty;
+            g_BoardInput.tileDragged = false;
         }
         return 0;
     }
     EndObjectDrag(0, 0, 0);
-    if (g_bTilesMoved) {
-        if (g_pDragSource == grids.board || !target->PlaceCell(&g_DragGroup[0], cell->position))
-            ReturnDragGroup(g_DragGroup);
+    if (g_BoardInput.tilesMoved) {
+        if (g_BoardInput.dragSource == grids.board ||
+            !target->PlaceCell(&g_BoardInput.dragGroup[0], cell->position))
+            ReturnDragGroup(g_BoardInput.dragGroup);
         else if (target == grids.board && g_pCrossAgrams)
             ++g_pCrossAgrams->m_nLettersPlaced;
-        ClearDragGroup(g_DragGroup);
+        ClearDragGroup(g_BoardInput.dragGroup);
     } else {
-        g_DragGroup[0].letter = kCellEmpty;
+        g_BoardInput.dragGroup[0].letter = kCellEmpty;
     }
-    g_bTilesMoved = false;
-    g_bTileDragged = false;
+    g_BoardInput.tilesMoved = false;
+    g_BoardInput.tileDragged = false;
     return 0;
 }
 
@@ -386,21 +388,21 @@ LRESULT RightDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
         int count = grids.work->PickUpWord(cell, x, y);
         if (count < 2) return 0;
         TileCell* group = grids.work->GetPickupGroup();
-        for (int i = 0; i < count && i < kPickupGroupSize - 1; ++i) g_DragGroup[i] = group[i];
-        g_nDragCount = count;
-        g_pDragSource = grids.work;
-        g_bTileDragged = true;
+        for (int i = 0; i < count && i < kPickupGroupSize - 1; ++i) g_BoardInput.dragGroup[i] = group[i];
+        g_BoardInput.dragCount = count;
+        g_BoardInput.dragSource = grids.work;
+        g_BoardInput.tileDragged = true;
         SetCapture(window);
-        g_nRightDragState = 1;
+        g_BoardInput.rightDragState = 1;
         return 0;
     }
     TileCell* square = grids.board ? grids.board->CellAtPoint(x, y) : nullptr;
     if (!square || !IsGridLetter(square->letter)) return 0;
     square->letter = static_cast<uint8_t>(std::tolower(square->letter));
     g_cCrossAgramsHintLetter = '0';
-    if (!g_EntryCursor.cursorCell || !IsGridLetter(g_EntryCursor.cursorCell->letter)) {
-        ResetEntryCursor(&g_EntryCursor);
-        g_EntryCursor.arrowActive = 1;
+    if (!g_BoardInput.entry.cursorCell || !IsGridLetter(g_BoardInput.entry.cursorCell->letter)) {
+        ResetEntryCursor(&g_BoardInput.entry);
+        g_BoardInput.entry.arrowActive = 1;
     }
     if (!g_pCrossAgrams) return 0;
     const CrossAgramsWord* word =
@@ -411,7 +413,7 @@ LRESULT RightDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
     g_pCrossAgrams->ClearMarkedCells(kCellWhiteSquare);
     g_pCrossAgrams->ShowWord(move, kCellWhiteSquare);
     g_pCrossAgrams->LoadWordIntoWorkingArea(move, g_pCrossAgrams->m_szSelection, 0);
-    g_EntryCursor.cursorCell = square;
+    g_BoardInput.entry.cursorCell = square;
     // A letter the player put there is taken back.
     if (square->owner && square->owner != grids.board) {
         TileCell tile = *square;
@@ -430,39 +432,40 @@ LRESULT RightDown(HWND window, WPARAM wParam, int x, int y, CGame* game) {
 }
 
 LRESULT RightUp(HWND window, WPARAM wParam, int x, int y, CGame* game) {
-    if (!IsPlaying(game) || !g_nRightDragState || (wParam & MK_LBUTTON))
+    if (!IsPlaying(game) || !g_BoardInput.rightDragState || (wParam & MK_LBUTTON))
         return DefWindowProcA(window, WM_RBUTTONUP, wParam, MAKELPARAM(x, y));
     ReleaseCapture();
-    g_nRightDragState = 0;
+    g_BoardInput.rightDragState = 0;
     BoardGrids grids = CurrentBoardGrids();
-    if (grids.board && IsPointOverObject(grids.board->GetBoundObject(), x, y) && g_bTilesMoved) {
+    if (grids.board && IsPointOverObject(grids.board->GetBoundObject(), x, y) && g_BoardInput.tilesMoved) {
         uint16_t position = kNoCellPosition;
         grids.board->ScreenToCell(x, y, &position);
         EndObjectDrag(0, 0, 0);
         LayWordOnBoard(grids.board, position);
     } else {
-        ReturnDragGroup(g_DragGroup);
-        ClearDragGroup(g_DragGroup);
+        ReturnDragGroup(g_BoardInput.dragGroup);
+        ClearDragGroup(g_BoardInput.dragGroup);
         ReleaseDraggedTiles();
     }
-    g_bTilesMoved = false;
-    g_bTileDragged = false;
+    g_BoardInput.tilesMoved = false;
+    g_BoardInput.tileDragged = false;
     SetDragOrientation(0);
     return 0;
 }
 
 LRESULT MouseMove(HWND window, WPARAM wParam, int x, int y, CGame* game) {
-    if (!g_bTileDragged && !g_bObjectDrag) return DefWindowProcA(window, WM_MOUSEMOVE, wParam, MAKELPARAM(x, y));
-    if (GetCapture() != window && g_bTilesMoved) {
+    if (!g_BoardInput.tileDragged && !g_BoardInput.objectDrag)
+        return DefWindowProcA(window, WM_MOUSEMOVE, wParam, MAKELPARAM(x, y));
+    if (GetCapture() != window && g_BoardInput.tilesMoved) {
         GiveDragBack();
         return 0;
     }
-    MoveDragGroup(x, y, g_bTileDragged ? 1 : 0);
-    g_ObjectDragPoint = POINT{x, y};
-    if (g_bTileDragged && IsPlaying(game)) {
+    MoveDragGroup(x, y, g_BoardInput.tileDragged ? 1 : 0);
+    g_BoardInput.objectDragPoint = POINT{x, y};
+    if (g_BoardInput.tileDragged && IsPlaying(game)) {
         LiftDragFromSource();
-        g_bTilesMoved = true;
-        if (g_nRightDragState == 1) g_nRightDragState = 2;
+        g_BoardInput.tilesMoved = true;
+        if (g_BoardInput.rightDragState == 1) g_BoardInput.rightDragState = 2;
     }
     MSG pending;
     while (PeekMessageA(&pending, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE | PM_NOYIELD)) {
@@ -480,11 +483,11 @@ void CrossAgramsTypeLetter(int character) {
     BoardGrids grids = CurrentBoardGrids();
     CGame* game = GetCurrentGame();
     if (!grids.board || !game || !ArrowOnGrid(grids.board)) return;
-    if (!g_EntryCursor.cursorCell && !g_EntryCursor.typing) return;
+    if (!g_BoardInput.entry.cursorCell && !g_BoardInput.entry.typing) return;
     if (character == kEnter) {
-        ResetEntryCursor(&g_EntryCursor);
+        ResetEntryCursor(&g_BoardInput.entry);
     } else if (character == kBackspace) {
-        if (g_EntryCursor.cursorCell) TakeBack(game, grids);
+        if (g_BoardInput.entry.cursorCell) TakeBack(game, grids);
     } else if ((character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z')) {
         TypeLetter(grids, character);
     }

@@ -28,8 +28,8 @@ protected:
         for (int c = 5; c <= 7; ++c) cells[7 * 16 + c] = static_cast<char>(kCellFillSkip);
         Board()->Fill(cells.data(), 16 * 16);
         for (int i = 0; i < 3; ++i) Work()->SetCell("tac"[i], i);
-        ResetEntryCursor(&g_EntryCursor);
-        g_EntryCursor.arrowActive = 1;
+        ResetEntryCursor(&g_BoardInput.entry);
+        g_BoardInput.entry.arrowActive = 1;
     }
     void TearDown() override {
         DeleteCrossAgrams();
@@ -52,9 +52,10 @@ TEST_F(CrossAgramsWindowTest, AWordTypedIntoABlackSquareLeavesNoArrow) {
     Click(At(Board(), 7, 5));
     Type("cat");
     EXPECT_EQ(Row(Board(), 7, 5, 4), "cat{");
-    ASSERT_NE(g_EntryCursor.cursorCell, nullptr);
-    EXPECT_EQ(g_EntryCursor.cursorCell->letter, kCellBlackSquare) << "the cursor waits on the black square";
-    EXPECT_EQ(g_EntryCursor.arrowActive, 0);
+    ASSERT_NE(g_BoardInput.entry.cursorCell, nullptr);
+    EXPECT_EQ(g_BoardInput.entry.cursorCell->letter, kCellBlackSquare)
+        << "the cursor waits on the black square";
+    EXPECT_EQ(g_BoardInput.entry.arrowActive, 0);
     EXPECT_EQ(Work()->CountTiles(), 0);
     Type("\bc");
     EXPECT_EQ(Row(Board(), 7, 5, 4), "cat{") << "no arrow on the grid: keys do nothing";
@@ -64,10 +65,10 @@ TEST_F(CrossAgramsWindowTest, BackspaceAfterTheFirstLetterEndsTheTyping) {
     Click(At(Board(), 7, 5));
     Type("c");
     EXPECT_EQ(Row(Board(), 7, 5, 2), "c>");
-    EXPECT_EQ(g_EntryCursor.typing, 1);
+    EXPECT_EQ(g_BoardInput.entry.typing, 1);
     Type("\b");
     EXPECT_EQ(Row(Board(), 7, 5, 2), ">[");
-    EXPECT_EQ(g_EntryCursor.typing, 0);
+    EXPECT_EQ(g_BoardInput.entry.typing, 0);
     EXPECT_NE(std::string(Row(Work(), 0, 0, 3)).find('c'), std::string::npos) << "the c is back in the working area";
 }
 

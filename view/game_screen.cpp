@@ -229,7 +229,7 @@ void ClearRackAndWork() {
     BoardGrids grids = CurrentBoardGrids();
     ClearWorkingArea();
     if (grids.rack) grids.rack->Clear();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
 }
 
 void HandPositionToEngines(CGame* game) {
@@ -331,7 +331,8 @@ void ReloadBoardScene(RoomContext* context) {
     }
     char scene[MAX_PATH];
     BoardStyleScene(game->m_nLanguage, g_UserOptions.m_nBoard, scene, sizeof scene);
-    uint16_t arrowAt = g_EntryCursor.cursorCell ? g_EntryCursor.cursorCell->position : kNoCellPosition;
+    uint16_t arrowAt =
+        g_BoardInput.entry.cursorCell ? g_BoardInput.entry.cursorCell->position : kNoCellPosition;
     for (CTileGrid3D* grid : {grids.board, grids.rack, grids.work})
         if (grid) grid->ReleaseTiles();
     if (!LoadBoardScene(scene[0] ? scene : nullptr, 1, 1)) MessageBoxA(MainWindow(), kSceneMissingText, kBoxCaption, MB_OK);
@@ -339,9 +340,9 @@ void ReloadBoardScene(RoomContext* context) {
     if (grids.board && grids.board->BindSceneObject(GetSceneObject(kSlotBoard))) {
         grids.board->LayoutCells(side, side);
         FillBoardGrid(grids.board, game->m_Board);
-        if (g_EntryCursor.cursorCell && g_EntryCursor.arrowActive && arrowAt != kNoCellPosition) {
-            g_EntryCursor.cursorCell = grids.board->CellAt(arrowAt);
-            grids.board->PlaceMarker(g_EntryCursor.direction, arrowAt);
+        if (g_BoardInput.entry.cursorCell && g_BoardInput.entry.arrowActive && arrowAt != kNoCellPosition) {
+            g_BoardInput.entry.cursorCell = grids.board->CellAt(arrowAt);
+            grids.board->PlaceMarker(g_BoardInput.entry.direction, arrowAt);
         }
     }
     if (grids.rack && grids.rack->BindSceneObject(GetSceneObject(kSlotRack))) {
@@ -580,7 +581,7 @@ void SetUpGameScreen() {
     CPlayer* mover = game->CurrentPlayer();
     if (game->IsHuman(mover)) ShowRackOnGrid(mover->m_Rack);
     ClearWorkingArea();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
     RedrawGamePanels();
     ShowPlayerRack(game);
 }
@@ -631,7 +632,7 @@ void RestartGame() {
     if (game->IsHuman(mover)) ShowRackOnGrid(mover->m_Rack);
     if (game->m_nGameType != kGameDuplicate) FillRacksPanel(game);
     ClearWorkingArea();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
     PostMentorRefresh();
     RedrawGamePanels();
     ClearUserComment();
@@ -643,10 +644,10 @@ void RestartGame() {
 
 void StopGameMode() {
     if (auto closeMenu = GetLobbyCommands().closeInGameMenu) closeMenu();
-    if (g_bRackButtonArmed) {
-        UnhighlightRackButton(g_nArmedRackButton);
-        g_bRackButtonArmed = false;
-        g_nArmedRackButton = -1;
+    if (g_BoardInput.rackButtonArmed) {
+        UnhighlightRackButton(g_BoardInput.armedRackButton);
+        g_BoardInput.rackButtonArmed = false;
+        g_BoardInput.armedRackButton = -1;
     }
     HideRackObjects();
     CGame* game = GetCurrentGame();
@@ -658,8 +659,9 @@ void StopGameMode() {
         if (CPlayer* p = game->m_pPlayers[i]) p->ResetForNewGame();
     EmptyBoardGrid();
     ClearRackAndWork();
-    if (g_bExchangeDialogOpen && g_hExchangeDialog)
-        SendMessageA(g_hExchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED), 0);
+    if (g_BoardInput.exchangeDialogOpen && g_BoardInput.exchangeDialog)
+        SendMessageA(g_BoardInput.exchangeDialog, WM_COMMAND, MAKEWPARAM(kExchangeCancelCommand, BN_CLICKED),
+                     0);
     EmptyOpponentRack();
     // Every game pane goes; the online lobby, its chat and the friends list stay.
     for (int slot = PANE_GAME_FLAGS; slot <= PANE_LAST_PANEL; ++slot)

@@ -93,29 +93,29 @@ bool TakeTileFromBag(CGame* game, int lower, TypedTile* out) {
 // waits on the board grid's hidden row or column and takes no letter.
 void AdvanceArrow(CTileGrid3D* board, uint16_t from) {
     int row = CellRow(from), column = CellColumn(from);
-    bool down = g_EntryCursor.direction == kCellArrowDown;
+    bool down = g_BoardInput.entry.direction == kCellArrowDown;
     for (int i = (down ? row : column) + 1; i < BoardSide(); ++i) {
         uint16_t square = down ? PackCellPosition(i, column) : PackCellPosition(row, i);
-        if (board->PlaceTile(g_EntryCursor.direction, square, 0)) {
-            g_EntryCursor.cursorCell = board->CellAt(square);
+        if (board->PlaceTile(g_BoardInput.entry.direction, square, 0)) {
+            g_BoardInput.entry.cursorCell = board->CellAt(square);
             return;
         }
     }
     uint16_t beyond = down ? PackCellPosition(BoardSide(), column) : PackCellPosition(row, BoardSide());
-    g_EntryCursor.cursorCell = board->Contains(beyond) ? board->CellAt(beyond) : nullptr;
-    g_EntryCursor.arrowActive = 0;
+    g_BoardInput.entry.cursorCell = board->Contains(beyond) ? board->CellAt(beyond) : nullptr;
+    g_BoardInput.entry.arrowActive = 0;
 }
 
 void TypeLetter(CGame* game, int character) {
     BoardGrids grids = CurrentBoardGrids();
-    if (!grids.board || !g_EntryCursor.cursorCell) return;
+    if (!grids.board || !g_BoardInput.entry.cursorCell) return;
     int lower = std::tolower(character);
     bool solve = game->m_nGameType == kGameSolvePosition;
     TypedTile typed;
     if (!FindTypedTile(grids, lower, &typed) && !(solve && TakeTileFromBag(game, lower, &typed))) return;
-    uint16_t position = g_EntryCursor.cursorCell->position;
-    bool firstLetter = !g_EntryCursor.typing;
-    if (firstLetter) g_EntryCursor.startCell = *g_EntryCursor.cursorCell;
+    uint16_t position = g_BoardInput.entry.cursorCell->position;
+    bool firstLetter = !g_BoardInput.entry.typing;
+    if (firstLetter) g_BoardInput.entry.startCell = *g_BoardInput.entry.cursorCell;
     grids.board->PickUpTile(position);
     if (!grids.board->PlaceCell(&typed.tile, position)) {
         // The square refused the tile: it stays where it was and the arrow comes back.
@@ -123,11 +123,11 @@ void TypeLetter(CGame* game, int character) {
             char back = BagLetterOf(typed.tile.letter);
             game->m_Bag.ReturnTiles(&back, 1, game);
         }
-        grids.board->PlaceMarker(g_EntryCursor.direction, position);
+        grids.board->PlaceMarker(g_BoardInput.entry.direction, position);
         return;
     }
-    g_EntryCursor.typing = 1;
-    g_bKeyboardEntry = true;
+    g_BoardInput.entry.typing = 1;
+    g_BoardInput.keyboardEntry = true;
     if (uint8_t* mark = TypedMark(CellRow(position), CellColumn(position))) *mark = 1;
     if (typed.source) typed.source->TakeCellTile(typed.found);
     if (solve && grids.rack) {
@@ -142,10 +142,10 @@ void TypeLetter(CGame* game, int character) {
 // over the played tiles the word runs through.
 void TakeBackLetter(CGame* game) {
     BoardGrids grids = CurrentBoardGrids();
-    if (!grids.board || !g_EntryCursor.cursorCell) return;
+    if (!grids.board || !g_BoardInput.entry.cursorCell) return;
     bool solve = game->m_nGameType == kGameSolvePosition;
-    bool down = g_EntryCursor.direction == kCellArrowDown;
-    uint16_t cursor = g_EntryCursor.cursorCell->position, start = g_EntryCursor.startCell.position;
+    bool down = g_BoardInput.entry.direction == kCellArrowDown;
+    uint16_t cursor = g_BoardInput.entry.cursorCell->position, start = g_BoardInput.entry.startCell.position;
     int at = down ? CellRow(cursor) : CellColumn(cursor);
     int first = down ? CellRow(start) : CellColumn(start);
     if (at <= first) return;
@@ -169,24 +169,24 @@ void TakeBackLetter(CGame* game) {
     // Only the arrow is lifted where the cursor was; the played tiles stepped over stay.
     grids.board->PickUpTile(cursor);
     grids.board->TakeTileAt(square);
-    grids.board->PlaceMarker(g_EntryCursor.direction, square);
-    g_EntryCursor.cursorCell = grids.board->CellAt(square);
-    g_EntryCursor.arrowActive = 1;
+    grids.board->PlaceMarker(g_BoardInput.entry.direction, square);
+    g_BoardInput.entry.cursorCell = grids.board->CellAt(square);
+    g_BoardInput.entry.arrowActive = 1;
     if (square == start) {
-        g_EntryCursor.typing = 0;
-        g_bKeyboardEntry = false;
+        g_BoardInput.entry.typing = 0;
+        g_BoardInput.keyboardEntry = false;
         if (solve && grids.rack && grids.rack->CountTiles() == g_GameRules.RackSize()) EnableMentorButtons(true);
     }
 }
 
 void ResetEntry() {
-    ResetEntryCursor(&g_EntryCursor);
-    g_bKeyboardEntry = false;
+    ResetEntryCursor(&g_BoardInput.entry);
+    g_BoardInput.keyboardEntry = false;
 }
 
 void EnterKey(CGame* game) {
     if (GetCurrentRoom() == kRoomClass && game->m_nGameType == kGameExercises) {
-        if (!g_bTilesPlaced) {
+        if (!g_BoardInput.tilesPlaced) {
             ShowMessageBox(LoadText2(kTextNoNewWord), MB_OK);
             return;
         }
@@ -196,7 +196,7 @@ void EnterKey(CGame* game) {
         return;
     }
     if (game->m_nGameType == kGameSolvePosition) {
-        std::memcpy(g_KeptSquares, g_TypedSquares, sizeof g_KeptSquares);
+        std::memcpy(g_BoardInput.keptSquares, g_BoardInput.typedSquares, sizeof g_BoardInput.keptSquares);
         ResetEntry();
         return;
     }
@@ -228,44 +228,44 @@ void ShowEvaluateRefusal(CGame* game) {
     if (game && game->m_bLoseTurn && game->m_nSubMode != kSubModeAnagram)
         text += std::string("\n") + LoadText2(kTextLoseTurnSelected);
     ShowMessageBox(text.c_str(), MB_OK);
-    g_bFocusReturnRequest = true;
+    g_BoardInput.focusReturnRequest = true;
 }
 
 void PlaceEntryArrow(TileCell* cell, int x, int y) {
     BoardGrids grids = CurrentBoardGrids();
     CGame* game = GetCurrentGame();
     if (!grids.board || !cell) return;
-    if (g_EntryCursor.cursorCell) grids.board->PickUpTile(g_EntryCursor.cursorCell->position);
-    if (cell == g_EntryCursor.cursorCell) {
-        ++g_EntryCursor.direction;
+    if (g_BoardInput.entry.cursorCell) grids.board->PickUpTile(g_BoardInput.entry.cursorCell->position);
+    if (cell == g_BoardInput.entry.cursorCell) {
+        ++g_BoardInput.entry.direction;
     } else {
-        g_EntryCursor.direction = kCellArrowAcross;
-        g_EntryCursor.typing = 0;
-        g_bKeyboardEntry = false;
-        g_EntryCursor.arrowActive = 1;
+        g_BoardInput.entry.direction = kCellArrowAcross;
+        g_BoardInput.entry.typing = 0;
+        g_BoardInput.keyboardEntry = false;
+        g_BoardInput.entry.arrowActive = 1;
     }
-    g_EntryCursor.cursorCell = cell;
+    g_BoardInput.entry.cursorCell = cell;
     int limit = game && game->IsAnagramOrConundrum() ? kCellArrowAcross : kCellArrowDown;
-    if (g_EntryCursor.direction > limit) {
+    if (g_BoardInput.entry.direction > limit) {
         ResetEntry();
         return;
     }
     grids.board->PickUpTileAtPoint(x, y);
-    grids.board->PlaceMarkerAtPoint(g_EntryCursor.direction, x, y);
+    grids.board->PlaceMarkerAtPoint(g_BoardInput.entry.direction, x, y);
 }
 
 void EnterBoardCharacter(HWND, int character) {
-    if (g_bRackButtonArmed) {
-        g_bRackButtonArmed = false;
-        UnhighlightRackButton(g_nArmedRackButton);
-        g_nArmedRackButton = -1;
+    if (g_BoardInput.rackButtonArmed) {
+        g_BoardInput.rackButtonArmed = false;
+        UnhighlightRackButton(g_BoardInput.armedRackButton);
+        g_BoardInput.armedRackButton = -1;
     }
     CGame* game = GetCurrentGame();
-    if (!game || (!g_EntryCursor.cursorCell && !g_EntryCursor.typing)) return;
+    if (!game || (!g_BoardInput.entry.cursorCell && !g_BoardInput.entry.typing)) return;
     if (IsLetterKey(character)) {
-        if (g_EntryCursor.arrowActive) TypeLetter(game, character);
+        if (g_BoardInput.entry.arrowActive) TypeLetter(game, character);
     } else if (character == kBackspace) {
-        if (g_EntryCursor.typing) TakeBackLetter(game);
+        if (g_BoardInput.entry.typing) TakeBackLetter(game);
     } else if (character == kEnter) {
         EnterKey(game);
     } else if (character == kSpace) {

@@ -26,12 +26,12 @@ TEST_F(KeyboardEntryTest, ClicksOnASquareTurnTheArrowAcrossThenDownThenAway) {
                  {"an anagram game", kSubModeAnagram, {">", ".", ">"}}};
     for (const Case& c : cases) {
         game->m_nSubMode = c.subMode;
-        ResetEntryCursor(&g_EntryCursor);
+        ResetEntryCursor(&g_BoardInput.entry);
         for (const char* expected : c.after) {
             ArrowAt(7, 7);
             EXPECT_EQ(Row(Board(), 7, 7, 1), expected) << c.what;
         }
-        ResetEntryCursor(&g_EntryCursor);
+        ResetEntryCursor(&g_BoardInput.entry);
     }
 }
 
@@ -61,7 +61,7 @@ TEST_F(KeyboardEntryTest, TheArrowStepsOverPlayedTilesAndBackspaceStepsBackOverT
     Type("\b");
     EXPECT_EQ(Row(Board(), 7, 7, 3), ">o.") << "the played o stays on its square";
     EXPECT_EQ(game->m_Board[7 * kBoardSide + 8], 'o');
-    EXPECT_EQ(g_EntryCursor.typing, 0) << "back at the start";
+    EXPECT_EQ(g_BoardInput.entry.typing, 0) << "back at the start";
     EXPECT_EQ(Row(Rack(), 0, 0, 7), "tac`sle");
 }
 
@@ -69,16 +69,16 @@ TEST_F(KeyboardEntryTest, TheLastSquareOfARowLeavesTheArrowOffTheBoard) {
     ArrowAt(7, 13);
     Type("ca");
     EXPECT_EQ(Row(Board(), 7, 13, 2), "ca");
-    EXPECT_EQ(g_EntryCursor.arrowActive, 0);
-    ASSERT_NE(g_EntryCursor.cursorCell, nullptr);
-    EXPECT_EQ(CellColumn(g_EntryCursor.cursorCell->position), 15) << "the hidden column";
+    EXPECT_EQ(g_BoardInput.entry.arrowActive, 0);
+    ASSERT_NE(g_BoardInput.entry.cursorCell, nullptr);
+    EXPECT_EQ(CellColumn(g_BoardInput.entry.cursorCell->position), 15) << "the hidden column";
     int left = Rack()->CountTiles();
     Type("t");
     EXPECT_EQ(Rack()->CountTiles(), left) << "further letters are ignored";
     EXPECT_EQ(Row(Rack(), 0, 0, 7), "..t`sle");
     Type("\b");
     EXPECT_EQ(Row(Board(), 7, 13, 2), "c>");
-    EXPECT_EQ(g_EntryCursor.arrowActive, 1);
+    EXPECT_EQ(g_BoardInput.entry.arrowActive, 1);
 }
 
 TEST_F(KeyboardEntryTest, EnterPlaysAndSpaceEvaluatesOnlyWhatWasTyped) {
@@ -116,8 +116,8 @@ TEST_F(KeyboardEntryTest, SpaceIsRefusedWithTheLoseTurnOption) {
     std::string unavailable = LoadText2(3070);
     std::string loseTurn = LoadText2(3103);
     EXPECT_EQ(services::g_Shown[0], unavailable + "\n" + loseTurn);
-    EXPECT_TRUE(g_bFocusReturnRequest);
-    g_bFocusReturnRequest = false;
+    EXPECT_TRUE(g_BoardInput.focusReturnRequest);
+    g_BoardInput.focusReturnRequest = false;
 }
 
 } // namespace

@@ -51,8 +51,6 @@ constexpr int kNameLength = 24;
 constexpr COLORREF kNameShadow = RGB(10, 10, 10);
 constexpr COLORREF kNameColour = RGB(180, 255, 180);
 constexpr int kThemeChanged = 0x200;
-constexpr int kKindSavedGame = 2;
-constexpr int kKindTournament = 5;
 
 const LobbyLayout kLayouts[] = {
     {60, "LOBBY_BACKGROUND_TINY", "neutreTiny.bmp", {262, 143}},
@@ -180,11 +178,11 @@ void RunOptions() {
 int ChooseGameFile(char* path) {
     path[0] = 0;
     int finalType = 0;
-    if (!RunFileDialog(GetModuleHandleA(nullptr), MainWindow(), path, nullptr, 0, kKindSavedGame, 1, &finalType, nullptr,
-                       nullptr))
+    if (!RunFileDialog(GetModuleHandleA(nullptr), MainWindow(), path, nullptr, 0, kGameFileDialogType, 1,
+                       &finalType, nullptr, nullptr))
         return 0;
     const char* dot = std::strrchr(path, '.');
-    return dot && strcasecmp(dot, ".LXT") == 0 ? kKindTournament : kKindSavedGame;
+    return dot && strcasecmp(dot, ".LXT") == 0 ? kTournamentFileDialogType : kGameFileDialogType;
 }
 
 LRESULT ProfilesRequest(HWND dialog) {
@@ -403,12 +401,12 @@ void OpenGameFromLobby(HWND dialog) {
     s_bLoading = true;
     char path[MAX_PATH];
     int kind = ChooseGameFile(path);
-    if (kind == kKindSavedGame && LoadSavedGame(path) == 1) {
+    if (kind == kGameFileDialogType && LoadSavedGame(path) == 1) {
         DestroyRoomButtons(g_hBoardWnd);
         DestroyWindow(dialog);
         SwitchRoom(kRoomPlay);
         CreateMenuButton();
-    } else if (kind == kKindTournament && GetLobbyCommands().loadTournamentFile &&
+    } else if (kind == kTournamentFileDialogType && GetLobbyCommands().loadTournamentFile &&
                GetLobbyCommands().loadTournamentFile(path)) {
         DestroyRoomButtons(g_hBoardWnd);
         DestroyWindow(dialog);

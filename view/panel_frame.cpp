@@ -15,10 +15,20 @@ void OpenPanelFrame(HWND panel, int slot, LONG_PTR userValue) {
     RememberPaneSize(slot);
 }
 
+void OpenPanelFrame(HWND panel, int slot) {
+    PaneCommand(PANE_REGISTER, slot, reinterpret_cast<LPARAM>(panel));
+    PaneCommand(PANE_SHOW, slot, PANE_SHOW_HIDE);
+    RememberPaneSize(slot);
+}
+
+bool IsPanelRolledUp(HWND panel) {
+    return SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_QUERY, 0) == 1;
+}
+
 bool HandlePanelFrame(HWND panel, int slot, UINT message, WPARAM wParam, LPARAM lParam, bool redrawOnActivate) {
     switch (message) {
     case WM_SIZE: {
-        if (SendMessageA(panel, SKLR_MSG_ROLLUP, SKLR_ROLLUP_QUERY, 0) == 1) return true;
+        if (IsPanelRolledUp(panel)) return true;
         RECT r;
         GetWindowRect(panel, &r);
         int size[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};

@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "core/crossagrams.h"
-#include "core/move_list_panel.h"
 #include "core/saved_game.h"
 #include "core/turn_classic.h"
 #include "platform/zvprn/zvprn.h"
@@ -30,6 +29,7 @@
 #include "testing/test_support.h"
 #include "view/clock_panel.h"
 #include "view/game_panels.h"
+#include "view/move_list_panel.h"
 #include "view/road_test_support.h"
 
 namespace {

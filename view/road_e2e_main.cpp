@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/tile_codes.h"
 #include "view/road_test_support.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     // Three tiles of the rack in an order that is no word.
     std::string letters;
     for (char l : rackBefore)
-        if (l != '_' && l != '`') letters += l;
+        if (l != kRackEmptyPlace && l != '`') letters += l;
     std::string typed;
     for (size_t i = 0; i < letters.size() && typed.empty(); ++i)
         for (size_t j = 0; j < letters.size() && typed.empty(); ++j)

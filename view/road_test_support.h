@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "core/dictionary_sources_test_support.h"
-#include "core/end_of_game.h"
 #include "core/engine.h"
 #include "core/game.h"
 #include "core/game_registry.h"
@@ -53,6 +52,7 @@
 #include "view/board_scene.h"
 #include "view/board_view_test_support.h"
 #include "view/board_window.h"
+#include "view/end_of_game.h"
 #include "view/lobby.h"
 #include "view/room_buttons.h"
 #include "view/rooms.h"

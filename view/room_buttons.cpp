@@ -493,7 +493,7 @@ void SetUpSolvePosition() {
         if (CPlayer* p = game->m_pPlayers[slot]) p->LoadPositionIntoEngine();
     ClearWorkingArea();
     if (grids.rack) grids.rack->Clear();
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
     EmptyOpponentRack();
     HidePanes({PANE_NETWORK_CHAT});
     PaneCommand(PANE_SHOW, PANE_SOLVE_POSITION, PANE_SHOW_SHOW);

@@ -26,8 +26,6 @@
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
-uint8_t g_bSolvePositionValid = 0;
-
 namespace {
 
 constexpr int kTextClearBoard = 2041;
@@ -108,10 +106,10 @@ void ClearBoard(CGame* game) {
     EnableControl(kNewBoardControl, false);
     EnableControl(kValidateControl, true);
     PostMentorRefresh();
-    g_bSolvePositionValid = 1;
+    g_BoardInput.solvePositionValid = 1;
     Tiles t = CountTiles(game);
     if (t.rack == kRackPlaces || (t.rack > 0 && t.bag == 0)) EnableSearches(true);
-    ResetEntryCursor(&g_EntryCursor);
+    ResetEntryCursor(&g_BoardInput.entry);
 }
 
 void ClearRacks(CGame* game) {
@@ -135,9 +133,9 @@ void ClearRacks(CGame* game) {
 }
 
 void Validate(CGame* game) {
-    ResetEntryCursor(&g_EntryCursor);
-    g_bSolvePositionValid = ValidatePosition() ? 1 : 0;
-    if (!g_bSolvePositionValid) return;
+    ResetEntryCursor(&g_BoardInput.entry);
+    g_BoardInput.solvePositionValid = ValidatePosition() ? 1 : 0;
+    if (!g_BoardInput.solvePositionValid) return;
     RoomContext* room = Room();
     if (room && room->rackGrid && game->m_pPlayers[1])
         SetRackFromCells(game->m_pPlayers[1], room->rackGrid->GetCells(), room->rackGrid->Columns());
@@ -186,7 +184,7 @@ void TakeLetter(CGame* game, int index) {
         EnableSearches(false);
         EnableControl(kValidateControl, true);
         PostMentorRefresh();
-        g_bSolvePositionValid = 0;
+        g_BoardInput.solvePositionValid = 0;
     } else if (s_nSolveTab == kSolveTabRack) {
         room->rackGrid->Refresh(1);
         if (game->m_pPlayers[1])
@@ -197,8 +195,10 @@ void TakeLetter(CGame* game, int index) {
             for (int c = 0; c < kFullBoardSide; ++c)
                 committed += CellHoldsTile(game->m_Board[r * kBoardSide + c]);
         bool boardAsCommitted = room->boardGrid && room->boardGrid->CountTiles() == committed;
-        if ((t.rack > 0 && t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces && g_bSolvePositionValid) ||
-            (t.rack == kRackPlaces && t.bag != 0 && boardAsCommitted && (t.opponent == 0 || t.opponent == kRackPlaces)))
+        if ((t.rack > 0 && t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces &&
+             g_BoardInput.solvePositionValid) ||
+            (t.rack == kRackPlaces && t.bag != 0 && boardAsCommitted &&
+             (t.opponent == 0 || t.opponent == kRackPlaces)))
             EnableSearches(true);
         EnableControl(kNewRacksControl, true);
     } else {
@@ -206,8 +206,9 @@ void TakeLetter(CGame* game, int index) {
         opponent->Paint();
         if (game->m_pPlayers[2]) SetRackFromCells(game->m_pPlayers[2], opponent->GetCells(), opponent->Columns());
         Tiles t = CountTiles(game);
-        if ((t.opponent == kRackPlaces && g_bSolvePositionValid && t.rack == kRackPlaces) ||
-            (t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces && t.rack > 0 && g_bSolvePositionValid)) {
+        if ((t.opponent == kRackPlaces && g_BoardInput.solvePositionValid && t.rack == kRackPlaces) ||
+            (t.bag + t.opponent > 0 && t.bag + t.opponent <= kRackPlaces && t.rack > 0 &&
+             g_BoardInput.solvePositionValid)) {
             EnableSearches(true);
         } else {
             PostMentorRefresh();

@@ -32,9 +32,9 @@ constexpr int kNewWordsLimit = 250;
 constexpr int kPositionMapSide = 17;
 typedef uint8_t PositionMap[kPositionMapSide][kPositionMapSide];
 
-// The position is accepted: the panel's "Valider" and the game's solve step write it, the board
+// Whether the position is accepted is the board input's solvePositionValid
+// (view/view_services.h): the panel's "Valider" and the game's solve step write it, the board
 // window reads it.
-extern uint8_t g_bSolvePositionValid;
 
 // Creates the modeless panel over the main window; nothing without a window or an instance.
 void CreateBestMovePanel(HWND parent, HINSTANCE instance);

@@ -11,6 +11,7 @@
 #include "core/game_rules.h"
 #include "core/turn_classic.h"
 #include "play/in_game_tools.h"
+#include "view/board_window.h"
 #include "view/game_panels.h"
 #include "view/game_screen.h"
 #include "view/panel_test_support.h"
@@ -43,7 +44,7 @@ protected:
         ASSERT_NE(panel, nullptr);
         ASSERT_NE(EnsureOpponentRackGrid(), nullptr); // the class room's game screen makes it
         GetOpponentRackGrid()->Clear();
-        g_bSolvePositionValid = 0;
+        g_BoardInput.solvePositionValid = 0;
     }
     void TearDown() override {
         ReleaseOpponentRackGrid();
@@ -140,7 +141,7 @@ TEST_F(SolvePanelTest, ClearingTheBoardAndTheRacksPutsTheirTilesBack) {
     EXPECT_EQ(Row(Room()->workGrid, 4), "____");
     EXPECT_EQ(Row(Room()->rackGrid, 7), "ee_____");
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, tiles - 2) << "the two e's are on the rack";
-    EXPECT_EQ(g_bSolvePositionValid, 1) << "an empty board is a position";
+    EXPECT_EQ(g_BoardInput.solvePositionValid, 1) << "an empty board is a position";
     EXPECT_FALSE(Enabled(kNewBoardControl));
     panel_test::AnswerNextBox(IDOK);
     Press(kNewRacksControl);
@@ -165,7 +166,7 @@ TEST_F(SolvePanelTest, ValidatingAFullRackOpensTheSearches) {
         Room()->boardGrid->PlaceCell(&cell, PackCellPosition(7, 6 + c));
     }
     Press(kValidateControl);
-    EXPECT_EQ(g_bSolvePositionValid, 1);
+    EXPECT_EQ(g_BoardInput.solvePositionValid, 1);
     EXPECT_EQ(game->m_Board[7 * kBoardSide + 7], 'a');
     EXPECT_FALSE(Enabled(kValidateControl));
     EXPECT_TRUE(SearchesEnabled());

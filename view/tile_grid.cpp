@@ -132,7 +132,7 @@ bool CTileGrid::IsRoomWorkGrid() const {
 }
 
 int CTileGrid::EntryDirection() {
-    return g_EntryCursor.direction ? g_EntryCursor.direction - 1 : -1;
+    return g_BoardInput.entry.direction ? g_BoardInput.entry.direction - 1 : -1;
 }
 
 int CTileGrid::StashLimit() const {

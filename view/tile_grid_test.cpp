@@ -20,7 +20,7 @@ protected:
         work = room->workGrid;
     }
     void TearDown() override {
-        g_EntryCursor = EntryCursor{};
+        g_BoardInput.entry = EntryCursor{};
         BoardViewFixture::TearDown();
     }
 
@@ -169,7 +169,7 @@ TEST_F(TileGridTest, PlaceCellOfAPlayedTile) {
 TEST_F(TileGridTest, ARackTileDroppedOnTheBoardRemembersItsHomeAndTheEntryDirection) {
     rack->Fill("abc____", 7);
     TileCell tile = *rack->CellAt(PackCellPosition(0, 1));
-    g_EntryCursor.direction = 2;
+    g_BoardInput.entry.direction = 2;
     ASSERT_TRUE(board->PlaceCell(&tile, PackCellPosition(5, 6)));
     const TileCell* cell = board->CellAt(PackCellPosition(5, 6));
     EXPECT_EQ(cell->letter, 'b');

@@ -2,7 +2,7 @@
 // one record added), stepping back and forward with their refusals at the ends, a chosen row
 // replaying its position but not while a move is played from a past one, its layout limits, the
 // players' scroll bar, and the panel drawn headless.
-#include "core/move_list_panel.h"
+#include "view/move_list_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ protected:
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "MoveListTestMain";
         RegisterClassA(&wc);
-        main = CreateWindowExA(0, "MoveListTestMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
+        main = CreateWindowExA(0, "MoveListTestMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                               nullptr, nullptr, nullptr);
         game->m_nPlayerCount = 2;
         game->StartGame();
         ResetHistory(game);
@@ -72,7 +72,9 @@ protected:
         }
         return rows;
     }
-    int Selected() { return static_cast<int>(SendDlgItemMessageA(panel, kMoveListControl, LB_GETCURSEL, 0, 0)); }
+    int Selected() {
+        return static_cast<int>(SendDlgItemMessageA(panel, kMoveListControl, LB_GETCURSEL, 0, 0));
+    }
     void PlayThree() {
         MoveRecord moves[3] = {MakeMove("cab", 7, 7, kAcross, 14), MakeMove("", 0, 0, kAcross, 0),
                                MakeMove("ape", 8, 7, kDown, 6)};
@@ -104,7 +106,8 @@ TEST_F(MoveListPanelTest, EachRecordAddsItsRowAndARebuildRefillsThem) {
     EXPECT_EQ(GetHistoryPosition(game), 2) << "the cursor stays";
     std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
     std::filesystem::create_directories(out);
-    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(panel, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     skin_test::PumpMessages();
     UserComposeScreen();
     RECT r;
@@ -119,9 +122,13 @@ TEST_F(MoveListPanelTest, TurnsWithoutAWordSayWhatTheyWere) {
         const char* tiles;
         const char* row;
     } cases[] = {
-        {kHistoryKindExchange, "abcdefg", "1- \xC9" "change de 7 lettres"},
+        {kHistoryKindExchange, "abcdefg",
+         "1- \xC9"
+         "change de 7 lettres"},
         {kHistoryKindPass, "", "2- Passe"},
-        {kHistoryKindExchange, "q", "1- \xC9" "change d'une lettre"},
+        {kHistoryKindExchange, "q",
+         "1- \xC9"
+         "change d'une lettre"},
         {kHistoryKindLostTurn, "", "2- Tour perdu"},
         {kHistoryKindWord, "", "1-   -  "},
     };
@@ -138,7 +145,8 @@ TEST_F(MoveListPanelTest, TurnsWithoutAWordSayWhatTheyWere) {
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rows[i + 1], cases[i].row);
     std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
     std::filesystem::create_directories(out);
-    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(panel, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     skin_test::PumpMessages();
     UserComposeScreen();
     RECT r;
@@ -169,10 +177,12 @@ TEST_F(MoveListPanelTest, AChosenRowReplaysItsPositionUnlessAMoveIsReplayed) {
     HWND list = GetDlgItem(panel, kMoveListControl);
     game->m_nHistoryReplay = kReplayFromPastPosition;
     SendMessageA(list, LB_SETCURSEL, 1, 0);
-    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMoveListControl, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMoveListControl, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(GetHistoryPosition(game), 4) << "nothing while a move is played from a past position";
     game->m_nHistoryReplay = 0;
-    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMoveListControl, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMoveListControl, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
     EXPECT_EQ(GetHistoryPosition(game), 2) << "row 1 is record 2";
     EXPECT_EQ(game->m_Board[7 * kBoardSide + 7], 'c') << "its position replayed";
 }
@@ -197,14 +207,12 @@ TEST_F(MoveListPanelTest, TheButtonsSitOnTheBottomLineUnderTheList) {
 }
 
 TEST_F(MoveListPanelTest, ThePlayersScrollBarFollowsTheirCount) {
-    HWND pane = CreateWindowExA(0, "MoveListTestMain", "players", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND pane = CreateWindowExA(0, "MoveListTestMain", "players", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
     HWND bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 90, pane,
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1161)), nullptr, nullptr);
     PaneCommand(PANE_REGISTER, PANE_GAME_FLAGS, reinterpret_cast<LPARAM>(pane));
-    const struct {
-        int players, max, page;
-    } cases[] = {{2, 100, 100}, {4, 3, 2}};
+    const struct { int players, max, page; } cases[] = {{2, 100, 100}, {4, 3, 2}};
     for (const auto& c : cases) {
         SetMoveListScrollRange(c.players);
         SCROLLINFO info = {};

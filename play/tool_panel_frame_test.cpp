@@ -1,9 +1,6 @@
 // The tool panels' shared frame: each panel opens hidden in its slot and remembers the size it was
 // built with, the size the layouts give it.
-#include "play/panel_frame.h"
-
 #include <gtest/gtest.h>
-
 
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
@@ -12,6 +9,7 @@
 #include "play/rack_panels.h"
 #include "shell/layout_file.h"
 #include "shell/pane_registry.h"
+#include "view/panel_frame.h"
 
 using namespace play_test;
 

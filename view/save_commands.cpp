@@ -1,5 +1,5 @@
 // The Save and Open commands' dialogs and messages.
-#include "core/save_commands.h"
+#include "view/save_commands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,7 +23,8 @@ const char* ModeWord(const CGame* game) {
     const struct {
         int type;
         const char* word;
-    } kWords[] = {{kGameClassic, "Lexadore"}, {kGameDuplicate, "Duplicate"}, {kGameCrossAgrams, "Anacrois\xE9s"}};
+    } kWords[] = {
+        {kGameClassic, "Lexadore"}, {kGameDuplicate, "Duplicate"}, {kGameCrossAgrams, "Anacrois\xE9s"}};
     if (!game || GetCurrentRoom() != kRoomPlay) return "";
     for (const auto& w : kWords)
         if (game->m_nGameType == w.type) return w.word;
@@ -59,8 +60,8 @@ int SaveGameAs(LPCSTR given, CGame* game, HWND owner) {
     } else {
         DefaultSaveName(game, path, sizeof path);
         for (;;) {
-            if (!RunFileDialog(GetProgramInstance(), owner, path, nullptr, 1, kGameFileDialogType, 0, &type, nullptr,
-                               nullptr))
+            if (!RunFileDialog(GetProgramInstance(), owner, path, nullptr, 1, kGameFileDialogType, 0, &type,
+                               nullptr, nullptr))
                 return FALSE;
             if (!FileExists(path) || ConfirmReplace(path, owner)) break;
             // No: the dialog again, proposing the name chosen.
@@ -72,7 +73,8 @@ int SaveGameAs(LPCSTR given, CGame* game, HWND owner) {
     CapturePlayerClocks(game);
     int result = 0;
     if (type == kGameFileDialogType)
-        result = game->m_nGameType == kGameCrossAgrams ? WriteCrossAgramsFile(path) : WriteSavedGame(path, nullptr, game);
+        result = game->m_nGameType == kGameCrossAgrams ? WriteCrossAgramsFile(path)
+                                                       : WriteSavedGame(path, nullptr, game);
     if (result != 0) {
         std::string text = std::string(LoadText2(static_cast<UINT>(result))) + " " + path + ".";
         ShowMessageBox(text.c_str(), MB_OK);
@@ -87,8 +89,8 @@ bool AskGameFileToOpen(char* path, int* type) {
     if (!path) return false;
     path[0] = 0;
     int chosen = kGameFileDialogType;
-    if (!RunFileDialog(GetProgramInstance(), nullptr, path, nullptr, 0, kGameFileDialogType, 1, &chosen, nullptr,
-                       nullptr))
+    if (!RunFileDialog(GetProgramInstance(), nullptr, path, nullptr, 0, kGameFileDialogType, 1, &chosen,
+                       nullptr, nullptr))
         return false;
     if (chosen != kGameFileDialogType && chosen != kTournamentFileDialogType) return false;
     if (type) *type = chosen;

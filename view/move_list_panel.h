@@ -1,10 +1,10 @@
 // The move list (pane slot 6): one line per history record, the steps back and forward and the
 // jump to a chosen move; the scroll bar of the players of slot 5; and the save command of the
-// main window (core/save_commands.h).
+// main window (view/save_commands.h).
 #pragma once
 
-#include "core/save_commands.h"
 #include "platform/win32/windows.h"
+#include "view/save_commands.h"
 
 class CGame;
 

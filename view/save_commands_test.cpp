@@ -2,7 +2,7 @@
 // round trip of a classic game and of a CrossAgrams game, the replace question (No asks again, a
 // cancel writes nothing), a save interrupted mid-write that keeps the old file, and the open
 // dialog's kinds.
-#include "core/save_commands.h"
+#include "view/save_commands.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -125,8 +125,8 @@ TEST_F(SaveCommandsTest, NoToReplaceAsksAgainAndACancelWritesNothing) {
     std::ofstream(top / "vieille.LXB", std::ios::binary) << "the old file";
     // The question's No (the box's answer when none is given): the dialog again, proposing the
     // name chosen; then cancelled.
-    dialog_script::Play(
-        {Enter(kSaveDialog, IDC_FILE_NAME, "vieille", IDC_FILE_SAVE), Enter(kSaveDialog, IDC_FILE_NAME, "", IDCANCEL)});
+    dialog_script::Play({Enter(kSaveDialog, IDC_FILE_NAME, "vieille", IDC_FILE_SAVE),
+                         Enter(kSaveDialog, IDC_FILE_NAME, "", IDCANCEL)});
     EXPECT_FALSE(SaveGameAs(nullptr, game, nullptr));
     ASSERT_TRUE(dialog_script::Finished());
     EXPECT_EQ(dialog_script::Played()[1].read, "vieille.LXB");
@@ -162,9 +162,12 @@ TEST_F(SaveCommandsTest, ASaveCutShortKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(Bytes("partie.LXB"), before) << "the old file is whole";
     ASSERT_EQ(services::g_Shown.size(), 1u);
-    EXPECT_EQ(services::g_Shown[0], "Impossible d'\xE9" "crire le fichier " + Path("partie.LXB") + ".");
+    EXPECT_EQ(services::g_Shown[0], "Impossible d'\xE9"
+                                    "crire le fichier " +
+                                        Path("partie.LXB") + ".");
     int leftovers = 0;
-    for (const auto& e : fs::directory_iterator(top)) leftovers += e.path().filename().string().rfind("partie.LXB", 0) == 0;
+    for (const auto& e : fs::directory_iterator(top))
+        leftovers += e.path().filename().string().rfind("partie.LXB", 0) == 0;
     EXPECT_EQ(leftovers, 1) << "no temporary file is left";
 }
 
@@ -191,7 +194,8 @@ TEST_F(SaveCommandsTest, ACrossAgramsGameIsSavedInItsOwnFileAndOpensAgain) {
     ASSERT_TRUE(SaveGameAs(nullptr, game, nullptr));
     std::string bytes = Bytes("grille.LXB");
     ASSERT_GT(bytes.size(), 5u);
-    EXPECT_EQ(bytes[0], static_cast<char>(kCrossAgramsFileFormat)) << "the CrossAgrams file, not a saved game";
+    EXPECT_EQ(bytes[0], static_cast<char>(kCrossAgramsFileFormat))
+        << "the CrossAgrams file, not a saved game";
     EXPECT_EQ(ReadSavedGameKind(Path("grille.LXB").c_str()), kGameCrossAgrams);
 
     // Opened again into the play room through the dialog: the grids show the file's cells.
@@ -225,7 +229,10 @@ TEST_F(SaveCommandsTest, ACrossAgramsFileOfAnotherPlayerIsNotOpened) {
     services::g_Shown.clear();
     EXPECT_EQ(OpenGameFile(Path("bruno.LXB").c_str(), nullptr), nullptr);
     ASSERT_EQ(services::g_Shown.size(), 1u);
-    EXPECT_EQ(services::g_Shown[0].rfind("Le chargement de la partie a \xE9" "chou\xE9.\nLe profil", 0), 0u);
+    EXPECT_EQ(services::g_Shown[0].rfind("Le chargement de la partie a \xE9"
+                                         "chou\xE9.\nLe profil",
+                                         0),
+              0u);
     EXPECT_EQ(g_pCrossAgrams, nullptr) << "the file was not read whole";
 }
 

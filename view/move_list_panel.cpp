@@ -1,5 +1,5 @@
 // The move list panel and its operations, the players' scroll bar and the module's helpers.
-#include "core/move_list_panel.h"
+#include "view/move_list_panel.h"
 
 #include <cstdio>
 #include <string>
@@ -16,8 +16,7 @@
 #include "shell/skin_setup.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
-#include "view/board_window.h"
+#include "view/view_services.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ HWND ListOf(HWND panel) {
 
 // A placement in progress on the board is given back, as a right-button release does.
 void CancelPlacement() {
-    if (g_hBoardWnd) SendMessageA(g_hBoardWnd, WM_RBUTTONUP, 0, 0);
+    if (HWND board = GetBoardWindow()) SendMessageA(board, WM_RBUTTONUP, 0, 0);
 }
 
 void ShowText(int id) {
@@ -100,7 +99,8 @@ void FillMoveList(HWND panel) {
 }
 
 int SelectMoveListRow(HWND panel, int n) {
-    return SendMessageA(ListOf(panel), LB_SETCURSEL, static_cast<WPARAM>(n - 1), 0) == LB_ERR && n >= 1 ? -1 : 0;
+    return SendMessageA(ListOf(panel), LB_SETCURSEL, static_cast<WPARAM>(n - 1), 0) == LB_ERR && n >= 1 ? -1
+                                                                                                        : 0;
 }
 
 int AddMoveListRow(const char* text) {
@@ -127,7 +127,8 @@ void MoveListRowChosen(HWND list) {
     LRESULT row = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (row == LB_ERR) return;
     ReplayToHistoryIndex(game, static_cast<int>(row) + 1);
-    if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW)) cmEnableMenuItem(cmGetMenu(main), kMoveListReplayCommand, MF_ENABLED);
+    if (HWND main = GetPaneWindow(PANE_MAIN_WINDOW))
+        cmEnableMenuItem(cmGetMenu(main), kMoveListReplayCommand, MF_ENABLED);
 }
 
 // ---- the panel
@@ -140,7 +141,8 @@ INT_PTR CALLBACK MoveListDialogProc(HWND panel, UINT message, WPARAM wParam, LPA
         RECT stored = {};
         PaneCommand(PANE_GET_RECT, PANE_MOVE_LIST, reinterpret_cast<LPARAM>(&stored));
         if (stored.right > stored.left && stored.bottom > stored.top)
-            MoveWindow(panel, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top, TRUE);
+            MoveWindow(panel, stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top,
+                       TRUE);
         if (SkinFont1) SendMessageA(ListOf(panel), WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont1), 0);
         SetWindowTextA(panel, LoadText2(kTextMoveListTitle));
         Layout(panel);
@@ -262,7 +264,8 @@ void FormatGameClock(DWORD startTick) {
     CGame* game = GetCurrentGame();
     if (!game) return;
     int32_t s = startTick ? static_cast<int32_t>((GetTickCount() - startTick) / 1000) : 0;
-    std::snprintf(game->m_szDuration, sizeof game->m_szDuration, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    std::snprintf(game->m_szDuration, sizeof game->m_szDuration, "%02d:%02d:%02d", s / 3600, s / 60 % 60,
+                  s % 60);
     if (HWND pane = GetPaneWindow(PANE_GAME_FLAGS)) InvalidateRect(pane, &kGameClockRect, TRUE);
 }
 

@@ -7,10 +7,6 @@
 
 class CGame;
 
-// The file dialog's kinds of game file: saved games (".LXB") and tournaments (".LXT").
-constexpr int kGameFileDialogType = 2;
-constexpr int kTournamentFileDialogType = 5;
-
 // Texts of the commands.
 constexpr int kTextReplace = 2122;
 constexpr int kTextSaved = 3057;

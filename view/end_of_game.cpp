@@ -1,5 +1,5 @@
 // The end-of-game dialog, the timed message dialog and the turn steps' trace.
-#include "core/end_of_game.h"
+#include "view/end_of_game.h"
 
 #include <cstdio>
 #include <string>
@@ -13,7 +13,7 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/game_panels.h"
+#include "view/view_services.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ namespace {
 // set up, or else to a PDF file kept in the user's folder, whose name is then given), No leaves
 // the dialog as it was. A sheet that could not be printed is said to be so.
 void PrintOnRequest(HWND dialog) {
-    if (!IsPrinterAvailable() && ShowMessageBoxOver(std::string(LoadText2(kTextNoPrinter)).c_str(), MB_YESNO, dialog) != IDYES) {
+    if (!IsPrinterAvailable() &&
+        ShowMessageBoxOver(std::string(LoadText2(kTextNoPrinter)).c_str(), MB_YESNO, dialog) != IDYES) {
         // The box gave the main window its input back: the dialog still holds it.
         EnableMainWindowInput(false);
         return;

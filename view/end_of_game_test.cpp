@@ -1,7 +1,7 @@
 // The end-of-game dialog run modally from its template: Imprimer without a printer (No prints
 // nothing and keeps the dialog, Yes keeps the sheet as a PDF), Rejouer, Retour in and outside
 // the play room; and the timed message closed by its timer on the driven clock or by OK.
-#include "core/end_of_game.h"
+#include "view/end_of_game.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +76,14 @@ protected:
     INT_PTR Run(int button, bool endAfter) {
         s_nClick = button;
         s_bEndAfter = endAfter;
-        return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kEndOfGameDialog), nullptr, ClickingProc,
-                               reinterpret_cast<LPARAM>(game));
+        return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kEndOfGameDialog), nullptr,
+                               ClickingProc, reinterpret_cast<LPARAM>(game));
     }
     int KeptFiles() {
         int n = 0;
-        for (auto it = std::filesystem::directory_iterator(out.Path()); it != std::filesystem::directory_iterator(); ++it) ++n;
+        for (auto it = std::filesystem::directory_iterator(out.Path());
+             it != std::filesystem::directory_iterator(); ++it)
+            ++n;
         return n;
     }
     test_support::CTempFolder out{"lexadore_end_pdf"};

@@ -17,8 +17,8 @@ constexpr int kTextNoPrinter = 3067;
 constexpr int kTextSheetKept = 22106;
 constexpr int kTextSheetNotPrinted = 22107;
 
-// The procedure of dialog 4049 (its parameter: the game record). Defined with the turn steps'
-// declarations (core/turn_classic.h).
+// The procedure of dialog 4049 (its parameter: the game record) is declared with the view's
+// services (view/view_services.h), which the turn steps call.
 
 // What dialog 149 shows and how long, in milliseconds (its parameter).
 struct TimedMessage {
