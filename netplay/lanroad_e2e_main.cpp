@@ -255,8 +255,12 @@ TEST_F(LanMachine, PlaysItsPart) {
     Settle();
     SavePng("08-loss");
     Say("BOX " + LastBoxText());
-    ASSERT_TRUE(AnswerBox("&OK"));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr; })) << "the games again";
+    // The loss's box is answered, and any box of the last turn still up with it.
+    ASSERT_TRUE(WaitUntil([] {
+        if (VisibleWindow(kGamesCaption) != nullptr) return true;
+        if (GetOpenMessageBox() != nullptr) AnswerBox("&OK");
+        return false;
+    })) << "the games again";
     Say("WIZARD");
     Hear();
 }
@@ -419,6 +423,7 @@ private:
 
 TEST(LanRoad, TwoMachinesCreateJoinStartAndOneIsLost) {
     if (!Role().empty()) GTEST_SKIP() << "the road itself, not a machine";
+    signal(SIGPIPE, SIG_IGN); // a machine that ended must not end the road when it is told something
     NetworkNamespaces net;
     if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
     Machine a("A", net.a);
