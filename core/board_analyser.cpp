@@ -85,17 +85,18 @@ void CBoardAnalyser::LoadLine() {
     for (int code = 0; code < kLetterCodes; ++code) {
         available += m_RackCounts[code];
     }
-    for (int i = 0; i < size; ++i) {
-        int at =
-            m_nLineDirection == kAcross ? m_nLineIndex * kAnalyserSide + i : i * kAnalyserSide + m_nLineIndex;
+    int at = m_nLineDirection == kAcross ? m_nLineIndex * kAnalyserSide : m_nLineIndex;
+    int step = m_nLineDirection == kAcross ? 1 : kAnalyserSide;
+    for (int i = 0; i < size; ++i, at += step) {
         uint8_t letter = m_Board[at];
+        uint8_t neighbours = m_Neighbours[at];
         m_LineLetters[i + 1] = letter;
-        m_LineAnchors[i + 1] = m_Neighbours[at];
+        m_LineAnchors[i + 1] = neighbours;
         if (letter) {
             ++m_Available[LetterCode(letter)];
             ++available;
         }
-        if (m_Neighbours[at]) {
+        if (neighbours) {
             if (m_nFirstAnchor == kNoAnchor) m_nFirstAnchor = i;
             m_nLastAnchor = i;
         }

@@ -57,6 +57,19 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
         if (game->m_nSubMode == kSubModeAnagram && static_cast<int>(position >> 24) != game->m_nAnagramLength)
             return nullptr;
     }
+    MoveRecord* entered = Enter(score);
+    if (!entered) return nullptr;
+    MoveRecord& move = *entered;
+    size_t length = strnlen(word, kMoveWordSize - 1);
+    std::memcpy(move.m_szWord, word, length);
+    move.m_szWord[length] = 0;
+    SetPackedPosition(move, (position & 0xFFFFFF) | static_cast<uint32_t>(length & 0xFF) << 24);
+    if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
+    if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
+    return &move;
+}
+
+MoveRecord* CandidateList::Enter(int score) {
     int place;
     if (m_nCount < kMaxCandidates) {
         place = m_nCount;
@@ -67,14 +80,8 @@ MoveRecord* CandidateList::Add(const char* word, int score, uint32_t position, c
         if (m_Moves[place].m_nScore >= score) return nullptr;
     }
     MoveRecord& move = m_Moves[place];
-    size_t length = strnlen(word, kMoveWordSize - 1);
-    std::memcpy(move.m_szWord, word, length);
-    move.m_szWord[length] = 0;
-    SetPackedPosition(move, (position & 0xFFFFFF) | static_cast<uint32_t>(length & 0xFF) << 24);
     move.m_nScore = score;
     if (m_nCount < place + 1) m_nCount = place + 1;
-    if (used) std::memcpy(move.m_Used, used, sizeof move.m_Used);
-    if (leave) std::memcpy(move.m_Leave, leave, sizeof move.m_Leave);
     if (m_bHeapValid) {
         m_HeapKeys[0] = HeapKey(score, place);
         SiftDown(0); // the replaced entry now scores higher

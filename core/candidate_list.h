@@ -20,6 +20,10 @@ public:
     // no entry scores below it (the first of the lowest-scoring entries is replaced otherwise).
     MoveRecord* Add(const char* word, int score, uint32_t position, const int32_t* used,
                     const int32_t* leave);
+    // The record a move of this score takes, its score and place in the list set, for the caller
+    // to write the rest; none when the list is full and no entry scores below it. As Add, without
+    // the sub-mode's filter (for searches that run in no filtering sub-mode).
+    MoveRecord* Enter(int score);
     // Whether Add would find room for a move of this score (the sub-mode's filter apart), so
     // that a move is written out only when it can enter.
     bool Takes(int score) {

@@ -53,6 +53,11 @@ constexpr int32_t kGameFlagChampionship = 0x10;
 constexpr int32_t kGameFlagRated = 0x20;
 constexpr int32_t kGameFlagTournament = 0x40;
 constexpr int32_t kGameFlagCreated = 0x100;
+constexpr int32_t kGameFlagNotTemplate = 0x400; // cleared on every game built from a championship template
+// Read on room 2's game only: the championship room's own game, and its placeholder (the empty
+// game of the room's first entry, not a real game).
+constexpr int32_t kGameFlagChampionshipRoom = 0x2000;
+constexpr int32_t kGameFlagPlaceholder = 0x20000000;
 
 constexpr int kMaxPlayerSlots = 22;
 constexpr int kBoardSide = 16;

@@ -1,12 +1,18 @@
 // The word search's compact copy of the word graph, rebuilt when the graph changes.
 #include "core/search_graph.h"
 
+#include <cstring>
+
 static SearchState s_States[kMaxWordNodes + 1];
 // Per node of the graph: its letter and those of the rest of its sibling list after it.
 static uint32_t s_ListLetters[kMaxWordNodes];
 static StateReach s_Reach[kReachDepths][kMaxWordNodes + 1];
 // Per state: the letter pairs of its first two steps down.
 static uint64_t s_Bigrams[kMaxWordNodes + 1];
+static uint32_t s_Before[32];
+static uint32_t s_BeforePair[32 * 32];
+// Per pair of letters: the letters found just after it.
+static uint32_t s_AfterPair[32 * 32];
 static bool s_bBuilt = false;
 static uint32_t s_nBuiltChange = 0;
 static const WordNode* s_pBuiltNodes = nullptr;
@@ -108,6 +114,26 @@ static void BuildReach(int states) {
         }
         s_Reach[0][s].bigrams = bigrams;
     }
+    // Every path of two and three letters, from the letters after each step of two.
+    std::memset(s_Before, 0, sizeof s_Before);
+    std::memset(s_BeforePair, 0, sizeof s_BeforePair);
+    std::memset(s_AfterPair, 0, sizeof s_AfterPair);
+    for (int s = 0; s < states; ++s) {
+        int child = static_cast<int>(s_States[s].first);
+        for (uint32_t rest = s_States[s].bits & kStateLetters; rest; rest &= rest - 1, ++child) {
+            int first = __builtin_ctz(rest);
+            int grandchild = static_cast<int>(s_States[child].first);
+            for (uint32_t below = s_States[child].bits & kStateLetters; below; below &= below - 1, ++grandchild) {
+                int second = __builtin_ctz(below);
+                s_Before[second] |= 1u << first;
+                s_AfterPair[first * 32 + second] |= s_States[grandchild].bits & kStateLetters;
+            }
+        }
+    }
+    for (int first = 1; first <= 26; ++first)
+        for (int second = 1; second <= 26; ++second)
+            for (uint32_t after = s_AfterPair[first * 32 + second]; after; after &= after - 1)
+                s_BeforePair[second * 32 + __builtin_ctz(after)] |= 1u << first;
     for (int d = 1; d < kReachDepths; ++d) {
         for (int s = 0; s < states; ++s) {
             uint32_t letters = s_Reach[0][s].letters;
@@ -126,6 +152,14 @@ static void BuildReach(int states) {
 
 const StateReach* Reach(int depth) {
     return s_Reach[depth];
+}
+
+const uint32_t* LettersBefore() {
+    return s_Before;
+}
+
+const uint32_t* LettersBeforePair() {
+    return s_BeforePair;
 }
 
 const SearchState* CurrentSearchGraph() {

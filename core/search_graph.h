@@ -54,6 +54,11 @@ struct StateReach {
 };
 static_assert(sizeof(StateReach) == 16);
 const StateReach* Reach(int depth);
+// The letters found just before a letter, or just before a pair of letters, on some path of the
+// graph: a square followed by those tiles can take no other letter in any word. By letter code
+// (0 to 31), the pair's at first * 32 + second; built with the reach tables (CurrentSearchGraph).
+const uint32_t* LettersBefore();
+const uint32_t* LettersBeforePair();
 inline uint64_t BigramBit(int first, int second) {
     return 1ull << ((first * 27 + second) * 2654435761u >> 26);
 }

@@ -1,5 +1,6 @@
 // Tests of the word search's copy of the word graph: it holds the graph's words, follows every
-// change of the graph, and its reach tables agree with a walk of each state's subtree.
+// change of the graph, its reach tables agree with a walk of each state's subtree, and its
+// tables of the letters before others agree with the words.
 #include "core/search_graph.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,38 @@ TEST_F(SearchGraphTest, ReachTablesAgreeWithAWalkOfEachSubtree) {
             ASSERT_EQ(Reach(depth)[s].bigrams, bigrams) << s << " " << depth;
         }
     }
+}
+
+// The letters before a letter and before a pair of letters, by brute force over the words: every
+// letter that some word holds just before them, and no other.
+TEST_F(SearchGraphTest, LettersBeforeTilesAreThoseTheWordsHoldThere) {
+    std::mt19937 random(11);
+    std::set<std::string> chosen;
+    while (chosen.size() < 300) {
+        std::string w;
+        int length = 2 + static_cast<int>(random() % 6);
+        for (int i = 0; i < length; ++i) w += static_cast<char>('a' + random() % 8);
+        chosen.insert(w);
+    }
+    chosen.insert("qi"); // a letter that ends its only word
+    Use(std::vector<std::string>(chosen.begin(), chosen.end()));
+    CurrentSearchGraph();
+    const uint32_t* before = LettersBefore();
+    const uint32_t* beforePair = LettersBeforePair();
+    uint32_t wantBefore[32] = {}, wantPair[32 * 32] = {};
+    for (const std::string& w : chosen) {
+        for (size_t i = 0; i + 1 < w.size(); ++i) {
+            int a = w[i] & 0x1F, b = w[i + 1] & 0x1F;
+            wantBefore[b] |= 1u << a;
+            if (i + 2 < w.size()) wantPair[b * 32 + (w[i + 2] & 0x1F)] |= 1u << a;
+        }
+    }
+    for (int b = 0; b < 32; ++b) {
+        EXPECT_EQ(before[b], wantBefore[b]) << b;
+        for (int c = 0; c < 32; ++c) EXPECT_EQ(beforePair[b * 32 + c], wantPair[b * 32 + c]) << b << " " << c;
+    }
+    EXPECT_EQ(before['i' & 0x1F] >> ('q' & 0x1F) & 1u, 1u);
+    EXPECT_EQ(beforePair[('q' & 0x1F) * 32 + ('i' & 0x1F)], 0u); // nothing before "qi" in a word
 }
 
 // The engine's search reads the copy, so after a reload it finds the new graph's words.

@@ -359,6 +359,10 @@ void RoundResult(CGame* game) {
 
 } // namespace
 
+void SaveBoardSnapshot(const CGame* game) {
+    if (game) std::memcpy(g_DuplicateBoard, game->m_Board, sizeof g_DuplicateBoard);
+}
+
 void CountRoundPasses(CGame* game) {
     if (!game) return;
     bool network = IsNetworkGame();

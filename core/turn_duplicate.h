@@ -17,6 +17,8 @@ constexpr uint32_t kDuplicateMoveDelay = 1000;
 constexpr int kTextNoPlacement = 2039;
 constexpr int kTextTopOfTop = 2040;
 
+// The board snapshot takes the game's committed board (a resumed Duplicate game plays on it).
+void SaveBoardSnapshot(const CGame* game);
 // One tick: 0 for a null game, 1 otherwise.
 int StepDuplicateGame(CGame* game);
 void AdvanceDuplicateTurn(CGame* game);

@@ -15,6 +15,7 @@
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
 #include "play/play_test_support.h"
+#include "players/tournament.h"
 #include "shell/pane_registry.h"
 #include "shell/program_entry.h"
 #include "testing/doubles_play.h"
@@ -176,12 +177,11 @@ TEST_F(InGameMenuOpen, NoMenuWhileTheTournamentPlaysByItselfOrATileIsDragged) {
     services::MakeRoomGrids(15, 7);
     RoomContext* championship = GetRoomContext(kRoomChampionship);
     ASSERT_NE(championship, nullptr);
-    static int tournament = 0;
+    Tournament tournament;
+    tournament.autoPlay = 1;
     championship->state = &tournament;
-    play_services::g_bChampionshipAuto = true;
     ShowInGameMenu();
     EXPECT_EQ(Menu(), nullptr);
-    play_services::g_bChampionshipAuto = false;
     championship->state = nullptr;
     services::FreeRoomGrids();
     g_BoardInput.exchangeDialogOpen = true;

@@ -29,8 +29,6 @@ protected:
     void SetUp() override {
         PlayersFixture::SetUp();
         services::MakeRoomGrids(15, 7);
-        services::SetCurrentRoom(kRoomChampionship);
-        GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
         WriteFile(program / "ZVDEFAULT.INI", "[settings]\r\n");
         for (const char* size : {"1600x1200", "1280x1024", "1024x768", "800x600"})
             WriteFile(program / "Data" / "Layouts" / (std::string("Default(") + size + ").LAY"),
@@ -50,6 +48,7 @@ protected:
         f.displayName = "Zelvanor";
         f.rating = 2400;
         AddPersonality(f);
+        ASSERT_TRUE(players_test::OpenChampionshipRoom());
         services::g_Shown.clear();
     }
     void TearDown() override {
@@ -58,6 +57,7 @@ protected:
             UnregisterGame(&game->m_Guid);
             DestroyGameRecord(game);
         }
+        players_test::CloseChampionshipRoom();
         GetApp()->m_currentRoom = nullptr;
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
@@ -191,10 +191,12 @@ TEST_F(AdjournedGamesTest, TheOffersAnswers) {
 }
 
 TEST_F(AdjournedGamesTest, ScriptedRatedGames) {
-    player_services::g_ScriptPath = WindowsPath(Users() / "Bob" / "tournamentroom.ZVS");
-    WritePrivateProfileString("Game2", "WhitePlayer", "Etalon", player_services::g_ScriptPath.c_str());
-    WritePrivateProfileString("Game2", "BlackPlayer", "USER", player_services::g_ScriptPath.c_str());
-    WritePrivateProfileString("Script", "GameBaseTime", "600000", player_services::g_ScriptPath.c_str());
+    const std::string script = GetTournamentScriptPath();
+    EXPECT_EQ(script, WindowsPath(Users() / "Bob" / "tournamentroom.ZVS"));
+    WritePrivateProfileString("Game2", "WhitePlayer", "Etalon", script.c_str());
+    WritePrivateProfileString("Game2", "BlackPlayer", "USER", script.c_str());
+    WritePrivateProfileString("Game3", "WhitePlayer", "Personne", script.c_str());
+    WritePrivateProfileString("Script", "GameBaseTime", "600000", script.c_str());
 
     services::g_Answers = {IDYES};
     ASSERT_TRUE(StartScriptedRatedGame(1)) << "a section without keys";
@@ -207,7 +209,13 @@ TEST_F(AdjournedGamesTest, ScriptedRatedGames) {
     EXPECT_EQ(game->m_nGameTime, 600000);
     EXPECT_EQ(game->m_nTurnTime, 180000);
     EXPECT_STREQ(GetRatedGameChoice().opponent, "Zelvanor");
-    EXPECT_TRUE(services::g_Broadcasts.empty());
+    // The panes are told the settings changed only when the user plays second.
+    auto settingChanges = [] {
+        int n = 0;
+        for (const auto& b : services::g_Broadcasts) n += b.message == kSettingChangedMessage;
+        return n;
+    };
+    EXPECT_EQ(settingChanges(), 0);
 
     services::g_Answers = {IDYES};
     ASSERT_TRUE(StartScriptedRatedGame(2));
@@ -215,13 +223,11 @@ TEST_F(AdjournedGamesTest, ScriptedRatedGames) {
     EXPECT_STREQ(game->m_pPlayers[1]->m_szName, "Etalon");
     EXPECT_STREQ(game->m_pPlayers[2]->m_szName, "Bob");
     EXPECT_EQ(game->m_pPlayers[1]->m_pProfile->m_nDictionaryLevel, 8);
-    ASSERT_EQ(services::g_Broadcasts.size(), 1u);
-    EXPECT_EQ(services::g_Broadcasts[0].message, kSettingChangedMessage);
+    EXPECT_EQ(settingChanges(), 1);
 
     GetRoomContext(kRoomChampionship)->scriptGameRunning = 1;
-    player_services::g_bRefuseChampionshipGame = true;
     services::g_Answers = {IDYES};
-    EXPECT_FALSE(StartScriptedRatedGame(1)) << "no game started";
+    EXPECT_FALSE(StartScriptedRatedGame(3)) << "no game started: nobody of that name";
     EXPECT_EQ(GetRoomContext(kRoomChampionship)->scriptGameRunning, 0) << "the script stops";
     services::g_Answers = {IDNO};
     EXPECT_FALSE(StartScriptedRatedGame(1));

@@ -28,6 +28,8 @@
 #include "shell/skin_setup.h"
 #include "platform/tempiq/tempiq.h"
 #include "platform/win32/path_map.h"
+#include "players/championship_room.h"
+#include "players/game_control.h"
 #include "players/personality.h"
 #include "players/profile_store.h"
 #include "players/user_record.h"
@@ -39,6 +41,7 @@
 #include "testing/doubles_players.h"
 #include "testing/service_doubles.h"
 #include "testing/test_support.h"
+#include "view/rooms.h"
 
 namespace players_test {
 
@@ -81,6 +84,21 @@ inline std::vector<uint8_t> PersonalityImage(const PersonalityFixture& f) {
     PutLe32(&b[3172], f.strength);
     PutLe32(&b[3168 + 72], f.dynamicLeave);
     return b;
+}
+
+// The championship room made current as its first entry sets it up (its record, its game settings,
+// its placeholder game), and released again.
+inline bool OpenChampionshipRoom() {
+    services::SetCurrentRoom(kRoomChampionship);
+    RoomContext* room = GetRoomContext(kRoomChampionship);
+    GetApp()->m_currentRoom = room;
+    return room && (room->initialised || InitChampionshipRoom(room));
+}
+inline void CloseChampionshipRoom() {
+    if (RoomContext* room = GetRoomContext(kRoomChampionship); room && room->initialised) {
+        FreeChampionshipRoom(room, 0);
+        room->initialised = 0;
+    }
 }
 
 class PlayersFixture : public ::testing::Test {

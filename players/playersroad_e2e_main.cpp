@@ -3,8 +3,8 @@
 // profiles dialog; a profile made in the new-profile dialog as a person fills it, connected, its
 // record read back from disk and its name on the lobby; the personality chooser of the new-game
 // dialog's computer row with the faces drawn from the faces archive, a personality chosen; then the
-// rooms not built yet (the championship and class rooms, the network game), each answering with its
-// box and the lobby back after. Each screen is saved as a PNG under
+// championship room with its buttons; the rooms not built yet (the class room, the network game),
+// each answering with its box and the lobby back after. Each screen is saved as a PNG under
 // LEXADORE_E2E_PNG (default: the build's e2e folder), named "players-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
@@ -309,13 +309,22 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();
     SetMessageBoxObserver(NoteBoxTexts);
+    // The championship room opens with its buttons, and its back button brings the lobby back.
+    ClickWindow(LobbyButton({1369, 1377, 1424}));
+    ASSERT_TRUE(WaitUntil([] {
+        return GetCurrentRoom() == kRoomChampionship && GetRoomButton(1) != nullptr && GetRoomButton(2) != nullptr;
+    }));
+    Settle();
+    SavePng("10-championship-room");
+    ClickWindow(GetRoomButton(kBackButton));
+    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
+    Settle();
+    EXPECT_EQ(GetCurrentRoom(), kRoomLobby);
     struct AbsentRoom {
         std::initializer_list<int> button;
         const char* text;
         const char* png;
     } const absentRooms[] = {
-        {{1369, 1377, 1424}, "Le championnat n'est pas encore disponible dans cette version de LEXADORE®.",
-         "10-championship-not-yet"},
         {{1367, 1375, 1422}, "La salle de classe n'est pas encore disponible dans cette version de LEXADORE®.",
          "11-class-room-not-yet"},
     };

@@ -27,8 +27,14 @@ protected:
         char name[kUserNameSize] = "Bob";
         ASSERT_TRUE(CreateUserProfile(name, name, "", 1, 0, 1500, 30, 0, 1, nullptr));
         ASSERT_TRUE(ConnectUser("Bob"));
+        services::MakeRoomGrids(15, 7);
+        ASSERT_TRUE(OpenChampionshipRoom());
     }
     void TearDown() override {
+        CloseChampionshipRoom();
+        services::SetCurrentRoom(kNoRoom);
+        GetApp()->m_currentRoom = nullptr;
+        services::FreeRoomGrids();
         GetRatedGameChoice() = RatedGameChoice{};
         DialogFixture::TearDown();
     }
@@ -82,11 +88,11 @@ TEST_F(RatedDialogTest, TheOpponentsNearTheUserAndTheChoiceWithItsChanges) {
     EXPECT_TRUE(StepsDone());
     EXPECT_STREQ(GetRatedGameChoice().opponent, "Haut");
     EXPECT_EQ(GetRatedGameChoice().opponentRating, 1900);
-    EXPECT_EQ(services::CallCount("SetRatedGameRequest"), 1);
+    EXPECT_EQ(GetChampionshipRequests().ratedGame, 1);
     GameSettings stored = {};
     ReadGameSettings(stored);
     EXPECT_EQ(stored.gameTime, 12 * 60000) << "the time is written to [Game]";
-    EXPECT_EQ(player_services::g_ChampionshipSettings.gameTime, 12 * 60000);
+    EXPECT_EQ(GetChampionshipGameSettings()->gameTime, 12 * 60000);
     EXPECT_TRUE(GetRatedOpponentList().empty()) << "closing frees the list";
 }
 
@@ -132,7 +138,7 @@ TEST_F(RatedDialogTest, ThePersonalityButtonShowsTheCardOfTheSelectedLine) {
 }
 
 TEST_F(RatedDialogTest, WithoutAnyPersonalityOkStaysDisabledAndCancelRestoresTheSettings) {
-    player_services::g_ChampionshipSettings.mode = kModeDuplicate;
+    GetChampionshipGameSettings()->mode = kModeDuplicate;
     WhenShown(LoadText2(kTextRatedCaption), [&](HWND d) {
         EXPECT_TRUE(Lines(d).empty());
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kRatedOk)));
@@ -144,8 +150,8 @@ TEST_F(RatedDialogTest, WithoutAnyPersonalityOkStaysDisabledAndCancelRestoresThe
     });
     EXPECT_FALSE(ShowRatedGameDialog(main));
     EXPECT_TRUE(StepsDone());
-    EXPECT_EQ(services::CallCount("SetRatedGameRequest"), 0);
-    EXPECT_EQ(player_services::g_ChampionshipSettings.mode, kModeDuplicate) << "the saved choices are back";
+    EXPECT_EQ(GetChampionshipRequests().ratedGame, 0);
+    EXPECT_EQ(GetChampionshipGameSettings()->mode, kModeDuplicate) << "the saved choices are back";
 }
 
 } // namespace

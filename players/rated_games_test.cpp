@@ -113,8 +113,6 @@ protected:
         PlayersFixture::SetUp();
         GetApp()->m_cpuBenchmark = 2800;
         services::MakeRoomGrids(15, 7);
-        services::SetCurrentRoom(kRoomChampionship);
-        GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
         GetRatedGameChoice() = RatedGameChoice{};
         // A board window of its own for the game's Menu button.
         ASSERT_TRUE(SklrStartup());
@@ -124,6 +122,7 @@ protected:
         RegisterClassA(&wc);
         g_hBoardWnd = CreateWindowExA(0, "LxRatedTestBoard", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
                                       nullptr, nullptr);
+        ASSERT_TRUE(players_test::OpenChampionshipRoom());
     }
     void TearDown() override {
         DestroyMenuButton(g_hBoardWnd);
@@ -135,6 +134,7 @@ protected:
             DestroyGameRecord(game);
         }
         FreeRatedOpponentList();
+        players_test::CloseChampionshipRoom();
         GetApp()->m_currentRoom = nullptr;
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
@@ -230,7 +230,7 @@ TEST_F(RatedGamesTest, RatedGameStartsWithTheOpponentsOwnSettings) {
     EXPECT_EQ(game->m_nGameType, kGameClassic);
     EXPECT_EQ(game->m_bTimed, 1);
     EXPECT_EQ(game->m_nGameTime, 1500000);
-    EXPECT_EQ(player_services::g_ChampionshipSettings.timedGame, 1);
+    EXPECT_EQ(GetChampionshipGameSettings()->timedGame, 1);
     EXPECT_STREQ(game->m_pPlayers[1]->m_szName, "Bob");
     EXPECT_EQ(game->m_pPlayers[1]->m_nKind, kPlayerHuman);
     EXPECT_EQ(game->m_pPlayers[1]->m_nRating, 1600);
@@ -256,12 +256,8 @@ TEST_F(RatedGamesTest, RatedGameRefusals) {
     services::g_Answers = {IDYES};
     EXPECT_FALSE(StartRatedGame()) << "outside the championship room";
     services::SetCurrentRoom(kRoomChampionship);
-    player_services::g_bRefuseChampionshipGame = true;
-    services::g_Answers = {IDYES};
-    EXPECT_FALSE(StartRatedGame()) << "no game started";
     EXPECT_EQ(GetMenuButton(), nullptr);
 
-    player_services::g_bRefuseChampionshipGame = false;
     std::snprintf(GetRatedGameChoice().opponent, 32, "Disparu");
     services::g_Shown.clear();
     services::g_Answers = {IDYES};
@@ -269,7 +265,7 @@ TEST_F(RatedGamesTest, RatedGameRefusals) {
     char missing[256];
     std::snprintf(missing, sizeof missing, Text(kTextNoPersonality).c_str(), "Disparu");
     EXPECT_EQ(services::g_Shown.back(), missing);
-    EXPECT_EQ(services::CallCount("StartChampionshipGame"), 1);
+    EXPECT_EQ(GetGameOfRoom(kRoomChampionship)->m_nFlags, kRoomFirstGameFlags) << "only the room's own game";
 }
 
 // A rated game of the user (first player) against a personality, ended with a result code and

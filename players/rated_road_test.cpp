@@ -21,9 +21,11 @@
 #include "players/adjourned_games.h"
 #include "players/personality_chooser.h"
 #include "players/players_test_support.h"
+#include "players/profiles.h"
 #include "players/profiles_dialog.h"
 #include "players/rated_games.h"
 #include "players/statistics.h"
+#include "players/tournament.h"
 #include "shell/window_helpers.h"
 #include "view/rooms.h"
 
@@ -50,6 +52,7 @@ protected:
             UnregisterGame(&game->m_Guid);
             DestroyGameRecord(game);
         }
+        CloseChampionshipRoom();
         GetApp()->m_currentRoom = nullptr;
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
@@ -57,9 +60,10 @@ protected:
         ReleaseDictionary();
         DialogFixture::TearDown();
     }
-    void EnterChampionshipRoom() {
-        services::SetCurrentRoom(kRoomChampionship);
-        GetApp()->m_currentRoom = GetRoomContext(kRoomChampionship);
+    void EnterChampionshipRoom() { ASSERT_TRUE(OpenChampionshipRoom()); }
+    // Ticks of the championship room's step until it is back to idle (at most limit).
+    static void StepUntilIdle(int limit) {
+        for (int i = 0; i < limit && GetChampionshipTournament()->step != kRoomStepIdle; ++i) StepTournamentRoom();
     }
     // Starts the game the rated start built and plays moves until it ends or the limit is met;
     // both seats play with their own engines.
@@ -150,7 +154,10 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
         SavePicture("road_rated_game.png", d);
         Press(d, kRatedOk);
     });
-    ASSERT_TRUE(ShowRatedGameDialog(main));
+    // The room's "Rated Game" command opens the dialog.
+    HandleChampionshipCommand(main, kCmdRatedGame, 0);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(GetChampionshipRequests().ratedGame, 1) << "the room is asked to start it";
     EXPECT_STREQ(GetRatedGameChoice().opponent, "Perrine");
     const int opponentRating = GetRatedGameChoice().opponentRating;
     EXPECT_GT(opponentRating, 1100);
@@ -158,7 +165,8 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
 
     // The championship room's step starts the game (the rules accepted)...
     services::g_Answers = {IDYES};
-    ASSERT_TRUE(StartRatedGame());
+    StepTournamentRoom();
+    ASSERT_EQ(GetChampionshipTournament()->step, kRoomStepPlaying);
     CGame* game = GetGameOfRoom(kRoomChampionship);
     ASSERT_NE(game, nullptr);
     PersonalityRecord perrine;
@@ -173,9 +181,10 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
     ASSERT_NE(game->m_nState, kGamePlaying) << "the game ended";
     game->SettleFinalScores();
     const int human = game->m_pPlayers[1]->m_nTotal, computer = game->m_pPlayers[2]->m_nTotal;
-    game->m_nResultCode = human > computer ? 2 : human < computer ? 1 : 3;
     const double score = human > computer ? 1.0 : human < computer ? 0.0 : 0.5;
-    ApplyRatedGameResult(game, false, false);
+    StepUntilIdle(4);
+    EXPECT_EQ(GetChampionshipTournament()->step, kRoomStepIdle) << "the step booked the game and is idle";
+    EXPECT_EQ(game->m_nResultCode, human > computer ? 2 : human < computer ? 1 : 3);
 
     const int expected = PythonElo(1500, opponentRating, score);
     EXPECT_EQ(user->playRecords[kSlotRatedClassic].rating, expected);
@@ -213,8 +222,10 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
     EXPECT_TRUE(StepsDone());
 
     // A second rated game, left after a few moves: adjourned, offered and resumed.
+    SetRatedGameRequest();
     services::g_Answers = {IDYES};
-    ASSERT_TRUE(StartRatedGame());
+    StepTournamentRoom();
+    ASSERT_EQ(GetChampionshipTournament()->step, kRoomStepPlaying);
     game = GetGameOfRoom(kRoomChampionship);
     Begin(game);
     Play(game, 6);

@@ -20,10 +20,7 @@
 
 namespace play_services {
 
-bool g_bChampionshipAuto = false;
-
 void Reset() {
-    g_bChampionshipAuto = false;
     g_nRoomButtonSet = 0;
 }
 
@@ -32,10 +29,6 @@ void Reset() {
 using namespace play_services;
 
 
-// Rooms: the championship's tournament.
-bool IsTournamentAutoPlay(const Tournament*) {
-    return g_bChampionshipAuto;
-}
 
 
 // The class room's quiz.
@@ -43,7 +36,4 @@ void CloseQuiz() {
     services::g_Calls.push_back("CloseQuiz");
 }
 int g_nClassRoomActivity = -1;
-// The championship's resignation.
-void ResignGame(CGame*) {
-    services::g_Calls.push_back("ResignGame");
-}
+

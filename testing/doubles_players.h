@@ -9,12 +9,6 @@
 
 namespace player_services {
 
-// The championship room's settings GetChampionshipGameSettings gives, and whether
-// StartChampionshipGame refuses to start a game.
-extern GameSettings g_ChampionshipSettings;
-extern bool g_bRefuseChampionshipGame;
-// The script ini GetTournamentScriptPath names ("" for none).
-extern std::string g_ScriptPath;
 
 // The names the new-game dialog's other computer rows hold (AcceptChosenPersonality refuses them,
 // ignoring case), and the rows and names it took.

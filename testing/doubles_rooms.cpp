@@ -43,7 +43,7 @@ int EnterClassRoom(RoomContext*) {
 }
 int LeaveClassRoom(RoomContext*) {
     Record("LeaveClassRoom");
-    return 1;
+    return g_bRefuseLeave ? 0 : 1;
 }
 void EnterLibrary() {
     Record("EnterLibrary");
@@ -52,37 +52,4 @@ void StartQuiz() {
     Record("StartQuiz");
 }
 
-// The championship room.
-int EnterTournamentRoom(RoomContext*) {
-    Record("EnterTournamentRoom");
-    return 1;
-}
-int LeaveTournamentRoom(RoomContext*) {
-    Record("LeaveTournamentRoom");
-    return g_bRefuseLeave ? 0 : 1;
-}
-void RunTournamentScript() {
-    Record("RunTournamentScript");
-}
-bool HasAdjournedTournaments() {
-    return false;
-}
-bool LoadAdjournedTournament() {
-    return false;
-}
-bool CreateTournament(HWND) {
-    Record("CreateTournament");
-    return false;
-}
-int AdjournRunningTournament() {
-    return 0;
-}
-void MarkChampionshipAbandoned() {
-    Record("MarkChampionshipAbandoned");
-}
-void ClearTournamentRunning() {}
-bool LoadTournamentFile(const char*) {
-    return false;
-}
-void StartTournamentSteps() {}
 

@@ -7,7 +7,7 @@
 
 namespace room_services {
 
-// The championship room's leave routine refuses while this is set.
+// The class room's leave routine refuses while this is set.
 extern bool g_bRefuseLeave;
 
 void Reset();

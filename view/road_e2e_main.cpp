@@ -86,6 +86,9 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     SavePng("06-tiles-placed");
     int scoreBefore = Human(game)->m_nTotal;
     int recordsBefore = GetHistoryCount(game);
+    // The computer's time counts from the click: a program thread that waits may move the
+    // driven clock on while the road waits for the move to be played.
+    DWORD playedAt = GetTickCount();
     ClickAt(ScreenOfButton(kSlotPlay));
     ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) > recordsBefore; })) << "the move is played";
     EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
@@ -93,8 +96,8 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
     SavePng("07-played");
 
     // The computer's reply, after its 2.7 s.
-    DWORD took = AwaitComputerTurn(game);
-    EXPECT_GE(took, 2700u) << "the computer takes its time";
+    AwaitComputerTurn(game);
+    EXPECT_GE(GetTickCount() - playedAt, 2700u) << "the computer takes its time";
     EXPECT_EQ(GetHistoryCount(game), recordsBefore + 2);
     SavePng("08-computer-reply");
 

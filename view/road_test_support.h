@@ -297,8 +297,10 @@ inline RECT ScreenRectOfObject(int slot) {
     return r;
 }
 
+// The game's human player: the first one of the slots (slot 1 in a game without one).
 inline CPlayer* Human(CGame* game) {
-    return game->PlayerAt(1);
+    CPlayer* human = game->FirstHumanPlayer();
+    return human ? human : game->PlayerAt(1);
 }
 
 inline bool HumanToMove(CGame* game) {

@@ -88,24 +88,26 @@ TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
     MixerClearRecord();
     EXPECT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_TRUE(MusicStarted().empty()) << "the music keeps playing";
-    EXPECT_EQ(services::CallCount("LeaveTournamentRoom"), 0);
+    EXPECT_EQ(services::CallCount("LeaveClassRoom"), 0);
 }
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
-    ASSERT_TRUE(SwitchRoom(kRoomChampionship));
-    const HMENU menu = GetMainMenu();
+    // The class room's leave refuses (the championship room never does); it sets no menu of its
+    // own, so the main window is given none to see that the refused switch sets none either.
+    ASSERT_TRUE(SwitchRoom(kRoomClass));
+    SetModeMenu(nullptr, nullptr);
     room_services::g_bRefuseLeave = true;
     services::g_Calls.clear();
     MixerClearRecord();
     EXPECT_FALSE(SwitchRoom(kRoomLobby));
     room_services::g_bRefuseLeave = false;
-    EXPECT_EQ(GetCurrentRoom(), kRoomChampionship);
-    EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomChampionship));
+    EXPECT_EQ(GetCurrentRoom(), kRoomClass);
+    EXPECT_EQ(GetCurrentRoomContext(), GetRoomContext(kRoomClass));
     EXPECT_TRUE(MusicStarted().empty());
-    EXPECT_EQ(GetMainMenu(), menu) << "the lobby's menu is not set";
-    EXPECT_EQ(services::CallCount("LeaveTournamentRoom"), 1);
+    EXPECT_EQ(GetMainMenu(), nullptr) << "the lobby's menu is not set";
+    EXPECT_EQ(services::CallCount("LeaveClassRoom"), 1);
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
-    EXPECT_NE(GetMainMenu(), menu) << "it is once the room is left";
+    EXPECT_NE(GetMainMenu(), nullptr) << "it is once the room is left";
 }
 
 TEST_F(RoomsTest, OnlyTheOtherRoomsBoardsAreRefilledFromTheirGamesOnASwitch) {

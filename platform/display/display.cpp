@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/display/keys.h"
@@ -77,6 +78,22 @@ static std::atomic<BOOL> s_screenSaverAllowed{TRUE};
 void DisplayAllowScreenSaver(BOOL allow) {
     s_screenSaverAllowed = allow ? TRUE : FALSE;
     SdlBackendAllowScreenSaver(allow != FALSE);
+}
+
+BOOL DisplaySetClipboardText(const char* utf8) {
+    if (DisplayBackend() != DISPLAY_SDL || utf8 == nullptr) return FALSE;
+    return SdlBackendSetClipboardText(utf8) ? TRUE : FALSE;
+}
+
+int DisplayGetClipboardText(char* utf8, int size) {
+    std::string text;
+    if (DisplayBackend() != DISPLAY_SDL || !SdlBackendGetClipboardText(&text)) return -1;
+    if (utf8 != nullptr && size > 0) {
+        size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+        memcpy(utf8, text.data(), n);
+        utf8[n] = 0;
+    }
+    return static_cast<int>(text.size());
 }
 
 BOOL DisplayScreenSaverAllowed() {

@@ -125,6 +125,15 @@ typedef void (*DisplayAudioCallback)(void* user, int16_t* samples, int frames);
 BOOL DisplayOpenAudio(int rate, int channels, DisplayAudioCallback callback, void* user);
 void DisplayCloseAudio();
 
+// ---- the desktop's clipboard
+
+// The sdl backend's desktop clipboard as UTF-8 text: FALSE headless (the program's clipboard then
+// stays in memory) or when the desktop refuses.
+BOOL DisplaySetClipboardText(const char* utf8);
+// Copies the desktop's clipboard text into the buffer (at most size bytes with the terminator);
+// the length the text needs, or -1 headless or when there is none.
+int DisplayGetClipboardText(char* utf8, int size);
+
 // ---- pictures
 
 // Writes the screen, or a rectangle of it (a window's, clipped to the screen), as a PNG file

@@ -317,6 +317,26 @@ void SdlBackendCloseAudio() {
     RunOnThread([] { CloseAudioOnThread(); });
 }
 
+bool SdlBackendSetClipboardText(const std::string& utf8) {
+    bool ok = false;
+    if (!RunOnThread([&] { ok = SDL_SetClipboardText(utf8.c_str()) == 0; })) return false;
+    return ok;
+}
+
+bool SdlBackendGetClipboardText(std::string* utf8) {
+    bool ok = false;
+    if (!RunOnThread([&] {
+            if (!SDL_HasClipboardText()) return;
+            char* text = SDL_GetClipboardText();
+            if (!text) return;
+            *utf8 = text;
+            SDL_free(text);
+            ok = true;
+        }))
+        return false;
+    return ok;
+}
+
 // ---- the thread
 
 static void ReportStart(bool ok) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/win32_types.h"
 
@@ -23,5 +24,9 @@ bool SdlBackendFlush(DWORD timeoutMs);
 // Opens / closes SDL audio on the thread (see DisplayOpenAudio); the thread closes it when it ends.
 bool SdlBackendOpenAudio(int rate, int channels, void (*callback)(void*, int16_t*, int), void* user);
 void SdlBackendCloseAudio();
+// The desktop's clipboard text (UTF-8), set and read on the thread; false when the thread does
+// not run or SDL refuses.
+bool SdlBackendSetClipboardText(const std::string& utf8);
+bool SdlBackendGetClipboardText(std::string* utf8);
 // An SDL key code as a virtual-key code (0 for keys the program has no code for).
 UINT SdlKeyToVirtualKey(int sdlKey);

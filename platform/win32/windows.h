@@ -1,6 +1,7 @@
 // The Win32 subset the program is written against: one header for all of it.
 #pragma once
 
+#include "platform/win32/clipboard.h"
 #include "platform/win32/com.h"
 #include "platform/win32/commctrl.h"
 #include "platform/win32/gdi.h"
