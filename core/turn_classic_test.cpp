@@ -39,6 +39,7 @@
 #include "view/solve_panel.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
+#include "testing/net_test_session.h"
 
 using game_test::GameFixture;
 
@@ -292,6 +293,8 @@ protected:
 };
 
 TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlayer) {
+    // A session stands ready: outside a network game the turn sends it nothing.
+    net_test::StartTestSession(2, 0);
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
     SetUserComment("Le premier coup");
     windows->Validate();
@@ -327,7 +330,8 @@ TEST_F(ClassicScreenTest, AWordReloadsTheGridsAndRedrawsThePanelsForTheNextPlaye
     EXPECT_TRUE(windows->TakePosted(windows->panes[PANE_MENTOR], kMentorRefreshMessage));
     EXPECT_FALSE(windows->TakePosted(windows->board, WM_LBUTTONUP)) << "no wake-up asked for";
     EXPECT_TRUE(services::g_Shown.empty()) << "a word and a turn change show no box";
-    EXPECT_TRUE(services::g_Sent.empty()) << "nothing is sent outside a network game";
+    EXPECT_TRUE(net_test::SentRecords().empty()) << "nothing is sent outside a network game";
+    net_test::StopTestSession();
 }
 
 TEST_F(ClassicScreenTest, TheNextHumanGetsTheMentorAndTheWakeUpWhenAsked) {
@@ -640,6 +644,7 @@ protected:
         services::SetCurrentRoom(kRoomNetwork);
         g_iNetMode = kNetworkLocal;
         LocalNetPlayerIndex = 0;
+        net_test::StartTestSession(2, 0);
         game->m_pPlayers[2]->m_nKind = kPlayerRemote;
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
         LayRack(game->m_pPlayers[1], "cabdefg");
@@ -649,14 +654,16 @@ protected:
         g_iNetMode = kNetworkNone;
         LocalNetPlayerIndex = 0;
         g_bReceivedMove = false;
+        net_test::StopTestSession();
         ClassicScreenTest::TearDown();
     }
     MovePacket Sent(size_t i) {
         MovePacket packet;
-        EXPECT_LT(i, services::g_Sent.size());
-        if (i >= services::g_Sent.size()) return packet;
-        EXPECT_EQ(services::g_Sent[i].size(), static_cast<size_t>(kMovePacketSize));
-        ReadMovePacket(services::g_Sent[i].data(), &packet);
+        std::vector<std::vector<uint8_t>> sent = net_test::SentRecords();
+        EXPECT_LT(i, sent.size());
+        if (i >= sent.size()) return packet;
+        EXPECT_EQ(sent[i].size(), static_cast<size_t>(kMovePacketSize));
+        ReadMovePacket(sent[i].data(), &packet);
         return packet;
     }
     // A packet of the peer in slot 2.
@@ -700,7 +707,7 @@ TEST_F(NetworkClassicTest, TheHumansWordGoesToThePeerFieldByField) {
     game->m_nTimingMode = kTimingGameTime;
     game->m_pPlayers[1]->m_nClock = 123456;
     PlayCabToThePeer();
-    ASSERT_EQ(services::g_Sent.size(), 1u);
+    ASSERT_EQ(net_test::SentRecords().size(), 1u);
     MovePacket packet = Sent(0);
     const CPlayer* human = game->m_pPlayers[1];
     EXPECT_EQ(packet.m_nId, GAME_MSGID_MOVE);
@@ -732,13 +739,13 @@ TEST_F(NetworkClassicTest, PassesAndLostTurnsOfTheHumanAreSent) {
                  {kMoveResultTurnLost, false}};
     static int s_result;
     for (const Case& c : cases) {
-        services::g_Sent.clear();
+        net_test::ClearSent();
         game->SetPlayerToMove(1);
         game->m_nConsecutivePasses = 0;
         s_result = c.result;
         SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = s_result; });
         StepClassicGame(game);
-        ASSERT_EQ(services::g_Sent.size(), 1u) << c.result;
+        ASSERT_EQ(net_test::SentRecords().size(), 1u) << c.result;
         MovePacket packet = Sent(0);
         EXPECT_EQ(packet.m_nId, GAME_MSGID_MOVE);
         EXPECT_EQ(packet.m_nSender, 0);
@@ -762,7 +769,7 @@ TEST_F(NetworkClassicTest, ThePeersWordIsCommittedFromItsPacket) {
     int history = GetHistoryCount(game);
     int bagBefore = game->m_Bag.m_nTilesLeft;
     // "cabs" across: the peer adds its s after the b and refills with an a.
-    services::g_Incoming.push_back(PeerPacket(kMoveResultWord, "cabs", 7, 7, 0, 16, "oterina"));
+    net_test::ReceivePacket(PeerPacket(kMoveResultWord, "cabs", 7, 7, 0, 16, "oterina"));
     StepClassicGame(game); // the packet is taken from the session
     EXPECT_TRUE(g_bReceivedMove);
     EXPECT_EQ(GetHistoryCount(game), history);
@@ -778,7 +785,7 @@ TEST_F(NetworkClassicTest, ThePeersWordIsCommittedFromItsPacket) {
     EXPECT_EQ(game->m_Bag.m_nTilesLeft, bagBefore - 1) << "one tile drawn for the one played";
     EXPECT_EQ(RowOf(Room()->boardGrid, 7, 16).substr(7, 4), "cabs");
     EXPECT_EQ(GetBagCounts().board[LetterCode('s')], 1) << "the bag counts the peer's tile";
-    EXPECT_TRUE(services::g_Sent.size() == 1u) << "a peer's move is not sent again";
+    EXPECT_TRUE(net_test::SentRecords().size() == 1u) << "a peer's move is not sent again";
     EXPECT_EQ(game->CurrentPlayer(), peer) << "the turn passes 1000 ms after the turn began";
     ClockAdvance(kTurnPassDelay);
     StepClassicGame(game);
@@ -814,7 +821,7 @@ TEST_F(NetworkClassicTest, ThePeersPassesAndLostTurnsShowTheirTexts) {
         int history = GetHistoryCount(game);
         MovePacket packet = PeerPacket(c.kind, "", 0, 0, 0, 0, c.kind > 0 ? "osterin" : "");
         packet.m_nClock = 4321;
-        services::g_Incoming.push_back(packet);
+        net_test::ReceivePacket(packet);
         StepClassicGame(game);
         StepClassicGame(game);
         EXPECT_EQ(services::g_Shown, std::vector<std::string>{c.text}) << c.kind;
@@ -840,7 +847,7 @@ TEST_F(NetworkClassicTest, APacketThatHoldsNoTurnIsDropped) {
     };
     game->SetPlayerToMove(2);
     for (const Case& c : cases) {
-        services::g_Incoming.push_back(c.packet);
+        net_test::ReceivePacket(c.packet);
         int history = GetHistoryCount(game);
         StepClassicGame(game);
         StepClassicGame(game);
@@ -850,7 +857,7 @@ TEST_F(NetworkClassicTest, APacketThatHoldsNoTurnIsDropped) {
         EXPECT_EQ(game->CountBoardTiles(), 0) << c.what;
     }
     // The next good packet is still taken.
-    services::g_Incoming.push_back(PeerPacket(kMoveResultPass, "", 0, 0, 0, 0, "osterin"));
+    net_test::ReceivePacket(PeerPacket(kMoveResultPass, "", 0, 0, 0, 0, "osterin"));
     StepClassicGame(game);
     StepClassicGame(game);
     EXPECT_EQ(game->m_pPlayers[2]->m_nMoveResult, kMoveResultPass);

@@ -29,6 +29,7 @@
 #include "view/game_panels.h"
 #include "view/rooms.h"
 #include "view/tile_grid.h"
+#include "testing/net_test_session.h"
 
 namespace {
 
@@ -316,6 +317,7 @@ protected:
         services::SetCurrentRoom(kRoomNetwork);
         g_iNetMode = kNetworkOnline;
         LocalNetPlayerIndex = 0;
+        net_test::StartTestSession(2, 0);
         for (MovePacket& slot : g_ReceivedMoves) ClearMovePacket(&slot);
         game->StartGame();
         ResetHistory(game);
@@ -324,6 +326,7 @@ protected:
     }
     void TearDown() override {
         g_iNetMode = kNetworkNone;
+        net_test::StopTestSession();
         services::SetCurrentRoom(kNoRoom);
         services::FreeRoomGrids();
         services::Reset();
@@ -332,8 +335,9 @@ protected:
     MovePacket Sent(size_t i) {
         MovePacket packet;
         ClearMovePacket(&packet);
-        EXPECT_LT(i, services::g_Sent.size());
-        if (i < services::g_Sent.size()) ReadMovePacket(services::g_Sent[i].data(), &packet);
+        std::vector<std::vector<uint8_t>> sent = net_test::SentRecords();
+        EXPECT_LT(i, sent.size());
+        if (i < sent.size()) ReadMovePacket(sent[i].data(), &packet);
         return packet;
     }
     static MovePacket FromPeer(int id, int kind, const MoveRecord* move, const char* rack) {
@@ -377,7 +381,7 @@ TEST_F(DuplicateNetworkTest, TheLocalComputersMoveAndItsTopRecordAreSent) {
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[1]) << "the round starts with the local player";
     ClockAdvance(kDuplicateMoveDelay + 1);
     StepDuplicateGame(game);
-    ASSERT_EQ(services::g_Sent.size(), 1u);
+    ASSERT_EQ(net_test::SentRecords().size(), 1u);
     const MoveRecord& played = game->m_pPlayers[1]->m_CurrentMove;
     MovePacket move = Sent(0);
     EXPECT_EQ(move.m_nId, GAME_MSGID_MOVE);
@@ -393,13 +397,13 @@ TEST_F(DuplicateNetworkTest, TheLocalComputersMoveAndItsTopRecordAreSent) {
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
 
     // The peer passes; its packet comes in on one tick and is played on the next.
-    services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultPass, nullptr, nullptr));
+    net_test::ReceivePacket(FromPeer(GAME_MSGID_MOVE, kMoveResultPass, nullptr, nullptr));
     StepDuplicateGame(game);
     StepDuplicateGame(game);
     ASSERT_EQ(game->m_nDuplicatePhase, 2);
     services::g_Shown.clear();
     StepDuplicateGame(game); // the round's result: the local player is best and draws the next rack
-    ASSERT_EQ(services::g_Sent.size(), 2u);
+    ASSERT_EQ(net_test::SentRecords().size(), 2u);
     MovePacket top = Sent(1);
     const MoveRecord& next = game->m_DuplicateTop;
     EXPECT_EQ(top.m_nId, GAME_MSGID_TOP);
@@ -430,7 +434,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     StepDuplicateGame(game);
     SetPendingCommand([](CGame* g) { g->CurrentPlayer()->m_nMoveResult = kMoveResultPass; });
     StepDuplicateGame(game);
-    ASSERT_EQ(services::g_Sent.size(), 1u);
+    ASSERT_EQ(net_test::SentRecords().size(), 1u);
     MovePacket pass = Sent(0);
     EXPECT_EQ(pass.m_nId, GAME_MSGID_MOVE);
     EXPECT_EQ(pass.m_nSender, 0);
@@ -440,7 +444,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     EXPECT_EQ(services::PlayedSounds().back(), "SgpPass1.wav");
     ASSERT_EQ(game->CurrentPlayer(), game->m_pPlayers[2]);
 
-    services::g_Incoming.push_back(FromPeer(GAME_MSGID_MOVE, kMoveResultWord, &peerMove, nullptr));
+    net_test::ReceivePacket(FromPeer(GAME_MSGID_MOVE, kMoveResultWord, &peerMove, nullptr));
     StepDuplicateGame(game);
     StepDuplicateGame(game);
     EXPECT_EQ(game->m_pPlayers[2]->m_nMoveScore, peerMove.m_nScore);
@@ -449,7 +453,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     StepDuplicateGame(game);
     ASSERT_EQ(game->m_nDuplicatePhase, 2);
     StepDuplicateGame(game); // the peer is best: its machine draws the next rack
-    EXPECT_EQ(services::g_Sent.size(), 1u) << "only the best player's machine sends the top";
+    EXPECT_EQ(net_test::SentRecords().size(), 1u) << "only the best player's machine sends the top";
     EXPECT_EQ(CountRackLetters(local->m_Rack) + CountRackBlanks(local->m_Rack), 0);
     EXPECT_EQ(GetRoomContext(kRoomNetwork)->rackGrid->CountTiles(), 0);
     EXPECT_FALSE(g_bNextRackReady);
@@ -466,7 +470,7 @@ TEST_F(DuplicateNetworkTest, ThePeersTopRecordGivesEverybodyTheNextRack) {
     nextTop.m_nRow = 4;
     nextTop.m_nDirection = 1;
     MovePacket record = FromPeer(GAME_MSGID_TOP, 0, &nextTop, rack.c_str());
-    services::g_Incoming.push_back(record);
+    net_test::ReceivePacket(record);
     StepDuplicateGame(game);
     EXPECT_TRUE(g_bNextRackReady);
     for (int i = 1; i <= 2; ++i) {

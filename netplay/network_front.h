@@ -6,7 +6,8 @@
 
 // Keeps the program instance and the main window, and clears the session mode (start-up).
 void InitNetworkModule(HINSTANCE instance, HWND mainWindow);
-// Sets the session mode (1 local network, 2 online; 0 while none runs).
+// Starts a session of that mode (1 local network, 2 online); nothing while one runs or for
+// another mode.
 void StartNetworkSession(int mode);
 // Registers the network room's buttons into its routines (its enter and leave are the play room's).
 void RegisterNetworkRoom();
@@ -14,8 +15,11 @@ void RegisterNetworkRoom();
 void NetworkSessionStep(const MSG* message);
 // Offers a message to the network's modeless windows; true when one consumed it.
 bool NetPreTranslateMessage(MSG* message);
-// Ends any session and returns code.
+// Ends the session: the code's low byte, or (for 0) the network room's buttons made again; 0
+// when no session runs.
 int ExitNetworkSession(int code);
+// The board window's chat (0) and friends (1) buttons: shows that pane, rolled down.
+void ShowNetPane(int which);
 // The nested lock of the main user interface: 0 adds a lock, 1 removes one.
 void SetNetUiEnabled(int enable);
 // Ends the network game in progress: the send queue flushed, the abort record sent to the other

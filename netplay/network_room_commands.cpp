@@ -1,6 +1,6 @@
-// The network room's buttons on the board window: the online service and the local network; and
-// the buttons' registration into the network room's routines (its enter and leave are the play
-// room's).
+// The network room's buttons on the board window: the online service, the local network, and
+// the online chat and friends buttons; and the buttons' registration into the network room's
+// routines (its enter and leave are the play room's).
 #include "netplay/network_front.h"
 
 #include "shell/network_mode.h"
@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int kChatButtonCommand = 272;
+constexpr int kFriendsButtonCommand = 273;
+
 void NetworkRoomCommand(HWND, int id) {
     switch (id) {
     case 1: StartNetworkSession(kNetworkOnline); return;
@@ -16,6 +19,8 @@ void NetworkRoomCommand(HWND, int id) {
         ShowModeSetUpInfo();
         StartNetworkSession(kNetworkLocal);
         return;
+    case kChatButtonCommand: ShowNetPane(0); return;
+    case kFriendsButtonCommand: ShowNetPane(1); return;
     default: return;
     }
 }

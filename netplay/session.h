@@ -14,11 +14,13 @@ extern MovePacket g_ReceivedTop;
 extern bool g_bReceivedMove;
 extern bool g_bReceivedTop;
 
-// Queues a game message for the other players of the session.
+// Queues a game message (a record of size bytes, which must be its id's size) for the other
+// players of the session; nothing without a session.
 void SendGameMessage(const void* record, int size);
 // Takes the next received move or top record into its slot and sets its flag.
 void PopReceivedMove();
 // A modeless network information box, the main user interface locked around it.
 int NetInfoMsg(const char* text, UINT type);
-// The same box with printf-style text.
+// A modal network box of printf-style text (at most 512 characters, then a line end), the main
+// user interface locked around it.
 int NetMessageBoxF(const char* format, ...);

@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
+#include "core/move_tree.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "play/in_game_tools.h"
@@ -18,6 +19,9 @@
 #include "shell/pane_registry.h"
 #include "shell/program_entry.h"
 #include "testing/doubles_play.h"
+#include "testing/net_test_session.h"
+#include "netplay/network_session.h"
+#include "core/game_header.h"
 #include "view/board_window.h"
 #include "view/rooms.h"
 
@@ -125,6 +129,9 @@ protected:
         services::SetCurrentRoom(kNoRoom);
         if (main) DestroyWindow(main);
         UnregisterGame(&game->m_Guid);
+        // The session's end stops the game mode, which gives the game a history.
+        if (game->m_pMoveTree) FreeMoveTree(game->m_pMoveTree);
+        game->m_pMoveTree = nullptr;
         delete game;
         play_services::Reset();
         ClockSetManual(FALSE);
@@ -195,43 +202,63 @@ TEST_F(InGameMenuOpen, ResumeClosesTheMenu) {
     EXPECT_EQ(services::PlayedSounds(), std::vector<std::string>{"SMenCli1.wav"});
 }
 
-// The network form's commands: what each asks, and what it does on each answer.
+// The network form's commands: what each asks, and what it does on each answer, on a session
+// whose sends are recorded.
 TEST_F(InGameMenuOpen, CommandsAskThenAct) {
+    enum Effect { kNothing, kAborts, kEndsSession };
     struct Case {
         int command;
         bool gameRunning;
         int answer;
         int text;
-        std::vector<std::string> calls;
+        Effect effect;
         bool abandons; // the game is left for the lobby, after its own question
     } cases[] = {
-        {kMenuResign, true, IDYES, kTextWithdraw, {"AbortNetworkGame"}, false},
-        {kMenuResign, true, IDNO, kTextWithdraw, {}, false},
-        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, {"ExitNetworkSession(1)"}, true},
-        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, {"ExitNetworkSession(1)"}, true},
-        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, {}, false},
+        {kMenuResign, true, IDYES, kTextWithdraw, kAborts, false},
+        {kMenuResign, true, IDNO, kTextWithdraw, kNothing, false},
+        {kMenuMainMenu, true, IDYES, kTextLeaveRunningGame, kEndsSession, true},
+        {kMenuMainMenu, false, IDYES, kTextBackToMainMenu, kEndsSession, true},
+        {kMenuMainMenu, true, IDNO, kTextLeaveRunningGame, kNothing, false},
     };
     for (const Case& c : cases) {
         game->m_nState = kGamePlaying;
-        play_services::g_bNetworkGameRunning = c.gameRunning;
+        SetGameResult(game, 0);
+        net_test::CTestSession* session = net_test::StartTestSession(2, 0);
+        session->m_iPhase = c.gameRunning ? 1 : 0;
+        g_bNetActive = true;
+        g_iNetMode = kNetworkLocal;
         ShowInGameMenu();
         HWND menu = Menu();
         ASSERT_NE(menu, nullptr) << c.command;
-        services::g_Calls.clear();
         services::g_Shown.clear();
-        services::g_Answers = {c.answer, IDYES};
+        services::g_Answers = {c.answer, IDYES, IDOK};
         SendMessageA(menu, WM_COMMAND, MAKEWPARAM(c.command, BN_CLICKED), 0);
         EXPECT_FALSE(IsWindow(menu)) << c.command << ": the menu closes first";
+        // Leaving a running game says it was abandoned; the game is then stopped, so leaving it
+        // asks nothing more. Leaving between games asks.
         ASSERT_EQ(services::g_Shown.size(), c.abandons ? 2u : 1u) << c.command;
         EXPECT_EQ(services::g_Shown[0], Text(c.text)) << c.command;
-        if (c.abandons) {
+        if (c.abandons && c.gameRunning) {
+            EXPECT_EQ(services::g_Shown[1], NetText(61)) << c.command;
+        } else if (c.abandons) {
             EXPECT_EQ(services::g_Shown[1], Text(2079)) << c.command << ": leaving the game is asked";
         }
-        std::vector<std::string> acted;
-        for (const std::string& call : services::g_Calls)
-            if (call == "AbortNetworkGame" || call.rfind("ExitNetworkSession", 0) == 0) acted.push_back(call);
-        EXPECT_EQ(acted, c.calls) << c.command << " " << c.answer;
+        std::vector<std::vector<uint8_t>> sent = net_test::SentRecords();
+        bool aborted = c.effect == kAborts || (c.effect == kEndsSession && c.gameRunning);
+        ASSERT_EQ(sent.size(), aborted ? 1u : 0u) << c.command << " " << c.answer;
+        if (aborted) {
+            EXPECT_EQ(sent[0].size(), 8u);
+            EXPECT_EQ(sent[0][0], GAME_MSGID_ABORT) << "the peers hear the abort";
+            EXPECT_EQ(GetGameResult(game), kGameResultAborted);
+        } else {
+            EXPECT_EQ(GetGameResult(game), 0);
+        }
+        bool ended = c.effect == kEndsSession;
+        EXPECT_EQ(g_bNetActive, !ended) << c.command << " " << c.answer;
+        EXPECT_EQ(session->m_Calls.size() && session->m_Calls.back() == "Shutdown(1)", ended) << c.command;
         EXPECT_EQ(game->m_nState, c.abandons ? kGameIdle : kGamePlaying) << c.command << " " << c.answer;
+        g_bNetActive = false;
+        net_test::StopTestSession();
     }
 }
 

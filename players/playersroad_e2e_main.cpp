@@ -329,26 +329,34 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();
 
-    // The network room opens; its "En ligne" and "Réseau local" say the network game is not there
-    // yet, and "Retour" brings the lobby back.
+    // The network room opens; its "En ligne" says online play is not there yet; "Réseau local"
+    // opens the search for games on the local network, which "Quitter" leaves for the room again;
+    // "Retour" brings the lobby back.
     ClickWindow(LobbyButton({1373, 1380, 1428}));
     ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(2) != nullptr; }));
     Settle();
     SavePng("13-network-room");
-    for (int place : {1, 2}) {
-        SCOPED_TRACE(place);
-        ClickWindow(GetRoomButton(place));
-        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr || VisibleWindow("Info sur le mode"); }));
-        Settle();
-        DismissModeInfo();
-        ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
-        Settle();
-        EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Le jeu en réseau n'est pas encore disponible dans cette version de LEXADORE®."));
-        SavePng(place == 1 ? "14-online-not-yet" : "15-local-network-not-yet");
-        ASSERT_TRUE(AnswerBox("&OK"));
-        Settle();
-        EXPECT_EQ(GetCurrentRoom(), kRoomNetwork) << "the player stays in the network room";
-    }
+    ClickWindow(GetRoomButton(1));
+    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+    Settle();
+    EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Le jeu en réseau n'est pas encore disponible dans cette version de LEXADORE®."));
+    SavePng("14-online-not-yet");
+    ASSERT_TRUE(AnswerBox("&OK"));
+    Settle();
+    EXPECT_EQ(GetCurrentRoom(), kRoomNetwork) << "the player stays in the network room";
+    ClickWindow(GetRoomButton(2));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Parties multi-joueurs en réseau local"); }));
+    Settle();
+    DismissModeInfo();
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Parties multi-joueurs en réseau local") != nullptr; }))
+        << "the local network's games";
+    Settle();
+    SavePng("15-local-network-games");
+    ClickWindow(GetDlgItem(VisibleWindow("Parties multi-joueurs en réseau local"), 1158));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Parties multi-joueurs en réseau local") == nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return GetRoomButton(kBackButton) != nullptr; })) << "the room's buttons again";
+    Settle();
+    EXPECT_EQ(GetCurrentRoom(), kRoomNetwork) << "the player stays in the network room";
     ClickWindow(GetRoomButton(kBackButton));
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();

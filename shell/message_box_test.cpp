@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "netplay/network_front.h"
+#include "netplay/network_session.h"
 #include "netplay/session.h"
 #include "shell/shell_test_support.h"
 
@@ -156,15 +158,22 @@ TEST_F(MessageBoxTest, AModelessBoxTimesOutAfterItsCountdownOnly) {
 
 TEST_F(MessageBoxTest, ANewerModelessBoxSupersedesTheOlderAndGivesBackOnlyItsOwnLock) {
     g_iNetMode = kNetworkLocal;
+    ResetNetUiEnabled();
+    // The first box holds a lock of the user interface, as a network information box does.
+    SetNetUiEnabled(0);
     HWND first = ShowModelessBoxNoTimeout("Premier", MB_OK, Heard, 1);
     SetModelessBoxNetLock(first);
+    EXPECT_EQ(g_nNetUiLocks, 1);
     HWND second = ShowModelessBoxNoTimeout("Second", MB_OK, Heard, 2);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(s_Heard, (std::vector<std::pair<int, int>>{{MB_RESULT_SUPERSEDED, 1}}));
-    EXPECT_EQ(services::CallCount("SetNetUiEnabled(1)"), 1) << "the first box's lock comes back";
+    EXPECT_EQ(g_nNetUiLocks, 0) << "the first box's lock comes back";
+    EXPECT_FALSE(g_bNetUiDisabled);
+    SetNetUiEnabled(0);
     HWND third = ShowModelessBoxNoTimeout("Troisi\xE8me", MB_OK, Heard, 3);
     EXPECT_FALSE(IsWindow(second));
-    EXPECT_EQ(services::CallCount("SetNetUiEnabled(1)"), 1) << "the second box held no lock";
+    EXPECT_EQ(g_nNetUiLocks, 1) << "the second box held no lock: the one taken since stays";
+    ResetNetUiEnabled();
     DestroyWindow(third);
 }
 

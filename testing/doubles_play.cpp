@@ -21,10 +21,7 @@
 
 namespace play_services {
 
-bool g_bNetworkGameRunning = false;
-
 void Reset() {
-    g_bNetworkGameRunning = false;
     g_nRoomButtonSet = 0;
 }
 
@@ -35,17 +32,3 @@ using namespace play_services;
 
 
 
-// The network session.
-void AbortNetworkGame() {
-    services::g_Calls.push_back("AbortNetworkGame");
-}
-bool IsNetworkGameRunning() {
-    return play_services::g_bNetworkGameRunning;
-}
-bool IsOnlineLoggedIn() {
-    return false;
-}
-int ExitNetworkSession(int code) {
-    services::g_Calls.push_back("ExitNetworkSession(" + std::to_string(code) + ")");
-    return code;
-}

@@ -10,8 +10,6 @@ namespace play_services {
 
 // The display names the personality chooser picks, in order: each is offered to the new-game
 
-// What IsNetworkGameRunning answers.
-extern bool g_bNetworkGameRunning;
 
 void Reset();
 

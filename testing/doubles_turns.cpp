@@ -175,15 +175,6 @@ std::string PaneWindows::Caption(int slot) const {
 
 } // namespace turn_services
 
-int NetMessageBoxF(const char* format, ...) {
-    char text[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    services::g_Shown.push_back(text);
-    return 1;
-}
 
 namespace turn_services {
 

@@ -21,7 +21,6 @@
 #include "shell/pane_registry.h"
 #include "shell/program_resources.h"
 #include "shell/sound.h"
-#include "testing/doubles_rooms.h"
 #include "view/board_view.h"
 #include "view/board_window.h"
 #include "view/game_panels.h"
@@ -35,8 +34,6 @@ std::vector<std::string> g_Shown;
 std::deque<int> g_Answers;
 std::vector<Broadcast> g_Broadcasts;
 std::vector<std::string> g_Calls;
-std::vector<std::vector<uint8_t>> g_Sent;
-std::deque<MovePacket> g_Incoming;
 
 } // namespace services
 
@@ -93,8 +90,6 @@ void Reset() {
     ClearSounds();
     g_Broadcasts.clear();
     g_Calls.clear();
-    g_Sent.clear();
-    g_Incoming.clear();
     g_BoardInput.entry = EntryCursor{};
     g_BoardInput.exchangeDialogOpen = false;
     g_BoardInput.exchangeDialog = nullptr;
@@ -115,7 +110,6 @@ void Reset() {
     g_BoardInput.exchangeGrid = nullptr;
     g_BoardInput.solvePositionValid = 0;
     ClearBoardEditMarks();
-    room_services::Reset();
     // A plain system box answers at once, its text kept (MessageBoxLastText).
     MessageBoxSetAutoAnswer(IDOK);
     g_iNetMode = kNetworkNone;
@@ -200,35 +194,4 @@ bool RegisterStandInDialogBytes(const std::string& name, const std::vector<uint8
 
 using namespace services;
 
-// Shell.
-void SetNetUiEnabled(int enable) {
-    g_Calls.push_back("SetNetUiEnabled(" + std::to_string(enable) + ")");
-}
-int PaneMessageHook(int slot, UINT message, WPARAM, LPARAM) {
-    if (message != WM_DESTROY) return 0;
-    PaneCommand(PANE_UNREGISTER, slot, 0);
-    return 1;
-}
 
-
-// The network session.
-void SendGameMessage(const void* record, int size) {
-    const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    g_Sent.emplace_back(bytes, bytes + size);
-}
-void PopReceivedMove() {
-    if (g_Incoming.empty()) return;
-    MovePacket packet = g_Incoming.front();
-    g_Incoming.pop_front();
-    if (packet.m_nId == GAME_MSGID_TOP) {
-        g_ReceivedTop = packet;
-        g_bReceivedTop = true;
-    } else if (packet.m_nSender >= 0 && packet.m_nSender < 22) {
-        g_ReceivedMoves[packet.m_nSender] = packet;
-        g_bReceivedMove = true;
-    }
-}
-int NetInfoMsg(const char* text, UINT) {
-    g_Shown.push_back(text);
-    return 1;
-}

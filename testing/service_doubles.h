@@ -33,10 +33,6 @@ extern std::deque<int> g_Answers;
 extern std::vector<Broadcast> g_Broadcasts;
 // Every other service call by name ("RenderBoardView", "UpdateBagPanel", "RestartGame"...).
 extern std::vector<std::string> g_Calls;
-// Packets given to SendGameMessage, as their wire bytes.
-extern std::vector<std::vector<uint8_t>> g_Sent;
-// Packets PopReceivedMove delivers, in order (a top record goes to the top slot).
-extern std::deque<MovePacket> g_Incoming;
 // The slot of the recording pane that hears the broadcasts.
 // The board view started on a visible window of its own for the watch's life; every frame it
 // presents is counted in g_nPresentedFrames (an immediate redraw, presented, counts

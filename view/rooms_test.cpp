@@ -13,7 +13,6 @@
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
-#include "testing/doubles_rooms.h"
 #include "view/room_test_support.h"
 
 namespace {

@@ -1,0 +1,6 @@
+# The LAN session's tests play against a peer of the peer-session layer in a process of its own.
+if(TARGET netplay_tests AND TARGET dplay8_test_peer)
+  add_dependencies(netplay_tests dplay8_test_peer)
+  target_compile_definitions(netplay_tests PRIVATE DPLAY8_TEST_PEER="$<TARGET_FILE:dplay8_test_peer>")
+endif()
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanSession)

@@ -1,0 +1,154 @@
+// The session's entry points and main-thread pieces: modes and settings, starting and ending,
+// the quit of the connect step, the nested lock, the network panes and the best words.
+#include <gtest/gtest.h>
+
+#include "core/history_record.h"
+#include "netplay/network_front.h"
+#include "netplay/netplay_test_support.h"
+#include "netplay/pane_hook.h"
+#include "shell/message_box.h"
+#include "shell/pane_registry.h"
+
+namespace {
+
+class SessionTest : public net_test::NetFixture {
+protected:
+    void TearDown() override {
+        g_bNetActive = false;
+        net_test::StopTestSession();
+        ResetNetUiEnabled();
+        NetFixture::TearDown();
+    }
+};
+
+TEST(NetModeTest, GameTypesAndNetworkModes) {
+    EXPECT_EQ(GameTypeToNetMode(0), 0);
+    EXPECT_EQ(GameTypeToNetMode(1), 1);
+    EXPECT_EQ(GameTypeToNetMode(7), 2);
+    EXPECT_EQ(GameTypeToNetMode(3), 0);
+    EXPECT_EQ(NetModeToGameType(0), 0);
+    EXPECT_EQ(NetModeToGameType(1), 1);
+    EXPECT_EQ(NetModeToGameType(2), 7);
+    EXPECT_EQ(NetModeToGameType(5), 0);
+    EXPECT_STREQ(NetText(53), "Perte de la connexion.");
+    EXPECT_STREQ(NetText(47), "");
+    EXPECT_STREQ(NetText(64), "");
+}
+
+TEST(NetModeTest, SettingsFromTheNetworkAreCheckedFieldByField) {
+    const GameSettings good = {1, 1, 0, 1, 2, 180000, 1500000, 1};
+    EXPECT_TRUE(ValidNetGameSettings(good));
+    struct Case {
+        const char* what;
+        GameSettings s;
+    } cases[] = {
+        {"the third network mode", {1, 2, 0, 1, 2, 180000, 1500000, 1}},
+        {"a language of 3", {3, 1, 0, 1, 2, 180000, 1500000, 1}},
+        {"rated 2", {1, 1, 2, 1, 2, 180000, 1500000, 1}},
+        {"timing mode 0", {1, 1, 0, 1, 0, 180000, 1500000, 1}},
+        {"a negative turn", {1, 1, 0, 1, 2, -5, 1500000, 1}},
+        {"a game of 200 hours", {1, 1, 0, 1, 2, 180000, 200 * 3600 * 1000, 1}},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(ValidNetGameSettings(c.s)) << c.what;
+}
+
+TEST_F(SessionTest, AnUnknownModeOrARefusedOnlineStartLeavesNoSession) {
+    StartNetworkSession(5);
+    EXPECT_FALSE(g_bNetActive);
+    EXPECT_EQ(g_iNetMode, kNetworkNone);
+    StartNetworkSession(kNetworkOnline);
+    EXPECT_EQ(services::CallCount("ShowOnlineTermsOfUse"), 1);
+    EXPECT_FALSE(g_bNetActive);
+    EXPECT_EQ(g_iNetMode, kNetworkNone);
+    EXPECT_EQ(g_pNetSession, nullptr);
+    EXPECT_EQ(ExitNetworkSession(7), 0) << "no session: nothing to end";
+}
+
+TEST_F(SessionTest, QuittingTheWizardEndsTheSessionAfterTheStep) {
+    net_test::CTestSession* session = net_test::StartTestSession(2, 0);
+    session->m_iPhase = 0;
+    session->m_iConnState = kConnIdle;
+    session->m_nConnectAnswer = kConnectQuit;
+    g_bNetActive = true;
+    g_iNetMode = kNetworkLocal;
+    EXPECT_EQ(session->Step(nullptr), kConnectQuit);
+    EXPECT_EQ(session->m_iConnState, kConnIdle) << "the step touches nothing once the player quit";
+    NetworkSessionStep(nullptr);
+    EXPECT_FALSE(g_bNetActive);
+    EXPECT_EQ(g_iNetMode, kNetworkNone);
+    EXPECT_EQ(g_pNetSession, nullptr);
+    EXPECT_EQ(session->m_Calls, std::vector<std::string>{"Shutdown(0)"});
+}
+
+TEST_F(SessionTest, TheLockOfTheUserInterfaceNests) {
+    ResetNetUiEnabled();
+    SetNetUiEnabled(0);
+    SetNetUiEnabled(0);
+    EXPECT_TRUE(g_bNetUiDisabled);
+    SetNetUiEnabled(1);
+    EXPECT_TRUE(g_bNetUiDisabled) << "one lock is still held";
+    SetNetUiEnabled(1);
+    EXPECT_FALSE(g_bNetUiDisabled);
+    EXPECT_EQ(g_nNetUiLocks, 0);
+    SetNetUiEnabled(1);
+    EXPECT_EQ(g_nNetUiLocks, 0) << "never below 0";
+    NetInfoMsg("Veuillez attendre l'h\xF4te", MB_OK);
+    EXPECT_EQ(g_nNetUiLocks, 1) << "an information box holds a lock";
+    CloseOpenMessageBox();
+    EXPECT_EQ(g_nNetUiLocks, 0) << "and gives it back when it closes";
+}
+
+TEST_F(SessionTest, GamePanesHideButTheOnlineOnesAndTheChatPaneShowsOnAsk) {
+    std::vector<HWND> windows;
+    for (int slot = 5; slot <= 34; ++slot) {
+        HWND w = CreateWindowExA(0, "STATIC", "pane", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr,
+                                 nullptr);
+        PaneCommand(PANE_REGISTER, slot, reinterpret_cast<LPARAM>(w));
+        PaneCommand(PANE_SHOW, slot, PANE_SHOW_SHOW);
+        windows.push_back(w);
+    }
+    HideGamePanes();
+    for (int slot = 5; slot <= 34; ++slot)
+        EXPECT_EQ(IsPaneVisible(slot) != FALSE, slot == 14 || slot == 15 || slot == 17) << slot;
+    PaneCommand(PANE_SHOW, kLobbyChatPaneSlot, PANE_SHOW_HIDE);
+    ShowNetPane(0);
+    EXPECT_TRUE(IsPaneVisible(kLobbyChatPaneSlot));
+    ShowNetPane(7);
+    EXPECT_EQ(PaneMessageHook(kFriendsPaneSlot, kMsgPaneRollUp, 1, 0), 1);
+    int value = 0;
+    PaneCommand(PANE_GET_VALUE, kFriendsPaneSlot, reinterpret_cast<LPARAM>(&value));
+    EXPECT_EQ(value, 1) << "the roll-up state is the pane's value";
+    EXPECT_EQ(PaneMessageHook(kFriendsPaneSlot, WM_DESTROY, 0, 0), 1);
+    EXPECT_EQ(GetPaneWindow(kFriendsPaneSlot), nullptr);
+    EXPECT_EQ(PaneMessageHook(kFriendsPaneSlot, WM_PAINT, 0, 0), 0);
+    for (HWND w : windows) DestroyWindow(w);
+}
+
+TEST_F(SessionTest, BestWordsSkipRecordsWithoutAMove) {
+    net_test::CTestSession* session = net_test::StartTestSession(2, 0);
+    CGame game;
+    game.m_pMoveTree = CreateMoveTree();
+    game.SetFirstPlayer(1);
+    // The history opens with the empty record of the launch, then the players in turn from the
+    // first one.
+    struct Entry {
+        const char* word;
+        int score;
+    } entries[] = {{"", 0}, {"cab", 14}, {"zoo", 30}, {"", 0}, {"quiz", 44}, {"ox", 9}};
+    for (const Entry& e : entries) {
+        HistoryRecord record = {};
+        std::strcpy(record.m_Move.m_szWord, e.word);
+        record.m_Move.m_nLength = static_cast<uint8_t>(std::strlen(e.word));
+        record.m_Move.m_nScore = e.score;
+        MoveTreeAppend(game.m_pMoveTree, &record);
+    }
+    session->CollectBestWords(&game);
+    EXPECT_STREQ(session->m_aPlayers[0].bestWord, "cab");
+    EXPECT_EQ(session->m_aPlayers[0].bestScore, 14);
+    EXPECT_STREQ(session->m_aPlayers[1].bestWord, "quiz");
+    EXPECT_EQ(session->m_aPlayers[1].bestScore, 44);
+    FreeMoveTree(game.m_pMoveTree);
+    game.m_pMoveTree = nullptr;
+}
+
+} // namespace
