@@ -181,8 +181,14 @@ TEST_F(LanPeerTest, HowTheStagingEndsForAClient) {
         LanMessageHandler(nullptr, DPN_MSGID_TERMINATE_SESSION, &terminate);
         EXPECT_EQ(Stage()->m_hrResult, c.result) << c.data.size();
     }
+    // The first result stands: a host that cancels and then ends its session has cancelled.
+    Stage()->m_hrResult = 0;
     peer.Receive(kHostId, std::vector<uint8_t>{0x07, 0x20, 0x01, 0x00});
     EXPECT_EQ(Stage()->m_hrResult, kLanCancelled);
+    DPNMSG_TERMINATE_SESSION ended = {sizeof ended, DPNERR_CONNECTIONLOST, nullptr, 0};
+    LanMessageHandler(nullptr, DPN_MSGID_TERMINATE_SESSION, &ended);
+    EXPECT_EQ(Stage()->m_hrResult, kLanCancelled) << "the end of the session after the cancel";
+    Stage()->m_hrResult = 0;
     peer.Destroy(kHostId, DPNDESTROYPLAYERREASON_CONNECTIONLOST);
     EXPECT_EQ(Stage()->m_hrResult, kLanHostLost);
     EXPECT_EQ(g_Lan.lastResult, DPNERR_CONNECTIONLOST);

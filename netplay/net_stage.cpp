@@ -228,8 +228,10 @@ HRESULT CNetStage::MessageHandler(DWORD messageId, PVOID message) {
     case DPN_MSGID_DESTROY_PLAYER: {
         auto* destroy = static_cast<DPNMSG_DESTROY_PLAYER*>(message);
         if (m_bHost) RemovePlayer(destroy->dpnidPlayer);
+        // A result already decided stands: a host that cancels and then closes its session has
+        // cancelled, not been lost.
         if (destroy->dwReason == DPNDESTROYPLAYERREASON_CONNECTIONLOST && destroy->dpnidPlayer == m_dwHostId &&
-            m_dwHostId != 0)
+            m_dwHostId != 0 && m_hrResult == 0)
             m_hrResult = kLanHostLost;
         ReleaseStageReference(static_cast<LanPlayerInfo*>(destroy->pvPlayerContext));
         return 0;
@@ -243,7 +245,7 @@ HRESULT CNetStage::MessageHandler(DWORD messageId, PVOID message) {
         auto* terminate = static_cast<DPNMSG_TERMINATE_SESSION*>(message);
         bool kicked = terminate->dwTerminateDataSize == 4 && terminate->pvTerminateData &&
                       GetLe32(static_cast<const uint8_t*>(terminate->pvTerminateData)) == kLanKicked;
-        m_hrResult = kicked ? kLanKicked : DPNERR_CONNECTIONLOST;
+        if (m_hrResult == 0) m_hrResult = kicked ? kLanKicked : DPNERR_CONNECTIONLOST;
         return 0;
     }
     default: return 0;
