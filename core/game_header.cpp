@@ -110,19 +110,6 @@ void SetGameHeaderRemark(CGame* game, const char* text) {
     if (game) CopyText(game->m_Header.m_szRemark, sizeof game->m_Header.m_szRemark, text);
 }
 
-bool SetGameHeaderString(CGame* game, const char* text) {
-    if (!game) return false;
-    char* copy = text ? memStrdup_rel(text, PROGRAM_HEAP_TAG) : nullptr;
-    if (text && !copy) return false;
-    memFree_rel(game->m_Header.m_pStrings[0]);
-    game->m_Header.m_pStrings[0] = copy;
-    return true;
-}
-
-const char* GetGameHeaderString(CGame* game) {
-    return game && game->m_Header.m_pStrings[0] ? game->m_Header.m_pStrings[0] : "";
-}
-
 void SetGameResult(CGame* game, int result) {
     if (game) game->m_nResultCode = result;
 }

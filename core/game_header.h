@@ -51,8 +51,5 @@ void SetGameHeaderText(CGame* game, const char* text);
 void SetGameHeaderTournament(CGame* game, const char* text);
 void SetGameHeaderDate(CGame* game, const char* text);
 void SetGameHeaderRemark(CGame* game, const char* text);
-// The first heap string: a copy is kept; the getter gives "" when there is none.
-bool SetGameHeaderString(CGame* game, const char* text);
-const char* GetGameHeaderString(CGame* game);
 void SetGameResult(CGame* game, int result);
 int GetGameResult(CGame* game);

@@ -438,9 +438,6 @@ BOOL SetLayoutFilePath(LPCSTR path) {
 int GetFixedSettingTrue() {
     return 1;
 }
-int GetFixedSettingTwo() {
-    return 2;
-}
 int GetNotationStyle() {
     return Settings() ? Settings()->m_notationStyle : 2;
 }
@@ -470,21 +467,6 @@ void SetMaxBestLines(int lines) {
 }
 int GetPieceSounds() {
     return Settings() ? Settings()->m_pieceSounds : 0;
-}
-int GetNlaVoice() {
-    return Settings() ? Settings()->m_nlaVoice : 0;
-}
-int GetTutorialVoice() {
-    return Settings() ? Settings()->m_tutorialVoice : 0;
-}
-int GetIllegalMoveVoice() {
-    return Settings() ? Settings()->m_illegalMoveVoice : 0;
-}
-int GetBuddyAlert() {
-    return Settings() ? Settings()->m_buddyAlert : 0;
-}
-int GetChatTellAlert() {
-    return Settings() ? Settings()->m_chatTellAlert : 0;
 }
 int GetChallengeAlert() {
     return Settings() ? Settings()->m_challengeAlert : 0;

@@ -165,7 +165,6 @@ LPCSTR GetCurrentLayoutFile();
 // does not fit kSettingsPathSize.
 BOOL SetLayoutFilePath(LPCSTR path);
 int GetFixedSettingTrue();
-int GetFixedSettingTwo();
 int GetNotationStyle();
 int GetTranspositionTableSize();
 void SetTranspositionTableSize(int size);
@@ -176,11 +175,6 @@ void SetBlunderAlertThreshold(int threshold);
 int GetMaxBestLines();
 void SetMaxBestLines(int lines);
 int GetPieceSounds();
-int GetNlaVoice();
-int GetTutorialVoice();
-int GetIllegalMoveVoice();
-int GetBuddyAlert();
-int GetChatTellAlert();
 int GetChallengeAlert();
 
 // [debug] NoAudio of the global ini, default 0.

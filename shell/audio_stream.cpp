@@ -17,10 +17,6 @@ void SetAudioBackend(int backend) {
     s_backend = backend;
 }
 
-int GetAudioBackend() {
-    return s_backend;
-}
-
 // ---- streams
 
 int OpenWaveStream(LPCSTR path) {

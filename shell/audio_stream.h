@@ -21,7 +21,6 @@
 #define VOICE_BYTES_PER_SAMPLE 2
 
 void SetAudioBackend(int backend);
-int GetAudioBackend();
 
 // Opens a wave file as a stream and starts it: a stream handle, or 0.
 int OpenWaveStream(LPCSTR path);

@@ -79,10 +79,6 @@ const char* CreditsView::line(int i) const {
     return i >= 0 && i < CREDIT_VISIBLE_LINES ? s_View.lines[i] : "";
 }
 
-CreditsView GetCreditsView() {
-    return CreditsView{s_View.state, s_View.step, s_View.offset, s_View.nextIndex, s_View.ticks};
-}
-
 BOOL ParseCreditLine(char* destination, int* alignment, int index) {
     if (index < 0 || index >= s_View.tableSize) return FALSE;
     const char* entry = s_Table[index];

@@ -50,4 +50,3 @@ struct CreditsView {
     int ticks;
     const char* line(int i) const;
 };
-CreditsView GetCreditsView();

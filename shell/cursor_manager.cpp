@@ -118,11 +118,6 @@ int SetDragCursor(HWND window, int kind, BOOL alternate) {
     return SetCursorIndex(window, alternate ? index + 1 : index);
 }
 
-BOOL IsDragCursorCurrent() {
-    int i = GetCurrentCursorIndex();
-    return i == 3 || i == 5 || i == 7;
-}
-
 void SetForbiddenCursor(HWND window, BOOL on) {
     if (!s_manager) return;
     if (on) {

@@ -25,7 +25,6 @@ int GetDragHotValue();
 // Makes a drag cursor current: 3 for kind 0, 7 for kind 2, 5 for any other; one higher with the
 // alternate flag. The current index.
 int SetDragCursor(HWND window, int kind, BOOL alternate);
-BOOL IsDragCursorCurrent();
 // On: keeps the current index and makes cursor 1 current; off: the kept index again.
 void SetForbiddenCursor(HWND window, BOOL on);
 // The index (0 to 28) of the window's class cursor among the loaded ones, or -1.

@@ -266,7 +266,3 @@ int GetMainLoopExitCode() {
     return s_nExitCode;
 }
 
-void ResetMainLoopForTests() {
-    s_nExitCode = 0;
-    ResetSectionTimer();
-}

@@ -34,5 +34,3 @@ DWORD GetMsClock();
 BOOL MsClockReached(DWORD ms);
 DWORD MsClockAfter(DWORD ms);
 
-// Puts the exit code and the section timer back as at start (tests).
-void ResetMainLoopForTests();

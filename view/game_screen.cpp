@@ -393,10 +393,6 @@ void LowerSceneObjects(std::initializer_list<int> slots) {
     }
 }
 
-CTileGrid3D* GetBoardViewGrid(int which) {
-    return which >= 0 && which < 3 ? s_BuiltGrids[which] : nullptr;
-}
-
 void DeleteBoardViewGrids() {
     for (CTileGrid3D*& grid : s_BuiltGrids) {
         for (int room = 0; room < 5; ++room)

@@ -35,8 +35,6 @@ void AbandonGame();
 void ReturnToChampionshipMenu();
 void HideGamePanels();
 
-// The grids the board view built last (the ones bound to the loaded scene).
-CTileGrid3D* GetBoardViewGrid(int which); // 0 board, 1 rack, 2 working area
 // Deletes them (shutdown), and makes a context forget them when it is reset.
 void DeleteBoardViewGrids();
 void ForgetBoardViewGrids(RoomContext* context);
