@@ -142,6 +142,7 @@ TEST_F(AdjournedGamesTest, ResumingDeletesTheFileAndReadsTheOpponentAgain) {
     CGame* game = RatedGame();
     ASSERT_TRUE(AdjournRatedGame());
     ASSERT_EQ(Files().size(), 1u);
+    EndGame(game);
     UnregisterGame(&game->m_Guid);
     DestroyGameRecord(game);
     GetRatedGameChoice() = RatedGameChoice{};

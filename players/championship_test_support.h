@@ -38,7 +38,7 @@ protected:
         wc.lpfnWndProc = StatusRecorder;
         wc.lpszClassName = "LxStatusRecorder";
         RegisterClassA(&wc);
-        SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StatusRecorder));
+        m_MainProc = SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StatusRecorder));
         s_Status.clear();
         WriteFile(program / "ZVDEFAULT.INI", "[settings]\r\n");
         char name[kUserNameSize] = "Bob";
@@ -78,8 +78,11 @@ protected:
         services::FreeRoomGrids();
         GetChampionshipRequests() = ChampionshipRequests{};
         CurrentTournamentPath[0] = 0;
+        // The main window's own procedure back, so that its control state goes with it.
+        if (main && m_MainProc) SetWindowLongPtrA(main, GWLP_WNDPROC, m_MainProc);
         DialogFixture::TearDown();
     }
+    LONG_PTR m_MainProc = 0;
     static Tournament& Room() { return *GetChampionshipTournament(); }
     // A template game between two seats, as the room's starts make them.
     static CGame* Template(int flags, int type, const char* first, int firstKind, const char* second, int secondKind) {

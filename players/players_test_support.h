@@ -19,6 +19,8 @@
 #include <set>
 
 #include "core/byte_fields.h"
+#include "core/game_registry.h"
+#include "core/turn_classic.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
 #include "platform/skinlor/skinlor.h"
@@ -94,7 +96,13 @@ inline bool OpenChampionshipRoom() {
     GetApp()->m_currentRoom = room;
     return room && (room->initialised || InitChampionshipRoom(room));
 }
+// The room's game (the placeholder, or the game a test started) goes with it.
 inline void CloseChampionshipRoom() {
+    if (CGame* game = GetGameOfRoom(kRoomChampionship)) {
+        EndGame(game);
+        UnregisterGame(&game->m_Guid);
+        DestroyGameRecord(game);
+    }
     if (RoomContext* room = GetRoomContext(kRoomChampionship); room && room->initialised) {
         FreeChampionshipRoom(room, 0);
         room->initialised = 0;

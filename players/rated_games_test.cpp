@@ -130,6 +130,7 @@ protected:
         g_hBoardWnd = nullptr;
         SklrShutdown();
         if (CGame* game = GetGameOfRoom(kRoomChampionship)) {
+            EndGame(game);
             UnregisterGame(&game->m_Guid);
             DestroyGameRecord(game);
         }
