@@ -430,8 +430,9 @@ static INT_PTR InitBox(HWND box, LPARAM param, bool waitBox) {
 }
 
 static void OnDestroy(HWND box) {
-    s_hBoxOnScreen = nullptr;
     if (s_hCurrentModeless == box) s_hCurrentModeless = nullptr;
+    // A modeless box that times out under a modal one leaves the modal one on screen.
+    if (s_hBoxOnScreen == box) s_hBoxOnScreen = nullptr;
     if (s_BoxPosition.left != kPositionUnknown || s_BoxPosition.top != kPositionUnknown) {
         char value[16];
         std::snprintf(value, sizeof value, "%d", (int)s_BoxPosition.left);

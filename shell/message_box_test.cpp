@@ -177,6 +177,37 @@ TEST_F(MessageBoxTest, ANewerModelessBoxSupersedesTheOlderAndGivesBackOnlyItsOwn
     DestroyWindow(third);
 }
 
+// A modal box shown while a timed modeless one is up: the modeless one timing out under it leaves
+// the modal one the box on screen.
+HWND s_Modeless = nullptr;
+HWND s_Modal = nullptr;
+HWND s_OnScreenAfterTimeOut = nullptr;
+void OutlastTheModeless(HWND box, const char*, UINT, BOOL modal) {
+    if (!modal) return;
+    s_Modal = box;
+    for (int i = 0; i < 10 && IsWindow(s_Modeless); ++i) {
+        ClockAdvance(1000);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    s_OnScreenAfterTimeOut = GetOpenMessageBox();
+    PostMessageA(box, WM_CLOSE, BOX_CLOSE_ANSWER, 0);
+}
+
+TEST_F(MessageBoxTest, AModelessBoxTimingOutUnderAModalOneLeavesTheModalOneOnScreen) {
+    s_Modeless = ShowModelessBox("Il a pass\xE9", MB_OK, nullptr, 0, 1);
+    ASSERT_NE(s_Modeless, nullptr);
+    SetMessageBoxObserver(OutlastTheModeless);
+    EXPECT_EQ(ShowMessageBox("Fin de la partie", MB_OK), IDOK);
+    EXPECT_FALSE(IsWindow(s_Modeless)) << "the modeless box timed out under the modal one";
+    ASSERT_NE(s_Modal, nullptr);
+    EXPECT_EQ(s_OnScreenAfterTimeOut, s_Modal) << "the modal box is still the one on screen";
+    EXPECT_EQ(GetOpenMessageBox(), nullptr);
+}
+
 RECT s_BoxRect;
 void MeasureAndClick(HWND box, const char* text, UINT type, BOOL modal) {
     GetWindowRect(box, &s_BoxRect);

@@ -171,6 +171,7 @@ TEST_F(EnglishRoadTest, AnEnglishGameAgainstTheComputerPlaysOnlyWordsOfTheList) 
         }
     }
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") != nullptr; })) << "the end-of-game dialog";
+    ASSERT_TRUE(WaitForTheTimedNoticeToGo());
     Settle();
     SavePng("05-end-of-game");
     ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGameBack));

@@ -396,6 +396,7 @@ TEST_F(PanelsRoadTest, PanelsMoveListSaveReopenAndPrintedScoreSheet) {
         }
     }
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") != nullptr; }));
+    ASSERT_TRUE(WaitForTheTimedNoticeToGo());
     Settle();
     SavePng("14-end-of-game");
     SavePanelPngs("15");

@@ -222,6 +222,7 @@ TEST_F(RoadTest, AClassicGameAgainstTheComputerFromTheLobbyToItsEnd) {
         }
     }
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Fin de partie") != nullptr; })) << "dialog 4049";
+    ASSERT_TRUE(WaitForTheTimedNoticeToGo());
     Settle();
     SavePng("17-end-of-game");
     ClickWindow(GetDlgItem(VisibleWindow("Fin de partie"), kEndOfGameBack));

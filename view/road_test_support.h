@@ -141,6 +141,17 @@ inline void Settle() {
     }
 }
 
+// The computer's last pass or exchange is told in a box that goes by itself after two seconds: the
+// end-of-game dialog is used once that box has gone, as nothing then stands over it.
+inline bool WaitForTheTimedNoticeToGo() {
+    return AdvanceUntil(
+        [] {
+            HWND box = FindWindowA("ZVOMSGBOX", nullptr);
+            return box == nullptr || !IsWindowVisible(box);
+        },
+        100);
+}
+
 inline HWND VisibleWindow(const char* utf8Caption) {
     HWND window = FindWindowA(nullptr, Utf8ToCp1252(utf8Caption).c_str());
     return window != nullptr && IsWindowVisible(window) ? window : nullptr;
