@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/win32/clock.h"
+
 // ---- CallbackList
 
 CallbackNode* CallbackList::NewNode() {
@@ -193,6 +195,8 @@ CThread::~CThread() {
 
 unsigned WINAPI CThread::RunBody(void* self) {
     CThread* thread = static_cast<CThread*>(self);
+    // The network's workers pace themselves with Sleep: they follow a driven clock.
+    ClockFollowOnThisThread(TRUE);
     thread->Run();
     thread->m_nState.store(kFinished);
     if (thread->m_bDeleteOnExit) delete thread;
@@ -201,6 +205,7 @@ unsigned WINAPI CThread::RunBody(void* self) {
 
 unsigned WINAPI CThread::FunctionBody(void* self) {
     CThread* thread = static_cast<CThread*>(self);
+    ClockFollowOnThisThread(TRUE);
     thread->m_pFunction(thread);
     // The owner either still holds the object (finished: it deletes it) or gave it up (the
     // thread deletes it); the exchange decides which, once. Nothing of the object is read after

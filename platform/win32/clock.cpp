@@ -3,6 +3,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -161,7 +162,36 @@ char* _strtime(char* buffer) {
 
 // ---- Sleep
 
+static thread_local bool t_follows = false;
+
+void ClockFollowOnThisThread(BOOL follow) {
+    t_follows = follow != FALSE;
+}
+
+// A follower's sleep under a driven clock: until the clock passes its end, or that much real
+// time; false when the clock is not driven.
+static bool FollowDrivenClock(DWORD milliseconds) {
+    LONGLONG end;
+    {
+        std::lock_guard<std::mutex> lock(s_clockLock);
+        if (!s_manual) return false;
+        end = s_driven + (LONGLONG)milliseconds * kNsPerMs;
+    }
+    LONGLONG realEnd = ReadSystemClock(CLOCK_MONOTONIC) + (LONGLONG)milliseconds * kNsPerMs;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(s_clockLock);
+            if (!s_manual || s_driven >= end) return true;
+        }
+        LONGLONG left = realEnd - ReadSystemClock(CLOCK_MONOTONIC);
+        if (left <= 0) return true;
+        timespec ts{0, (long)std::min<LONGLONG>(left, kNsPerMs)};
+        nanosleep(&ts, nullptr);
+    }
+}
+
 void Sleep(DWORD milliseconds) {
+    if (t_follows && milliseconds != 0 && FollowDrivenClock(milliseconds)) return;
     bool moved = false;
     {
         std::lock_guard<std::mutex> lock(s_clockLock);

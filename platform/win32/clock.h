@@ -25,8 +25,13 @@ void GetSystemTime(SYSTEMTIME* time);
 void GetLocalTime(SYSTEMTIME* time);
 
 // Suspends the calling thread; under a driven clock it advances the clock by the time instead
-// and only yields the processor. Sleep(0) yields.
+// and only yields the processor. Sleep(0) yields. On a thread that follows the clock (below) a
+// driven clock is never moved: the sleep ends once others have moved it past its end, or after
+// that much real time.
 void Sleep(DWORD milliseconds);
+// Makes the calling thread one that follows a driven clock rather than drives it: a background
+// worker that paces itself with Sleep would otherwise race the driven time ahead of the program.
+void ClockFollowOnThisThread(BOOL follow);
 
 // The C run-time's calendar clock from the one clock: seconds since 1970, also stored through
 // the pointer when given. (Named apart from the C library's time().)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -80,6 +82,34 @@ TEST_F(ClockTest, AdvanceFromAnotherThreadIsSeen) {
     std::thread other([] { ClockAdvance(500); });
     other.join();
     EXPECT_EQ(GetTickCount() - start, 500u);
+}
+
+// A worker that follows the clock never moves it: its sleep ends once the driving thread has
+// moved the clock past it, or after the same real time.
+TEST_F(ClockTest, AFollowingThreadsSleepWaitsForTheClockWithoutMovingIt) {
+    ULONGLONG start = GetTickCount64();
+    std::atomic<bool> woke{false};
+    std::thread worker([&] {
+        ClockFollowOnThisThread(TRUE);
+        Sleep(60000);
+        woke = true;
+    });
+    while (!woke) {
+        ClockAdvance(1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    ULONGLONG driven = GetTickCount64() - start;
+    EXPECT_GE(driven, 60000u) << "it woke when the clock passed its end";
+    EXPECT_LT(driven, 60000u + 60000u) << "and the clock moved only by the driver's steps";
+
+    start = GetTickCount64();
+    std::thread idle([] {
+        ClockFollowOnThisThread(TRUE);
+        Sleep(30);
+    });
+    idle.join();
+    EXPECT_EQ(GetTickCount64(), start) << "with no one driving, real time ends it";
 }
 
 TEST(ClockRealTest, RealClockRuns) {
