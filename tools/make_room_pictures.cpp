@@ -1,6 +1,6 @@
 // make_room_pictures: draws the rooms' animated-button pictures (the column of room buttons, the
-// Menu button, the lobby's buttons in three sizes with their animation frames) and the lobby's
-// three backgrounds, plainly, with cairo.
+// Menu button, the online board's chat and friends buttons, the lobby's buttons in three sizes
+// with their animation frames) and the lobby's three backgrounds, plainly, with cairo.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -280,6 +280,12 @@ int main(int argc, char** argv) {
         Canvas c(90, 45);
         DrawTablet(c, "Menu", 16);
         ok = c.Save(anim + "/menu00.bmp") && ok;
+    }
+    // The online board's chat and friends buttons, the size of the Menu button.
+    for (const auto& [file, label] : {std::pair{"chat00.bmp", "Chat"}, std::pair{"friends00.bmp", "Amis"}}) {
+        Canvas c(90, 45);
+        DrawTablet(c, label, 16);
+        ok = c.Save(anim + "/" + file) && ok;
     }
     for (const LobbyButton& b : kLobbyButtons)
         for (int size = 0; size < 3; ++size)
