@@ -1,0 +1,56 @@
+// The smaller windows of the online front end: the terms of use, the progress box of the long
+// requests with its log, the one-time information messages, the ladder page in the browser and
+// the friend page's time stamp.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32/windows.h"
+
+constexpr int kProgressBoxId = 1571;
+constexpr int kFriendMessageDialogId = 3773;
+constexpr int kTermsDialogId = 3778;
+constexpr int kInfoMessageDialogId = 3789;
+// Progress box controls.
+constexpr int kProgressText = 5780;
+constexpr int kProgressLog = 1568;
+constexpr int kProgressCancel = 5778;
+// Terms of use controls.
+constexpr int kTermsText = 5786;
+constexpr int kTermsRefuse = 5787;
+constexpr int kTermsAccept = 5788;
+// Information message controls.
+constexpr int kInfoText = 5800;
+constexpr int kInfoNeverAgain = 5799;
+constexpr int kInfoMessageCount = 5;
+
+// The terms of use of the online service (our own short text).
+const char* OnlineTermsOfUse();
+// The modal terms-of-use dialog over parent: kTermsAccept or kTermsRefuse.
+INT_PTR RunTermsOfUseDialog(HINSTANCE instance, HWND parent);
+INT_PTR CALLBACK TermsOfUseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The progress box for a connect state (3 logging in, 6 joining a game or room, 20 contacting
+// the host; any other an empty text): "<text>..." over its window.
+void ShowProgressBox(int state, bool game = false);
+void CloseProgressBox();
+INT_PTR CALLBACK ProgressBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Adds a line of at most 512 characters to the progress box's log; -1 without a box.
+int NetStatusLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The information message n (0 to 4) over the main window unless its box was ticked once for
+// this user; argument fills its "%s".
+void ShowInfoMessageOnce(int n, const char* argument = "");
+INT_PTR CALLBACK InfoMessageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The ini key of message n in section "settings".
+const char* InfoMessageKey(int n);
+
+// The address of the ladder page for the alias (percent-encoded) and the language, on the
+// ladder host (the registry value "LadderHost", loopback by default).
+void FormatLadderAddress(const char* alias, int language, char* address, size_t size);
+// Hands that address to the system's browser.
+void OpenLadderPage(const char* alias);
+
+// A friend page's 13-digit time stamp (years since 1900 in 3, month from 0, day, hour, minute,
+// second in 2 each) as asctime writes it; false, text empty, when a digit or a range is wrong.
+bool FormatFriendPageTime(const char* stamp, char* text, size_t size);
