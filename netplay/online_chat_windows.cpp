@@ -8,6 +8,7 @@
 
 #include "netplay/network_front.h"
 #include "netplay/network_session.h"
+#include "netplay/online_handlers.h"
 #include "netplay/online_session.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
@@ -150,7 +151,12 @@ int NetStatusLog(const char* format, ...) {
     va_end(args);
     HWND log = GetDlgItem(box, kProgressLog);
     LRESULT at = SendMessageA(log, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
-    SendMessageA(log, LB_SETTOPINDEX, static_cast<WPARAM>(at > 0 ? at : 0), 0);
+    // The newest line stays in sight once the log is longer than the list.
+    RECT client;
+    GetClientRect(log, &client);
+    LRESULT height = SendMessageA(log, LB_GETITEMHEIGHT, 0, 0);
+    LRESULT shown = height > 0 ? (client.bottom - client.top) / height : 1;
+    if (at >= shown) SendMessageA(log, LB_SETTOPINDEX, static_cast<WPARAM>(at - shown + 1), 0);
     return static_cast<int>(at);
 }
 
@@ -275,8 +281,9 @@ void OpenLadderPage(const char* alias) {
 
 // ---- The friend page's time stamp
 
-bool FormatFriendPageTime(const char* stamp, char* text, size_t size) {
-    if (size) text[0] = 0;
+bool FormatPageTime(const char* stamp, char* text, int size) {
+    if (!text || size <= 0) return false;
+    text[0] = 0;
     constexpr int kStampDigits = 13;
     if (!stamp || strnlen(stamp, kStampDigits + 1) != kStampDigits) return false;
     for (int i = 0; i < kStampDigits; ++i)
@@ -299,7 +306,7 @@ bool FormatFriendPageTime(const char* stamp, char* text, size_t size) {
     int weekday = (y + y / 4 - y / 100 + y / 400 + kMonthShift[month] + day) % 7;
     static const char kWeekdays[] = "SunMonTueWedThuFriSat";
     static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    std::snprintf(text, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kWeekdays + 3 * weekday, kMonths + 3 * month, day,
+    std::snprintf(text, static_cast<size_t>(size), "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kWeekdays + 3 * weekday, kMonths + 3 * month, day,
                   hour, minute, second, year);
     return true;
 }

@@ -1,6 +1,6 @@
 // The smaller windows of the online front end: the terms of use, the progress box of the long
-// requests with its log, the one-time information messages, the ladder page in the browser and
-// the friend page's time stamp.
+// requests with its log, the one-time information messages, the ladder page in the browser
+// (the friend page's time stamp of the handlers is written here too).
 #pragma once
 
 #include <cstddef>
@@ -50,7 +50,3 @@ const char* InfoMessageKey(int n);
 void FormatLadderAddress(const char* alias, int language, char* address, size_t size);
 // Hands that address to the system's browser.
 void OpenLadderPage(const char* alias);
-
-// A friend page's 13-digit time stamp (years since 1900 in 3, month from 0, day, hour, minute,
-// second in 2 each) as asctime writes it; false, text empty, when a digit or a range is wrong.
-bool FormatFriendPageTime(const char* stamp, char* text, size_t size);

@@ -1,5 +1,5 @@
-// The online game's start: the pre-game records, the service's game settings, a member's data,
-// the best-word packing and the final results text.
+// The online game's start: the pre-game records sent, the best-word packing and the final
+// results text.
 #include "netplay/online_game_start.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/player.h"
 #include "netplay/network_session.h"
+#include "netplay/online_handlers.h"
 #include "shell/window_helpers.h"
 
 // String-table texts of the results box.
@@ -24,21 +25,15 @@ static void PutInt32(uint8_t* at, int32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-static int32_t GetInt32(const uint8_t* at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
-
 static void StartRecord(int32_t id, int32_t sender, uint8_t* bytes) {
     std::memset(bytes, 0, kPreGamePacketSize);
     PutInt32(bytes, id);
     PutInt32(bytes + 4, sender);
 }
 
-// Copies the name cut to kPreGameNameChars, with its NUL; the bytes it took.
+// Copies the name cut to kPreGameNameLength, with its NUL; the bytes it took.
 static int PutName(const char* name, uint8_t* at) {
-    size_t n = name ? strnlen(name, kPreGameNameChars) : 0;
+    size_t n = name ? strnlen(name, kPreGameNameLength) : 0;
     std::memcpy(at, name, n);
     at[n] = 0;
     return static_cast<int>(n) + 1;
@@ -63,68 +58,6 @@ void WriteCreateGame(int32_t sender, int count, int index, const char* const* na
     // Sixteen names of at most 16 bytes always fit in the sent part of the record.
     int at = kCreateGameNamesOffset;
     for (int i = 0; i < count; ++i) at += PutName(names[i], bytes + at);
-}
-
-// ---- Reading them within the block
-
-// The name at offset of a block of length bytes: 1 to kPreGameNameChars characters ended by a
-// NUL inside the block. Its length, or -1.
-static int NameAt(const uint8_t* record, int length, int offset) {
-    if (offset >= length) return -1;
-    int room = std::min(length - offset, kPreGameNameBytes);
-    const void* end = std::memchr(record + offset, 0, static_cast<size_t>(room));
-    if (!end) return -1;
-    int n = static_cast<int>(static_cast<const uint8_t*>(end) - (record + offset));
-    return n > 0 ? n : -1;
-}
-
-bool ReadPlayerHello(const uint8_t* record, int length, char name[kPreGameNameBytes]) {
-    if (!record || length < kGameMsgHeaderSize || GameMsgId(record) != nm_PlayerHello) return false;
-    int n = NameAt(record, length, kHelloNameOffset);
-    if (n < 0) return false;
-    std::memcpy(name, record + kHelloNameOffset, static_cast<size_t>(n) + 1);
-    return true;
-}
-
-bool ReadCreateGame(const uint8_t* record, int length, PreGameRoster& roster) {
-    if (!record || length < kCreateGameNamesOffset || GameMsgId(record) != nm_CreateGame) return false;
-    int count = record[kPreGameAreaOffset];
-    int index = record[kPreGameAreaOffset + 1];
-    if (count < 2 || count > kMaxNetPlayers || index < 1 || index >= count) return false;
-    PreGameRoster read;
-    read.count = count;
-    read.index = index;
-    int at = kCreateGameNamesOffset;
-    for (int i = 0; i < count; ++i) {
-        int n = NameAt(record, length, at);
-        if (n < 0) return false;
-        std::memcpy(read.names[i], record + at, static_cast<size_t>(n) + 1);
-        at += n + 1;
-    }
-    roster = read;
-    return true;
-}
-
-// ---- The service's settings and member data
-
-bool ReadOnlineGameSettings(const uint8_t* config, size_t length, GameSettings& settings) {
-    if (!config || length < static_cast<size_t>(kGameSettingsSize)) return false;
-    GameSettings read;
-    ReadGameSettingsBytes(config, read);
-    if (!ValidNetGameSettings(read)) return false;
-    settings = read;
-    return true;
-}
-
-void CopyPlayerInfoBytes(const void* data, size_t length, uint8_t out[kPlayerInfoBytes]) {
-    std::memset(out, 0, kPlayerInfoBytes);
-    if (data) std::memcpy(out, data, std::min(length, static_cast<size_t>(kPlayerInfoBytes)));
-    out[kPlayerInfoTextBytes - 1] = 0;
-}
-
-int32_t PlayerInfoRating(const uint8_t info[kPlayerInfoBytes], int which) {
-    if (which < 0 || which > 2) return 0;
-    return GetInt32(info + kPlayerInfoTextBytes + 4 * which);
 }
 
 // ---- Results
