@@ -84,9 +84,9 @@ static void OnAccountChosen(HWND window) {
 }
 
 static void OnConnect(HWND window) {
-    OnlineLoginData& login = g_Online.login;
+    OnlineLoginRecord& login = g_Online.login;
     GetDlgItemTextA(window, kLoginName, login.name, sizeof login.name);
-    GetDlgItemTextA(window, kLoginPassword, login.password, sizeof login.password);
+    GetDlgItemTextA(window, kLoginPassword, login.password, kLoginPasswordChars + 1);
     PrepareSavedLogin(login.name, login.password, IsDlgButtonChecked(window, kLoginKeep) == BST_CHECKED);
     g_Online.connectState = kOnlineLogin;
 }
@@ -154,7 +154,7 @@ INT_PTR CALLBACK LoginWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void SaveNewLoginFromLoginData() {
     char folder[MAX_PATH];
     GetOnlineLoginsFolder(folder, sizeof folder);
-    const OnlineLoginData& login = g_Online.login;
+    const OnlineLoginRecord& login = g_Online.login;
     if (HWND window = g_Online.loginWnd) {
         SetDlgItemTextA(window, kLoginName, login.name);
         SetDlgItemTextA(window, kLoginPassword, login.password);
@@ -239,7 +239,7 @@ INT_PTR CALLBACK NewAccountDialogProc(HWND dialog, UINT message, WPARAM wParam, 
                 return TRUE;
             }
             std::snprintf(g_Online.login.name, sizeof g_Online.login.name, "%s", name);
-            std::snprintf(g_Online.login.password, sizeof g_Online.login.password, "%s", password);
+            std::snprintf(g_Online.login.password, kLoginPasswordChars + 1, "%s", password);
             EndDialog(dialog, IDOK);
             return TRUE;
         }

@@ -2,6 +2,7 @@
 #include "netplay/online_session.h"
 
 OnlineSessionState g_Online;
+OnlineWindowActions g_OnlineActions;
 
 void ResetOnlineSessionState() {
     g_Online.connectState = kOnlineIdle;

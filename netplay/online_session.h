@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "netplay/lobby_directory.h"
+#include "netplay/online_client.h"
 #include "platform/win32/windows.h"
 
 // Connect states the windows set.
@@ -20,17 +22,14 @@ constexpr int kOnlineCreateGame = 13;
 constexpr int kOnlineHostStart = 17;
 constexpr int kOnlineContactHost = 20;
 
-// The login data: the account name (15 characters) and the password (16).
-constexpr int kLoginNameChars = 15;
+// The login data is the client's login record: the account name (15 characters) and the
+// password (16 typed at most), the account texts empty.
+constexpr int kLoginNameChars = kLoginNameSize - 1;
 constexpr int kLoginPasswordChars = 16;
-struct OnlineLoginData {
-    char name[kLoginNameChars + 1];
-    char password[kLoginPasswordChars + 1];
-};
 
 struct OnlineSessionState {
     std::atomic<int> connectState{kOnlineIdle};
-    OnlineLoginData login = {};
+    OnlineLoginRecord login = {};
     HWND loginWnd = nullptr;
     HWND lobbyWnd = nullptr;
     HWND lobbyChatWnd = nullptr;
@@ -41,6 +40,15 @@ struct OnlineSessionState {
     bool loggedIn = false;
 };
 extern OnlineSessionState g_Online;
+
+// What the windows ask of the online client beyond the connect state; the session fills them
+// in, and each empty entry does nothing.
+struct OnlineWindowActions {
+    void (*joinLobbyIfIdle)() = nullptr;                           // the lobby window's timer
+    void (*kickPlayer)(const LobbyMember* member) = nullptr;       // the host's kick
+    void (*sayToRoom)(const char* text) = nullptr;                 // the lobby chat's line
+};
+extern OnlineWindowActions g_OnlineActions;
 
 // Puts the state back as it is before the first online session (tests, the session's end).
 void ResetOnlineSessionState();
