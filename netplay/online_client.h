@@ -103,9 +103,15 @@ static_assert(sizeof(OnlineLoginRecord) == kLoginRecordSize);
 constexpr int kChatRetryLimit = 10;
 constexpr DWORD kChatRetryDelay = 30000;
 constexpr int kPrivateTextLength = 480;
+// The network texts of a leave, create, join or start that ran out of time.
+constexpr int kTextCannotJoinRoom = 40;
+constexpr int kTextCannotCreate = 41;
+constexpr int kTextConnectionLost = 53;
+constexpr int kTextCannotJoinGame = 55;
 
 // What the router-connect thread works on: it outlives the client when the thread does, and the
 // thread's answers count only while its generation is the current one.
+struct OnlineThreadState;
 struct ConnectRouterBlock {
     std::atomic<uint32_t> generation{0};
     std::atomic<bool> cancelled{false};
@@ -243,14 +249,26 @@ public:
     // The user name and password of the login record.
     const char* UserName() const;
     const char* Password() const;
+    // The server list's address from "ConnectURL" (the built-in format written when empty).
+    bool ConnectUrl(std::string& url);
+    // The router connection's answer (entry -1: every router failed); ends task 5 when it waits.
+    void ApplyRouterConnect(int entry, const ServerEntry& used);
+    // Queues a task; a full queue frees its data.
+    void PushTask(int32_t id, void* data);
 
 private:
-    void RunExecutor(int32_t state);
-    void PushTask(int32_t id, void* data);
+    int32_t Execute(int32_t id, void* data);
     void StartConnectThread();
+    void StartDownloadThread();
+    void AbandonConnectThread();
+    // Lets both one-shot threads go (their answers no longer count); for good: waits for them.
+    void AbandonThreads(bool forGood);
     void JoinThreads();
     void OnTaskTimedOut(int32_t id);
+    void FreeCurrentTaskData();
 
+    std::shared_ptr<OnlineThreadState> m_pThreads;
+    bool m_bLogoutDone = false;
     std::shared_ptr<SdkLock> m_pSdkLock;
     std::shared_ptr<ConnectRouterBlock> m_pConnect;
     std::thread m_ConnectThread;
