@@ -8,7 +8,6 @@
 
 #include "netplay/network_front.h"
 #include "netplay/network_session.h"
-#include "netplay/online_handlers.h"
 #include "netplay/online_session.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
@@ -277,36 +276,4 @@ void OpenLadderPage(const char* alias) {
     char address[512];
     FormatLadderAddress(alias, GetCurrentUserLanguage(), address, sizeof address);
     ShellExecuteA(GetNetMainWindow(), "open", address, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-// ---- The friend page's time stamp
-
-bool FormatPageTime(const char* stamp, char* text, int size) {
-    if (!text || size <= 0) return false;
-    text[0] = 0;
-    constexpr int kStampDigits = 13;
-    if (!stamp || strnlen(stamp, kStampDigits + 1) != kStampDigits) return false;
-    for (int i = 0; i < kStampDigits; ++i)
-        if (stamp[i] < '0' || stamp[i] > '9') return false;
-    auto field = [stamp](int at, int digits) {
-        int v = 0;
-        for (int i = 0; i < digits; ++i) v = v * 10 + (stamp[at + i] - '0');
-        return v;
-    };
-    int year = 1900 + field(0, 3), month = field(3, 2), day = field(5, 2);
-    int hour = field(7, 2), minute = field(9, 2), second = field(11, 2);
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month > 11 || day < 1 || day > kDays[month] + (month == 1 && leap ? 1 : 0) || hour > 23 || minute > 59 ||
-        second > 60)
-        return false;
-    // The weekday by Sakamoto's rule (0 Sunday).
-    static const int kMonthShift[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    int y = month < 2 ? year - 1 : year;
-    int weekday = (y + y / 4 - y / 100 + y / 400 + kMonthShift[month] + day) % 7;
-    static const char kWeekdays[] = "SunMonTueWedThuFriSat";
-    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    std::snprintf(text, static_cast<size_t>(size), "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kWeekdays + 3 * weekday, kMonths + 3 * month, day,
-                  hour, minute, second, year);
-    return true;
 }

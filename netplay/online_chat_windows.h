@@ -1,6 +1,5 @@
 // The smaller windows of the online front end: the terms of use, the progress box of the long
-// requests with its log, the one-time information messages, the ladder page in the browser
-// (the friend page's time stamp of the handlers is written here too).
+// requests with its log, the one-time information messages, and the ladder page in the browser.
 #pragma once
 
 #include <cstddef>

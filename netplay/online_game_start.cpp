@@ -1,5 +1,4 @@
-// The online game's start: the pre-game records sent, the best-word packing and the final
-// results text.
+// The online game's start: the pre-game records sent and the final results text.
 #include "netplay/online_game_start.h"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include "core/game.h"
 #include "core/player.h"
 #include "netplay/network_session.h"
-#include "netplay/online_handlers.h"
 #include "shell/window_helpers.h"
 
 // String-table texts of the results box.
@@ -61,23 +59,6 @@ void WriteCreateGame(int32_t sender, int count, int index, const char* const* na
 }
 
 // ---- Results
-
-int32_t PackBestWord(int n, const char* word) {
-    constexpr int kLettersPerWord = 6;
-    if (!word || n < 1) return 0;
-    size_t first = static_cast<size_t>(kLettersPerWord * (n - 1));
-    size_t length = std::strlen(word);
-    if (length <= first) return 0;
-    uint32_t packed = 0;
-    for (size_t i = 0; i < kLettersPerWord && first + i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(word[first + i]);
-        unsigned code = 0;
-        if (c >= 'a' && c <= 'z') code = c - 'a' + 1u;
-        if (c >= 'A' && c <= 'Z') code = c - 'A' + 1u;
-        packed |= code << (5 * i);
-    }
-    return static_cast<int32_t>(packed);
-}
 
 // Appends the line when it fits whole.
 static void AppendLine(char* text, size_t size, size_t& used, const char* line) {

@@ -1,6 +1,6 @@
 // The online game's start: the pre-game records the players send over the peer link (the
-// client's hello, the host's reply and the roster it sends; the peer link reads them), the
-// best-word packing of the submitted results and the text of the final results.
+// client's hello, the host's reply and the roster it sends; the peer link reads them) and the
+// text of the final results.
 #pragma once
 
 #include <cstddef>
