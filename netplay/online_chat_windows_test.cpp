@@ -11,9 +11,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "netplay/netplay_test_support.h"
 #include "netplay/network_front.h"
+#include "netplay/network_session.h"
 #include "netplay/online_handlers.h"
 #include "netplay/online_session.h"
 #include "platform/win32/process.h"
@@ -47,8 +49,10 @@ protected:
                                nullptr, nullptr);
         InitNetworkModule(GetModuleHandleA(nullptr), main);
         ResetOnlineSessionState();
+        ResetNetUiEnabled();
     }
     void TearDown() override {
+        ResetNetUiEnabled();
         CloseProgressBox();
         if (g_Online.infoWnd) DestroyWindow(g_Online.infoWnd);
         DestroyWindow(main);
@@ -169,6 +173,149 @@ TEST(FriendPageTime, OnlyAValidStampIsWrittenAsAsctimeWould) {
         EXPECT_FALSE(FormatPageTime(stamp, text, sizeof text)) << stamp;
     }
     EXPECT_FALSE(FormatPageTime(nullptr, text, sizeof text));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> ListLines(HWND list) {
+    std::vector<std::string> lines;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// What the windows asked of the client.
+std::vector<std::string> s_Asked;
+
+class ChatAndFriends : public OnlineWindows {
+protected:
+    void SetUp() override {
+        OnlineWindows::SetUp();
+        s_Asked.clear();
+        m_SavedGroup = g_iCurrentGroupId;
+        g_OnlineActions.sayToRoom = [](const char* text) { s_Asked.push_back(std::string("say ") + text); };
+        g_OnlineActions.deleteFriend = [](const char* name) { s_Asked.push_back(std::string("delete ") + name); };
+        g_OnlineActions.addFriend = [](const char* name) { s_Asked.push_back(std::string("add ") + name); };
+        g_OnlineActions.ignorePlayer = [](const char* name) { s_Asked.push_back(std::string("ignore ") + name); };
+        g_OnlineActions.pagePlayer = [](const LobbyMember* member, const char* text) {
+            s_Asked.push_back("page " + member->name + " " + std::to_string(std::strlen(text)));
+        };
+        AddFriend("Ana", 8);
+        AddFriend("Cleo", 1);
+        for (const char* name : {"Bob", "Ana", "Dan"}) players.AddMember(name, nullptr, 101);
+        ignored.AddMember("Zed", nullptr, 0);
+        messages.AddLine("Ana", "Ana", 0, 0, "On joue ce soir ?");
+        view.friends = &friends;
+        view.ignored = &ignored;
+        view.players = &players;
+        view.messages = &messages;
+        view.serviceUp = true;
+        view.userName = "Bob";
+    }
+    void TearDown() override {
+        if (g_Online.friendsWnd) DestroyWindow(g_Online.friendsWnd);
+        if (g_Online.lobbyChatWnd) DestroyWindow(g_Online.lobbyChatWnd);
+        g_OnlineActions = {};
+        g_iCurrentGroupId = m_SavedGroup;
+        OnlineWindows::TearDown();
+    }
+    void AddFriend(const char* name, uint16_t status) {
+        auto record = std::make_unique<FriendRecord>();
+        record->status = status;
+        friends.AddMember(name, std::move(record), 0);
+    }
+    void Click(HWND window, int button) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+    }
+    CMemberList friends, ignored, players;
+    ChatLineList messages;
+    FriendsView view;
+    int32_t m_SavedGroup = 0;
+};
+
+TEST_F(ChatAndFriends, TheLobbyChatSaysALineOnlyInARoomWithTheChatUp) {
+    HWND chat = CreateLobbyChatWindow(GetModuleHandleA(nullptr), main);
+    ASSERT_NE(chat, nullptr);
+    ShowWindow(chat, SW_SHOW);
+    static bool s_up = false;
+    g_OnlineActions.chatAvailable = [] { return s_up; };
+    SetDlgItemTextA(chat, kChatInput, "Bonjour la salle");
+    g_iCurrentGroupId = 101;
+    Click(chat, kChatSend);
+    EXPECT_EQ(services::g_Shown.back(), "Serveur de dialogue non disponible") << "even in a room";
+    s_up = true;
+    g_iCurrentGroupId = 0;
+    Click(chat, kChatSend);
+    EXPECT_EQ(services::g_Shown.back(), "Vous devez d'abord rejoindre une salle");
+    EXPECT_TRUE(s_Asked.empty());
+    g_iCurrentGroupId = 101;
+    Click(chat, kChatSend);
+    EXPECT_EQ(s_Asked, std::vector<std::string>{"say Bonjour la salle"});
+    EXPECT_EQ(Text(chat, kChatInput), "") << "the input is emptied";
+    Click(chat, kChatSend);
+    EXPECT_EQ(s_Asked.size(), 1u) << "an empty input says nothing";
+    SetDlgItemTextA(chat, kLobbyChatBox, "Ana: Bonjour\r\nBob: Bonjour la salle\r\n");
+    SavePng("09-lobby-chat", chat);
+}
+
+TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskTheClient) {
+    HWND window = CreateFriendsWindow(GetModuleHandleA(nullptr), main);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    RefreshFriendsLists(view);
+    EXPECT_EQ(Text(window, kFriendsNotes), "Les amis online : 1") << "the messages tab first";
+    HWND messagesPage = GetFriendsPage(1);
+    EXPECT_EQ(ListLines(GetDlgItem(messagesPage, kMessagesFriends)), (std::vector<std::string>{"Ana : " +
+              std::string(PresenceStateName(8)), "Cleo : " + std::string(PresenceStateName(1))}));
+    EXPECT_EQ(Text(messagesPage, kMessagesBox), "Ana: On joue ce soir ?\r\n");
+    SavePng("10-friends-messages", window);
+    // A message to Ana, cut to 255 characters while typed.
+    SendDlgItemMessageA(messagesPage, kMessagesFriends, LB_SETCURSEL, 0, 0);
+    Click(messagesPage, kMessagesSend);
+    HWND message = g_Online.friendMessageDlg;
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(messagesPage));
+    EXPECT_EQ(g_nNetUiLocks, 1);
+    SetDlgItemTextA(message, kFriendMessageText, std::string(300, 'x').c_str());
+    SetFocus(GetDlgItem(message, kFriendMessageText));
+    SendMessageA(message, WM_COMMAND, MAKEWPARAM(kFriendMessageText, EN_CHANGE), 0);
+    EXPECT_EQ(Text(message, kFriendMessageText).size(), 255u);
+    SetDlgItemTextA(message, kFriendMessageText, "Oui, vers 21 h.");
+    SavePng("11-friend-message", message);
+    Click(message, kFriendMessageSend);
+    EXPECT_EQ(g_Online.friendMessageDlg, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(messagesPage));
+
+    // The manage page: the lobby's players but the user, the friends, the ignored.
+    NMHDR change = {GetDlgItem(window, kFriendsTabs), static_cast<UINT_PTR>(kFriendsTabs), TCN_SELCHANGE};
+    SendDlgItemMessageA(window, kFriendsTabs, TCM_SETCURSEL, 0, 0);
+    SendMessageA(window, WM_NOTIFY, kFriendsTabs, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(Text(window, kFriendsNotes), "2 amis, 1 ignor\xE9s");
+    HWND manage = GetFriendsPage(0);
+    EXPECT_TRUE(IsWindowVisible(manage));
+    EXPECT_FALSE(IsWindowVisible(messagesPage));
+    EXPECT_EQ(ListLines(GetDlgItem(manage, kManagePlayers)), (std::vector<std::string>{"Ana", "Dan"}));
+    EXPECT_EQ(ListLines(GetDlgItem(manage, kManageIgnored)), std::vector<std::string>{"Zed"});
+    SavePng("12-friends-manage", window);
+    Click(manage, kManageRemove);
+    EXPECT_EQ(s_Asked, std::vector<std::string>{"page Ana 15"}) << "no selection: Retirer does nothing";
+    SendDlgItemMessageA(manage, kManageFriends, LB_SETCURSEL, 1, 0);
+    Click(manage, kManageRemove);
+    SendDlgItemMessageA(manage, kManagePlayers, LB_SETCURSEL, 1, 0);
+    Click(manage, kManageAddFriend);
+    Click(manage, kManageIgnorePlayer);
+    EXPECT_EQ(s_Asked, (std::vector<std::string>{"page Ana 15", "delete Cleo", "add Dan", "ignore Dan"}));
+
+    view.serviceUp = false;
+    RefreshFriendsLists(view);
+    EXPECT_EQ(Text(window, kFriendsNotes), "Le serveur d'Amis n'est pas disponible");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kFriendsTabs)));
+    EXPECT_EQ(g_nNetUiLocks, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "netplay/chat_text.h"
 #include "netplay/network_front.h"
@@ -138,9 +139,7 @@ static const PlayerInfoBlock* MemberInfo(const CMemberList* players, const char*
     return data ? &data->info : nullptr;
 }
 
-// Empties the list, lets fill add its lines, puts the old selection back when it still exists
-// and redraws once.
-template <class Fill> static void RefillList(HWND list, Fill fill) {
+void RefillListKeepingSelection(HWND list, const std::function<void()>& fill) {
     LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -151,9 +150,22 @@ template <class Fill> static void RefillList(HWND list, Fill fill) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
-static void AddLine(HWND list, const char* text, LPARAM data) {
+void AddListItem(HWND list, const char* text, LPARAM data) {
     LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (at >= 0) SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+}
+
+LobbyMember* SelectedListMember(HWND list, const CMemberList* members) {
+    LRESULT line = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (line < 0 || !members) return nullptr;
+    constexpr int kLineSize = 160;
+    char text[kLineSize] = {};
+    if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0) >= kLineSize) return nullptr;
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
+    LRESULT length = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0);
+    if (length < 0 || length >= kLineSize) return nullptr;
+    text[length] = 0;
+    return members->Find(text);
 }
 
 // The group of the selected line of the rooms-or-games list, 0 without one.
@@ -166,7 +178,7 @@ static int32_t SelectedGroupId(HWND window) {
 
 // The room's members, marked for the game given.
 static void FillRoomMembers(HWND window, const LobbyGroup* room, const LobbyGame* game) {
-    RefillList(GetDlgItem(window, kLobbyMembers), [&] {
+    RefillListKeepingSelection(GetDlgItem(window, kLobbyMembers), [&] {
         if (!room) return;
         char line[kLineSize];
         for (int i = 0; i < room->members.Count(); ++i) {
@@ -174,7 +186,7 @@ static void FillRoomMembers(HWND window, const LobbyGroup* room, const LobbyGame
             // The lobby-wide entry knows all the member's groups and its status.
             const LobbyMember* known = s_View.players ? s_View.players->Find(member->name.c_str()) : nullptr;
             FormatRoomMemberLine(known ? *known : *member, game, line, sizeof line);
-            AddLine(GetDlgItem(window, kLobbyMembers), line, static_cast<LPARAM>(member->name.size()));
+            AddListItem(GetDlgItem(window, kLobbyMembers), line, static_cast<LPARAM>(member->name.size()));
         }
     });
 }
@@ -183,7 +195,7 @@ static void FillGameMembers(HWND window, const LobbyView& view, const LobbyGame&
     const LobbyGroup* node = view.directory->FindGroup(game.groupId);
     GameSettings settings = {};
     int mode = game.GetSettings(settings) ? settings.mode : kModeStandard;
-    RefillList(GetDlgItem(window, kLobbyMembers), [&] {
+    RefillListKeepingSelection(GetDlgItem(window, kLobbyMembers), [&] {
         if (!node) return;
         char line[kLineSize];
         for (int i = 0; i < node->members.Count(); ++i) {
@@ -191,7 +203,7 @@ static void FillGameMembers(HWND window, const LobbyView& view, const LobbyGame&
             bool known = false;
             const PlayerInfoBlock* info = MemberInfo(view.players, member->name.c_str(), &known);
             FormatGameMemberLine(member->name.c_str(), known, info, mode, line, sizeof line);
-            AddLine(GetDlgItem(window, kLobbyMembers), line, static_cast<LPARAM>(member->name.size()));
+            AddListItem(GetDlgItem(window, kLobbyMembers), line, static_cast<LPARAM>(member->name.size()));
         }
     });
 }
@@ -211,7 +223,7 @@ static void RefillRoom(HWND window, const LobbyView& view) {
     SetDlgItemTextA(window, kLobbyGroupsTitle, line);
     EnableWindow(GetDlgItem(GetLobbyPage(kLobbyPageRoom), kLobbyJoinGame), node->games.Count() > 0);
     HWND list = GetDlgItem(window, kLobbyGroups);
-    RefillList(list, [&] {
+    RefillListKeepingSelection(list, [&] {
         for (int i = 0; i < node->games.Count(); ++i) {
             LobbyGame* game = node->games.GetAt(i);
             const LobbyGroup* gameNode = view.directory->FindGroup(game->groupId);
@@ -219,7 +231,7 @@ static void RefillRoom(HWND window, const LobbyView& view) {
             if (members < 1) continue;
             game->playerCount = members;
             FormatGameLine(*game, members, line, sizeof line);
-            AddLine(list, line, game->groupId);
+            AddListItem(list, line, game->groupId);
         }
     });
     if (node->games.Count() == 0) SetDlgItemTextA(window, kLobbyGameInfo, "");
@@ -237,13 +249,13 @@ static void RefillLobby(HWND window, const LobbyView& view) {
     HWND list = GetDlgItem(window, kLobbyGroups);
     int32_t members = 0;
     char line[kLineSize];
-    RefillList(list, [&] {
+    RefillListKeepingSelection(list, [&] {
         if (!top) return;
         for (int i = 0; i < top->rooms.Count(); ++i) {
             const LobbyRoom* room = top->rooms.GetAt(i);
             if (RoomLanguage(*room) != view.language) continue;
             FormatRoomLine(*room, line, sizeof line);
-            AddLine(list, line, room->groupId);
+            AddListItem(list, line, room->groupId);
             members += room->memberCount;
         }
     });
@@ -266,10 +278,10 @@ static void RefillGame(HWND window, const LobbyView& view) {
     const LobbyGroup* node = view.directory->FindGroup(game->groupId);
     game->playerCount = node ? node->members.Count() : 0;
     HWND list = GetDlgItem(window, kLobbyGroups);
-    RefillList(list, [&] {
+    RefillListKeepingSelection(list, [&] {
         if (game->playerCount < 1) return;
         FormatGameStateLine(*game, line, sizeof line);
-        AddLine(list, line, -1);
+        AddListItem(list, line, -1);
     });
     GameSettings settings;
     if (game->GetSettings(settings)) ShowGameInfoIn(window, *game);
@@ -376,18 +388,9 @@ static void ShowMembersOf(HWND window, int32_t groupId) {
     FillRoomMembers(window, s_View.directory->FindGroup(record->parentId), static_cast<LobbyGame*>(record));
 }
 
-// The member of the selected line of the members list (its name cut out by the item data).
+// The member of the selected line of the members list.
 static LobbyMember* SelectedMember(HWND window, const CMemberList* list) {
-    HWND members = GetDlgItem(window, kLobbyMembers);
-    LRESULT line = SendMessageA(members, LB_GETCURSEL, 0, 0);
-    if (line < 0 || !list) return nullptr;
-    char text[kLineSize] = {};
-    if (SendMessageA(members, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0) >= kLineSize) return nullptr;
-    SendMessageA(members, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
-    LRESULT length = SendMessageA(members, LB_GETITEMDATA, static_cast<WPARAM>(line), 0);
-    if (length < 0 || length >= kLineSize) return nullptr;
-    text[length] = 0;
-    return list->Find(text);
+    return SelectedListMember(GetDlgItem(window, kLobbyMembers), list);
 }
 
 static void OnMembersCommand(HWND window, WPARAM wParam) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "netplay/lobby_directory.h"
 #include "netplay/net_lists.h"
@@ -73,6 +74,16 @@ void FormatGameMemberLine(const char* name, bool known, const PlayerInfoBlock* i
 // The game information box's text and the member information box's.
 void FormatGameInfo(const LobbyGame& game, char* text, size_t size);
 void FormatMemberRatings(const PlayerInfoBlock& info, char* text, size_t size);
+
+// ---- List helpers of the online windows
+
+// Empties the list, lets fill add its lines, puts the old selection back when it still exists
+// and redraws once.
+void RefillListKeepingSelection(HWND list, const std::function<void()>& fill);
+void AddListItem(HWND list, const char* text, LPARAM data);
+// The member of the list's selected line, its name cut out by the line's item data (the name's
+// length); none without a selection or such a member.
+LobbyMember* SelectedListMember(HWND list, const CMemberList* members);
 
 // ---- The window
 

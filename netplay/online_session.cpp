@@ -13,6 +13,7 @@ void ResetOnlineSessionState() {
     g_Online.friendsWnd = nullptr;
     g_Online.progressBox = nullptr;
     g_Online.infoWnd = nullptr;
+    g_Online.friendMessageDlg = nullptr;
     g_Online.progressCancelled = false;
     g_Online.loggedIn = false;
 }

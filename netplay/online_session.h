@@ -36,6 +36,7 @@ struct OnlineSessionState {
     HWND friendsWnd = nullptr;
     HWND progressBox = nullptr;
     HWND infoWnd = nullptr;
+    HWND friendMessageDlg = nullptr;
     bool progressCancelled = false;
     bool loggedIn = false;
 };
@@ -47,6 +48,12 @@ struct OnlineWindowActions {
     void (*joinLobbyIfIdle)() = nullptr;                           // the lobby window's timer
     void (*kickPlayer)(const LobbyMember* member) = nullptr;       // the host's kick
     void (*sayToRoom)(const char* text) = nullptr;                 // the lobby chat's line
+    void (*addFriend)(const char* name) = nullptr;                 // the friends window's buttons
+    void (*deleteFriend)(const char* name) = nullptr;
+    void (*ignorePlayer)(const char* name) = nullptr;
+    void (*unignorePlayer)(const char* name) = nullptr;
+    void (*pagePlayer)(const LobbyMember* friendMember, const char* text) = nullptr;
+    bool (*chatAvailable)() = nullptr;                             // the chat service is up
 };
 extern OnlineWindowActions g_OnlineActions;
 
