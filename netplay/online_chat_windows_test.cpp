@@ -319,3 +319,39 @@ TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskT
 }
 
 } // namespace
+
+namespace {
+
+// The handlers' status lines reach the progress box, and their flags the session's state.
+TEST_F(OnlineWindows, TheHandlersCallsLandInTheProgressBoxAndTheSessionsState) {
+    InstallOnlineSessionCalls();
+    ShowNetStatus(24);
+    EXPECT_EQ(g_Online.progressBox, nullptr) << "no box: nothing to write into";
+    ShowProgressBox(kOnlineLogin);
+    ASSERT_NE(g_Online.progressBox, nullptr);
+    ShowNetStatus(24);
+    HWND log = GetDlgItem(g_Online.progressBox, kProgressLog);
+    ASSERT_EQ(SendMessageA(log, LB_GETCOUNT, 0, 0), 1);
+    char line[128] = {};
+    SendMessageA(log, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+    EXPECT_STREQ(line, "Connexion au serveur de dialogue");
+    RequestLobbyRefreshCall();
+    EXPECT_TRUE(g_Online.lobbyRefresh.load());
+    g_OnlineSessionCalls.setLoggedIn(true);
+    g_OnlineSessionCalls.setKicked();
+    g_OnlineSessionCalls.setGameStarted();
+    EXPECT_TRUE(g_Online.loggedIn.load());
+    EXPECT_TRUE(g_Online.kicked.load());
+    EXPECT_TRUE(g_Online.gameStarted.load());
+    EXPECT_FALSE(g_OnlineSessionCalls.loginCancelled());
+    SendMessageA(g_Online.progressBox, WM_COMMAND, MAKEWPARAM(kProgressCancel, BN_CLICKED), 0);
+    EXPECT_TRUE(g_OnlineSessionCalls.loginCancelled());
+    // Without a client the windows' requests go nowhere.
+    ASSERT_EQ(g_pOnlineClient, nullptr);
+    EXPECT_FALSE(g_OnlineActions.chatAvailable());
+    g_OnlineActions.sayToRoom("rien");
+    g_OnlineSessionCalls = {};
+    g_OnlineActions = {};
+}
+
+} // namespace

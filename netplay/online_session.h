@@ -38,7 +38,13 @@ struct OnlineSessionState {
     HWND infoWnd = nullptr;
     HWND friendMessageDlg = nullptr;
     bool progressCancelled = false;
-    bool loggedIn = false;
+    std::atomic<bool> loggedIn{false};
+    // Set by the event handlers on the background thread, read by the main thread's step.
+    std::atomic<bool> lobbyRefresh{false};
+    std::atomic<bool> kicked{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> gameStarted{false};
+    bool hostsGame = false;
 };
 extern OnlineSessionState g_Online;
 
@@ -59,3 +65,6 @@ extern OnlineWindowActions g_OnlineActions;
 
 // Puts the state back as it is before the first online session (tests, the session's end).
 void ResetOnlineSessionState();
+// Fills the handlers' table of the session's side (their status lines go to the progress box,
+// their flags to this state) and the windows' actions (the online client's requests).
+void InstallOnlineSessionCalls();
