@@ -529,8 +529,9 @@ static void OnPageCommand(int command) {
     }
 }
 
-INT_PTR CALLBACK LobbyPageProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (PaneMessageHook(kLobbyPaneSlot, message, wParam, lParam)) return TRUE;
+// The pages keep their messages from the pane's hook: their own sizes and their destruction are
+// not the lobby pane's.
+INT_PTR CALLBACK LobbyPageProc(HWND, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: return TRUE;
     case WM_COMMAND: {
@@ -596,7 +597,9 @@ static bool OnCreateOk(HWND dialog) {
     if (count > kMaxNetPlayers) count = kMaxNetPlayers;
     if (s_OnlineCreateSettings.mode == kModeStandard && count > kClassicPlayersMax) count = kClassicPlayersMax;
     g_OnlineCreateChoice.maxPlayers = count;
-    std::snprintf(g_OnlineCreateChoice.name, sizeof g_OnlineCreateChoice.name, "%s", name);
+    size_t length = strnlen(name, kOnlineGameNameChars);
+    std::memcpy(g_OnlineCreateChoice.name, name, length);
+    g_OnlineCreateChoice.name[length] = 0;
     g_OnlineCreateChoice.settings = s_OnlineCreateSettings;
     if (g_hNetKey) {
         char text[16];

@@ -172,6 +172,13 @@ void SaveLoginAfterLogin() {
 
 // ---- The new-account dialog
 
+// Copies at most limit characters of text and a NUL.
+static void CopyField(char* field, size_t limit, const char* text) {
+    size_t n = strnlen(text, limit);
+    std::memcpy(field, text, n);
+    field[n] = 0;
+}
+
 bool AcceptNameChar(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_';
@@ -238,8 +245,9 @@ INT_PTR CALLBACK NewAccountDialogProc(HWND dialog, UINT message, WPARAM wParam, 
                 NetMessageBox(CLoadedText(text), MB_OK, dialog);
                 return TRUE;
             }
-            std::snprintf(g_Online.login.name, sizeof g_Online.login.name, "%s", name);
-            std::snprintf(g_Online.login.password, kLoginPasswordChars + 1, "%s", password);
+            // The checks passed: both fit their fields.
+            CopyField(g_Online.login.name, kLoginNameChars, name);
+            CopyField(g_Online.login.password, kLoginPasswordChars, password);
             EndDialog(dialog, IDOK);
             return TRUE;
         }
