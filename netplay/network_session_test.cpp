@@ -52,12 +52,24 @@ TEST(NetModeTest, SettingsFromTheNetworkAreCheckedFieldByField) {
     for (const Case& c : cases) EXPECT_FALSE(ValidNetGameSettings(c.s)) << c.what;
 }
 
+// The online terms of use, refused from inside their modal loop.
+bool s_bTermsShown = false;
+void CALLBACK RefuseTheTerms(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA(nullptr, "Conditions d'utilisation");
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, timer);
+    s_bTermsShown = true;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(5787, BN_CLICKED), 0);
+}
+
 TEST_F(SessionTest, AnUnknownModeOrARefusedOnlineStartLeavesNoSession) {
     StartNetworkSession(5);
     EXPECT_FALSE(g_bNetActive);
     EXPECT_EQ(g_iNetMode, kNetworkNone);
+    s_bTermsShown = false;
+    SetTimer(nullptr, 0, 50, RefuseTheTerms);
     StartNetworkSession(kNetworkOnline);
-    EXPECT_EQ(services::CallCount("ShowOnlineTermsOfUse"), 1);
+    EXPECT_TRUE(s_bTermsShown);
     EXPECT_FALSE(g_bNetActive);
     EXPECT_EQ(g_iNetMode, kNetworkNone);
     EXPECT_EQ(g_pNetSession, nullptr);
