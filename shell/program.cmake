@@ -7,6 +7,9 @@ if(absent_sources)
   add_library(absent_services OBJECT ${absent_sources})
   target_include_directories(absent_services PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(lexadore PRIVATE absent_services)
+else()
+  # Every service is built: the program, its end-to-end test and its roads link nothing more.
+  add_library(absent_services INTERFACE)
 endif()
 
 # The program's end-to-end test, built into the program folder, since the program finds its data
