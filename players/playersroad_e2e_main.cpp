@@ -329,19 +329,20 @@ TEST_F(PlayersRoadTest, AFirstUserMakesAProfileMeetsThePersonalitiesAndTheRoomsN
     ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
     Settle();
 
-    // The network room opens; its "En ligne" says online play is not there yet; "Réseau local"
-    // opens the search for games on the local network, which "Quitter" leaves for the room again;
-    // "Retour" brings the lobby back.
+    // The network room opens; its "En ligne" shows the online service's terms of use, and
+    // refusing them leaves the player in the room; "Réseau local" opens the search for games on
+    // the local network, which "Quitter" leaves for the room again; "Retour" brings the lobby
+    // back.
     ClickWindow(LobbyButton({1373, 1380, 1428}));
     ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(2) != nullptr; }));
     Settle();
     SavePng("13-network-room");
     ClickWindow(GetRoomButton(1));
-    ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Conditions d'utilisation") != nullptr; }));
     Settle();
-    EXPECT_EQ(LastBoxText(), Utf8ToCp1252("Le jeu en réseau n'est pas encore disponible dans cette version de LEXADORE®."));
-    SavePng("14-online-not-yet");
-    ASSERT_TRUE(AnswerBox("&OK"));
+    SavePng("14-online-terms");
+    ClickWindow(GetDlgItem(VisibleWindow("Conditions d'utilisation"), 5787));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Conditions d'utilisation") == nullptr; }));
     Settle();
     EXPECT_EQ(GetCurrentRoom(), kRoomNetwork) << "the player stays in the network room";
     ClickWindow(GetRoomButton(2));
