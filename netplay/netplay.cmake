@@ -6,3 +6,9 @@ endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanSession)
 # The online client's tests talk to a peer process and to the tests' HTTP server.
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES PeerProcess OnlineClientTest OnlineFuzzRegression)
+# The online client's service test starts the stand-in servers.
+if(TARGET netplay_tests AND TARGET lexadore_servers)
+  add_dependencies(netplay_tests lexadore_servers)
+  target_compile_definitions(netplay_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
+endif()
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES OnlineService)

@@ -64,9 +64,9 @@ uint16_t ReadServerEntry(const char* file, int kind, int n, const char* defaultA
     char addressKey[32], portKey[32];
     std::snprintf(addressKey, sizeof addressKey, kind == 0 ? "RouterIP%d" : "IRCIP%d", n);
     std::snprintf(portKey, sizeof portKey, kind == 0 ? "RouterPort%d" : "IRCPort%d", n);
-    char read[kServerAddressSize];
-    GetPrivateProfileStringA(kServersSection, addressKey, defaultAddress, read, kServerAddressSize, file);
-    std::snprintf(address, kServerAddressSize, "%s", read);
+    char read[kServerListAddressSize];
+    GetPrivateProfileStringA(kServersSection, addressKey, defaultAddress, read, kServerListAddressSize, file);
+    std::snprintf(address, kServerListAddressSize, "%s", read);
     UINT value = GetPrivateProfileIntA(kServersSection, portKey, defaultPort, file);
     *port = value > 0 && value <= 0xFFFF ? uint16_t(value) : defaultPort;
     return *port;
@@ -80,7 +80,7 @@ static void ReadServerListInto(ServerEntry* list, const std::string& inUse, cons
         ReadServerEntry(inUse.c_str(), 0, n, BuiltInRouterHost(), e.routerAddress, kRouterPort, &e.routerPort);
         ReadServerEntry(inUse.c_str(), 4, n, BuiltInChatHost(), e.chatAddress, kChatPort, &e.chatPort);
         if (!newer) continue;
-        char address[kServerAddressSize];
+        char address[kServerListAddressSize];
         std::memcpy(address, e.routerAddress, sizeof address);
         ReadServerEntry(newer->c_str(), 0, n, address, e.routerAddress, e.routerPort, &e.routerPort);
         std::memcpy(address, e.chatAddress, sizeof address);

@@ -145,7 +145,7 @@ TEST_F(OnlineClientTest, ANewListChangesOnlyTheKeysItHolds) {
 TEST_F(OnlineClientTest, ALongAddressIsCutToItsField) {
     WriteAll(InUse(), "[Servers]\r\nRouterIP0=" + std::string(300, 'a') + "\r\nRouterPort0=99999\r\n");
     ReadServerList();
-    EXPECT_EQ(std::strlen(g_aServers[0].routerAddress), size_t(kServerAddressSize - 1));
+    EXPECT_EQ(std::strlen(g_aServers[0].routerAddress), size_t(kServerListAddressSize - 1));
     EXPECT_EQ(g_aServers[0].routerPort, kRouterPort) << "a port out of range keeps the default";
 }
 

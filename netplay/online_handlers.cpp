@@ -222,7 +222,7 @@ static void HandleLogin(COnlineClient* client, int32_t id, OnlineEventRecord* r)
     case MSG_LoginJoinWaitModuleResult:
         client->EndTask();
         if (r->status == PWSUCCESS) {
-            CopyCut(client->m_szWaitModuleAddress, kServerAddressSize, r->Text(0));
+            CopyCut(client->m_szWaitModuleAddress, kServerListAddressSize, r->Text(0));
             client->m_nWaitModulePort = uint16_t(r->Value(0));
             client->m_dwState = kStateWaitModuleKnown;
         } else {

@@ -31,7 +31,7 @@ namespace online_fuzz {
 inline bool CheckServerListFile(const std::string& file) {
     for (int n = 0; n < kServerEntries; ++n)
         for (int kind : {0, 4}) {
-            char address[kServerAddressSize];
+            char address[kServerListAddressSize];
             std::memset(address, 'x', sizeof address);
             uint16_t port = 0;
             ReadServerEntry(file.c_str(), kind, n, "d", address, 40000, &port);
