@@ -167,6 +167,9 @@ COnlineClient::COnlineClient()
 COnlineClient::~COnlineClient() {
     Close();
     AbandonThreads(true);
+    // Nothing reaches a client that has gone.
+    if (EventClient() == this) SetEventClient(nullptr);
+    if (g_pOnlineClient == this) g_pOnlineClient = nullptr;
     delete m_pTasks;
     delete m_pDeferred;
     delete m_pEvents;

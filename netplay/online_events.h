@@ -127,6 +127,7 @@ void FreeOnlineEvent(int32_t id, void* record);
 class COnlineClient;
 // The client whose event queue the callbacks fill (the one COnlineClient); none drops events.
 void SetEventClient(COnlineClient* client);
+COnlineClient* EventClient();
 // Queues (id, record) on the client's event queue; false when it is full or there is no client
 // (the record is then freed).
 bool PushOnlineEvent(int32_t id, std::unique_ptr<OnlineEventRecord> record);

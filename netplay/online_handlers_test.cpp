@@ -727,3 +727,30 @@ TEST_F(OnlineHandlers, AChatLostOutsideARoomIsGivenUpAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OnlineEvents, AFullQueueOrNoClientLosesTheEventAndFreesItsRecord) {
+    SetEventClient(nullptr);
+    EXPECT_FALSE(PushOnlineEvent(MSG_LobbyLoginReply, std::make_unique<OnlineEventRecord>()));
+    {
+        COnlineClient client;
+        client.m_pEvents = new CRingQueue(4, kQueueFifo, FreeOnlineEvent); // room for two
+        SetEventClient(&client);
+        auto record = std::make_unique<OnlineEventRecord>();
+        record->texts = {"Camille"};
+        EXPECT_TRUE(PushOnlineEvent(MSG_LobbyPlayerStatusUpdate, std::move(record)));
+        EXPECT_TRUE(PushOnlineEvent(MSG_LoginDisconnection, nullptr));
+        EXPECT_FALSE(PushOnlineEvent(MSG_LobbyLoginReply, std::make_unique<OnlineEventRecord>()));
+        int32_t id;
+        void* data;
+        ASSERT_EQ(client.m_pEvents->Pop(&id, &data), kQueueDone);
+        EXPECT_EQ(id, MSG_LobbyPlayerStatusUpdate);
+        EXPECT_STREQ(static_cast<OnlineEventRecord*>(data)->Text(0), "Camille");
+        EXPECT_STREQ(static_cast<OnlineEventRecord*>(data)->Text(3), "") << "a missing text reads empty";
+        FreeOnlineEvent(id, data);
+    } // the queued one goes with the client's queue
+    EXPECT_EQ(EventClient(), nullptr) << "a client that went is no longer fed";
+}
+
+} // namespace
