@@ -11,6 +11,7 @@
 #include "netplay/network_session.h"
 #include "netplay/online_events.h"
 #include "netplay/online_handlers.h"
+#include "online_sdk/flat_calls.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path_map.h"
 #include "platform/win32/registry.h"
@@ -111,6 +112,24 @@ TEST_F(OnlineService, AnAccountThenTheLoginSequenceReachTheLobbySystem) {
     RunUntil(client, [&] { return g_pLobbyDirectory->FindGroup(0) && g_pLobbyDirectory->FindGroup(0)->rooms.Count() > 0; },
              5000);
     EXPECT_GT(g_pLobbyDirectory->FindGroup(0)->rooms.Count(), 0);
+
+    // A ladder query and its answer, through the services' connection.
+    static int s_replies = 0;
+    static uint8_t s_status = 0;
+    s_replies = 0;
+    client.QueueLadderQuery(
+        [](int32_t value, int32_t kind) {
+            const char* names[1] = {g_pOnlineClient->UserName()};
+            return pwServicesInit(kGameId, value, kind) && pwLadderSetPlayerNames(names, 1);
+        },
+        [](uint8_t status, int32_t, int32_t, int32_t, int32_t) {
+            ++s_replies;
+            s_status = status;
+        },
+        0, 1);
+    ASSERT_TRUE(RunUntil(client, [&] { return s_replies == 1; }));
+    EXPECT_EQ(s_status, PWSUCCESS);
+    EXPECT_EQ(client.m_iLadderQuery, 0);
 
     client.Logout();
     RunUntil(client, [&] { return client.m_dwState.load() == kStateNotConnected; });
