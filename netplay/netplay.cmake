@@ -4,3 +4,11 @@ if(TARGET netplay_tests AND TARGET dplay8_test_peer)
   target_compile_definitions(netplay_tests PRIVATE DPLAY8_TEST_PEER="$<TARGET_FILE:dplay8_test_peer>")
 endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanSession)
+# The online client's tests talk to a peer process and to the tests' HTTP server.
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES PeerProcess OnlineClientTest OnlineFuzzRegression)
+# The online client's service test starts the stand-in servers.
+if(TARGET netplay_tests AND TARGET lexadore_servers)
+  add_dependencies(netplay_tests lexadore_servers)
+  target_compile_definitions(netplay_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
+endif()
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES OnlineService)

@@ -64,35 +64,38 @@ uint16_t ReadServerEntry(const char* file, int kind, int n, const char* defaultA
     char addressKey[32], portKey[32];
     std::snprintf(addressKey, sizeof addressKey, kind == 0 ? "RouterIP%d" : "IRCIP%d", n);
     std::snprintf(portKey, sizeof portKey, kind == 0 ? "RouterPort%d" : "IRCPort%d", n);
-    char read[kServerAddressSize];
-    GetPrivateProfileStringA(kServersSection, addressKey, defaultAddress, read, kServerAddressSize, file);
-    std::snprintf(address, kServerAddressSize, "%s", read);
+    char read[kServerListAddressSize];
+    GetPrivateProfileStringA(kServersSection, addressKey, defaultAddress, read, kServerListAddressSize, file);
+    std::snprintf(address, kServerListAddressSize, "%s", read);
     UINT value = GetPrivateProfileIntA(kServersSection, portKey, defaultPort, file);
     *port = value > 0 && value <= 0xFFFF ? uint16_t(value) : defaultPort;
     return *port;
 }
 
-int ReadServerList() {
-    std::string file = ProgramFile(kServerListFile);
+// The list from the file in use, the built-in defaults beneath, and the newer file over it
+// when one is given; into the list given (a thread reads into its own).
+static void ReadServerListInto(ServerEntry* list, const std::string& inUse, const std::string* newer) {
     for (int n = 0; n < kServerEntries; ++n) {
-        ServerEntry& e = g_aServers[n];
-        ReadServerEntry(file.c_str(), 0, n, BuiltInRouterHost(), e.routerAddress, kRouterPort, &e.routerPort);
-        ReadServerEntry(file.c_str(), 4, n, BuiltInChatHost(), e.chatAddress, kChatPort, &e.chatPort);
+        ServerEntry& e = list[n];
+        ReadServerEntry(inUse.c_str(), 0, n, BuiltInRouterHost(), e.routerAddress, kRouterPort, &e.routerPort);
+        ReadServerEntry(inUse.c_str(), 4, n, BuiltInChatHost(), e.chatAddress, kChatPort, &e.chatPort);
+        if (!newer) continue;
+        char address[kServerListAddressSize];
+        std::memcpy(address, e.routerAddress, sizeof address);
+        ReadServerEntry(newer->c_str(), 0, n, address, e.routerAddress, e.routerPort, &e.routerPort);
+        std::memcpy(address, e.chatAddress, sizeof address);
+        ReadServerEntry(newer->c_str(), 4, n, address, e.chatAddress, e.chatPort, &e.chatPort);
     }
+}
+
+int ReadServerList() {
+    ReadServerListInto(g_aServers, ProgramFile(kServerListFile), nullptr);
     return 1;
 }
 
 int ReadNewServerList() {
-    ReadServerList();
-    std::string file = ProgramFile(kNewServerListFile);
-    for (int n = 0; n < kServerEntries; ++n) {
-        ServerEntry& e = g_aServers[n];
-        char address[kServerAddressSize];
-        std::memcpy(address, e.routerAddress, sizeof address);
-        ReadServerEntry(file.c_str(), 0, n, address, e.routerAddress, e.routerPort, &e.routerPort);
-        std::memcpy(address, e.chatAddress, sizeof address);
-        ReadServerEntry(file.c_str(), 4, n, address, e.chatAddress, e.chatPort, &e.chatPort);
-    }
+    std::string newer = ProgramFile(kNewServerListFile);
+    ReadServerListInto(g_aServers, ProgramFile(kServerListFile), &newer);
     return 1;
 }
 
@@ -112,16 +115,18 @@ bool BuildConnectUrl(const char* format, const char* token, const char* gameId, 
     return true;
 }
 
-bool InstallNewServerList() {
+static bool InstallServerListFile(const std::string& newer, const std::string& inUse) {
     std::string from, to;
-    if (!MapPathToHost(ProgramFile(kNewServerListFile).c_str(), &from) ||
-        !MapPathToHost(ProgramFile(kServerListFile).c_str(), &to))
-        return false;
+    if (!MapPathToHost(newer.c_str(), &from) || !MapPathToHost(inUse.c_str(), &to)) return false;
     std::ifstream in(from, std::ios::binary);
     if (!in) return false;
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (contents.empty()) return false;
     return WriteWholeFileAtomically(to, contents);
+}
+
+bool InstallNewServerList() {
+    return InstallServerListFile(ProgramFile(kNewServerListFile), ProgramFile(kServerListFile));
 }
 
 // ---- The lock and the threads' shared state
@@ -162,6 +167,9 @@ COnlineClient::COnlineClient()
 COnlineClient::~COnlineClient() {
     Close();
     AbandonThreads(true);
+    // Nothing reaches a client that has gone.
+    if (EventClient() == this) SetEventClient(nullptr);
+    if (g_pOnlineClient == this) g_pOnlineClient = nullptr;
     delete m_pTasks;
     delete m_pDeferred;
     delete m_pEvents;
@@ -314,13 +322,19 @@ bool COnlineClient::DownloadServerList() {
 }
 
 // The router connection of task 5: the list is put in place, then the routers are tried in turn;
-// the answer counts only while its generation is the current one.
-static int ConnectRouterWork(OnlineThreadState& state, uint32_t generation, bool downloaded, ServerEntry* used) {
-    if (downloaded) {
-        ReadNewServerList();
-        InstallNewServerList();
+// the thread works on its own copies (the file names, the list) and the shared state only.
+struct RouterWork {
+    std::string inUse, newer;
+    bool downloaded = false;
+    ServerEntry list[kServerEntries] = {};
+};
+
+static int ConnectRouterWork(OnlineThreadState& state, uint32_t generation, RouterWork& work) {
+    if (work.downloaded) {
+        ReadServerListInto(work.list, work.inUse, &work.newer);
+        InstallServerListFile(work.newer, work.inUse);
     } else {
-        ReadServerList();
+        ReadServerListInto(work.list, work.inUse, nullptr);
     }
     ShowNetStatus(1);
     for (int n = 0; n < kServerEntries; ++n) {
@@ -328,14 +342,10 @@ static int ConnectRouterWork(OnlineThreadState& state, uint32_t generation, bool
             std::lock_guard<std::mutex> hold(state.lock);
             if (state.generation != generation) return -1;
         }
-        ServerEntry entry = g_aServers[n];
         state.sdk->Lock();
-        bool connected = pwLoginConnectRouter(entry.routerAddress, entry.routerPort);
+        bool connected = pwLoginConnectRouter(work.list[n].routerAddress, work.list[n].routerPort);
         state.sdk->Unlock();
-        if (connected) {
-            *used = entry;
-            return n;
-        }
+        if (connected) return n;
         if (g_OnlineSessionCalls.loginCancelled && g_OnlineSessionCalls.loginCancelled()) break;
     }
     return -1;
@@ -360,13 +370,22 @@ void COnlineClient::ApplyRouterConnect(int entry, const ServerEntry& used) {
     if (m_iTaskId == INET_CONNECT_ON && m_iTaskState == TASK_WAITRESULTS) m_iTaskState = TASK_READY;
 }
 
-static void ConnectThreadBody(std::shared_ptr<OnlineThreadState> state, uint32_t generation, bool downloaded) {
+static void ConnectThreadBody(std::shared_ptr<OnlineThreadState> state, uint32_t generation,
+                              std::shared_ptr<RouterWork> work) {
     ClockFollowOnThisThread(TRUE);
-    ServerEntry used = {};
-    int entry = ConnectRouterWork(*state, generation, downloaded, &used);
+    int entry = ConnectRouterWork(*state, generation, *work);
     std::lock_guard<std::mutex> hold(state->lock);
     if (state->generation != generation || !state->client) return; // abandoned: changes nothing
-    state->client->ApplyRouterConnect(entry, used);
+    std::memcpy(g_aServers, work->list, sizeof g_aServers);
+    state->client->ApplyRouterConnect(entry, entry >= 0 ? work->list[entry] : ServerEntry{});
+}
+
+static std::shared_ptr<RouterWork> NewRouterWork(bool downloaded) {
+    auto work = std::make_shared<RouterWork>();
+    work->inUse = ProgramFile(kServerListFile);
+    work->newer = ProgramFile(kNewServerListFile);
+    work->downloaded = downloaded;
+    return work;
 }
 
 int COnlineClient::ConnectRouter(const ConnectRouterBlock&, uint32_t) {
@@ -376,9 +395,10 @@ int COnlineClient::ConnectRouter(const ConnectRouterBlock&, uint32_t) {
         std::lock_guard<std::mutex> hold(m_pThreads->lock);
         generation = m_pThreads->generation;
     }
-    ServerEntry used = {};
-    int entry = ConnectRouterWork(*m_pThreads, generation, m_bDownloaded, &used);
-    ApplyRouterConnect(entry, used);
+    std::shared_ptr<RouterWork> work = NewRouterWork(m_bDownloaded);
+    int entry = ConnectRouterWork(*m_pThreads, generation, *work);
+    std::memcpy(g_aServers, work->list, sizeof g_aServers);
+    ApplyRouterConnect(entry, entry >= 0 ? work->list[entry] : ServerEntry{});
     return entry >= 0 ? 1 : 0;
 }
 
@@ -389,7 +409,7 @@ void COnlineClient::StartConnectThread() {
         std::lock_guard<std::mutex> hold(m_pThreads->lock);
         generation = m_pThreads->generation;
     }
-    m_ConnectThread = std::thread(ConnectThreadBody, m_pThreads, generation, bool(m_bDownloaded));
+    m_ConnectThread = std::thread(ConnectThreadBody, m_pThreads, generation, NewRouterWork(m_bDownloaded));
 }
 
 void COnlineClient::AbandonConnectThread() {
@@ -674,13 +694,11 @@ int32_t COnlineClient::Execute(int32_t id, void* data) {
     case INET_CREATE_ROOM: {
         auto create = static_cast<CreateGameTaskData*>(data);
         ShowNetStatus(36);
-        int32_t players = create->maxPlayers;
-        if (players < 2) {
+        int32_t players = CreateGamePlayerMax(create->maxPlayers, create->settings.mode);
+        if (players == 0) {
             next = kWait; // nothing is sent: the task runs into its time-out
             break;
         }
-        if (players > kMaxNetPlayers) players = kMaxNetPlayers;
-        if (create->settings.mode != kModeDuplicate && players > 4) players = 4;
         uint8_t settings[kGameSettingsSize];
         const GameSettings& s = create->settings;
         const int32_t fields[8] = {s.language, s.mode, s.ratedGame, s.timedGame,

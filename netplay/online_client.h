@@ -18,7 +18,7 @@
 // ---- Server list
 
 constexpr int kServerEntries = 4;
-constexpr int kServerAddressSize = 129; // 128 characters and the NUL
+constexpr int kServerListAddressSize = 129; // 128 characters and the NUL
 constexpr uint16_t kRouterPort = 40000;
 constexpr uint16_t kChatPort = 6668;
 constexpr char kServerListFile[] = "pwinit2005.ini";
@@ -31,9 +31,9 @@ constexpr int kConnectUrlSize = 99;
 constexpr int kUserTokenLength = 11;
 
 struct ServerEntry {
-    char routerAddress[kServerAddressSize];
+    char routerAddress[kServerListAddressSize];
     uint16_t routerPort;
-    char chatAddress[kServerAddressSize];
+    char chatAddress[kServerListAddressSize];
     uint16_t chatPort;
 };
 extern ServerEntry g_aServers[kServerEntries];
@@ -192,11 +192,11 @@ public:
     // ---- State
     std::atomic<uint32_t> m_dwState{kStateReset};
     OnlineLoginRecord m_LoginRecord = {};
-    char m_szRouterAddress[kServerAddressSize] = {};
+    char m_szRouterAddress[kServerListAddressSize] = {};
     uint16_t m_nRouterPort = kRouterPort;
     char m_szRouterPort[8] = {};
     char m_szVersion[33] = {};
-    char m_szWaitModuleAddress[kServerAddressSize] = {};
+    char m_szWaitModuleAddress[kServerListAddressSize] = {};
     uint16_t m_nWaitModulePort = 0;
     std::atomic<bool> m_bStarted{false};
     std::atomic<bool> m_bSdkReady{false};

@@ -46,6 +46,7 @@ void FreeOnlineEvent(int32_t, void* record) { delete static_cast<OnlineEventReco
 static COnlineClient* s_pEventClient = nullptr;
 
 void SetEventClient(COnlineClient* client) { s_pEventClient = client; }
+COnlineClient* EventClient() { return s_pEventClient; }
 
 bool PushOnlineEvent(int32_t id, std::unique_ptr<OnlineEventRecord> record) {
     if (!s_pEventClient) return false;

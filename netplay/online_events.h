@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "netplay/lobby_directory.h"
+#include "online_sdk/message_names.h"
 
 enum OnlineEventId : int32_t {
     MSG_LobbyLoginReply = 0,
@@ -100,8 +101,7 @@ static_assert(kOnlineEventCount == 83);
 // The event's name by id ("?" outside the table).
 const char* OnlineEventName(int32_t id);
 
-constexpr uint8_t PWSUCCESS = 38;
-constexpr uint8_t PWFAIL = 39;
+// PWSUCCESS and PWFAIL, the replies' status characters, are the service's message names.
 
 // One queued event's record: the callback's arguments in the order it received them, by kind.
 // A text the callback got empty or missing is an empty string here. The room and game
@@ -127,6 +127,7 @@ void FreeOnlineEvent(int32_t id, void* record);
 class COnlineClient;
 // The client whose event queue the callbacks fill (the one COnlineClient); none drops events.
 void SetEventClient(COnlineClient* client);
+COnlineClient* EventClient();
 // Queues (id, record) on the client's event queue; false when it is full or there is no client
 // (the record is then freed).
 bool PushOnlineEvent(int32_t id, std::unique_ptr<OnlineEventRecord> record);

@@ -99,13 +99,13 @@ int RouterFailureText(int32_t code) {
 
 const char* PresenceStateName(int status) {
     switch (status) {
-    case 0: return "Connecté";
-    case 1: return "Déconnecté";
+    case 0: return "Connect\xE9";
+    case 1: return "D\xE9" "connect\xE9";
     case 2: return "Absent";
     case 8: return "Dans la salle";
     case 9: return "Dans une partie";
     case 10: return "Dans une partie ouverte";
-    case 11: return "Dans une partie fermée";
+    case 11: return "Dans une partie ferm\xE9" "e";
     default: return "?";
     }
 }
@@ -222,7 +222,7 @@ static void HandleLogin(COnlineClient* client, int32_t id, OnlineEventRecord* r)
     case MSG_LoginJoinWaitModuleResult:
         client->EndTask();
         if (r->status == PWSUCCESS) {
-            CopyCut(client->m_szWaitModuleAddress, kServerAddressSize, r->Text(0));
+            CopyCut(client->m_szWaitModuleAddress, kServerListAddressSize, r->Text(0));
             client->m_nWaitModulePort = uint16_t(r->Value(0));
             client->m_dwState = kStateWaitModuleKnown;
         } else {
@@ -249,7 +249,7 @@ static void HandleLogin(COnlineClient* client, int32_t id, OnlineEventRecord* r)
             LoginStepFailed(client);
         break;
     case MSG_LoginSystemPage: {
-        static const char* const kPages[3] = {" %s vous a ajouté dans sa liste d'amis\r\n", " %s ignore vos messages\r\n",
+        static const char* const kPages[3] = {" %s vous a ajout\xE9 dans sa liste d'amis\r\n", " %s ignore vos messages\r\n",
                                               " %s a revenu sur sa decision d'ignorer vos messages\r\n"};
         int kind = r->Value(0);
         if (kind >= 0 && kind <= 2) {

@@ -85,7 +85,8 @@ public:
     // The oldest block of the online game list (the link byte, then the first 511 bytes of the
     // block) in a block of the link's own, or none; valid until the next call.
     uint8_t* ReceiveNext();
-    // Ends every link thread, joins them and deletes the socket object.
+    // Ends every link thread, joins them and deletes the socket object. Safe in any state and
+    // more than once: the session's shutdown always calls it, whatever it was doing.
     void Stop();
 
     // Which player a host link speaks for (-1: none yet): a game record from that link must

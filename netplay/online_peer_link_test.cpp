@@ -317,6 +317,26 @@ TEST_F(PeerProcess, AStopJustAfterAStartWaitsForTheThreadsItStarted) {
     EXPECT_EQ(m_Link.LiveThreads(), 0);
 }
 
+TEST_F(PeerProcess, AStopInAnyStateLeavesNothingBehind) {
+    CPeerLink idle;
+    idle.Stop(); // never started
+    idle.Stop();
+    EXPECT_EQ(idle.LiveThreads(), 0);
+    uint16_t port = StartHost();
+    ASSERT_EQ(Ask("connect 1 " + std::to_string(port)), "connected 1");
+    ASSERT_TRUE(Eventually([&] { return m_Link.ConnectedClients() == 1; }));
+    m_Link.Init(); // a new start over a live link: the old one ends first
+    EXPECT_EQ(m_Link.LiveThreads(), 0);
+    EXPECT_EQ(Ask("state 0"), "closed 0");
+    m_Link.Start(kPeerHost, nullptr, port); // its port is free again
+    EXPECT_TRUE(m_Link.IsActive());
+    m_Link.Stop();
+    m_Link.Stop();
+    EXPECT_FALSE(m_Link.IsActive());
+    m_Link.Send(1, "x", 1); // a stopped link sends nothing and does not fail
+    EXPECT_EQ(m_Link.ReceiveNext(), nullptr);
+}
+
 TEST_F(PeerProcess, ASendThatCannotGoDropsThatLinkOnly) {
     uint16_t port = StartHost();
     ASSERT_EQ(Ask("connect 2 " + std::to_string(port)), "connected 2");

@@ -71,6 +71,13 @@ bool TaskWaitsWithoutLimit(int32_t id) {
     }
 }
 
+int32_t CreateGamePlayerMax(int32_t requested, int32_t mode) {
+    if (requested < 2) return 0;
+    if (requested > 16) requested = 16;
+    if (mode != kModeDuplicate && requested > 4) requested = 4;
+    return requested;
+}
+
 void FreeTaskData(int32_t id, void* data) {
     if (!data) return;
     switch (id) {

@@ -101,5 +101,9 @@ struct LadderTaskData {
     int32_t kind = 0;
 };
 
+// The player maximum a game is created with: none below 2 (0: nothing is sent), at most 16,
+// and at most 4 outside Duplicate.
+int32_t CreateGamePlayerMax(int32_t requested, int32_t mode);
+
 // Frees the data of a task of that id (the task queue's deleter).
 void FreeTaskData(int32_t id, void* data);
