@@ -74,8 +74,9 @@ TEST_F(MatchResults, TheLinesNameTheGameRecordsPlayersBestFirstThenTheChange) {
     CGame game;
     const char* names[] = {"Ana", "Bob", "Cleo"};
     const int scores[] = {210, 388, 17};
+    // The game comes with its first two players; the third is added.
+    game.m_pPlayers[3] = new CPlayer();
     for (int i = 0; i < 3; ++i) {
-        game.m_pPlayers[i + 1] = new CPlayer();
         std::strcpy(game.m_pPlayers[i + 1]->m_szName, names[i]);
         game.m_pPlayers[i + 1]->m_nTotal = scores[i];
     }

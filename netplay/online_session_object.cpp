@@ -278,6 +278,14 @@ void COnline::Pump() {
 
 // ---- The connect-state machine
 
+// A joined game's copy takes what the directory learned of it since (its addresses, settings
+// and players); the game being created is the directory's own.
+static void RefreshCurrentGame() {
+    if (!g_pCurrentGame || g_pCurrentGame == &g_CreatingGame || !g_pLobbyDirectory) return;
+    if (LobbyGame* live = g_pLobbyDirectory->FindGame(g_pCurrentGame->parentId, g_pCurrentGame->groupId))
+        *g_pCurrentGame = *live;
+}
+
 static int NetTextBox(int n) {
     return NetTextInfoMsg(n, MB_OK);
 }
@@ -303,6 +311,7 @@ static OnlineLoginRecord LoginRecord() {
 int COnline::ContactHostStart() {
     if (m_bPreGame) g_Online.gameStarted = false;
     if (g_Online.gameStarted) {
+        RefreshCurrentGame();
         CloseInGameMenu();
         if (g_Online.infoWnd) DestroyWindow(g_Online.infoWnd);
         if (g_Online.friendMessageDlg) DestroyWindow(g_Online.friendMessageDlg);
@@ -410,7 +419,9 @@ int COnline::ContactHostStart() {
         client.JoinChatChannel();
         SetState(this, kOnlineIdle);
         if (group->IsGame()) {
-            g_pCurrentGame = static_cast<LobbyGame*>(group);
+            // The session keeps its own copy: the directory may drop its record at any event.
+            FreeCurrentGame();
+            g_pCurrentGame = new LobbyGame(*static_cast<LobbyGame*>(group));
             g_Online.hostsGame = false;
             m_bHost = 0;
             g_Online.kicked = false;
@@ -596,7 +607,7 @@ int COnline::ContactHostStart() {
     if (g_Online.kicked) {
         NetTextBox(39);
         if (g_pCurrentGame) SetCurrentGroup(g_pCurrentGame->parentId, g_pCurrentGame->serverId);
-        g_pCurrentGame = nullptr;
+        FreeCurrentGame();
         g_Online.kicked = false;
         g_Online.lobbyRefresh = true;
     }
@@ -649,6 +660,7 @@ int COnline::ConnectStep(const MSG* message) {
     if (result == kConnectFailed) return result;
     if (m_iPhase != 0 || !m_bRosterComplete || m_pSendQueue->HasItems() || !g_pCurrentGame) return result;
     // The game starts, with the settings the service holds for it when they are sound.
+    RefreshCurrentGame();
     GameSettings settings;
     if (!g_pCurrentGame->GetSettings(settings)) {
         AbortToLobby();
