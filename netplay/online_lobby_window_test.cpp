@@ -305,6 +305,7 @@ void CALLBACK AskSeventeen(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPageStandardRadio, BN_CLICKED), 0);
     SendDlgItemMessageA(dialog, 1310, SKLR_MSG_SPIN_RANGE, static_cast<WPARAM>(-1), MAKELONG(2, 17));
     SendDlgItemMessageA(dialog, 1310, SKLR_MSG_SPIN_SET, 17, 0);
+    SavePng("13-create-game", dialog);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
