@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstring>
 #include <memory>
 
@@ -11,10 +14,12 @@
 #include "netplay/network_front.h"
 #include "netplay/online_chat_windows.h"
 #include "netplay/online_front.h"
+#include "netplay/online_game_start.h"
 #include "netplay/online_handlers.h"
 #include "netplay/online_lobby_window.h"
 #include "netplay/online_session.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/winsock.h"
 
 namespace {
 
@@ -141,6 +146,106 @@ TEST_F(OnlineSessionTest, AKickedPlayerIsToldAndBackInTheRoom) {
     EXPECT_EQ(services::g_Shown.back(), "Vous avez \xE9t\xE9 \xE9ject\xE9 de la partie en cours");
     EXPECT_EQ(g_iCurrentGroupId, 101);
     EXPECT_FALSE(g_Online.kicked.load());
+}
+
+} // namespace
+
+namespace {
+
+// A 512-byte block from a plain socket: the pre-game record, zero-padded.
+bool SendBlock(SOCKET s, const uint8_t* record) {
+    char block[kPeerBlockSize] = {};
+    std::memcpy(block, record, kPreGameSentSize);
+    return send(s, block, kPeerBlockSize, 0) == kPeerBlockSize;
+}
+
+bool ReceiveBlock(SOCKET s, uint8_t* block) {
+    int got = 0;
+    while (got < kPeerBlockSize) {
+        int n = recv(s, reinterpret_cast<char*>(block) + got, kPeerBlockSize - got, 0);
+        if (n <= 0) return false;
+        got += n;
+    }
+    return true;
+}
+
+// The host starts its game, a client that is not in the game says hello and is ignored, the
+// game's other member says hello: the host answers it, sends the roster and the game starts.
+TEST_F(OnlineSessionTest, AHostGathersTheMembersHellosAndSendsTheRoster) {
+    auto room = std::make_unique<LobbyRoom>();
+    room->groupId = 101;
+    g_pLobbyDirectory->AddRoom(std::move(room));
+    GameSettings settings = {1, kModeStandard, 0, 0, kTimingGameTime, 180000, 1500000, 0};
+    g_CreatingGame = LobbyGame();
+    g_CreatingGame.kind = 1;
+    g_CreatingGame.name = "G";
+    g_CreatingGame.groupId = -7;
+    g_CreatingGame.parentId = 101;
+    g_CreatingGame.maxPlayers = 2;
+    g_CreatingGame.config.resize(kGameSettingsSize);
+    WriteGameSettingsBytes(settings, g_CreatingGame.config.data());
+    g_pLobbyDirectory->AddMemberToGroup("Bob", -7, 101);
+    g_pLobbyDirectory->AddMemberToGroup("Ana", -7, 101);
+    g_pCurrentGame = &g_CreatingGame;
+    g_iCurrentGroupId = -7;
+    g_Online.hostsGame = true;
+    session->m_bHost = 1;
+    std::strcpy(session->m_szAccountName, "Bob");
+    session->m_nPeerPort = 0; // any free port: the client below asks the link which
+    g_Online.connectState = kOnlineHostStart;
+    session->ConnectStep(nullptr);
+    ASSERT_EQ(g_Online.connectState.load(), 18);
+    ASSERT_NE(session->m_pPeerLink, nullptr);
+    uint16_t port = session->m_pPeerLink->ListenPort();
+    ASSERT_NE(port, 0);
+    g_pOnlineClient->m_bStartReply = 1;
+    session->ConnectStep(nullptr);
+    ASSERT_EQ(g_Online.connectState.load(), 19) << "waiting for the players";
+    ASSERT_TRUE(session->m_bPreGame);
+
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(0x0202, &wsa), 0);
+    SOCKET fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_NE(fd, INVALID_SOCKET);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    uint8_t hello[kPreGamePacketSize];
+    WritePlayerHello(0, "Zed", hello);
+    ASSERT_TRUE(SendBlock(fd, hello));
+    WritePlayerHello(0, "Ana", hello);
+    ASSERT_TRUE(SendBlock(fd, hello));
+    int result = kConnectWaiting;
+    // The link's reader hands the blocks over on its own thread; the queued records go as the
+    // background step sends them.
+    for (int i = 0; i < 5000 && result != kConnectReady; ++i) {
+        result = session->ConnectStep(nullptr);
+        if (session->m_bPreGame) session->FlushSendQueue();
+        if (result != kConnectReady) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(result, kConnectReady) << "the roster is complete and the game starts";
+    EXPECT_EQ(session->m_nPlayers, 2) << "Zed is no member of the game";
+    EXPECT_STREQ(session->m_aPlayers[1].name, "Ana");
+    EXPECT_EQ(g_Online.connectState.load(), 21);
+    EXPECT_EQ(g_NetGameSettings.mode, kModeStandard);
+
+    uint8_t block[kPeerBlockSize];
+    ASSERT_TRUE(ReceiveBlock(fd, block));
+    EXPECT_EQ(GameMsgId(block), nm_PlayerHelloReply);
+    EXPECT_EQ(block[kPreGameAreaOffset], 1);
+    ASSERT_TRUE(ReceiveBlock(fd, block));
+    int count = 0, index = 0;
+    char names[kMaxNetPlayers][kPreGameNameLength + 1] = {};
+    ASSERT_TRUE(ParseCreateGame(block, kPeerBlockSize, &count, &index, names));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(index, 1);
+    EXPECT_STREQ(names[0], "Bob");
+    EXPECT_STREQ(names[1], "Ana");
+    closesocket(fd);
+    WSACleanup();
+    g_Online.connectState = kOnlineIdle;
 }
 
 } // namespace
