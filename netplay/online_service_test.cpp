@@ -11,6 +11,7 @@
 #include "netplay/network_session.h"
 #include "netplay/online_events.h"
 #include "netplay/online_handlers.h"
+#include "online_sdk/chat_library.h"
 #include "online_sdk/flat_calls.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/path_map.h"
@@ -25,6 +26,8 @@ std::vector<int> g_Status;
 // A program folder of its own (the server list lives there), the registry beside it, the servers.
 class OnlineService : public ::testing::Test {
 protected:
+    virtual bool StartServers() { return m_Servers.Start(); }
+    virtual uint16_t ChatPort() { return 1; }
     void SetUp() override {
         char pattern[] = "/tmp/lexadore_online_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -35,12 +38,12 @@ protected:
         m_HadConfig = old != nullptr;
         m_OldConfig = old ? old : "";
         setenv("XDG_CONFIG_HOME", (m_Folder / "config").c_str(), 1);
-        ASSERT_TRUE(m_Servers.Start());
+        ASSERT_TRUE(StartServers());
         std::string folder;
         ASSERT_TRUE(MapPathToHost(GetProgramFolder(), &folder));
         std::ofstream(folder + "/" + kServerListFile)
             << "[Servers]\r\nRouterIP0=127.0.0.1\r\nRouterPort0=" << m_Servers.Port("router")
-            << "\r\nIRCIP0=127.0.0.1\r\nIRCPort0=1\r\n";
+            << "\r\nIRCIP0=127.0.0.1\r\nIRCPort0=" << ChatPort() << "\r\n";
         // The list page is not served here: the download fails and the list in use stays.
         HKEY key;
         ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
@@ -54,6 +57,8 @@ protected:
         g_OnlineSessionCalls.showNetStatus = [](int n) { g_Status.push_back(n); };
     }
     void TearDown() override {
+        ResetChatObject();
+        g_iCurrentGroupId = g_iCurrentServerId = 0;
         g_OnlineSessionCalls = OnlineSessionCalls();
         DestroyOnlineLists();
         if (m_HadConfig)
@@ -156,6 +161,57 @@ TEST_F(OnlineService, AWrongPasswordIsAFailedLoginAndTheClientIsReset) {
     EXPECT_NE(std::find(g_Status.begin(), g_Status.end(), 7), g_Status.end());
     EXPECT_FALSE(client.HasTaskUnderWay()) << "the reset dropped the rest of the sequence";
     EXPECT_EQ(client.m_dwState.load(), kStateNotConnected);
+    client.Close();
+    g_pOnlineClient = nullptr;
+}
+
+// The same with the chat gateway and ngircd behind it: the chat comes up, a room is joined and
+// its channel with it, and a line said there goes out.
+class OnlineChat : public OnlineService {
+protected:
+    bool StartServers() override {
+        return m_Ircd.Start() &&
+               m_Servers.Start({"--chat", "127.0.0.1:0", "--ircd", "127.0.0.1:" + std::to_string(m_Ircd.Port())});
+    }
+    uint16_t ChatPort() override { return m_Servers.Port("chat"); }
+    IrcdProcess m_Ircd;
+};
+
+TEST_F(OnlineChat, TheChatComesUpAndARoomsChannelTakesALine) {
+    COnlineClient client;
+    g_pOnlineClient = &client;
+    client.SetListPort(1);
+    client.Reset();
+    OnlineLoginRecord record = {};
+    std::snprintf(record.name, sizeof record.name, "Camille");
+    std::snprintf(record.password, sizeof record.password, "secret12");
+    client.CreateAccount(record);
+    ASSERT_TRUE(RunUntil(client, [&] { return client.m_bAccountReply != 0; }));
+    client.Login(record);
+    ASSERT_TRUE(RunUntil(client, [&] { return client.m_bChatReady || client.m_bChatGivenUp || client.m_bFailed; }));
+    EXPECT_TRUE(client.m_bChatReady) << "the chat server's welcome came";
+    ASSERT_TRUE(RunUntil(client, [&] { return !client.HasTaskUnderWay(); }));
+    ASSERT_TRUE(RunUntil(client, [&] {
+        return g_pLobbyDirectory->FindGroup(0) && g_pLobbyDirectory->FindGroup(0)->rooms.Count() > 0;
+    }));
+    LobbyRoom* room = g_pLobbyDirectory->FindGroup(0)->rooms.GetAt(0);
+    client.JoinGroup(room);
+    ASSERT_TRUE(RunUntil(client, [&] { return client.m_bJoinReply != 0; }));
+    EXPECT_EQ(client.m_bJoinReply, 1);
+    // What the session does with a joined room: it becomes the current one, its channel is joined.
+    g_iCurrentGroupId = room->groupId;
+    g_iCurrentServerId = room->serverId;
+    client.JoinChatChannel();
+    ASSERT_TRUE(RunUntil(client, [&] { return !client.HasTaskUnderWay(); }));
+    client.SayToRoom("bonjour");
+    ASSERT_TRUE(RunUntil(client, [&] { return !client.HasTaskUnderWay(); }));
+    ASSERT_EQ(g_pChatLines->LineCount(), 1) << "the line said (no room was current at the welcome)";
+    auto* line = static_cast<ChatLine*>(g_pChatLines->Lines().Head()->item);
+    EXPECT_STREQ(line->text, "bonjour");
+    EXPECT_EQ(line->word1, room->groupId);
+    for (int i = 0; i < 50; ++i) client.WorkerStep(); // the watch finds the link up
+    EXPECT_EQ(client.m_bChatLinkUp, 1);
+    EXPECT_FALSE(client.m_bChatGivenUp);
     client.Close();
     g_pOnlineClient = nullptr;
 }

@@ -11,10 +11,10 @@ lexadore_fuzz_target(saved_logins MAX_LEN 2048 SOURCES saved_logins_fuzz.cpp FOL
 # The online front end: the server list's download and ini file, and the peer link's block routing
 # with the pre-game readers.
 lexadore_fuzz_target(server_list MAX_LEN 4096 SOURCES server_list_fuzz.cpp
-  FOLDERS netplay view play players online_sdk shell core platform/wininet platform/win32 platform/display
+  FOLDERS netplay view play players online_sdk shell core platform/win32 platform/display
   platform/gravik platform/skinlor platform/pixandor platform/packlore platform/motiva platform/zvprn
   platform/dmusic platform/heapwell platform/tempiq platform/keystow)
 lexadore_fuzz_target(peer_blocks MAX_LEN 4096 SOURCES peer_blocks_fuzz.cpp
-  FOLDERS netplay view play players online_sdk shell core platform/wininet platform/win32 platform/display
+  FOLDERS netplay view play players online_sdk shell core platform/win32 platform/display
   platform/gravik platform/skinlor platform/pixandor platform/packlore platform/motiva platform/zvprn
   platform/dmusic platform/heapwell platform/tempiq platform/keystow)
