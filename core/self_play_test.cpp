@@ -1,7 +1,8 @@
-// Self-play: full computer-versus-computer classic games in each language with seeded bags. After
-// every move the tiles are conserved, the move is legal and scored as an independent scorer
-// scores it; at the end the totals are the recorded scores with the end adjustments; a save and
-// reload at a random move gives back the same game.
+// Self-play: full computer-versus-computer classic games in each language with seeded bags,
+// played by the program's own classic turn step. After every move the tiles are conserved, the
+// move is legal and scored as an independent scorer scores it; at the end the totals the step
+// settled are the moves' independent scores with the end adjustments; a save and reload at a
+// random move gives back the same game.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,9 +1,10 @@
 // The road of a new player to a rated game, headless on a fresh user folder: the profiles dialog
 // of a first start, a profile made in the new-profile dialog and connected, the chooser with the
 // built personalities and their faces, the opponent chosen in the rated-game dialog, a rated game
-// started and played to its end (the human's moves by its own engine), booked as the championship
-// room's step books it, the rating checked against Python, the opponent's line in the statistics
-// window, and a second rated game adjourned and resumed.
+// started and played to its end by the program's turn step (the human's moves by its own engine,
+// laid on the board and played), booked as the championship room's step books it, the rating
+// checked against Python, the opponent's line in the statistics window, and a second rated game
+// adjourned and resumed.
 #include <gtest/gtest.h>
 
 #include <fstream>

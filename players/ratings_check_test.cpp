@@ -1,5 +1,6 @@
 // Ratings mean something: two of the build's personalities 500 points apart play a seeded match
-// of twenty classic games with their own computer settings, and the stronger one wins it.
+// of twenty classic games with their own computer settings, played by the program's own classic
+// turn step, and the stronger one wins it.
 #include <gtest/gtest.h>
 
 #include <cstdio>

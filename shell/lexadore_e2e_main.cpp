@@ -71,9 +71,7 @@ protected:
         ProgramRoad::TearDown();
         fs::current_path(m_Folder);
     }
-    const char* UserName() const override {
-        return nullptr;
-    }
+    const char* UserName() const override { return nullptr; }
     fs::path m_Folder;
 };
 
@@ -214,9 +212,7 @@ std::vector<std::string> Started(const std::vector<MixerEvent>& events, int chan
 // A user the program connects at start, so the lobby asks for no profile.
 class SkinTest : public ProgramTest {
 protected:
-    const char* UserName() const override {
-        return "Skins";
-    }
+    const char* UserName() const override { return "Skins"; }
 };
 
 TEST_F(SkinTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
@@ -254,7 +250,8 @@ TEST_F(SkinTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
         // here as the program's other global commands are.
         PostMessageA(main, WM_COMMAND, CMD_CHOOSE_SKIN, 0);
         HWND chooser = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (chooser = VisibleWindow("Choose skin")) != nullptr; })) << skin.folder;
+        ASSERT_TRUE(WaitUntil([&] { return (chooser = VisibleWindow("Choose skin")) != nullptr; }))
+            << skin.folder;
         HWND list = GetDlgItem(chooser, 1172);
         int item = (int)SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)skin.name);
         ASSERT_GE(item, 0) << skin.name;

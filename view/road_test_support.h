@@ -618,9 +618,7 @@ public:
         m_Thread.join();
         return m_Code.load();
     }
-    bool Running() const {
-        return !m_Ended;
-    }
+    bool Running() const { return !m_Ended; }
 
 private:
     // A process runs the program once: the 3D view keeps the first board window it was started
