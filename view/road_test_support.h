@@ -543,7 +543,7 @@ protected:
         ClockSetReadStep(1);
         SystemParametersResetForTests();
         ASSERT_TRUE(RegisterProgramResources());
-        program_user::Prepare(m_Dist, UserName(), &m_User);
+        if (const char* name = UserName()) program_user::Prepare(m_Dist, name, &m_User);
         ASSERT_TRUE(SklrStartup());
     }
     void TearDown() override {
@@ -559,15 +559,18 @@ protected:
         program_user::Forget(m_User);
         fs::remove_all(m_Runtime);
     }
-    // The user the program connects at start.
+    // The user the program connects at start; none (nullptr) for a first start on the folder's
+    // users and ini as they are.
     virtual const char* UserName() const {
         return "Road";
     }
-    void StartDisplay() {
+    // The headless display; reportedBits, when given, is the colour depth it tells the program.
+    void StartDisplay(int reportedBits = 0) {
         DisplayOptions options = {};
         options.backend = DISPLAY_HEADLESS;
         options.width = kScreenWidth;
         options.height = kScreenHeight;
+        options.reportedBits = reportedBits;
         ASSERT_TRUE(DisplayStart(&options));
     }
     fs::path m_Dist, m_Runtime, m_Ini;
@@ -610,6 +613,12 @@ public:
         m_Thread.join();
         return m_Code.load();
     }
+    // The exit code of a program that ends by itself, once it has.
+    int Wait() {
+        m_Thread.join();
+        return m_Code.load();
+    }
+    bool Running() const { return !m_Ended; }
 
 private:
     // A process runs the program once: the 3D view keeps the first board window it was started
