@@ -11,9 +11,10 @@
 // agree with the booked results, the user's rating follows each game and the file is gone. Last,
 // a two-game autotest script runs to its end when the room is entered. Apart, the wizard makes a
 // Duplicate tournament of the user and two personalities, three rounds, the user's turns played
-// by the oracle; its standings, worked out from each round's final scores, are the room's and the
-// results dialog's. Each screen is saved as a
-// PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named "tournament-...".
+// by the oracle; its file, read apart after each round, holds the rounds scored; its standings,
+// worked out from each round's final scores, are the room's and the results dialog's. Each
+// screen is saved as a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named
+// "tournament-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
 #include <gtest/gtest.h>
@@ -616,7 +617,7 @@ bool DuplicateFileMatchesRoom(const Tournament& room) {
     TournamentImageInfo info;
     if (ParseTournamentImage(bytes.data(), bytes.size(), &file, &info) != 0) return false;
     if (file.kind != kTournamentDuplicate || file.gamesPlayed != room.gamesPlayed ||
-        file.participants.size() != room.participants.size())
+        file.currentRound != room.currentRound || file.participants.size() != room.participants.size())
         return false;
     for (size_t i = 0; i < file.participants.size(); ++i) {
         const TournamentPlayer &f = file.participants[i], &r = room.participants[i];
@@ -627,18 +628,39 @@ bool DuplicateFileMatchesRoom(const Tournament& room) {
     return true;
 }
 
-// The human's Duplicate move: the oracle's move dragged from the rack and played, or a pass;
-// true once the turn has gone to the next player or the game has ended.
+// The human's Duplicate move: the oracle's move typed at the board's arrow (a move with a blank,
+// which a key cannot name, dragged from the rack) and played, or a pass; true once the turn has
+// gone to the next player or the game has ended. Typing takes a frame a tile where a drag takes
+// seven, which keeps the three rounds quick under the sanitizers.
 bool PlayDuplicateTurn(CGame* game) {
     CPlayer* me = Human(game);
     MoveRecord move;
     if (FindMove(game, &move)) {
         CTileGrid3D* board = Room()->boardGrid;
         CTileGrid3D* rack = Room()->rackGrid;
-        for (const Placement& p : PlacementsOf(move)) {
-            if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
-            const int from = static_cast<int>(RackLetters().find(p.letter));
-            DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+        const std::vector<Placement> placements = PlacementsOf(move);
+        const bool typed = std::all_of(placements.begin(), placements.end(),
+                                       [](const Placement& p) { return p.letter >= 'a' && p.letter <= 'z'; });
+        if (!WaitUntil([&] {
+                const std::string shown = RackLetters();
+                return std::all_of(placements.begin(), placements.end(),
+                                   [&](const Placement& p) { return shown.find(p.letter) != std::string::npos; });
+            }))
+            return false;
+        if (typed) {
+            const Placement& first = placements.front();
+            ClickAt(ScreenOfCell(board, first.row, first.column));
+            if (move.m_nDirection == kDown &&
+                board->CellAt(PackCellPosition(first.row, first.column))->letter == kCellArrowAcross)
+                ClickAt(ScreenOfCell(board, first.row, first.column)); // a second click turns the arrow down
+            for (const Placement& p : placements)
+                TypeKey(static_cast<UINT>(p.letter - 'a' + 'A'), static_cast<BYTE>(p.letter));
+        } else {
+            for (const Placement& p : placements) {
+                if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
+                const int from = static_cast<int>(RackLetters().find(p.letter));
+                DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+            }
         }
         ClickAt(ScreenOfButton(kSlotPlay));
     } else {
@@ -757,8 +779,13 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
             std::printf("\n");
             SavePng("dup-06-end-of-round-" + std::to_string(rounds));
             ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
-            // The round is booked before the next one starts.
+            // The round is booked before the next one starts, and while rounds remain the file
+            // holds it at once (the last one ends the tournament and its file).
             EXPECT_TRUE(AdvanceUntil([&] { return room->gamesPlayed >= rounds || GetOpenMessageBox() != nullptr; }, 20));
+            if (rounds < room->rounds) {
+                Settle();
+                EXPECT_TRUE(DuplicateFileMatchesRoom(*room)) << "the file after round " << rounds;
+            }
             continue;
         }
         if (GetOpenMessageBox() != nullptr) {
@@ -771,7 +798,7 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
             continue;
         }
         if (game && game->m_nState == kGamePlaying && HumanToMove(game)) {
-            if (!shownGame && GetHistoryCount(game) > 0) {
+            if (!shownGame && GetHistoryCount(game) > 4) {
                 Settle();
                 SavePng("dup-05-round");
                 shownGame = true;
