@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -380,11 +382,15 @@ std::vector<int> Record(const TournamentPlayer& p) {
     return {p.wins, p.draws, p.losses, p.games, p.score, p.duplicateTotal};
 }
 
-// The tournament file on disk holds the rounds the room has scored, and starts the next round
-// afresh when taken up.
+// The tournament file on disk holds the rounds the room has scored and no game: taken up, it
+// starts the next round afresh.
 void ExpectFileHoldsRoom(const fs::path& file, const Tournament& room) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Tournament onDisk;
-    ASSERT_EQ(LoadTournamentFile(HostPathToWindows(file.string()).c_str(), &onDisk, nullptr), 1);
+    TournamentImageInfo info;
+    ASSERT_EQ(ParseTournamentImage(bytes.data(), bytes.size(), &onDisk, &info), 0);
+    EXPECT_EQ(info.gameSize, 0u);
     EXPECT_EQ(onDisk.gamesPlayed, room.gamesPlayed);
     EXPECT_EQ(onDisk.currentRound, room.currentRound);
     EXPECT_EQ(onDisk.running, 0);
