@@ -545,8 +545,12 @@ TEST_F(ChampionshipTest, TheTournamentMenuFollowsTheRoomsState) {
     const int ids[] = {1700, 1701, 1703, 1704, 1705, 1815, 1816, 1817, 1819, 1820, 1821};
     test_support::CSavedEnvironment cups{{"CUPS_SERVER"}};
     setenv("CUPS_SERVER", "127.0.0.1:1", 1);
-    HWND frame = cwCreateWindowEx(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                                  nullptr, nullptr);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = cwDefWindowProc; // which forgets the skinned window as it goes
+    wc.lpszClassName = "LxMenuFrame";
+    RegisterClassA(&wc);
+    HWND frame = cwCreateWindowEx(0, "LxMenuFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     HMENU menu = cmLoadMenu(GetModuleHandleA(nullptr), kChampionshipMenu);
     ASSERT_NE(menu, nullptr);
