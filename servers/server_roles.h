@@ -43,6 +43,10 @@ struct ServerConfig {
     ServerEndpoint router, waitModule, proxy, services;
     ServerEndpoint chat; // the chat gateway's port for clients
     ServerEndpoint ircd; // the IRC server behind it (ngircd), plain lines on loopback
+    ServerEndpoint http; // the server-list page and the ladder page
+    // What the server-list page names: the router and the chat gateway (this program's own when
+    // they run here, else these settings, loopback by default).
+    ServerEndpoint listRouter{"127.0.0.1", 40000, false}, listChat{"127.0.0.1", 6668, false};
     std::vector<LobbyServerDef> lobbies;
     std::vector<RoomDef> rooms;
     int keepAliveMs = 30000;
@@ -67,6 +71,7 @@ struct ServerConfig {
     int stopMs = 5000;
     int monitorRetryMs = 1000;
     int matchMs = 600000; // a match's results wait this long for every member's
+    int requestMs = 10000; // an HTTP request's line and headers must have come by then
     int logLevel = LOG_INFO;
     // SYSTEMPAGE [kind, text] sent after every router login, when set.
     bool systemPage = false;
@@ -81,7 +86,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
 // `lexadore_servers admin --db FILE COMMAND...`: the exit status; what it did on out.
 int RunAdmin(int argc, char** argv, std::string& out);
 
-enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd };
+enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd, Http };
 
 struct ServerLink {
     uint64_t serial = 0;
@@ -102,6 +107,8 @@ struct ServerLink {
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
     bool ready = false; // whole messages wait in `in`
+    bool answered = false;   // an HTTP link's answer is made: what comes after is read and dropped
+    int64_t lingerUntil = 0; // and once sent, the link waits this long for the client to close
     int pending = 0;    // requests in hand (a hash running or a login held back): reading waits
     int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
     std::string reason;                   // why it closes
@@ -194,6 +201,13 @@ private:
     void SendChatLine(ServerLink& link, const std::string& line);
     void SendIrcdLine(ServerLink& link, const std::string& line);
     bool OpenIrcd(ServerLink& link);
+    // The pages (servers/server_http.cpp): one GET a connection, answered and closed.
+    void ProcessHttp(ServerLink& link);
+    void HttpTimers(ServerLink& link, int64_t now);
+    void HttpAnswer(ServerLink& link, int status, const std::string& type, const std::string& body,
+                    const std::string& target, bool headOnly = false);
+    std::string ServerListPage() const;
+    std::string LadderPageHtml(int language, const std::string& alias);
     // Rooms, games and matches of the lobby servers (servers/server_lobby.cpp).
     struct LobbyGroup {
         int32_t id = 0, parent = 0, server = 0, language = 0;
@@ -253,6 +267,10 @@ private:
     bool m_stopping = false;
     bool m_stopped = false;
 };
+
+// Log helpers: a text cut to 40 printable characters, and a connection's number, role and address.
+std::string Quoted(const std::string& text);
+std::string LinkText(const ServerLink& link);
 
 // The servers' clock: monotonic milliseconds (the tests move it on with ServerClockAdvance).
 int64_t ServerNowMs();
