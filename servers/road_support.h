@@ -50,6 +50,12 @@ public:
         }
         return false;
     }
+    // SIGTERM, as an operator stops the servers: the exit status once they stopped.
+    int Stop() {
+        if (m_child.pid <= 0) return -1;
+        ::kill(m_child.pid, SIGTERM);
+        return WaitProgram(m_child);
+    }
     void Kill(int signal = SIGKILL) {
         if (m_child.pid <= 0) return;
         ::kill(m_child.pid, signal);

@@ -372,6 +372,7 @@ bool CServers::Start(std::string& error) {
         return false;
     if (m_config.chat.enabled && !Listen(m_config.chat, LinkRole::Chat, 0, "chat", error)) return false;
     if (m_config.http.enabled && !Listen(m_config.http, LinkRole::Http, 0, "http", error)) return false;
+    LoadMatches();
     if (m_config.rooms.empty())
         for (const LobbyServerDef& def : m_config.lobbies)
             m_config.rooms.push_back({def.id * 100 + 1, "Room " + std::to_string(def.id), def.id});

@@ -70,7 +70,7 @@ struct ServerConfig {
     int accountWindowMs = 3600000;
     int stopMs = 5000;
     int monitorRetryMs = 1000;
-    int matchMs = 600000; // a match's results wait this long for every member's
+    int matchMs = 600000;  // a match's results wait this long for every member's
     int requestMs = 10000; // an HTTP request's line and headers must have come by then
     int logLevel = LOG_INFO;
     // SYSTEMPAGE [kind, text] sent after every router login, when set.
@@ -106,10 +106,10 @@ struct ServerLink {
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
-    bool ready = false; // whole messages wait in `in`
+    bool ready = false;      // whole messages wait in `in`
     bool answered = false;   // an HTTP link's answer is made: what comes after is read and dropped
     int64_t lingerUntil = 0; // and once sent, the link waits this long for the client to close
-    int pending = 0;    // requests in hand (a hash running or a login held back): reading waits
+    int pending = 0;         // requests in hand (a hash running or a login held back): reading waits
     int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
     std::string reason;                   // why it closes
     int64_t opened = 0, lastMessage = 0, lastSend = 0, lastAnswer = 0;
@@ -215,21 +215,22 @@ private:
         std::string name, gameId, host, hostAddress, hostLocal;
         Bytes settings;
         int32_t playerMax = 0, matchKind = 1, status = 0;
-        std::vector<uint64_t> members;    // lobby links, in joining order
-        int32_t match = 0;                // the match under way (0: none)
-        std::vector<std::string> players; // its players, by name
-        int64_t matchUntil = 0;
+        std::vector<uint64_t> members; // lobby links, in joining order
+        int32_t match = 0;             // the match under way (0: none), in m_matches
     };
     bool HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& fields);
     void LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure = 1);
     void PushToGroup(const LobbyGroup& group, const clDataList& body, const ServerLink* except);
     clDataList Description(const LobbyGroup& group) const;
     void LeaveGroup(ServerLink& link, LobbyGroup& group);
-    void SettleMatch(LobbyGroup& group, int32_t failure);
+    // Matches under way live in the store too, so that a restart between two players'
+    // submissions still settles them; m_matches mirrors its rows for the lobby servers run here.
+    void SettleMatch(int32_t match, int32_t failure);
+    void LoadMatches();
     void LobbyTimers();
     std::map<int32_t, LobbyGroup> m_groups;
     int32_t m_nextGroup = 100000;
-    int32_t m_nextMatch = 1;
+    std::map<int32_t, MatchRow> m_matches;
     void HandleLobbyDirectory(ServerLink& link, const Frame& frame);
     void HandleServicesDirectory(ServerLink& link, const Frame& frame);
     void HandleLobbyServer(ServerLink& link, const Frame& frame);
