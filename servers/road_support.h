@@ -325,8 +325,8 @@ private:
 };
 
 // Debian's ngircd in the foreground on a free loopback port, from a generated configuration: no
-// PAM, ident or DNS, nicks of at most 9 characters, no limit of connections per address (every
-// gateway link comes from one).
+// PAM, ident or DNS, nicks of at most 9 characters, no limit of connections per address and no
+// penalty time (every gateway link comes from one address).
 class IrcdProcess {
 public:
     ~IrcdProcess() {
@@ -348,7 +348,8 @@ public:
             file,
             "[Global]\nName = irc.lexadore.test\nInfo = Lexadore chat\nListen = 127.0.0.1\nPorts = %u\n"
             "PidFile = %s/ngircd.pid\nMotdPhrase = Lexadore\n[Limits]\nMaxConnectionsIP = 0\n"
-            "MaxNickLength = 9\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = no\nIdent = no\n"
+            "MaxNickLength = 9\nMaxPenaltyTime = 0\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = no\n"
+            "Ident = no\n"
             "DNS = no\n",
             unsigned(m_port), folder.c_str());
         std::fclose(file);
