@@ -122,6 +122,10 @@ public:
         friends.m_Page = [](const char* from, const char* text, const char* stamp) {
             Line(std::string("pager ") + from + " " + stamp + " " + text);
         };
+        friends.m_PeerMsg = [](const char* from, const uint8_t* data, int32_t length) {
+            Line(std::string("peer ") + from + " " + std::to_string(length) + " " +
+                 std::string(reinterpret_cast<const char*>(data), size_t(length)));
+        };
         friends.m_UpdateFriend = [](const char* n, int32_t presence, const char*, int32_t, int32_t,
                                     const char*) {
             Line(std::string("friend ") + n + " " + std::to_string(presence));
@@ -348,7 +352,8 @@ public:
             file,
             "[Global]\nName = irc.lexadore.test\nInfo = Lexadore chat\nListen = 127.0.0.1\nPorts = %u\n"
             "PidFile = %s/ngircd.pid\nMotdPhrase = Lexadore\n[Limits]\nMaxConnectionsIP = 0\n"
-            "MaxNickLength = 9\nMaxPenaltyTime = 0\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = no\n"
+            "MaxNickLength = 9\nMaxPenaltyTime = 0\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = "
+            "no\n"
             "Ident = no\n"
             "DNS = no\n",
             unsigned(m_port), folder.c_str());
