@@ -18,6 +18,9 @@ constexpr int32_t kMatchFailDisagree = 66;
 constexpr int32_t kMatchFailMissing = 67;
 constexpr int32_t kMatchFailAborted = 68;
 constexpr int32_t kStatusInMatch = 0x10;
+constexpr int32_t kJoinFull = 2;   // a join failure: the game is full
+constexpr int32_t kJoinBanned = 3; // the joiner is banned from the game
+constexpr size_t kBanNameMax = 15;
 constexpr double kEloK = 32.0;
 constexpr int kKindOverall = 0;
 
@@ -116,6 +119,11 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
     auto isMember = [&](const LobbyGroup& g) {
         return std::find(g.members.begin(), g.members.end(), link.serial) != g.members.end();
     };
+    auto isBanned = [](const LobbyGroup& g, const std::string& name) {
+        for (const std::string& b : g.banned)
+            if (strcasecmp(b.c_str(), name.c_str()) == 0) return true;
+        return false;
+    };
     switch (code) {
     case LB_LOBBYJOIN:
     case LB_ROOMJOIN: {
@@ -123,7 +131,11 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         f.GetLong(2, mask);
         if (!group ||
             (group->game && int32_t(group->members.size()) >= group->playerMax && !isMember(*group))) {
-            LobbyAnswer(link, code, false, Numbers({id}), group ? 2 : 1);
+            LobbyAnswer(link, code, false, Numbers({id}), group ? kJoinFull : 1);
+            return true;
+        }
+        if (isBanned(*group, link.name)) {
+            LobbyAnswer(link, code, false, Numbers({id}), kJoinBanned);
             return true;
         }
         bool joined = !isMember(*group);
@@ -225,6 +237,54 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         out.AddString(text ? text : "");
         Send(*kicked, LOBBY_MSG, Coded(61, out));
         LeaveGroup(*kicked, *group);
+        return true;
+    }
+    case LB_PLAYERBAN:
+    case LB_PLAYERUNBAN: {
+        // the host of a game bans a player from it ([group, player, text]: the answer, 63
+        // [group, text] to the player, who leaves and may not join again) or lifts a ban
+        // ([group, player])
+        const char *player = nullptr, *text = nullptr;
+        f.GetStringItem(1, player);
+        f.GetStringItem(2, text);
+        clDataList data = Numbers({id});
+        data.AddString(player ? player : "");
+        bool banning = code == LB_PLAYERBAN;
+        if (!group || !group->game || strcasecmp(group->host.c_str(), link.name.c_str()) != 0 || !player ||
+            !player[0] || std::strlen(player) > kBanNameMax || strcasecmp(player, link.name.c_str()) == 0 ||
+            isBanned(*group, player) == banning) {
+            LobbyAnswer(link, code, false, data);
+            return true;
+        }
+        if (!banning) {
+            group->banned.erase(
+                std::find_if(group->banned.begin(), group->banned.end(),
+                             [&](const std::string& b) { return strcasecmp(b.c_str(), player) == 0; }));
+            LobbyAnswer(link, code, true, data);
+            return true;
+        }
+        group->banned.push_back(player);
+        LobbyAnswer(link, code, true, data);
+        for (uint64_t serial : std::vector<uint64_t>(group->members))
+            if (ServerLink* m = LinkOf(serial))
+                if (strcasecmp(m->name.c_str(), player) == 0) {
+                    clDataList out = Numbers({id});
+                    out.AddString(text ? text : "");
+                    Send(*m, LOBBY_MSG, Coded(63, out));
+                    LeaveGroup(*m, *group);
+                    break;
+                }
+        return true;
+    }
+    case LB_GETPLAYERBANNEDLIST: {
+        // answered by 64 [group, names...] (a game's members only)
+        if (!group || !group->game || !isMember(*group)) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        clDataList list = Numbers({id});
+        for (const std::string& b : group->banned) list.AddString(b.c_str());
+        Send(link, LOBBY_MSG, Coded(LB_PLAYERBANNEDLIST, list));
         return true;
     }
     case LB_GROUPLEAVE:

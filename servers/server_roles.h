@@ -215,8 +215,9 @@ private:
         std::string name, gameId, host, hostAddress, hostLocal;
         Bytes settings;
         int32_t playerMax = 0, matchKind = 1, status = 0;
-        std::vector<uint64_t> members; // lobby links, in joining order
-        int32_t match = 0;             // the match under way (0: none), in m_matches
+        std::vector<uint64_t> members;   // lobby links, in joining order
+        int32_t match = 0;               // the match under way (0: none), in m_matches
+        std::vector<std::string> banned; // names the host banned from the game
     };
     bool HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& fields);
     void LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure = 1);
