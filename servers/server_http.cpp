@@ -4,6 +4,7 @@
 // a Content-Length and closed; a request too long, malformed or too slow gets its error status.
 #include "servers/server_roles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 
@@ -159,7 +160,12 @@ void CServers::ProcessHttp(ServerLink& link) {
         HttpAnswer(link, status, "text/plain; charset=us-ascii",
                    std::to_string(status) + " " + StatusText(status) + ": " + why + "\n", target);
     };
-    std::string text(link.in.begin() + long(link.inStart), link.in.end());
+    size_t have = link.in.size() - link.inStart;
+    if (have == link.httpSeen) return; // nothing new since the last look
+    link.httpSeen = have;
+    // more than the limits allow is never looked at
+    std::string text(link.in.begin() + long(link.inStart),
+                     link.in.begin() + long(link.inStart + std::min(have, kHttpRequestMax + 1)));
     size_t lineEnd = text.find('\n');
     if (lineEnd == std::string::npos ? text.size() > kHttpTargetMax + 32 : lineEnd > kHttpTargetMax + 32) {
         fail(414, "the request line is longer than " + std::to_string(kHttpTargetMax) + " bytes", "");

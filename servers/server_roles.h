@@ -109,6 +109,7 @@ struct ServerLink {
     bool ready = false;      // whole messages wait in `in`
     bool answered = false;   // an HTTP link's answer is made: what comes after is read and dropped
     int64_t lingerUntil = 0; // and once sent, the link waits this long for the client to close
+    size_t httpSeen = 0;     // bytes of the request already looked at (it is read again only when more came)
     int pending = 0;         // requests in hand (a hash running or a login held back): reading waits
     int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
     std::string reason;                   // why it closes
