@@ -346,10 +346,8 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         match.until = ServerNowMs() + m_config.matchMs;
         for (uint64_t serial : group->members)
             if (ServerLink* m = LinkOf(serial)) match.players.push_back(m->name);
-        bool stored = m_store.Begin();
-        match.id = stored ? m_store.AddMatch(match) : 0;
-        if (!stored || !m_store.Commit() || match.id == 0) {
-            if (stored && match.id == 0) m_store.Commit();
+        match.id = m_store.Begin() ? m_store.AddMatch(match) : 0;
+        if (!m_store.Commit() || match.id == 0) {
             Log(LOG_ERROR, "store-failed request=match-start group=" + std::to_string(id));
             LobbyAnswer(link, code, false, Numbers({id}));
             return true;
