@@ -10,9 +10,10 @@
 
 namespace {
 
-constexpr size_t kHttpRequestMax = 8192; // the request line and headers together
-constexpr size_t kHttpTargetMax = 2048;  // the request line's target
-constexpr int kHttpLingerMs = 2000;      // after the answer, the client's close is awaited so long
+constexpr size_t kHttpRequestMax = 8192;                    // the request line and headers together
+constexpr size_t kHttpTargetMax = 2048;                     // the request line's target
+constexpr size_t kHttpRequestLineMax = kHttpTargetMax + 32; // with its method and version
+constexpr int kHttpLingerMs = 2000; // after the answer, the client's close is awaited so long
 constexpr int kServerListEntries = 4;
 constexpr int kLadderPageRows = 100;
 constexpr int kKindOverall = 0;
@@ -167,7 +168,7 @@ void CServers::ProcessHttp(ServerLink& link) {
     std::string text(link.in.begin() + long(link.inStart),
                      link.in.begin() + long(link.inStart + std::min(have, kHttpRequestMax + 1)));
     size_t lineEnd = text.find('\n');
-    if (lineEnd == std::string::npos ? text.size() > kHttpTargetMax + 32 : lineEnd > kHttpTargetMax + 32) {
+    if (lineEnd == std::string::npos ? text.size() > kHttpRequestLineMax : lineEnd > kHttpRequestLineMax) {
         fail(414, "the request line is longer than " + std::to_string(kHttpTargetMax) + " bytes", "");
         return;
     }
