@@ -388,10 +388,11 @@ TEST(ServerListening, LoopbackByDefaultAndTheListenAddressOnlyWhenGiven) {
     }
 }
 
-// A base port whose eight ports from it are free on loopback at this moment.
+// A base port whose ports from it are free on loopback at this moment; below the range the
+// system hands out to outgoing connections, so another test's connection cannot take one.
 uint16_t FreePortRange(int count) {
     for (int attempt = 0; attempt < 200; attempt++) {
-        uint16_t base = uint16_t(20000 + (uint32_t(getpid()) * 7919u + uint32_t(attempt) * 104729u) % 40000u);
+        uint16_t base = uint16_t(20000 + (uint32_t(getpid()) * 7919u + uint32_t(attempt) * 104729u) % 12000u);
         bool free = true;
         for (int i = 0; i < count && free; i++) {
             int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
