@@ -4,3 +4,5 @@ if(TARGET netplay_tests AND TARGET dplay8_test_peer)
   target_compile_definitions(netplay_tests PRIVATE DPLAY8_TEST_PEER="$<TARGET_FILE:dplay8_test_peer>")
 endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanSession)
+# The LAN road runs its machines as processes of their own.
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanRoad)
