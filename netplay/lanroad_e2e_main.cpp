@@ -33,6 +33,7 @@
 #include "shell/network_mode.h"
 #include "core/move_history.h"
 #include "platform/win32/registry.h"
+#include "shell/pane_registry.h"
 #include "view/board_scene.h"
 #include "view/road_test_support.h"
 
@@ -280,6 +281,53 @@ std::string PlayOwnWord() {
            std::to_string(Own(game)->m_nTotal - score);
 }
 
+// The network room's game screen: every pane shown (the player panels, the chat, any other)
+// stands inside the room window, off the board, its frame, the rack and their buttons and the Menu
+// button, and none over another. "" when so, else what stands over what.
+std::string PanesOverlapping(int* shown) {
+    struct Area {
+        std::string what;
+        RECT r;
+    };
+    auto text = [](const Area& a) {
+        return a.what + " (" + std::to_string(a.r.left) + "," + std::to_string(a.r.top) + ")-(" +
+               std::to_string(a.r.right) + "," + std::to_string(a.r.bottom) + ")";
+    };
+    auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    RECT room = {};
+    GetWindowRect(GetPaneWindow(PANE_ROOM_WINDOW), &room);
+    std::vector<Area> board;
+    for (int slot : {kSlotBoardFrame, kSlotRackFrame, kSlotShuffle, kSlotExchange, kSlotPass, kSlotPlay})
+        board.push_back({"scene object " + std::to_string(slot), ScreenRectOfObject(slot)});
+    RECT menu;
+    if (GetMenuButton() && GetWindowRect(GetMenuButton(), &menu)) board.push_back({"the Menu button", menu});
+    std::vector<Area> panes;
+    // The game's panes: slots 5 on (those before are the room's own windows).
+    for (int slot = 5; slot < 40; ++slot) {
+        HWND window = GetPaneWindow(slot);
+        if (!window || !IsWindowVisible(window)) continue;
+        RECT r;
+        GetWindowRect(window, &r);
+        char caption[64] = "";
+        GetWindowTextA(window, caption, sizeof caption);
+        panes.push_back({"pane " + std::to_string(slot) + " " + caption, r});
+    }
+    *shown = static_cast<int>(panes.size());
+    std::string faults;
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const RECT& r = panes[i].r;
+        if (!(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom))
+            faults += text(panes[i]) + " outside the room; ";
+        for (const Area& b : board)
+            if (overlap(r, b.r)) faults += text(panes[i]) + " over " + text(b) + "; ";
+        for (size_t j = i + 1; j < panes.size(); ++j)
+            if (overlap(r, panes[j].r)) faults += text(panes[i]) + " over " + text(panes[j]) + "; ";
+    }
+    return faults;
+}
+
 // The machine's steps, as the road asks for them; each says its outcome.
 void Do(const std::string& command) {
     std::vector<std::string> words = Split(command, ' ');
@@ -372,6 +420,10 @@ void Do(const std::string& command) {
         WaitUntil([&] { return static_cast<int>(Split(OneLine(ChatHistory()), '|').size()) > n; });
         Settle();
         Say("CHATLOG " + ChatHistory());
+    } else if (verb == "PANES") {
+        int shown = 0;
+        std::string faults = PanesOverlapping(&shown);
+        Say(faults.empty() ? "PANES APART " + std::to_string(shown) : "PANES " + faults);
     } else if (verb == "REGISTRY") {
         Say("REGISTRY " + RegistryValue("Player Name") + "|" + RegistryValue("Session Name") + "|" +
             RegistryValue("Preferred Provider"));
@@ -669,6 +721,9 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
             }
             a.Ask("PNG 05-board-A");
             b.Ask("PNG 06-board-B");
+            // Both player panels, the clock and the chat, apart and off the board.
+            EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
+            EXPECT_EQ(b.Ask("PANES"), "PANES APART 4");
         }
     }
     EXPECT_GE(played, words);
