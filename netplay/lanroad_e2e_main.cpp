@@ -669,7 +669,7 @@ protected:
         ASSERT_EQ(b.Ask("OPEN"), "WIZARD");
         std::string listed = "T (1/" + std::to_string(players) + ") (Standard)";
         ASSERT_EQ(b.Ask("LIST " + listed), "LIST " + listed) << "A's game is found";
-        if (pictured) b.Ask("PNG 04-games-B");
+        if (pictured) b.Ask("PNG 03-games-B");
         ASSERT_EQ(b.Ask("JOIN"), "JOINING");
         ASSERT_EQ(b.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
         ASSERT_EQ(a.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
@@ -719,8 +719,8 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
                 EXPECT_TRUE(log == "CHATLOG <A_0> salut b|<B_1> salut a|" || log == "CHATLOG <B_1> salut a|<A_0> salut b|")
                     << log;
             }
-            a.Ask("PNG 05-board-A");
-            b.Ask("PNG 06-board-B");
+            a.Ask("PNG 06-board-A");
+            b.Ask("PNG 07-board-B");
             // Both player panels, the clock and the chat, apart and off the board.
             EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
             EXPECT_EQ(b.Ask("PANES"), "PANES APART 4");
@@ -735,8 +735,8 @@ TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {
     Machine a("A", net.names[0]), b("B", net.names[1]);
     Meet(a, b, 2, true);
     ASSERT_FALSE(HasFatalFailure());
-    a.Ask("PNG 03-staging-A");
-    b.Ask("PNG 04-staging-B");
+    a.Ask("PNG 04-staging-A");
+    b.Ask("PNG 05-staging-B");
     Start(a, b);
     ASSERT_FALSE(HasFatalFailure());
     const std::string written = "REGISTRY A|T|" + std::string(kDefaultProviderName);
@@ -750,7 +750,7 @@ TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {
     std::string finalA = a.Ask("BOXLIKE * a fait "), finalB = b.Ask("BOXLIKE * a fait ");
     EXPECT_EQ(finalA, "BOX " + scores) << "the final scores, the winner first";
     EXPECT_EQ(finalB, finalA);
-    a.Ask("PNG 07-final-A");
+    a.Ask("PNG 08-final-A");
     for (Machine* m : {&a, &b}) {
         EXPECT_EQ(m->Ask("ANSWER &OK"), "ANSWERED");
         EXPECT_EQ(m->Ask("BOXLIKE Rejouer ?"), "BOX Rejouer ?");
@@ -760,10 +760,17 @@ TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {
     Start(a, b);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(a.Ask("REGISTRY"), written) << "as written at the start";
-    // B's process is gone mid-game: the connection is lost and the games of the network come back.
+    // A word of the second game, then B's process is gone: the connection is lost and the games
+    // of the network come back.
+    std::string whose = a.Ask("TURN");
+    EXPECT_EQ(b.Ask("TURN"), whose);
+    EXPECT_EQ((whose == "TURN 1" ? a : b).Ask("WORD").rfind("WORD ", 0), 0u);
+    std::string second = a.Ask("STATE 2");
+    EXPECT_EQ(second.rfind("STATE history=2 ", 0), 0u) << "a new game: " << second;
+    EXPECT_EQ(b.Ask("STATE 2"), second);
     b.Kill(SIGKILL);
     EXPECT_EQ(a.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
-    a.Ask("PNG 08-loss");
+    a.Ask("PNG 09-loss-A");
     EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(a.Ask("WIZARD"), "WIZARD") << "A is back among the games";
     EXPECT_EQ(a.End(), 0);
@@ -781,7 +788,7 @@ TEST_F(LanRoad, InTheStagingAreaKickedCancelledAndHostLost) {
     std::snprintf(question, sizeof question, NetText(59), "B_1");
     EXPECT_EQ(a.Ask("KICK"), "ASKED " + std::string(question));
     EXPECT_EQ(b.Ask("BOX 39"), "BOX " + std::string(NetText(39)));
-    b.Ask("PNG 09-kicked-B");
+    b.Ask("PNG 10-kicked-B");
     EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
     EXPECT_EQ(a.Ask("STAGE A_0" + kReady), "STAGE A_0" + kReady) << "B is gone from A's staging";
@@ -792,7 +799,7 @@ TEST_F(LanRoad, InTheStagingAreaKickedCancelledAndHostLost) {
     ASSERT_EQ(a.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
     EXPECT_EQ(a.Ask("CANCEL"), "ASKED " + std::string(NetText(60)));
     EXPECT_EQ(b.Ask("BOX 52"), "BOX " + std::string(NetText(52)));
-    b.Ask("PNG 10-cancelled-B");
+    b.Ask("PNG 11-cancelled-B");
     EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
     EXPECT_EQ(a.Ask("WIZARD"), "WIZARD");
@@ -803,7 +810,7 @@ TEST_F(LanRoad, InTheStagingAreaKickedCancelledAndHostLost) {
     ASSERT_EQ(b.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
     a.Kill(SIGKILL);
     EXPECT_EQ(b.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
-    b.Ask("PNG 11-host-lost-B");
+    b.Ask("PNG 12-host-lost-B");
     EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
     EXPECT_EQ(b.End(), 0);
@@ -824,7 +831,7 @@ TEST_F(LanRoad, AThirdMachineIsRefusedOnceStartedAndAStoppedOneIsGivenUp) {
     EXPECT_EQ(c.Ask("LIST T (2/2) (Standard)"), "LIST T (2/2) (Standard)") << "the game is full once started";
     EXPECT_EQ(c.Ask("JOIN"), "JOINING");
     EXPECT_EQ(c.Ask("BOX 58"), "BOX " + std::string(NetText(58)));
-    c.Ask("PNG 12-refused-C");
+    c.Ask("PNG 13-refused-C");
     EXPECT_EQ(c.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(c.Ask("WIZARD"), "WIZARD");
     EXPECT_EQ(c.End(), 0);
@@ -837,7 +844,7 @@ TEST_F(LanRoad, AThirdMachineIsRefusedOnceStartedAndAStoppedOneIsGivenUp) {
     std::fprintf(stderr, "B given up after %ld driven ms\n", elapsed);
     EXPECT_GE(elapsed, kStillHereTimeout - 2 * kStillHerePeriod);
     EXPECT_LT(elapsed, static_cast<long>(kDp8LinkTimeout));
-    a.Ask("PNG 13-unanswered-A");
+    a.Ask("PNG 14-unanswered-A");
     EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
     EXPECT_EQ(a.Ask("BOX 61"), "BOX " + std::string(NetText(61)));
     EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
