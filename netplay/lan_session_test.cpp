@@ -322,6 +322,10 @@ TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(39)});
     EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Staging() == nullptr; })) << "the wizard again";
     EXPECT_TRUE(g_bNetActive);
+    // The new games list hears of the host's game again, though its old list had it already.
+    std::vector<std::string> listed = {"T" + std::to_string(getpid()) + " (1/2) (Standard)"};
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Lines(GetDlgItem(Wizard(), kGamesList)) == listed; }))
+        << "the host's game listed again";
 }
 
 TEST_F(LanSession, TheHostLostInTheGameIsToldAndTheWizardComesBack) {

@@ -28,11 +28,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/move_history.h"
 #include "netplay/lan_session.h"
 #include "netplay/network_session.h"
-#include "shell/network_mode.h"
-#include "core/move_history.h"
 #include "platform/win32/registry.h"
+#include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "view/board_scene.h"
 #include "view/road_test_support.h"
@@ -45,7 +45,8 @@ using namespace road;
 namespace fs = std::filesystem;
 
 const char kGamesCaption[] = "Parties multi-joueurs en r\xC3\xA9seau local"; // UTF-8, as VisibleWindow takes
-const char kCreateCaption[] = "Cr\xC3\xA9" "er Partie";
+const char kCreateCaption[] = "Cr\xC3\xA9"
+                              "er Partie";
 
 std::string Role() {
     const char* role = getenv("LEXADORE_LAN_ROLE");
@@ -65,7 +66,8 @@ std::string OneLine(std::string text) {
 std::vector<std::string> Split(const std::string& text, char by) {
     std::vector<std::string> parts;
     size_t from = 0;
-    for (size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1) parts.push_back(text.substr(from, at - from));
+    for (size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
     parts.push_back(text.substr(from));
     return parts;
 }
@@ -110,7 +112,8 @@ bool TakeBox(const std::string& wanted, std::string* text, bool start = false) {
         std::lock_guard<std::mutex> hold(g_BoxLock);
         for (size_t i = g_BoxesTaken; i < g_Boxes.size(); ++i)
             if (g_Boxes[i] == wanted || (start && g_Boxes[i].rfind(wanted, 0) == 0) ||
-                (wanted.size() > 1 && wanted[0] == '*' && g_Boxes[i].find(wanted.substr(1)) != std::string::npos)) {
+                (wanted.size() > 1 && wanted[0] == '*' &&
+                 g_Boxes[i].find(wanted.substr(1)) != std::string::npos)) {
                 *text = g_Boxes[i];
                 g_BoxesTaken = i + 1;
                 return GetOpenMessageBox() != nullptr;
@@ -128,7 +131,8 @@ public:
               while (!m_Stop) {
                   ClockAdvance(20);
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                  if (HWND main = cwGetAppMainWindow()) SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
+                  if (HWND main = cwGetAppMainWindow())
+                      SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
               }
           }) {}
     ~Pacer() {
@@ -191,7 +195,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 HWND Staging() {
-    return g_Lan.stage && g_Lan.stage->m_hDlg && IsWindowVisible(g_Lan.stage->m_hDlg) ? g_Lan.stage->m_hDlg : nullptr;
+    return g_Lan.stage && g_Lan.stage->m_hDlg && IsWindowVisible(g_Lan.stage->m_hDlg) ? g_Lan.stage->m_hDlg
+                                                                                      : nullptr;
 }
 
 std::string StagingLines() {
@@ -214,7 +219,8 @@ std::string OpenTheGames() {
         return "no games";
     Settle();
     DismissModeInfo();
-    return WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr; }) ? "WIZARD" : "no games after the box";
+    return WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr; }) ? "WIZARD"
+                                                                             : "no games after the box";
 }
 
 bool Playing() {
@@ -235,9 +241,10 @@ bool OwnTurn() {
 // What the road compares between the machines after each turn.
 std::string State(CGame* game) {
     CGameLock lock;
-    std::string text = "history=" + std::to_string(GetHistoryCount(game)) + " bag=" +
-                       std::to_string(game->m_Bag.m_nTilesLeft) + " scores=" +
-                       std::to_string(game->PlayerAt(1)->m_nTotal) + "," + std::to_string(game->PlayerAt(2)->m_nTotal);
+    std::string text = "history=" + std::to_string(GetHistoryCount(game)) +
+                       " bag=" + std::to_string(game->m_Bag.m_nTilesLeft) +
+                       " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) + "," +
+                       std::to_string(game->PlayerAt(2)->m_nTotal);
     for (int n = 1; n <= GetHistoryCount(game); ++n)
         if (HistoryRecord* r = GetHistoryRecordAt(game, n))
             text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
@@ -246,13 +253,15 @@ std::string State(CGame* game) {
 
 std::string ChatHistory() {
     char text[2048] = {};
-    if (g_pNetSession && g_pNetSession->m_hChatDlg) GetDlgItemTextA(g_pNetSession->m_hChatDlg, kChatHistory, text, sizeof text);
+    if (g_pNetSession && g_pNetSession->m_hChatDlg)
+        GetDlgItemTextA(g_pNetSession->m_hChatDlg, kChatHistory, text, sizeof text);
     return text;
 }
 
 std::string RegistryValue(const char* name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kNetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "(none)";
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kNetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "(none)";
     char value[256] = {};
     DWORD size = sizeof value - 1, type = 0;
     LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
@@ -347,12 +356,14 @@ void Do(const std::string& command) {
         if (!WaitUntil([] { return VisibleWindow(kCreateCaption) != nullptr; })) return Say("NO CREATE");
         HWND create = VisibleWindow(kCreateCaption);
         SetDlgItemTextA(create, kCreateName, words[1].c_str());
-        SendDlgItemMessageA(create, kCreateCount, SKLR_MSG_SPIN_SET, static_cast<WPARAM>(std::stoi(words[2])), 0);
+        SendDlgItemMessageA(create, kCreateCount, SKLR_MSG_SPIN_SET, static_cast<WPARAM>(std::stoi(words[2])),
+                            0);
         Settle();
         if (words.size() > 3) SavePng(words[3]);
         ClickWindow(GetDlgItem(create, IDOK));
-        Say(WaitUntil([] { return Staging() != nullptr && !StagingLines().empty(); }) ? "HOSTING " + StagingLines()
-                                                                                      : "NO STAGING");
+        Say(WaitUntil([] { return Staging() != nullptr && !StagingLines().empty(); })
+                ? "HOSTING " + StagingLines()
+                : "NO STAGING");
     } else if (verb == "LIST") { // the games listed, as wanted
         HWND list = GetDlgItem(VisibleWindow(kGamesCaption), kGamesList);
         WaitUntil([&] { return Joined(ListLines(list)) == rest; });
@@ -392,7 +403,8 @@ void Do(const std::string& command) {
         };
         WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
         game = GetCurrentGame();
-        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2") : "OVER");
+        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2")
+                      : "OVER");
     } else if (verb == "WORD") {
         if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
         std::string played = PlayOwnWord();
@@ -403,7 +415,8 @@ void Do(const std::string& command) {
         ClickAt(ScreenOfButton(kSlotPass));
         std::string box;
         bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
-        bool passed = WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
+        bool passed =
+            WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
         Say(asked && passed ? "PASSED" : "NOT PASSED");
     } else if (verb == "STATE") { // STATE n: once the history holds n records
         int n = std::stoi(rest);
@@ -437,7 +450,8 @@ void Do(const std::string& command) {
     } else if (verb == "ANSWER") {
         Say(AnswerBox(rest.c_str()) ? "ANSWERED" : "NOT ANSWERED");
     } else if (verb == "WIZARD") { // back among the games, no box left up
-        Say(WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr && GetOpenMessageBox() == nullptr; })
+        Say(WaitUntil(
+                [] { return VisibleWindow(kGamesCaption) != nullptr && GetOpenMessageBox() == nullptr; })
                 ? "WIZARD"
                 : "NO WIZARD");
     } else if (verb == "TICK") { // the driven time; the boxes so far are passed over
@@ -483,7 +497,8 @@ class NetworkNamespaces {
 public:
     explicit NetworkNamespaces(int count) {
         std::string tag = std::to_string(getpid());
-        for (int i = 0; i < count; ++i) names.push_back(std::string("lxl") + static_cast<char>('a' + i) + tag);
+        for (int i = 0; i < count; ++i)
+            names.push_back(std::string("lxl") + static_cast<char>('a' + i) + tag);
         if (getuid() != 0) {
             why = "needs root to make network namespaces";
             return;
@@ -497,8 +512,8 @@ public:
         }
         std::vector<std::vector<std::string>> steps;
         auto address = [&](const std::string& space, const std::string& device, int host) {
-            steps.push_back({"ip", "-n", space, "addr", "add", "192.0.2." + std::to_string(host) + "/24", "broadcast",
-                             "192.0.2.255", "dev", device});
+            steps.push_back({"ip", "-n", space, "addr", "add", "192.0.2." + std::to_string(host) + "/24",
+                             "broadcast", "192.0.2.255", "dev", device});
             steps.push_back({"ip", "-n", space, "link", "set", device, "up"});
             steps.push_back({"ip", "-n", space, "link", "set", "lo", "up"});
         };
@@ -569,9 +584,14 @@ public:
         int toChild[2], fromChild[2];
         EXPECT_EQ(pipe2(toChild, O_CLOEXEC), 0);
         EXPECT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
-        std::vector<std::string> args = {"ip", "netns", "exec", space, (folder / "lexadore_lanroad_tests").string(),
+        std::vector<std::string> args = {"ip",
+                                         "netns",
+                                         "exec",
+                                         space,
+                                         (folder / "lexadore_lanroad_tests").string(),
                                          "--gtest_filter=LanMachine.PlaysItsPart"};
-        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role, "XDG_CONFIG_HOME=" + (folder / "config").string(),
+        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role,
+                                        "XDG_CONFIG_HOME=" + (folder / "config").string(),
                                         "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
                                         "LEXADORE_E2E_PNG=" + PngFolder().string(), "LEXADORE_TEST=1"};
         for (char** e = environ; *e; ++e) {
@@ -665,7 +685,8 @@ protected:
     static void Meet(Machine& a, Machine& b, int players, bool pictured) {
         ASSERT_EQ(a.Ask("OPEN"), "WIZARD");
         if (pictured) a.Ask("PNG 01-wizard");
-        ASSERT_EQ(a.Ask("HOST T " + std::to_string(players) + (pictured ? " 02-create" : "")), "HOSTING A_0" + kReady);
+        ASSERT_EQ(a.Ask("HOST T " + std::to_string(players) + (pictured ? " 02-create" : "")),
+                  "HOSTING A_0" + kReady);
         ASSERT_EQ(b.Ask("OPEN"), "WIZARD");
         std::string listed = "T (1/" + std::to_string(players) + ") (Standard)";
         ASSERT_EQ(b.Ask("LIST " + listed), "LIST " + listed) << "A's game is found";
@@ -716,7 +737,8 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
             ASSERT_EQ(b.Ask("CHAT salut a"), "TYPED");
             for (Machine* m : machines) {
                 std::string log = m->Ask("CHATLOG 2");
-                EXPECT_TRUE(log == "CHATLOG <A_0> salut b|<B_1> salut a|" || log == "CHATLOG <B_1> salut a|<A_0> salut b|")
+                EXPECT_TRUE(log == "CHATLOG <A_0> salut b|<B_1> salut a|" ||
+                            log == "CHATLOG <B_1> salut a|<A_0> salut b|")
                     << log;
             }
             a.Ask("PNG 06-board-A");
@@ -742,7 +764,8 @@ TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {
     const std::string written = "REGISTRY A|T|" + std::string(kDefaultProviderName);
     EXPECT_EQ(a.Ask("REGISTRY"), written);
     // B joined without naming a game: its wizard's session name is the default one.
-    EXPECT_EQ(b.Ask("REGISTRY"), "REGISTRY B|" + std::string(kDefaultSessionName) + "|" + kDefaultProviderName);
+    EXPECT_EQ(b.Ask("REGISTRY"),
+              "REGISTRY B|" + std::string(kDefaultSessionName) + "|" + kDefaultProviderName);
     std::string scores;
     PlayToTheEnd(a, b, 4, &scores);
     ASSERT_FALSE(HasFatalFailure());
