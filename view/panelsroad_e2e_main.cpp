@@ -644,7 +644,8 @@ TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
     // The settle after the menu reads the driven clock often: a few seconds' slack, against the
     // minute held.
     EXPECT_LE(held - resumed, 3000) << "the clock goes on from where it stood: the minute is not counted";
-    EXPECT_LE(game->m_nElapsedTime - totalBefore, 2000) << "nor on the total time";
+    // The total time since the reading before the menu takes both slacks above.
+    EXPECT_LE(game->m_nElapsedTime - totalBefore, 4000) << "nor on the total time: the minute is not counted";
     // And it runs again.
     DWORD closed = GetTickCount();
     ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - closed >= 5000; }, kClockTimerPeriod));

@@ -125,7 +125,8 @@ bool BuildSkinResourceContainer(const std::vector<SkinResourceEntry>& entries, s
         tableSize += kEntryFixedSize + e.name.size();
     }
     std::vector<uint8_t> bytes;
-    bytes.insert(bytes.end(), SKIN_RESOURCE_MAGIC, SKIN_RESOURCE_MAGIC + 4);
+    const char* magic = SKIN_RESOURCE_MAGIC;
+    bytes.insert(bytes.end(), magic, magic + 4);
     Put32(&bytes, SKIN_RESOURCE_VERSION);
     Put32(&bytes, uint32_t(entries.size()));
     size_t offset = tableSize;
