@@ -20,14 +20,14 @@
 
 namespace {
 
-// A picture of the screen, or of one window, in the build's e2e folder.
+// A picture of the screen, or of one window, in the build's e2e folder (lan-... are the LAN road's).
 void SavePng(const std::string& name, HWND window = nullptr) {
     std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
     std::filesystem::create_directories(folder);
     UserComposeScreen();
     RECT area;
     bool part = window != nullptr && GetWindowRect(window, &area);
-    std::string path = (folder / ("lan-" + name + ".png")).string();
+    std::string path = (folder / ("lansession-" + name + ".png")).string();
     EXPECT_TRUE(DisplaySavePng(path.c_str(), part ? &area : nullptr)) << path;
 }
 

@@ -155,15 +155,20 @@ protected:
         ClockSetReadStep(1);
         SystemParametersResetForTests();
         ASSERT_TRUE(RegisterProgramResources());
-        program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
-        ASSERT_TRUE(SklrStartup());
-        PngPrefix() = "lan-";
-        SetMessageBoxObserver(NoteBox);
+        // The screen first: the user's profile, made on it, takes the layout made for its size.
         DisplayOptions options = {};
         options.backend = DISPLAY_HEADLESS;
         options.width = kScreenWidth;
         options.height = kScreenHeight;
+        const char* size = getenv("LEXADORE_LAN_SCREEN");
+        if (size && size[0]) {
+            ASSERT_EQ(std::sscanf(size, "%dx%d", &options.width, &options.height), 2) << size;
+        }
         ASSERT_TRUE(DisplayStart(&options));
+        program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
+        ASSERT_TRUE(SklrStartup());
+        PngPrefix() = "lan-";
+        SetMessageBoxObserver(NoteBox);
     }
     void TearDown() override {
         if (Role().empty()) return;
@@ -278,14 +283,14 @@ std::string PlayOwnWord() {
     CTileGrid3D* board = Room()->boardGrid;
     CTileGrid3D* rack = Room()->rackGrid;
     for (const Placement& p : PlacementsOf(move)) {
-        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return "no tile";
+        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return "NOT DRAGGED";
         int from = static_cast<int>(RackLetters().find(p.letter));
         DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
     }
     int before = GetHistoryCount(game);
     int score = Own(game)->m_nTotal;
     ClickAt(ScreenOfButton(kSlotPlay));
-    if (!WaitUntil([&] { return GetHistoryCount(game) > before; })) return "not played";
+    if (!WaitUntil([&] { return GetHistoryCount(game) > before; })) return "NOT PLAYED";
     return std::string(move.m_szWord) + " " + std::to_string(move.m_nScore) + " " +
            std::to_string(Own(game)->m_nTotal - score);
 }
@@ -408,7 +413,7 @@ void Do(const std::string& command) {
     } else if (verb == "WORD") {
         if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
         std::string played = PlayOwnWord();
-        Say(played.empty() ? "NO WORD" : "WORD " + played);
+        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
     } else if (verb == "PASS") {
         if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
         int before = GetHistoryCount(game);
@@ -579,7 +584,7 @@ fs::path MakeMachineFolder(const std::string& role) {
 
 class Machine {
 public:
-    Machine(const std::string& role, const std::string& space) : m_Role(role) {
+    Machine(const std::string& role, const std::string& space, const std::string& screen = "") : m_Role(role) {
         fs::path folder = MakeMachineFolder(role);
         int toChild[2], fromChild[2];
         EXPECT_EQ(pipe2(toChild, O_CLOEXEC), 0);
@@ -590,7 +595,7 @@ public:
                                          space,
                                          (folder / "lexadore_lanroad_tests").string(),
                                          "--gtest_filter=LanMachine.PlaysItsPart"};
-        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role,
+        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role, "LEXADORE_LAN_SCREEN=" + screen,
                                         "XDG_CONFIG_HOME=" + (folder / "config").string(),
                                         "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
                                         "LEXADORE_E2E_PNG=" + PngFolder().string(), "LEXADORE_TEST=1"};
@@ -710,7 +715,8 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
     for (int turn = 0; turn < 60; ++turn) {
         std::string whose = a.Ask("TURN");
         ASSERT_EQ(b.Ask("TURN"), whose);
-        if (whose != "TURN 1" && whose != "TURN 2") return; // the game has ended
+        if (whose == "OVER") return;
+        ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
         Machine& mover = *machines[whose == "TURN 1" ? 0 : 1];
         std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
         if (word.rfind("WORD ", 0) == 0) {
@@ -874,6 +880,25 @@ TEST_F(LanRoad, AThirdMachineIsRefusedOnceStartedAndAStoppedOneIsGivenUp) {
     EXPECT_EQ(a.Ask("WIZARD"), "WIZARD");
     b.Kill(SIGKILL);
     EXPECT_EQ(a.End(), 0);
+}
+
+// The network room's game screen on the other screen sizes a new profile's layout is made for
+// (1024 x 768 is the road's own): the player panels, the clock and the chat stand apart, inside
+// the room window and off the board.
+TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
+    NetworkNamespaces net(2);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    for (const char* size : {"800x600", "1280x1024", "1600x1200"}) {
+        SCOPED_TRACE(size);
+        Machine a("A", net.names[0], size), b("B", net.names[1], size);
+        Meet(a, b, 2, false);
+        ASSERT_FALSE(HasFatalFailure());
+        Start(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        a.Ask("PNG 15-board-" + std::string(size));
+        EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
+        EXPECT_EQ(a.End(), 0);
+    }
 }
 
 } // namespace
