@@ -346,8 +346,8 @@ inline std::vector<std::string> SourceWords(int language) {
 // without the program's engine: the brute-force oracle tries every word of the source lists at
 // every place of every line, checks each cross word against the same lists, and scores the move
 // by the rules' letter values and premium squares, apart from the game's own scoring. The best
-// score wins.
-inline bool FindMove(CGame* game, MoveRecord* found) {
+// score wins. The rack is the human's, or the given player's (a network game's own player).
+inline bool FindMove(CGame* game, MoveRecord* found, CPlayer* player = nullptr) {
     using engine_test::Line;
     static std::vector<std::string> words[2];
     static std::vector<std::array<uint8_t, 27>> counts[2];
@@ -365,7 +365,7 @@ inline bool FindMove(CGame* game, MoveRecord* found) {
     for (int r = 0; r < 15; ++r)
         for (int c = 0; c < 15; ++c) p.board[r][c] = game->m_Board[r * kBoardSide + c];
     p.rackSize = 0;
-    for (const char* t = Human(game)->m_Rack; *t; ++t) {
+    for (const char* t = (player ? player : Human(game))->m_Rack; *t; ++t) {
         if (*t >= 'a' && *t <= 'z') ++p.rack[*t & 0x1F];
         if ((*t >= 'a' && *t <= 'z') || *t == kBlankTile) ++p.rackSize;
     }
