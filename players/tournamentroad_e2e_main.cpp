@@ -648,13 +648,26 @@ bool PlayDuplicateTurn(CGame* game) {
             }))
             return false;
         if (typed) {
+            // Each click on the arrow's square turns it: across, down, none. The square may hold
+            // the arrow of an earlier turn whose word was not the round's.
             const Placement& first = placements.front();
-            ClickAt(ScreenOfCell(board, first.row, first.column));
-            if (move.m_nDirection == kDown &&
-                board->CellAt(PackCellPosition(first.row, first.column))->letter == kCellArrowAcross)
-                ClickAt(ScreenOfCell(board, first.row, first.column)); // a second click turns the arrow down
+            const uint8_t wanted = move.m_nDirection == kDown ? kCellArrowDown : kCellArrowAcross;
+            auto arrow = [&] { return board->CellAt(PackCellPosition(first.row, first.column))->letter; };
+            int clicks = 0;
+            do {
+                ClickAt(ScreenOfCell(board, first.row, first.column));
+            } while (++clicks < 3 && arrow() != wanted);
+            if (arrow() != wanted) {
+                ADD_FAILURE() << "no arrow at " << first.row << "," << first.column;
+                return false;
+            }
             for (const Placement& p : placements)
                 TypeKey(static_cast<UINT>(p.letter - 'a' + 'A'), static_cast<BYTE>(p.letter));
+            for (const Placement& p : placements)
+                if (board->CellAt(PackCellPosition(p.row, p.column))->letter != static_cast<uint8_t>(p.letter)) {
+                    ADD_FAILURE() << "the typed " << p.letter << " is not at " << p.row << "," << p.column;
+                    return false;
+                }
         } else {
             for (const Placement& p : placements) {
                 if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
