@@ -628,39 +628,18 @@ bool DuplicateFileMatchesRoom(const Tournament& room) {
     return true;
 }
 
-// The human's Duplicate move: the oracle's move typed at the board's arrow (a move with a blank,
-// which a key cannot name, dragged from the rack) and played, or a pass; true once the turn has
-// gone to the next player or the game has ended. Typing takes a frame a tile where a drag takes
-// seven, which keeps the three rounds quick under the sanitizers.
+// The human's Duplicate move: the oracle's move dragged from the rack and played, or a pass;
+// true once the turn has gone to the next player or the game has ended.
 bool PlayDuplicateTurn(CGame* game) {
     CPlayer* me = Human(game);
     MoveRecord move;
     if (FindMove(game, &move)) {
         CTileGrid3D* board = Room()->boardGrid;
         CTileGrid3D* rack = Room()->rackGrid;
-        const std::vector<Placement> placements = PlacementsOf(move);
-        const bool typed = std::all_of(placements.begin(), placements.end(),
-                                       [](const Placement& p) { return p.letter >= 'a' && p.letter <= 'z'; });
-        if (!WaitUntil([&] {
-                const std::string shown = RackLetters();
-                return std::all_of(placements.begin(), placements.end(),
-                                   [&](const Placement& p) { return shown.find(p.letter) != std::string::npos; });
-            }))
-            return false;
-        if (typed) {
-            const Placement& first = placements.front();
-            ClickAt(ScreenOfCell(board, first.row, first.column));
-            if (move.m_nDirection == kDown &&
-                board->CellAt(PackCellPosition(first.row, first.column))->letter == kCellArrowAcross)
-                ClickAt(ScreenOfCell(board, first.row, first.column)); // a second click turns the arrow down
-            for (const Placement& p : placements)
-                TypeKey(static_cast<UINT>(p.letter - 'a' + 'A'), static_cast<BYTE>(p.letter));
-        } else {
-            for (const Placement& p : placements) {
-                if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
-                const int from = static_cast<int>(RackLetters().find(p.letter));
-                DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-            }
+        for (const Placement& p : PlacementsOf(move)) {
+            if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
+            const int from = static_cast<int>(RackLetters().find(p.letter));
+            DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
         }
         ClickAt(ScreenOfButton(kSlotPlay));
     } else {
