@@ -39,6 +39,7 @@
 #include "shell/app_state.h"
 #include "shell/modal_dialog.h"
 #include "tools/tool_options.h"
+#include "tools/tool_workspace.h"
 
 namespace fs = std::filesystem;
 
@@ -266,17 +267,10 @@ int main(int argc, char** argv) {
     if (source.empty() || dictionaries.empty() || out.empty())
         return options.Fail("--source, --dictionaries and --out are needed");
 
-    MessageBoxSetAutoAnswer(IDOK);
-    fs::path work = fs::temp_directory_path() / ("make_classroom_" + std::to_string(getpid()));
-    fs::create_directories(work);
-    CreateApplicationStateAt(HostPathToWindows((work / "lexadore").string()).c_str());
-    SetDictionaryProgramFolder(dictionaries.c_str());
-    CGame* game = new CGame();
-    game->m_pMoveTree = CreateMoveTree();
+    CToolWorkspace workspace("make_classroom", dictionaries);
+    CGame* game = workspace.Game();
     game->m_nLanguage = kSourceLanguage;
     game->m_nGameType = kGameClassic;
-    RegisterGame(game, 1);
-    SetCurrentGame(game);
 
     fs::path src(source), dst(out);
     std::map<std::string, std::string> lists; // set: its item list
@@ -510,12 +504,6 @@ int main(int argc, char** argv) {
              << voice;
     }
 
-    UnregisterGame(&game->m_Guid);
-    FreeMoveTree(game->m_pMoveTree);
-    game->m_pMoveTree = nullptr;
-    delete game;
-    DestroyApplicationState();
-    fs::remove_all(work);
     std::printf(
         "make_classroom: %zu lessons, %d pages, %d positions, %d quiz items, %d tips (%d with a board "
         "and rack), %d exercises\n",

@@ -29,6 +29,7 @@
 #include "platform/win32/user.h"
 #include "shell/app_state.h"
 #include "tools/tool_options.h"
+#include "tools/tool_workspace.h"
 
 namespace fs = std::filesystem;
 
@@ -165,15 +166,8 @@ int main(int argc, char** argv) {
         if (!WriteText(fs::path(out) / "cgames" / fs::path(source).filename(), Utf8ToCp1252(text.c_str()))) return 1;
     }
 
-    MessageBoxSetAutoAnswer(IDOK);
-    fs::path work = fs::temp_directory_path() / ("make_game_files_" + std::to_string(getpid()));
-    fs::create_directories(work);
-    CreateApplicationStateAt(HostPathToWindows((work / "lexadore").string()).c_str());
-    SetDictionaryProgramFolder(dictionaries.c_str());
-    CGame* game = new CGame();
-    game->m_pMoveTree = CreateMoveTree();
-    RegisterGame(game, 1);
-    SetCurrentGame(game);
+    CToolWorkspace workspace("make_game_files", dictionaries);
+    CGame* game = workspace.Game();
     int failures = 0;
     for (int language = 0; language < 2; ++language) {
         if (!SelectDictionary(language)) {
@@ -189,11 +183,5 @@ int main(int argc, char** argv) {
             if (!WriteText(fs::path(out) / "library" / name, text)) failures = 1;
         }
     }
-    UnregisterGame(&game->m_Guid);
-    FreeMoveTree(game->m_pMoveTree);
-    game->m_pMoveTree = nullptr;
-    delete game;
-    DestroyApplicationState();
-    fs::remove_all(work);
     return failures;
 }

@@ -62,6 +62,18 @@ protected:
         UserResetForTests();
         GameFixture::TearDown();
     }
+    // The panel drawn and saved as a PNG under the build's test output.
+    void SavePanelPng(const char* name) {
+        std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
+        std::filesystem::create_directories(out);
+        RedrawWindow(panel, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        skin_test::PumpMessages();
+        UserComposeScreen();
+        RECT r;
+        GetWindowRect(panel, &r);
+        EXPECT_TRUE(DisplaySavePng((out / name).string().c_str(), &r)) << name;
+    }
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
         HWND list = GetDlgItem(panel, kMoveListControl);
@@ -104,15 +116,7 @@ TEST_F(MoveListPanelTest, EachRecordAddsItsRowAndARebuildRefillsThem) {
     EXPECT_EQ(Rows(), rows);
     EXPECT_EQ(Selected(), 1);
     EXPECT_EQ(GetHistoryPosition(game), 2) << "the cursor stays";
-    std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
-    std::filesystem::create_directories(out);
-    RedrawWindow(panel, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    skin_test::PumpMessages();
-    UserComposeScreen();
-    RECT r;
-    GetWindowRect(panel, &r);
-    EXPECT_TRUE(DisplaySavePng((out / "move_list.png").string().c_str(), &r));
+    SavePanelPng("move_list.png");
 }
 
 // Rows of turns without a word say what they were.
@@ -143,15 +147,7 @@ TEST_F(MoveListPanelTest, TurnsWithoutAWordSayWhatTheyWere) {
     std::vector<std::string> rows = Rows();
     ASSERT_EQ(rows.size(), std::size(cases) + 1);
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rows[i + 1], cases[i].row);
-    std::filesystem::path out = std::filesystem::path(LEXADORE_BINARY_DIR) / "test_output" / "panels";
-    std::filesystem::create_directories(out);
-    RedrawWindow(panel, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    skin_test::PumpMessages();
-    UserComposeScreen();
-    RECT r;
-    GetWindowRect(panel, &r);
-    EXPECT_TRUE(DisplaySavePng((out / "move_list_turns.png").string().c_str(), &r));
+    SavePanelPng("move_list_turns.png");
 }
 
 TEST_F(MoveListPanelTest, SteppingStopsAtTheEndsWithItsTexts) {

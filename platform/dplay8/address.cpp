@@ -131,13 +131,7 @@ private:
 } // namespace
 
 HRESULT MakeDirectPlay8Address(REFIID iid, LPVOID* object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    CAddress* made = new (std::nothrow) CAddress;
-    if (!made) return E_OUTOFMEMORY;
-    HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return MakeBuiltinObject<CAddress>(iid, object);
 }
 
 IDirectPlay8Address* NewAddress(const std::string& host, DWORD port) {

@@ -1430,11 +1430,5 @@ HRESULT CPeer::Close(DWORD flags) {
 } // namespace
 
 HRESULT MakeDirectPlay8Peer(REFIID iid, LPVOID* object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    CPeer* made = new (std::nothrow) CPeer;
-    if (!made) return E_OUTOFMEMORY;
-    HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
+    return MakeBuiltinObject<CPeer>(iid, object);
 }

@@ -720,6 +720,23 @@ TEST_F(PeerEnumeration, DelayedAnswersStillArriveAndLostOnesComeBackWithTheLink)
 
 class HostilePeer : public PeerSession {
 protected:
+    // A socket of the type bound to a free loopback port, listening when it is a stream; -1 on
+    // failure. The port goes to *port.
+    static int LoopbackSocket(int type, DWORD* port) {
+        int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+        sockaddr_in at = {};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+            (type == SOCK_STREAM && listen(fd, 4) != 0) ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+            if (fd >= 0) close(fd);
+            return -1;
+        }
+        *port = ntohs(at.sin_port);
+        return fd;
+    }
     static void Write(int fd, const std::vector<BYTE>& bytes) {
         if (bytes.empty()) return;
         ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), (ssize_t)bytes.size());
@@ -859,15 +876,9 @@ TEST_F(HostilePeer, MalformedFramesFromAPlayerAreDroppedAndItsNextRecordArrives)
 }
 
 TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
-    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at = {};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
-    DWORD port = ntohs(at.sin_port);
+    DWORD port = 0;
+    int listener = LoopbackSocket(SOCK_STREAM, &port);
+    ASSERT_GE(listener, 0);
 
     Frame noHost; // a welcome whose player list lacks the host it names
     noHost.type = kFrameWelcome;
@@ -910,16 +921,11 @@ TEST_F(HostilePeer, AFalseHostsMalformedWelcomeFailsTheJoinAndNothingElse) {
 }
 
 TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTaken) {
-    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at = {};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    DWORD port = 0;
+    int listener = LoopbackSocket(SOCK_STREAM, &port);
+    ASSERT_GE(listener, 0);
     CChildPeer child;
-    ASSERT_EQ(child.Command("connect 127.0.0.1 " + std::to_string(ntohs(at.sin_port)) + " " + app + " 0"),
+    ASSERT_EQ(child.Command("connect 127.0.0.1 " + std::to_string(port) + " " + app + " 0"),
               "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
     int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -983,15 +989,11 @@ TEST_F(HostilePeer, AFalseHostsBadFramesInTheSessionAreDroppedAndItsGoodOnesTake
 }
 
 TEST_F(HostilePeer, MalformedEnumerationAnswersAreIgnored) {
-    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at = {};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    DWORD port = 0;
+    int fd = LoopbackSocket(SOCK_DGRAM, &port);
+    ASSERT_GE(fd, 0);
     CChildPeer child;
-    ASSERT_EQ(child.Command("enum " + app + " " + std::to_string(ntohs(at.sin_port)) + " 127.0.0.1"),
+    ASSERT_EQ(child.Command("enum " + app + " " + std::to_string(port) + " 127.0.0.1"),
               "OK " + IdText((DWORD)DPNSUCCESS_PENDING));
     BYTE query[256];
     sockaddr_in from = {};

@@ -3,6 +3,8 @@
 // layer that offers COM classes registers a maker for each of them when it is linked in.
 #pragma once
 
+#include <new>
+
 #include "platform/win32/win32_types.h"
 
 #ifndef E_NOINTERFACE
@@ -60,6 +62,18 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD clsContext, REFI
 // A built-in class's maker: a new object with the interface iid, or an error (E_NOINTERFACE,
 // E_OUTOFMEMORY) and *object null.
 typedef HRESULT (*BUILTIN_CLASS_MAKER)(REFIID iid, LPVOID* object);
+// The maker of a class whose objects start with one reference: the new object is asked for iid,
+// then its own reference goes, so that it lives on through the interface handed out only.
+template <typename Object>
+HRESULT MakeBuiltinObject(REFIID iid, LPVOID* object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    Object* made = new (std::nothrow) Object;
+    if (!made) return E_OUTOFMEMORY;
+    HRESULT hr = made->QueryInterface(iid, object);
+    made->Release();
+    return hr;
+}
 // Adds a class to the table (registering a class again replaces its maker). The table holds a
 // few dozen classes; FALSE when it is full. Libraries register from a static initialiser of the
 // file that defines the class's CLSID, so any caller that names the CLSID links the registration.
