@@ -475,6 +475,8 @@ TEST_F(LanMachine, PlaysItsPart) {
     Program program;
     Pacer pacer;
     for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
+    // The program ends as its Quit command ends it, in a game or not.
+    EXPECT_EQ(program.Quit(), 0);
 }
 
 // ---- The road: the namespaces, the machines and their words
@@ -897,7 +899,6 @@ TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
         ASSERT_FALSE(HasFatalFailure());
         a.Ask("PNG 15-board-" + std::string(size));
         EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
-        EXPECT_EQ(a.End(), 0);
     }
 }
 
