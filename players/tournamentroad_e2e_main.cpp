@@ -457,7 +457,13 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
         }
         const int ratingBefore = GetCurrentUserRecord()->playRecords[kSlotRatedClassic].rating;
         const bool userFirst = played->m_BuiltInPlayers[0].m_nKind == kPlayerHuman;
-        const int seatRating = played->m_BuiltInPlayers[userFirst ? 1 : 0].m_nRating;
+        // A tournament books the user's game against the personality's rating as the opponents'
+        // file holds it, which the computers' games of the rounds before have moved on since the
+        // seats were made.
+        int seatRating = played->m_BuiltInPlayers[userFirst ? 1 : 0].m_nRating;
+        if (int stored = GetPlayerRating(played->m_BuiltInPlayers[userFirst ? 1 : 0].m_szName, true, false);
+            stored != kUnknownRating)
+            seatRating = stored;
         const int pairing = CurrentPairingIndex;
         ASSERT_TRUE(PlayTournamentGame(played, room)) << "the user's game is booked";
         ++userGames;
