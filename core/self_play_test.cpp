@@ -1,7 +1,8 @@
-// Self-play: full computer-versus-computer classic games in each language with seeded bags. After
-// every move the tiles are conserved, the move is legal and scored as an independent scorer
-// scores it; at the end the totals are the recorded scores with the end adjustments; a save and
-// reload at a random move gives back the same game.
+// Self-play: full computer-versus-computer classic games in each language with seeded bags,
+// played by the program's own classic turn step. After every move the tiles are conserved, the
+// move is legal and scored as an independent scorer scores it; at the end the totals the step
+// settled are the moves' independent scores with the end adjustments; a save and reload at a
+// random move gives back the same game.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/computer_game_test_support.h"
 #include "core/engine_test_support.h"
 #include "core/game_test_support.h"
 #include "core/move_history.h"
@@ -163,41 +165,26 @@ void PlayGames(CGame* g, int language, int games) {
             g->m_pPlayers[i]->m_nKind = kPlayerComputer;
             g->m_pPlayers[i]->m_pProfile->m_nDictionaryLevel = -1;
         }
-        g->StartGame();
-        ResetHistory(g);
-        RecordPlayedMove(g, nullptr, nullptr);
+        computer_game::Begin(g);
         int32_t expectedTotals[3] = {};
         int saveAt = 2 + LxRand() % 20;
-        for (int turn = 0; g->m_nState == kGamePlaying && turn < 200; ++turn) {
-            CPlayer* p = g->CurrentPlayer();
-            uint8_t before[sizeof g->m_Board];
-            std::memcpy(before, g->m_Board, sizeof before);
-            char text[kComputerMoveTextSize];
-            int result = p->PlayTopMove(text);
-            if (result == kMoveResultWord) {
+        computer_game::Play(g, 200, [&](const computer_game::Turn& turn) {
+            CPlayer* p = turn.player;
+            if (turn.word) {
                 std::string why;
-                int score = IndependentScore(before, g->m_Board, words, &why);
-                ASSERT_GE(score, 0) << why << " " << p->m_CurrentMove.m_szWord;
-                ASSERT_EQ(score, p->m_CurrentMove.m_nScore) << p->m_CurrentMove.m_szWord;
+                int score = IndependentScore(turn.boardBefore, g->m_Board, words, &why);
+                ASSERT_GE(score, 0) << why << " " << turn.move.m_szWord;
+                ASSERT_EQ(score, turn.move.m_nScore) << turn.move.m_szWord;
                 ++legalMoves;
-                p->AddMoveScore();
                 expectedTotals[p->m_nIndex] += score;
-                RecordPlayedMove(g, &p->m_CurrentMove, nullptr);
-                p->RefillRack();
-                ResetPlayedTurnCounters(g);
-                if (p->m_nTiles == 0) {
-                    g->m_nState = kGameIdle;
-                    g_nPlayerWentOut = p->m_nIndex;
-                }
             } else {
-                RecordPlayedMove(g, nullptr, nullptr);
-                g->RegisterPass();
+                ASSERT_EQ(std::memcmp(turn.boardBefore, g->m_Board, sizeof g->m_Board), 0)
+                    << "a pass or an exchange leaves the board";
             }
             int32_t counts[kLetterCodes];
             CountAll(g, counts);
             ASSERT_EQ(std::memcmp(counts, g_GameRules.m_TileCounts, sizeof counts), 0) << "tiles conserved";
-            if (g->m_nState == kGamePlaying) g->SelectNextPlayer(0);
-            if (turn == saveAt) {
+            if (turn.number == saveAt) {
                 std::vector<uint8_t> image;
                 ASSERT_TRUE(BuildSavedGameImage(g, &image));
                 CGame* loaded = new CGame();
@@ -211,7 +198,8 @@ void PlayGames(CGame* g, int language, int games) {
                 g_GameRules.SetUp(language, 7);
                 SelectDictionary(language);
             }
-        }
+        });
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_NE(g->m_nState, kGamePlaying);
         // The end adjustments: each rack's value taken off, the one who went out gains them.
         int lost = 0;
@@ -227,7 +215,7 @@ void PlayGames(CGame* g, int language, int games) {
             lost += value;
         }
         if (out) expectedTotals[out->m_nIndex] += lost;
-        g->SettleFinalScores();
+        // The step settled the final scores at the end of the game.
         for (int i = 1; i <= 2; ++i)
             EXPECT_EQ(g->m_pPlayers[i]->m_nTotal, expectedTotals[i]) << "player " << i;
     }

@@ -20,14 +20,14 @@
 
 namespace {
 
-// A picture of the screen, or of one window, in the build's e2e folder.
+// A picture of the screen, or of one window, in the build's e2e folder (lan-... are the LAN road's).
 void SavePng(const std::string& name, HWND window = nullptr) {
     std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
     std::filesystem::create_directories(folder);
     UserComposeScreen();
     RECT area;
     bool part = window != nullptr && GetWindowRect(window, &area);
-    std::string path = (folder / ("lan-" + name + ".png")).string();
+    std::string path = (folder / ("lansession-" + name + ".png")).string();
     EXPECT_TRUE(DisplaySavePng(path.c_str(), part ? &area : nullptr)) << path;
 }
 
@@ -322,6 +322,10 @@ TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(39)});
     EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Staging() == nullptr; })) << "the wizard again";
     EXPECT_TRUE(g_bNetActive);
+    // The new games list hears of the host's game again, though its old list had it already.
+    std::vector<std::string> listed = {"T" + std::to_string(getpid()) + " (1/2) (Standard)"};
+    EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Lines(GetDlgItem(Wizard(), kGamesList)) == listed; }))
+        << "the host's game listed again";
 }
 
 TEST_F(LanSession, TheHostLostInTheGameIsToldAndTheWizardComesBack) {

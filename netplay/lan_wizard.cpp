@@ -556,6 +556,10 @@ INT_PTR CLanConnectWizard::OnGamesMessage(HWND dialog, UINT message, WPARAM wPar
         CenterWindow(dialog, m_hParent);
         SetWindowTextA(dialog, "Parties multi-joueurs en r\xE9seau local");
         m_bSearching = false;
+        // The games heard of before (the dialog went when a game was joined) are forgotten: the
+        // new list is empty, and each game it hears of is new to it.
+        ClearHostList();
+        m_bListChanged = false;
         ShowHints();
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kGamesSearch, BN_CLICKED), 0);
         ShowWindow(GetDlgItem(dialog, kGamesCancel), SW_HIDE);

@@ -1,12 +1,18 @@
-// The local network's road, end to end: two program processes, each in a network namespace of
-// its own joined by a veth pair, each the program's own WinMain headless with its own program
-// folder, users and configuration, stepped by the test over a pipe. A opens the games of the
-// local network and creates "T" for two; B finds it and joins; both meet in the staging area; A
-// starts; both boards come up with the chat pane; B's process is killed and A says the
-// connection is lost and is back among the games. Each screen is pictured (lan-road-...).
+// The local network's road, end to end: program processes, each in a network namespace of its own
+// (two joined by a veth pair; three joined by a bridge), each the program's own WinMain headless
+// on its driven clock with its own program folder, users and configuration, stepped by the road
+// over a pipe. A opens the games of the local network and creates "T" for two; B finds it and
+// joins; both meet in the staging area; A starts; a classic game goes to its end, words found by
+// the brute-force oracle and dragged from the racks both ways, a chat line each way, passes to the
+// end; the final scores, "Rejouer ?" Yes on both and a second game, in which B's process is
+// killed and A says the connection is lost and is back among the games. Then the variants:
+// kicked, cancelled and host lost in the staging area; a third machine refused once the game has
+// started, and a stopped machine given up by the game's own 40-second watch. Each screen is
+// pictured (lan-...).
 //
-// The programs run on the real clock: the network's background thread sleeps, and on a driven
-// clock each sleep would move time on by itself.
+// Each machine's clock is driven: a pacer moves it on 20 ms at a time, each step once the program
+// has handled what came before, and the road's steps move it as the other roads do. Both clocks
+// go on while either machine waits for the other, as the peers' watch of each other needs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,16 +21,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/move_history.h"
 #include "netplay/lan_session.h"
 #include "netplay/network_session.h"
+#include "platform/win32/registry.h"
 #include "shell/network_mode.h"
-#include "core/move_history.h"
+#include "shell/pane_registry.h"
 #include "view/board_scene.h"
 #include "view/road_test_support.h"
 
@@ -36,49 +45,130 @@ using namespace road;
 namespace fs = std::filesystem;
 
 const char kGamesCaption[] = "Parties multi-joueurs en r\xC3\xA9seau local"; // UTF-8, as VisibleWindow takes
-const char kCreateCaption[] = "Cr\xC3\xA9" "er Partie";
+const char kCreateCaption[] = "Cr\xC3\xA9"
+                              "er Partie";
 
 std::string Role() {
     const char* role = getenv("LEXADORE_LAN_ROLE");
     return role ? role : "";
 }
 
+// Lines as they travel over the pipes: one per line, the line ends of a text shown as '|'.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = '|';
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
 // ---- A machine: the child's part
 
-// The program folder of this process: the folder of its own file, made by the road.
 fs::path OwnFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
+// The machine's words to the road start with "@ ", apart from its test's own output.
 void Say(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
+    std::fputs(("@ " + OneLine(line) + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
 
-// Waits for the road's word on standard input.
 std::string Hear() {
-    char line[256] = {};
-    if (!std::fgets(line, sizeof line, stdin)) return "";
+    char line[512] = {};
+    if (!std::fgets(line, sizeof line, stdin)) return "END";
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
+// Every box the program opens, in order; the road's steps take them one by one.
+// Each with the driven time it opened at.
+std::mutex g_BoxLock;
+std::vector<std::string> g_Boxes;
+std::vector<DWORD> g_BoxTimes;
+size_t g_BoxesTaken = 0;
+
+void NoteBox(HWND, const char* text, UINT, BOOL) {
+    DWORD now = GetTickCount();
+    std::lock_guard<std::mutex> hold(g_BoxLock);
+    g_Boxes.push_back(text ? text : "");
+    g_BoxTimes.push_back(now);
+}
+
+// The next box whose text is the one given, or starts with it, the boxes before it passed over.
+bool TakeBox(const std::string& wanted, std::string* text, bool start = false) {
+    return WaitUntil([&] {
+        std::lock_guard<std::mutex> hold(g_BoxLock);
+        for (size_t i = g_BoxesTaken; i < g_Boxes.size(); ++i)
+            if (g_Boxes[i] == wanted || (start && g_Boxes[i].rfind(wanted, 0) == 0) ||
+                (wanted.size() > 1 && wanted[0] == '*' &&
+                 g_Boxes[i].find(wanted.substr(1)) != std::string::npos)) {
+                *text = g_Boxes[i];
+                g_BoxesTaken = i + 1;
+                return GetOpenMessageBox() != nullptr;
+            }
+        return false;
+    });
+}
+
+// The driven clock moved on while the machine lives, each step once the program has taken the one
+// before.
+class Pacer {
+public:
+    Pacer()
+        : m_Thread([this] {
+              while (!m_Stop) {
+                  ClockAdvance(20);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  if (HWND main = cwGetAppMainWindow())
+                      SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
+              }
+          }) {}
+    ~Pacer() {
+        m_Stop = true;
+        m_Thread.join();
+    }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
 class LanMachine : public ::testing::Test {
 protected:
     void SetUp() override {
         if (Role().empty()) GTEST_SKIP() << "a machine of the LAN road, run by the road";
+        ClockSetManual(TRUE);
+        ClockSetTickCount(1000000);
+        ClockSetWallTime(1104451200); // 31 December 2004
+        ClockSetReadStep(1);
         SystemParametersResetForTests();
         ASSERT_TRUE(RegisterProgramResources());
-        program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
-        ASSERT_TRUE(SklrStartup());
-        PngPrefix() = "lan-road-";
-        SetMessageBoxObserver(NoteBoxTexts);
+        // The screen first: the user's profile, made on it, takes the layout made for its size.
         DisplayOptions options = {};
         options.backend = DISPLAY_HEADLESS;
         options.width = kScreenWidth;
         options.height = kScreenHeight;
+        const char* size = getenv("LEXADORE_LAN_SCREEN");
+        if (size && size[0]) {
+            ASSERT_EQ(std::sscanf(size, "%dx%d", &options.width, &options.height), 2) << size;
+        }
         ASSERT_TRUE(DisplayStart(&options));
+        program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
+        ASSERT_TRUE(SklrStartup());
+        PngPrefix() = "lan-";
+        SetMessageBoxObserver(NoteBox);
     }
     void TearDown() override {
         if (Role().empty()) return;
@@ -86,6 +176,8 @@ protected:
         DisplayStop();
         SklrShutdown();
         UserResetForTests();
+        ClockSetReadStep(0);
+        ClockSetManual(FALSE);
     }
     program_user::Prepared m_User;
 };
@@ -101,26 +193,39 @@ std::vector<std::string> ListLines(HWND list) {
     return lines;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "|") + l;
+    return text;
+}
+
 HWND Staging() {
-    return g_Lan.stage ? g_Lan.stage->m_hDlg : nullptr;
+    return g_Lan.stage && g_Lan.stage->m_hDlg && IsWindowVisible(g_Lan.stage->m_hDlg) ? g_Lan.stage->m_hDlg
+                                                                                      : nullptr;
+}
+
+std::string StagingLines() {
+    return Staging() ? Joined(ListLines(GetDlgItem(Staging(), kStagePlayerList))) : "";
 }
 
 // The lobby, the network room and its "Réseau local": the games of the local network.
-void OpenTheGames() {
-    ASSERT_TRUE(WaitUntil(LobbyShown)) << "the lobby after the splash";
+std::string OpenTheGames() {
+    if (!WaitUntil(LobbyShown)) return "no lobby";
     Settle();
     HWND network = nullptr;
     for (int id : {1373, 1380, 1428})
         if (!network) network = GetDlgItem(GetLobbyDialog(), id);
     ClickWindow(network);
-    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(2) != nullptr; }));
+    if (!WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(2) != nullptr; }))
+        return "no network room";
     Settle();
     ClickWindow(GetRoomButton(2));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow(kGamesCaption); }));
+    if (!WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow(kGamesCaption); }))
+        return "no games";
     Settle();
     DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr; }));
-    Settle();
+    return WaitUntil([] { return VisibleWindow(kGamesCaption) != nullptr; }) ? "WIZARD"
+                                                                             : "no games after the box";
 }
 
 bool Playing() {
@@ -129,198 +234,330 @@ bool Playing() {
            game->m_nState == kGamePlaying;
 }
 
+CPlayer* Own(CGame* game) {
+    return game->PlayerAt(LocalNetPlayerIndex + 1);
+}
+
+bool OwnTurn() {
+    CGame* game = GetCurrentGame();
+    return Playing() && game->CurrentPlayer() == Own(game) && GetOpenMessageBox() == nullptr;
+}
+
 // What the road compares between the machines after each turn.
 std::string State(CGame* game) {
-    std::string text = "STATE history=" + std::to_string(GetHistoryCount(game)) + " bag=" +
-                       std::to_string(game->m_Bag.m_nTilesLeft) + " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) +
-                       "," + std::to_string(game->PlayerAt(2)->m_nTotal);
+    CGameLock lock;
+    std::string text = "history=" + std::to_string(GetHistoryCount(game)) +
+                       " bag=" + std::to_string(game->m_Bag.m_nTilesLeft) +
+                       " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) + "," +
+                       std::to_string(game->PlayerAt(2)->m_nTotal);
     for (int n = 1; n <= GetHistoryCount(game); ++n)
-        if (HistoryRecord* r = GetHistoryRecordAt(game, n)) text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
+        if (HistoryRecord* r = GetHistoryRecordAt(game, n))
+            text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
     return text;
 }
 
-bool HumanTo(int slot) {
-    CGame* game = GetCurrentGame();
-    return game && game->m_nState == kGamePlaying && game->CurrentPlayer() == game->PlayerAt(slot) &&
-           GetOpenMessageBox() == nullptr;
-}
-
-std::string ChatHistory(HWND chat) {
+std::string ChatHistory() {
     char text[2048] = {};
-    GetDlgItemTextA(chat, kChatHistory, text, sizeof text);
+    if (g_pNetSession && g_pNetSession->m_hChatDlg)
+        GetDlgItemTextA(g_pNetSession->m_hChatDlg, kChatHistory, text, sizeof text);
     return text;
+}
+
+std::string RegistryValue(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kNetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "(none)";
+    char value[256] = {};
+    DWORD size = sizeof value - 1, type = 0;
+    LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS ? value : "(none)";
+}
+
+// Plays the machine's own turn with the oracle's best word, dragged tile by tile: "" when its rack
+// has none.
+std::string PlayOwnWord() {
+    CGame* game = GetCurrentGame();
+    MoveRecord move;
+    if (!FindMove(game, &move, Own(game))) return "";
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return "NOT DRAGGED";
+        int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    int before = GetHistoryCount(game);
+    int score = Own(game)->m_nTotal;
+    ClickAt(ScreenOfButton(kSlotPlay));
+    if (!WaitUntil([&] { return GetHistoryCount(game) > before; })) return "NOT PLAYED";
+    return std::string(move.m_szWord) + " " + std::to_string(move.m_nScore) + " " +
+           std::to_string(Own(game)->m_nTotal - score);
+}
+
+// The network room's game screen: every pane shown (the player panels, the chat, any other)
+// stands inside the room window, off the board, its frame, the rack and their buttons and the Menu
+// button, and none over another. "" when so, else what stands over what.
+std::string PanesOverlapping(int* shown) {
+    struct Area {
+        std::string what;
+        RECT r;
+    };
+    auto text = [](const Area& a) {
+        return a.what + " (" + std::to_string(a.r.left) + "," + std::to_string(a.r.top) + ")-(" +
+               std::to_string(a.r.right) + "," + std::to_string(a.r.bottom) + ")";
+    };
+    auto overlap = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    RECT room = {};
+    GetWindowRect(GetPaneWindow(PANE_ROOM_WINDOW), &room);
+    std::vector<Area> board;
+    for (int slot : {kSlotBoardFrame, kSlotRackFrame, kSlotShuffle, kSlotExchange, kSlotPass, kSlotPlay})
+        board.push_back({"scene object " + std::to_string(slot), ScreenRectOfObject(slot)});
+    RECT menu;
+    if (GetMenuButton() && GetWindowRect(GetMenuButton(), &menu)) board.push_back({"the Menu button", menu});
+    std::vector<Area> panes;
+    // The game's panes: slots 5 on (those before are the room's own windows).
+    for (int slot = 5; slot < 40; ++slot) {
+        HWND window = GetPaneWindow(slot);
+        if (!window || !IsWindowVisible(window)) continue;
+        RECT r;
+        GetWindowRect(window, &r);
+        char caption[64] = "";
+        GetWindowTextA(window, caption, sizeof caption);
+        panes.push_back({"pane " + std::to_string(slot) + " " + caption, r});
+    }
+    *shown = static_cast<int>(panes.size());
+    std::string faults;
+    for (size_t i = 0; i < panes.size(); ++i) {
+        const RECT& r = panes[i].r;
+        if (!(r.left >= room.left && r.top >= room.top && r.right <= room.right && r.bottom <= room.bottom))
+            faults += text(panes[i]) + " outside the room; ";
+        for (const Area& b : board)
+            if (overlap(r, b.r)) faults += text(panes[i]) + " over " + text(b) + "; ";
+        for (size_t j = i + 1; j < panes.size(); ++j)
+            if (overlap(r, panes[j].r)) faults += text(panes[i]) + " over " + text(panes[j]) + "; ";
+    }
+    return faults;
+}
+
+// The machine's steps, as the road asks for them; each says its outcome.
+void Do(const std::string& command) {
+    std::vector<std::string> words = Split(command, ' ');
+    const std::string& verb = words[0];
+    std::string rest = command.size() > verb.size() ? command.substr(verb.size() + 1) : "";
+    CGame* game = GetCurrentGame();
+    if (verb == "OPEN") {
+        std::string opened = OpenTheGames();
+        if (opened != "WIZARD") SavePng("failed-" + Role());
+        Say(opened);
+    } else if (verb == "PNG") {
+        Settle();
+        SavePng(rest);
+        Say("SAVED");
+    } else if (verb == "HOST") { // HOST name players png
+        ClickWindow(GetDlgItem(VisibleWindow(kGamesCaption), kGamesCreate));
+        if (!WaitUntil([] { return VisibleWindow(kCreateCaption) != nullptr; })) return Say("NO CREATE");
+        HWND create = VisibleWindow(kCreateCaption);
+        SetDlgItemTextA(create, kCreateName, words[1].c_str());
+        SendDlgItemMessageA(create, kCreateCount, SKLR_MSG_SPIN_SET, static_cast<WPARAM>(std::stoi(words[2])),
+                            0);
+        Settle();
+        if (words.size() > 3) SavePng(words[3]);
+        ClickWindow(GetDlgItem(create, IDOK));
+        Say(WaitUntil([] { return Staging() != nullptr && !StagingLines().empty(); })
+                ? "HOSTING " + StagingLines()
+                : "NO STAGING");
+    } else if (verb == "LIST") { // the games listed, as wanted
+        HWND list = GetDlgItem(VisibleWindow(kGamesCaption), kGamesList);
+        WaitUntil([&] { return Joined(ListLines(list)) == rest; });
+        Say("LIST " + Joined(ListLines(list)));
+    } else if (verb == "JOIN") {
+        HWND games = VisibleWindow(kGamesCaption);
+        SendMessageA(GetDlgItem(games, kGamesList), LB_SETCURSEL, 0, 0);
+        ClickWindow(GetDlgItem(games, kGamesJoin));
+        Say("JOINING");
+    } else if (verb == "STAGE") { // the staging area's players, as wanted
+        WaitUntil([&] { return StagingLines() == rest; });
+        Say("STAGE " + StagingLines());
+    } else if (verb == "START") {
+        ClickWindow(GetDlgItem(Staging(), kStageStart));
+        Say("STARTED");
+    } else if (verb == "KICK") { // the staging's second player, after the question
+        HWND list = GetDlgItem(Staging(), kStagePlayerList);
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        ClickWindow(GetDlgItem(Staging(), kStageKick));
+        std::string box;
+        Say(TakeBox("Voulez-vous rejeter ", &box, true) && AnswerBox("&Oui") ? "ASKED " + box : "NOT ASKED");
+    } else if (verb == "CANCEL") {
+        ClickWindow(GetDlgItem(Staging(), kStageCancel));
+        std::string box;
+        Say(TakeBox(NetText(60), &box) && AnswerBox("&Oui") ? "ASKED " + box : "NOT ASKED");
+    } else if (verb == "PLAYING") {
+        if (!WaitUntil(Playing)) return Say("NOT PLAYING");
+        game = GetCurrentGame();
+        std::string own(Own(game)->m_Rack, 7);
+        bool shown = WaitUntil([&] { return RackLetters() == own; });
+        Settle();
+        Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
+    } else if (verb == "TURN") { // whose turn it is, once the game waits for a player
+        auto over = [] {
+            CGame* g = GetCurrentGame();
+            return g && g->m_nState != kGamePlaying && GetOpenMessageBox() != nullptr;
+        };
+        WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
+        game = GetCurrentGame();
+        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2")
+                      : "OVER");
+    } else if (verb == "WORD") {
+        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
+        std::string played = PlayOwnWord();
+        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
+    } else if (verb == "PASS") {
+        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
+        int before = GetHistoryCount(game);
+        ClickAt(ScreenOfButton(kSlotPass));
+        std::string box;
+        bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
+        bool passed =
+            WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
+        Say(asked && passed ? "PASSED" : "NOT PASSED");
+    } else if (verb == "STATE") { // STATE n: once the history holds n records
+        int n = std::stoi(rest);
+        WaitUntil([&] { return GetHistoryCount(game) >= n; });
+        Settle();
+        Say("STATE " + State(game));
+    } else if (verb == "CHAT") {
+        ClickWindow(GetDlgItem(g_pNetSession->m_hChatDlg, kChatInput));
+        for (char c : rest) TypeKey(0, static_cast<BYTE>(c));
+        TypeKey(VK_RETURN, 13);
+        Say("TYPED");
+    } else if (verb == "CHATLOG") { // CHATLOG n: once n lines are shown
+        int n = std::stoi(rest);
+        WaitUntil([&] { return static_cast<int>(Split(OneLine(ChatHistory()), '|').size()) > n; });
+        Settle();
+        Say("CHATLOG " + ChatHistory());
+    } else if (verb == "PANES") {
+        int shown = 0;
+        std::string faults = PanesOverlapping(&shown);
+        Say(faults.empty() ? "PANES APART " + std::to_string(shown) : "PANES " + faults);
+    } else if (verb == "REGISTRY") {
+        Say("REGISTRY " + RegistryValue("Player Name") + "|" + RegistryValue("Session Name") + "|" +
+            RegistryValue("Preferred Provider"));
+    } else if (verb == "BOX") { // BOX n: the box of the network's text n; BOX: the next box
+        std::string text;
+        bool any = rest.empty();
+        Say(TakeBox(any ? "" : NetText(std::stoi(rest)), &text, any) ? "BOX " + text : "NO BOX");
+    } else if (verb == "BOXLIKE") { // the next box whose text starts so (*text: that holds the text)
+        std::string text;
+        Say(TakeBox(rest, &text, true) ? "BOX " + text : "NO BOX");
+    } else if (verb == "ANSWER") {
+        Say(AnswerBox(rest.c_str()) ? "ANSWERED" : "NOT ANSWERED");
+    } else if (verb == "WIZARD") { // back among the games, no box left up
+        Say(WaitUntil(
+                [] { return VisibleWindow(kGamesCaption) != nullptr && GetOpenMessageBox() == nullptr; })
+                ? "WIZARD"
+                : "NO WIZARD");
+    } else if (verb == "TICK") { // the driven time; the boxes so far are passed over
+        std::lock_guard<std::mutex> hold(g_BoxLock);
+        g_BoxesTaken = g_Boxes.size();
+        Say("TICK " + std::to_string(GetTickCount()));
+    } else if (verb == "BOXTICK") { // the driven time the box last taken opened at
+        std::lock_guard<std::mutex> hold(g_BoxLock);
+        Say("TICK " + std::to_string(g_BoxesTaken > 0 ? g_BoxTimes[g_BoxesTaken - 1] : 0));
+    } else {
+        Say("UNKNOWN " + command);
+    }
 }
 
 TEST_F(LanMachine, PlaysItsPart) {
     Program program;
-    OpenTheGames();
-    if (Role() == "A") {
-        SavePng("01-wizard");
-        ClickWindow(GetDlgItem(VisibleWindow(kGamesCaption), kGamesCreate));
-        ASSERT_TRUE(WaitUntil([] { return VisibleWindow(kCreateCaption) != nullptr; }));
-        HWND create = VisibleWindow(kCreateCaption);
-        SetDlgItemTextA(create, kCreateName, "T");
-        SendDlgItemMessageA(create, kCreateCount, SKLR_MSG_SPIN_SET, 2, 0);
-        Settle();
-        SavePng("02-create");
-        ClickWindow(GetDlgItem(create, IDOK));
-        ASSERT_TRUE(WaitUntil([] { return Staging() && IsWindowVisible(Staging()); }));
-        ASSERT_TRUE(WaitUntil([] {
-            return ListLines(GetDlgItem(Staging(), kStagePlayerList)) == std::vector<std::string>{"A_0 (Pr\xEAt)"};
-        }));
-        Say("HOSTING");
-        ASSERT_TRUE(WaitUntil([] { return ListLines(GetDlgItem(Staging(), kStagePlayerList)).size() == 2; }));
-        Settle();
-        SavePng("03-staging-A");
-        Say("STAGED");
-        ASSERT_EQ(Hear(), "START");
-        ClickWindow(GetDlgItem(Staging(), kStageStart));
-    } else {
-        HWND games = VisibleWindow(kGamesCaption);
-        HWND list = GetDlgItem(games, kGamesList);
-        ASSERT_TRUE(WaitUntil([&] { return ListLines(list) == std::vector<std::string>{"T (1/2) (Standard)"}; }))
-            << "A's game is found";
-        Settle();
-        SavePng("04-games-B");
-        SendMessageA(list, LB_SETCURSEL, 0, 0);
-        ClickWindow(GetDlgItem(games, kGamesJoin));
-        ASSERT_TRUE(WaitUntil([] {
-            return Staging() && ListLines(GetDlgItem(Staging(), kStagePlayerList)) ==
-                                    std::vector<std::string>{"A_0 (Pr\xEAt)", "B_1 (Pr\xEAt)"};
-        }));
-        Settle();
-        SavePng("05-staging-B");
-        Say("STAGED");
-    }
-    ASSERT_TRUE(WaitUntil(Playing)) << "the game is under way";
-    // Each machine's rack grid shows its own player's rack, the same game on both.
-    CGame* game = GetCurrentGame();
-    std::string own(game->PlayerAt(LocalNetPlayerIndex + 1)->m_Rack, 7);
-    bool shown = WaitUntil([&] { return RackLetters() == own; });
-    EXPECT_TRUE(shown) << RackLetters() << " for " << own;
-    Settle();
-    SavePng(Role() == "A" ? "06-board-A" : "07-board-B");
-    Say("PLAYING");
-    // A lays a word found apart from the program's engine, dragged from its rack; B passes. Each
-    // machine tells the road its history, scores and bag after each turn.
-    if (Role() == "A") {
-        ASSERT_EQ(Hear(), "MOVE");
-        MoveRecord move;
-        ASSERT_TRUE(FindMove(game, &move));
-        for (const Placement& p : PlacementsOf(move)) {
-            int from = static_cast<int>(RackLetters().find(p.letter));
-            ASSERT_GE(from, 0) << p.letter;
-            DragTo(ScreenOfCell(Room()->rackGrid, 0, from), ScreenOfCell(Room()->boardGrid, p.row, p.column));
-        }
-        ClickAt(ScreenOfButton(kSlotPlay));
-        ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 2; })) << "A's word is played";
-    } else {
-        ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 2; })) << "A's word reaches B";
-    }
-    ASSERT_TRUE(WaitUntil([&] { return game->CurrentPlayer() == game->PlayerAt(2); })) << "B's turn";
-    Settle();
-    Say(State(game));
-    if (Role() == "B") {
-        ASSERT_EQ(Hear(), "PASS");
-        ASSERT_TRUE(WaitUntil([] { return HumanTo(2); }));
-        ClickAt(ScreenOfButton(kSlotPass));
-        ASSERT_TRUE(AnswerBox("&Oui"));
-    }
-    ASSERT_TRUE(WaitUntil([&] { return GetHistoryCount(game) == 3; })) << "B's pass is recorded on both";
-    ASSERT_TRUE(WaitUntil([&] { return game->CurrentPlayer() == game->PlayerAt(1); })) << "A's turn again";
-    Settle();
-    Say(State(game));
-    // A chat line each way, typed and sent with Enter.
-    HWND chat = g_pNetSession->m_hChatDlg;
-    ASSERT_EQ(Hear(), "CHAT");
-    ClickWindow(GetDlgItem(chat, kChatInput));
-    for (char c : Role() == "A" ? std::string("salut b") : std::string("salut a")) TypeKey(0, static_cast<BYTE>(c));
-    TypeKey(VK_RETURN, 13);
-    ASSERT_TRUE(WaitUntil([&] { return ChatHistory(chat) == std::string("<A_0> salut b\r\n<B_1> salut a\r\n") ||
-                                       ChatHistory(chat) == std::string("<B_1> salut a\r\n<A_0> salut b\r\n"); }))
-        << ChatHistory(chat);
-    Settle();
-    SavePng(Role() == "A" ? "09-chat-A" : "10-chat-B");
-    Say("CHATTED");
-    if (Role() == "B") {
-        // The road ends this machine.
-        Hear();
-        return;
-    }
-    // B's process is gone: the connection is lost and the games of the network come back.
-    ASSERT_EQ(Hear(), "LOST?");
-    // (A box of the turn may still be up: the loss comes in a box of its own.)
-    ASSERT_TRUE(WaitUntil([] { return LastBoxText() == NetText(53) && GetOpenMessageBox() != nullptr; }))
-        << LastBoxText();
-    Settle();
-    SavePng("08-loss");
-    Say("BOX " + LastBoxText());
-    // The loss's box is answered, and any box of the last turn still up with it.
-    ASSERT_TRUE(WaitUntil([] {
-        if (VisibleWindow(kGamesCaption) != nullptr) return true;
-        if (GetOpenMessageBox() != nullptr) AnswerBox("&OK");
-        return false;
-    })) << "the games again";
-    Say("WIZARD");
-    Hear();
+    Pacer pacer;
+    for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
+    // The program ends as its Quit command ends it, in a game or not.
+    EXPECT_EQ(program.Quit(), 0);
 }
 
-// ---- The road: the namespaces, the two machines and their words
+// ---- The road: the namespaces, the machines and their words
 
+int Run(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Network namespaces of the machines, 192.0.2.1 onwards: two joined by a veth pair, more by a
+// bridge in the first one's namespace.
 class NetworkNamespaces {
 public:
-    NetworkNamespaces() {
+    explicit NetworkNamespaces(int count) {
         std::string tag = std::to_string(getpid());
-        a = "lxla" + tag;
-        b = "lxlb" + tag;
+        for (int i = 0; i < count; ++i)
+            names.push_back(std::string("lxl") + static_cast<char>('a' + i) + tag);
         if (getuid() != 0) {
             why = "needs root to make network namespaces";
             return;
         }
-        if (Run({"ip", "netns", "add", a}) != 0 || Run({"ip", "netns", "add", b}) != 0) {
-            why = "no network namespace support";
-            return;
+        for (const std::string& n : names) {
+            if (Run({"ip", "netns", "add", n}) != 0) {
+                why = "no network namespace support";
+                return;
+            }
+            made.push_back(n);
         }
-        made = true;
-        for (const auto& step : std::vector<std::vector<std::string>>{
-                 {"ip", "link", "add", a, "type", "veth", "peer", "name", b},
-                 {"ip", "link", "set", a, "netns", a},
-                 {"ip", "link", "set", b, "netns", b},
-                 {"ip", "-n", a, "addr", "add", "192.0.2.1/24", "broadcast", "192.0.2.255", "dev", a},
-                 {"ip", "-n", b, "addr", "add", "192.0.2.2/24", "broadcast", "192.0.2.255", "dev", b},
-                 {"ip", "-n", a, "link", "set", a, "up"},
-                 {"ip", "-n", b, "link", "set", b, "up"},
-                 {"ip", "-n", a, "link", "set", "lo", "up"},
-                 {"ip", "-n", b, "link", "set", "lo", "up"}})
+        std::vector<std::vector<std::string>> steps;
+        auto address = [&](const std::string& space, const std::string& device, int host) {
+            steps.push_back({"ip", "-n", space, "addr", "add", "192.0.2." + std::to_string(host) + "/24",
+                             "broadcast", "192.0.2.255", "dev", device});
+            steps.push_back({"ip", "-n", space, "link", "set", device, "up"});
+            steps.push_back({"ip", "-n", space, "link", "set", "lo", "up"});
+        };
+        const std::string& a = names[0];
+        if (count == 2) {
+            const std::string& b = names[1];
+            steps.push_back({"ip", "link", "add", a, "type", "veth", "peer", "name", b});
+            steps.push_back({"ip", "link", "set", a, "netns", a});
+            steps.push_back({"ip", "link", "set", b, "netns", b});
+            address(a, a, 1);
+            address(b, b, 2);
+        } else {
+            steps.push_back({"ip", "-n", a, "link", "add", "br0", "type", "bridge"});
+            for (int i = 1; i < count; ++i) {
+                const std::string& x = names[i];
+                steps.push_back({"ip", "link", "add", x + "p", "type", "veth", "peer", "name", x});
+                steps.push_back({"ip", "link", "set", x + "p", "netns", a});
+                steps.push_back({"ip", "link", "set", x, "netns", x});
+                steps.push_back({"ip", "-n", a, "link", "set", x + "p", "master", "br0"});
+                steps.push_back({"ip", "-n", a, "link", "set", x + "p", "up"});
+                address(x, x, i + 1);
+            }
+            address(a, "br0", 1);
+        }
+        for (const auto& step : steps)
             if (Run(step) != 0) {
-                why = "could not set up the veth pair";
+                why = "could not join the namespaces (" + step[3] + " " + step[4] + ")";
                 return;
             }
         ready = true;
     }
     ~NetworkNamespaces() {
-        if (!made) return;
-        Run({"ip", "netns", "del", a});
-        Run({"ip", "netns", "del", b});
+        for (const std::string& n : made) Run({"ip", "netns", "del", n});
     }
-    static int Run(std::vector<std::string> args) {
-        std::vector<char*> argv;
-        for (std::string& s : args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid;
-        int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid) return -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string a, b, why;
-    bool made = false, ready = false;
+    std::vector<std::string> names, made;
+    std::string why;
+    bool ready = false;
 };
 
 // A program folder of a machine's own: the build's program folder linked entry by entry, but its
@@ -349,14 +586,19 @@ fs::path MakeMachineFolder(const std::string& role) {
 
 class Machine {
 public:
-    Machine(const std::string& role, const std::string& space) {
+    Machine(const std::string& role, const std::string& space, const std::string& screen = "") : m_Role(role) {
         fs::path folder = MakeMachineFolder(role);
         int toChild[2], fromChild[2];
         EXPECT_EQ(pipe2(toChild, O_CLOEXEC), 0);
         EXPECT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
-        std::vector<std::string> args = {"ip", "netns", "exec", space, (folder / "lexadore_lanroad_tests").string(),
+        std::vector<std::string> args = {"ip",
+                                         "netns",
+                                         "exec",
+                                         space,
+                                         (folder / "lexadore_lanroad_tests").string(),
                                          "--gtest_filter=LanMachine.PlaysItsPart"};
-        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role, "XDG_CONFIG_HOME=" + (folder / "config").string(),
+        std::vector<std::string> env = {"LEXADORE_LAN_ROLE=" + role, "LEXADORE_LAN_SCREEN=" + screen,
+                                        "XDG_CONFIG_HOME=" + (folder / "config").string(),
                                         "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
                                         "LEXADORE_E2E_PNG=" + PngFolder().string(), "LEXADORE_TEST=1"};
         for (char** e = environ; *e; ++e) {
@@ -389,13 +631,12 @@ public:
     // The machine's next word about its progress (its test's own output is passed over); "" when
     // it ended first.
     std::string Next() {
-        char line[512];
+        char line[4096];
         while (m_Out && std::fgets(line, sizeof line, m_Out)) {
             std::string text = line;
             while (!text.empty() && text.back() == '\n') text.pop_back();
-            for (const char* word : {"HOSTING", "STAGED", "PLAYING", "STATE ", "CHATTED", "BOX ", "WIZARD"})
-                if (text.rfind(word, 0) == 0) return text;
-            std::fprintf(stderr, "[%d] %s\n", static_cast<int>(m_Pid), text.c_str());
+            if (text.rfind("@ ", 0) == 0) return text.substr(2);
+            std::fprintf(stderr, "[%s] %s\n", m_Role.c_str(), text.c_str());
         }
         return "";
     }
@@ -403,6 +644,22 @@ public:
         if (!m_In) return;
         std::fputs((word + "\n").c_str(), m_In);
         std::fflush(m_In);
+    }
+    // A step and the machine's word about it.
+    std::string Ask(const std::string& word) {
+        Tell(word);
+        std::string answer = Next();
+        std::fprintf(stderr, "%s: %s -> %s\n", m_Role.c_str(), word.c_str(), answer.c_str());
+        return answer;
+    }
+    // The machine told to end: its program ends and its process with it; its exit status (0 when
+    // its test passed and nothing leaked).
+    int End() {
+        Tell("END");
+        int status = 0;
+        if (m_Pid <= 0 || waitpid(m_Pid, &status, 0) != m_Pid) return -1;
+        m_Pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     // The machine's process (ip netns exec becomes the test's program in the same process).
     void Kill(int signal) {
@@ -415,44 +672,234 @@ public:
     }
 
 private:
+    std::string m_Role;
     pid_t m_Pid = -1;
     FILE* m_In = nullptr;
     FILE* m_Out = nullptr;
     fs::path m_Folder;
 };
 
-TEST(LanRoad, TwoMachinesCreateJoinStartAndOneIsLost) {
-    if (!Role().empty()) GTEST_SKIP() << "the road itself, not a machine";
-    signal(SIGPIPE, SIG_IGN); // a machine that ended must not end the road when it is told something
-    NetworkNamespaces net;
+const std::string kReady = " (Pr\xEAt)";
+const std::string kBothStaged = "A_0" + kReady + "|B_1" + kReady;
+
+class LanRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Role().empty()) GTEST_SKIP() << "the road itself, not a machine";
+        signal(SIGPIPE, SIG_IGN); // a machine that ended must not end the road when it is told something
+    }
+    // A hosts "T" for the players given, B joins; both see both ready.
+    static void Meet(Machine& a, Machine& b, int players, bool pictured) {
+        ASSERT_EQ(a.Ask("OPEN"), "WIZARD");
+        if (pictured) a.Ask("PNG 01-wizard");
+        ASSERT_EQ(a.Ask("HOST T " + std::to_string(players) + (pictured ? " 02-create" : "")),
+                  "HOSTING A_0" + kReady);
+        ASSERT_EQ(b.Ask("OPEN"), "WIZARD");
+        std::string listed = "T (1/" + std::to_string(players) + ") (Standard)";
+        ASSERT_EQ(b.Ask("LIST " + listed), "LIST " + listed) << "A's game is found";
+        if (pictured) b.Ask("PNG 03-games-B");
+        ASSERT_EQ(b.Ask("JOIN"), "JOINING");
+        ASSERT_EQ(b.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+        ASSERT_EQ(a.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+    }
+    static void Start(Machine& a, Machine& b) {
+        ASSERT_EQ(a.Ask("START"), "STARTED");
+        ASSERT_EQ(a.Ask("PLAYING"), "PLAYING");
+        ASSERT_EQ(b.Ask("PLAYING"), "PLAYING");
+    }
+};
+
+// The turns of a game: each player's words while it has one (up to the number given), then passes
+// to the end. After each turn both machines hold the same history, scores and bag.
+void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
+    Machine* machines[2] = {&a, &b};
+    int records = 1, played = 0;
+    for (int turn = 0; turn < 60; ++turn) {
+        std::string whose = a.Ask("TURN");
+        ASSERT_EQ(b.Ask("TURN"), whose);
+        if (whose == "OVER") return;
+        ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
+        Machine& mover = *machines[whose == "TURN 1" ? 0 : 1];
+        std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
+        if (word.rfind("WORD ", 0) == 0) {
+            ++played;
+            std::vector<std::string> w = Split(word, ' ');
+            EXPECT_EQ(w[2], w[3]) << "the oracle's score is the game's: " << word;
+        } else {
+            ASSERT_EQ(word, "NO WORD");
+            ASSERT_EQ(mover.Ask("PASS"), "PASSED");
+        }
+        ++records;
+        std::string stateA = a.Ask("STATE " + std::to_string(records));
+        std::string stateB = b.Ask("STATE " + std::to_string(records));
+        ASSERT_EQ(stateA.rfind("STATE history=" + std::to_string(records), 0), 0u) << stateA;
+        ASSERT_EQ(stateA, stateB) << "after turn " << turn;
+        // The final scores as the box gives them: "<name> a fait <score>", the winner first.
+        std::vector<std::string> totals = Split(Split(Split(stateA, ' ')[3], '=')[1], ',');
+        int first = std::stoi(totals[0]), second = std::stoi(totals[1]);
+        std::string lineA = "A_0 a fait " + totals[0] + "|", lineB = "B_1 a fait " + totals[1] + "|";
+        *scores = first >= second ? lineA + lineB : lineB + lineA;
+        if (played == words && records == words + 2) {
+            // A chat line each way, typed and sent with Enter, each shown once on both.
+            ASSERT_EQ(a.Ask("CHAT salut b"), "TYPED");
+            ASSERT_EQ(b.Ask("CHAT salut a"), "TYPED");
+            for (Machine* m : machines) {
+                std::string log = m->Ask("CHATLOG 2");
+                EXPECT_TRUE(log == "CHATLOG <A_0> salut b|<B_1> salut a|" ||
+                            log == "CHATLOG <B_1> salut a|<A_0> salut b|")
+                    << log;
+            }
+            a.Ask("PNG 06-board-A");
+            b.Ask("PNG 07-board-B");
+            // Both player panels, the clock and the chat, apart and off the board.
+            EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
+            EXPECT_EQ(b.Ask("PANES"), "PANES APART 4");
+        }
+    }
+    EXPECT_GE(played, words);
+}
+
+TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {
+    NetworkNamespaces net(2);
     if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
-    Machine a("A", net.a);
-    ASSERT_EQ(a.Next(), "HOSTING");
-    Machine b("B", net.b);
-    EXPECT_EQ(b.Next(), "STAGED") << "B joined A's game";
-    EXPECT_EQ(a.Next(), "STAGED") << "A sees B";
-    a.Tell("START");
-    EXPECT_EQ(a.Next(), "PLAYING");
-    EXPECT_EQ(b.Next(), "PLAYING");
-    // A's word, then B's pass: after each, both machines hold the same history, scores and bag.
-    a.Tell("MOVE");
-    std::string afterWordA = a.Next(), afterWordB = b.Next();
-    EXPECT_EQ(afterWordA.rfind("STATE history=2", 0), 0u) << afterWordA;
-    EXPECT_EQ(afterWordA, afterWordB);
-    b.Tell("PASS");
-    std::string afterPassA = a.Next(), afterPassB = b.Next();
-    EXPECT_EQ(afterPassA.rfind("STATE history=3", 0), 0u) << afterPassA;
-    EXPECT_EQ(afterPassA, afterPassB);
-    a.Tell("CHAT");
-    b.Tell("CHAT");
-    EXPECT_EQ(a.Next(), "CHATTED") << "each line shown once on A";
-    EXPECT_EQ(b.Next(), "CHATTED") << "and on B";
+    Machine a("A", net.names[0]), b("B", net.names[1]);
+    Meet(a, b, 2, true);
+    ASSERT_FALSE(HasFatalFailure());
+    a.Ask("PNG 04-staging-A");
+    b.Ask("PNG 05-staging-B");
+    Start(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string written = "REGISTRY A|T|" + std::string(kDefaultProviderName);
+    EXPECT_EQ(a.Ask("REGISTRY"), written);
+    // B joined without naming a game: its wizard's session name is the default one.
+    EXPECT_EQ(b.Ask("REGISTRY"),
+              "REGISTRY B|" + std::string(kDefaultSessionName) + "|" + kDefaultProviderName);
+    std::string scores;
+    PlayToTheEnd(a, b, 4, &scores);
+    ASSERT_FALSE(HasFatalFailure());
+    // The final scores on both, then "Rejouer ?" Yes on both: a second game.
+    std::string finalA = a.Ask("BOXLIKE * a fait "), finalB = b.Ask("BOXLIKE * a fait ");
+    EXPECT_EQ(finalA, "BOX " + scores) << "the final scores, the winner first";
+    EXPECT_EQ(finalB, finalA);
+    a.Ask("PNG 08-final-A");
+    for (Machine* m : {&a, &b}) {
+        EXPECT_EQ(m->Ask("ANSWER &OK"), "ANSWERED");
+        EXPECT_EQ(m->Ask("BOXLIKE Rejouer ?"), "BOX Rejouer ?");
+        EXPECT_EQ(m->Ask("ANSWER &Oui"), "ANSWERED");
+    }
+    ASSERT_EQ(a.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+    Start(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(a.Ask("REGISTRY"), written) << "as written at the start";
+    // A word of the second game, then B's process is gone: the connection is lost and the games
+    // of the network come back.
+    std::string whose = a.Ask("TURN");
+    EXPECT_EQ(b.Ask("TURN"), whose);
+    EXPECT_EQ((whose == "TURN 1" ? a : b).Ask("WORD").rfind("WORD ", 0), 0u);
+    std::string second = a.Ask("STATE 2");
+    EXPECT_EQ(second.rfind("STATE history=2 ", 0), 0u) << "a new game: " << second;
+    EXPECT_EQ(b.Ask("STATE 2"), second);
     b.Kill(SIGKILL);
-    a.Tell("LOST?");
-    std::string box = a.Next();
-    EXPECT_EQ(box, "BOX " + std::string(NetText(53)));
-    EXPECT_EQ(a.Next(), "WIZARD") << "A is back among the games";
-    a.Tell("END");
+    EXPECT_EQ(a.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
+    a.Ask("PNG 09-loss-A");
+    EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(a.Ask("WIZARD"), "WIZARD") << "A is back among the games";
+    EXPECT_EQ(a.End(), 0);
+}
+
+// In the staging area: the host rejects B (39); B joins again and the host cancels the game (52);
+// A hosts again, B joins and A's process is lost (53). Each time B is back among the games.
+TEST_F(LanRoad, InTheStagingAreaKickedCancelledAndHostLost) {
+    NetworkNamespaces net(2);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    Machine a("A", net.names[0]), b("B", net.names[1]);
+    Meet(a, b, 2, false);
+    ASSERT_FALSE(HasFatalFailure());
+    char question[128];
+    std::snprintf(question, sizeof question, NetText(59), "B_1");
+    EXPECT_EQ(a.Ask("KICK"), "ASKED " + std::string(question));
+    EXPECT_EQ(b.Ask("BOX 39"), "BOX " + std::string(NetText(39)));
+    b.Ask("PNG 10-kicked-B");
+    EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
+    EXPECT_EQ(a.Ask("STAGE A_0" + kReady), "STAGE A_0" + kReady) << "B is gone from A's staging";
+
+    ASSERT_EQ(b.Ask("LIST T (1/2) (Standard)"), "LIST T (1/2) (Standard)");
+    ASSERT_EQ(b.Ask("JOIN"), "JOINING");
+    ASSERT_EQ(b.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+    ASSERT_EQ(a.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+    EXPECT_EQ(a.Ask("CANCEL"), "ASKED " + std::string(NetText(60)));
+    EXPECT_EQ(b.Ask("BOX 52"), "BOX " + std::string(NetText(52)));
+    b.Ask("PNG 11-cancelled-B");
+    EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
+    EXPECT_EQ(a.Ask("WIZARD"), "WIZARD");
+
+    ASSERT_EQ(a.Ask("HOST T 2"), "HOSTING A_0" + kReady);
+    ASSERT_EQ(b.Ask("LIST T (1/2) (Standard)"), "LIST T (1/2) (Standard)");
+    ASSERT_EQ(b.Ask("JOIN"), "JOINING");
+    ASSERT_EQ(b.Ask("STAGE " + kBothStaged), "STAGE " + kBothStaged);
+    a.Kill(SIGKILL);
+    EXPECT_EQ(b.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
+    b.Ask("PNG 12-host-lost-B");
+    EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(b.Ask("WIZARD"), "WIZARD");
+    EXPECT_EQ(b.End(), 0);
+}
+
+// Three machines on one network: C finds A's game full once A has started it with B, and is
+// refused. Then B's process stops: A's own watch gives B up after 40 driven seconds, before the
+// peer layer's 60-second link time-out, and A is back among the games.
+TEST_F(LanRoad, AThirdMachineIsRefusedOnceStartedAndAStoppedOneIsGivenUp) {
+    NetworkNamespaces net(3);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    Machine a("A", net.names[0]), b("B", net.names[1]), c("C", net.names[2]);
+    Meet(a, b, 3, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Start(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(c.Ask("OPEN"), "WIZARD");
+    EXPECT_EQ(c.Ask("LIST T (2/2) (Standard)"), "LIST T (2/2) (Standard)") << "the game is full once started";
+    EXPECT_EQ(c.Ask("JOIN"), "JOINING");
+    EXPECT_EQ(c.Ask("BOX 58"), "BOX " + std::string(NetText(58)));
+    c.Ask("PNG 13-refused-C");
+    EXPECT_EQ(c.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(c.Ask("WIZARD"), "WIZARD");
+    EXPECT_EQ(c.End(), 0);
+
+    b.Kill(SIGSTOP);
+    std::string stopped = a.Ask("TICK");
+    EXPECT_EQ(a.Ask("BOX"), "BOX " + std::string(NetText(63))) << "the first box after the stop";
+    std::string given = a.Ask("BOXTICK");
+    long elapsed = std::stol(given.substr(5)) - std::stol(stopped.substr(5));
+    std::fprintf(stderr, "B given up after %ld driven ms\n", elapsed);
+    EXPECT_GE(elapsed, kStillHereTimeout - 2 * kStillHerePeriod);
+    EXPECT_LT(elapsed, static_cast<long>(kDp8LinkTimeout));
+    a.Ask("PNG 14-unanswered-A");
+    EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(a.Ask("BOX 61"), "BOX " + std::string(NetText(61)));
+    EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(a.Ask("WIZARD"), "WIZARD");
+    b.Kill(SIGKILL);
+    EXPECT_EQ(a.End(), 0);
+}
+
+// The network room's game screen on the other screen sizes a new profile's layout is made for
+// (1024 x 768 is the road's own): the player panels, the clock and the chat stand apart, inside
+// the room window and off the board.
+TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
+    NetworkNamespaces net(2);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    for (const char* size : {"800x600", "1280x1024", "1600x1200"}) {
+        SCOPED_TRACE(size);
+        Machine a("A", net.names[0], size), b("B", net.names[1], size);
+        Meet(a, b, 2, false);
+        ASSERT_FALSE(HasFatalFailure());
+        Start(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        a.Ask("PNG 15-board-" + std::string(size));
+        EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
+    }
 }
 
 } // namespace

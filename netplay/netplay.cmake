@@ -12,3 +12,5 @@ if(TARGET netplay_tests AND TARGET lexadore_servers)
   target_compile_definitions(netplay_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
 endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES OnlineService OnlineChat)
+# The LAN road runs its machines as processes of their own.
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanRoad)

@@ -554,7 +554,9 @@ int ChooseNextPairing() {
     }
     if (t->kind == kTournamentStandard && t->autoPlay && !FindNextComputerPairing(t)) t->autoPlay = 0;
     if (t->autoPlay) return CurrentPairingIndex;
-    if (t->kind == kTournamentStandard || t->gamesPlayed == 0) {
+    // A Duplicate tournament shows its players before its first round, and again when it is
+    // taken up from its file with rounds left.
+    if (t->kind == kTournamentStandard || t->gamesPlayed < t->pairingsTotal) {
         if (ShowPairingList() != 0) return CurrentPairingIndex;
         ShowTournamentResults();
     }

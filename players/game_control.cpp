@@ -98,7 +98,10 @@ void StepNextPairing(Tournament* t) {
     RecreateChampionshipButtons();
 }
 
-// A Duplicate tournament's stopped game: the round is scored and the next one started.
+// A Duplicate tournament's stopped game: the round is scored and the next one started. While
+// rounds remain, the rounds scored so far go to the tournament's file before the next one starts,
+// as a classic game's result does; the file holds no game, so it is taken up at the next round's
+// start.
 void EndDuplicateRound(Tournament* t, CGame* game) {
     turn_screen::RedrawPane(PANE_PLAYERS_LIST);
     if (t->currentRound < t->rounds) {
@@ -109,11 +112,13 @@ void EndDuplicateRound(Tournament* t, CGame* game) {
         }
         ScoreDuplicateRound(t, scores, game->m_nResultCode);
     }
-    if (t->currentRound + 1 < t->rounds) {
+    const bool another = t->currentRound + 1 < t->rounds;
+    ++t->currentRound;
+    if (another) {
+        WriteTournamentFile(t, nullptr, 0);
         RestartGame();
         StepDuplicateGame(game);
     }
-    ++t->currentRound;
     if (t->currentRound >= t->rounds) {
         RecomputeStandings(t, 1);
         t->step = kRoomStepGameOver;
@@ -418,7 +423,8 @@ void SetUpChampionshipPlayers() {
             p->SetProfile(profile);
             p->m_nRating = participant.rating;
             game->m_pPlayers[n + 1] = p;
-            participant.duplicateTotal = 0;
+            // A tournament taken up from its file keeps the totals of the rounds it has played.
+            if (t->gamesPlayed == 0) participant.duplicateTotal = 0;
             ++n;
         }
         game->m_nPlayerCount = n;

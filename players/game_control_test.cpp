@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "platform/win32/kernel_sys.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/path_map.h"
+#include "platform/skinlor/skinlor.h"
 #include "players/championship_room.h"
 #include "players/championship_test_support.h"
 #include "players/profiles.h"
@@ -343,6 +347,176 @@ TEST_F(ChampionshipTest, ADuplicateTournamentScoresEachRoundAsScored) {
     EXPECT_EQ(t.participants[0].duplicateTotal, 320);
 }
 
+// A Duplicate tournament of the user and two personalities, made the room's and saved as the
+// wizard saves a new one.
+Tournament& DuplicateTournament(int rounds, const fs::path& file) {
+    Tournament& t = *GetChampionshipTournament();
+    t = Tournament{};
+    t.kind = kTournamentDuplicate;
+    t.participants = {MakeTournamentPlayer("Bob", 1, kParticipantHuman, 1600),
+                      MakeTournamentPlayer("Etalon", 2, kParticipantComputer, 1500),
+                      MakeTournamentPlayer("Rival", 3, kParticipantComputer, 1700)};
+    t.participantCount = 3;
+    t.rounds = rounds;
+    t.pairingsTotal = static_cast<int>(TournamentPairingsTotal(t.kind, 0, rounds, 3));
+    SizeTournamentArrays(&t);
+    t.loaded = 1;
+    std::snprintf(CurrentTournamentPath, sizeof CurrentTournamentPath, "%s",
+                  HostPathToWindows(file.string()).c_str());
+    EXPECT_EQ(SaveTournamentFile(0), 1);
+    return t;
+}
+
+// Ends the running Duplicate round with these final scores: the room's step sees the game stop.
+void EndDuplicateRound(const std::vector<int>& scores) {
+    CGame* game = GetGameOfRoom(kRoomChampionship);
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->m_nPlayerCount, static_cast<int>(scores.size()));
+    for (size_t i = 0; i < scores.size(); ++i) game->m_pPlayers[i + 1]->m_nTotal = scores[i];
+    game->m_nState = kGameIdle;
+    StepTournamentRoom();
+}
+
+// What a participant's record holds of the rounds.
+std::vector<int> Record(const TournamentPlayer& p) {
+    return {p.wins, p.draws, p.losses, p.games, p.score, p.duplicateTotal};
+}
+
+// The tournament file on disk holds the rounds the room has scored and no game: taken up, it
+// starts the next round afresh.
+void ExpectFileHoldsRoom(const fs::path& file, const Tournament& room) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Tournament onDisk;
+    TournamentImageInfo info;
+    ASSERT_EQ(ParseTournamentImage(bytes.data(), bytes.size(), &onDisk, &info), 0);
+    EXPECT_EQ(info.gameSize, 0u);
+    EXPECT_EQ(onDisk.gamesPlayed, room.gamesPlayed);
+    EXPECT_EQ(onDisk.currentRound, room.currentRound);
+    EXPECT_EQ(onDisk.running, 0);
+    EXPECT_EQ(onDisk.step, kRoomStepNextPairing);
+    ASSERT_EQ(onDisk.participants.size(), room.participants.size());
+    for (size_t i = 0; i < room.participants.size(); ++i)
+        EXPECT_EQ(Record(onDisk.participants[i]), Record(room.participants[i])) << room.participants[i].name;
+}
+
+TEST_F(ChampionshipTest, EachScoredDuplicateRoundIsInTheTournamentFileAtOnce) {
+    const fs::path file = Users() / "Bob" / "Dup.LXT";
+    const std::string home = HostPathToWindows(file.string());
+    Tournament& t = DuplicateTournament(5, file);
+    ASSERT_TRUE(StartPairingGame(0));
+    t.step = kRoomStepPlaying;
+
+    // Each round, what happened to the file while it was played: the room's record is the
+    // tournament, so the file is written whole again; a folder that cannot be written to gets
+    // the error, and the round stays scored and the play goes on.
+    enum class Meanwhile { Nothing, Deleted, Damaged, Unwritable };
+    struct Round {
+        Meanwhile meanwhile;
+        std::vector<int> scores;
+        std::vector<int> bob; // wins, draws, losses, games, points, total after the round
+    };
+    const Round rounds[] = {
+        {Meanwhile::Nothing, {320, 300, 290}, {1, 0, 0, 1, 10, 320}},
+        {Meanwhile::Deleted, {250, 250, 400}, {1, 0, 1, 2, 10, 570}},
+        {Meanwhile::Damaged, {300, 300, 300}, {1, 1, 1, 3, 13, 870}},
+        {Meanwhile::Unwritable, {410, 200, 100}, {2, 1, 1, 4, 23, 1280}},
+    };
+    int played = 0;
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(played + 1);
+        const std::string before = ReadFile(file);
+        if (r.meanwhile == Meanwhile::Deleted) fs::remove(file);
+        if (r.meanwhile == Meanwhile::Damaged) WriteFile(file, before.substr(0, before.size() / 2));
+        if (r.meanwhile == Meanwhile::Unwritable)
+            std::snprintf(CurrentTournamentPath, sizeof CurrentTournamentPath, "%s",
+                          WindowsPath(Users() / "Bob" / "Gone" / "Dup.LXT").c_str());
+        services::g_Shown.clear();
+        EndDuplicateRound(r.scores);
+        ++played;
+        EXPECT_EQ(t.gamesPlayed, played);
+        EXPECT_EQ(t.currentRound, played);
+        EXPECT_EQ(Record(t.participants[0]), r.bob);
+        // The next round is under way.
+        EXPECT_EQ(t.step, kRoomStepPlaying);
+        EXPECT_EQ(t.running, 1);
+        EXPECT_EQ(GetGameOfRoom(kRoomChampionship)->m_nState, kGamePlaying);
+        if (r.meanwhile == Meanwhile::Unwritable) {
+            ASSERT_EQ(services::g_Shown.size(), 1u);
+            EXPECT_EQ(services::g_Shown[0], std::string(CLoadedText(kTextCannotCreateTournament).Get()) + " " +
+                                                PathAsShown(CurrentTournamentPath));
+            EXPECT_EQ(ReadFile(file), before) << "the file keeps the rounds it had";
+            std::snprintf(CurrentTournamentPath, sizeof CurrentTournamentPath, "%s", home.c_str());
+        } else {
+            EXPECT_TRUE(services::g_Shown.empty());
+            ExpectFileHoldsRoom(file, t);
+        }
+    }
+    // The last round ends the tournament and its file goes.
+    WhenShown(LoadText2(2257), [&](HWND d) { Press(d, kResultsOk); });
+    EndDuplicateRound({100, 200, 300});
+    ASSERT_LT(Ticks(3, kRoomStepIdle), 3);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(t.gamesPlayed, 5);
+    EXPECT_EQ(Record(t.participants[0]), (std::vector<int>{2, 1, 2, 5, 23, 1380}));
+    EXPECT_EQ(Record(t.participants[2]), (std::vector<int>{2, 1, 2, 5, 23, 1390}));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ChampionshipTest, ADuplicateTournamentTakenUpFromItsFileGoesOnFromTheRoundsItHolds) {
+    const fs::path file = Users() / "Bob" / "Dup.LXT";
+    Tournament& t = DuplicateTournament(3, file);
+    ASSERT_TRUE(StartPairingGame(0));
+    t.step = kRoomStepPlaying;
+    EndDuplicateRound({320, 300, 290});
+    ASSERT_EQ(t.gamesPlayed, 1);
+
+    // The program stops in the second round: the room's record and game go.
+    const std::string saved = ReadFile(file);
+    CGame* game = GetGameOfRoom(kRoomChampionship);
+    EndGame(game);
+    UnregisterGame(&game->m_Guid);
+    DestroyGameRecord(game);
+    t = Tournament{};
+    CurrentTournamentPath[0] = 0;
+
+    // A damaged copy is refused with its reason and the room keeps what it had.
+    const fs::path damaged = Users() / "Bob" / "Abime.LXT";
+    WriteFile(damaged, saved.substr(0, saved.size() - 1));
+    services::g_Shown.clear();
+    EXPECT_FALSE(LoadTournamentFile(WindowsPath(damaged).c_str()));
+    ASSERT_EQ(services::g_Shown.size(), 1u);
+    EXPECT_EQ(services::g_Shown[0], std::string(CLoadedText(kTextTournamentDamaged).Get()) + " " +
+                                        PathAsShown(WindowsPath(damaged).c_str()) + ".");
+    EXPECT_EQ(t.participantCount, 0);
+    EXPECT_EQ(t.loaded, 0);
+    EXPECT_EQ(CurrentTournamentPath[0], 0);
+    EXPECT_EQ(ReadFile(damaged), saved.substr(0, saved.size() - 1));
+
+    // The file itself: its players' list, then the second round with the first one's totals.
+    ASSERT_TRUE(LoadTournamentFile(WindowsPath(file).c_str()));
+    EXPECT_EQ(t.gamesPlayed, 1);
+    StartTournamentSteps();
+    WhenShown("Liste des joueurs", [&](HWND d) { Press(d, kPairingOk); });
+    ASSERT_LT(Ticks(3, kRoomStepPlaying), 3);
+    EXPECT_TRUE(StepsDone());
+    game = GetGameOfRoom(kRoomChampionship);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_nPlayerCount, 3);
+    EXPECT_EQ(Record(t.participants[0]), (std::vector<int>{1, 0, 0, 1, 10, 320}));
+    EndDuplicateRound({200, 300, 100});
+    ExpectFileHoldsRoom(file, t);
+    WhenShown(LoadText2(2257), [&](HWND d) { Press(d, kResultsOk); });
+    EndDuplicateRound({200, 300, 400});
+    ASSERT_LT(Ticks(3, kRoomStepIdle), 3);
+    EXPECT_TRUE(StepsDone());
+    EXPECT_EQ(t.gamesPlayed, 3);
+    EXPECT_EQ(Record(t.participants[0]), (std::vector<int>{1, 0, 2, 3, 10, 720}));
+    EXPECT_EQ(Record(t.participants[1]), (std::vector<int>{1, 0, 2, 3, 10, 900}));
+    EXPECT_EQ(Record(t.participants[2]), (std::vector<int>{1, 0, 2, 3, 10, 790}));
+    EXPECT_FALSE(fs::exists(file));
+}
+
 // ---- The room
 
 TEST_F(ChampionshipTest, EnteringClearsTheAbandonAndTheButtonsComeBackInTheRoomOnly) {
@@ -362,6 +536,101 @@ TEST_F(ChampionshipTest, EnteringClearsTheAbandonAndTheButtonsComeBackInTheRoomO
     EXPECT_EQ(Room().step, kRoomStepIdle);
     EXPECT_EQ(g_nRoomButtonSet, 0);
     EXPECT_EQ(LeaveTournamentRoom(room), 1);
+}
+
+// The tournament menu by the room's state: the room's own menu on a skinned main window, with an
+// item for each command the menu lacks, so that every command the update sets is seen. 'E'
+// enabled, 'G' greyed, '-' left as it was; no printer here, so the report stays greyed.
+TEST_F(ChampionshipTest, TheTournamentMenuFollowsTheRoomsState) {
+    const int ids[] = {1700, 1701, 1703, 1704, 1705, 1815, 1816, 1817, 1819, 1820, 1821};
+    test_support::CSavedEnvironment cups{{"CUPS_SERVER"}};
+    setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = cwDefWindowProc; // which forgets the skinned window as it goes
+    wc.lpszClassName = "LxMenuFrame";
+    RegisterClassA(&wc);
+    HWND frame = cwCreateWindowEx(0, "LxMenuFrame", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    HMENU menu = cmLoadMenu(GetModuleHandleA(nullptr), kChampionshipMenu);
+    ASSERT_NE(menu, nullptr);
+    HMENU others = cmCreatePopupMenu();
+    for (int id : ids)
+        if (GetMenuState(menu, id, MF_BYCOMMAND) == static_cast<UINT>(-1)) cmAppendMenu(others, MF_STRING, id, "x");
+    cmAppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(others), "Autres");
+    ASSERT_TRUE(cmSetMenu(frame, menu));
+    HWND panes[36] = {frame};
+    services::RegisterPaneWindows(panes);
+    auto states = [&] {
+        std::string shown;
+        for (int id : ids) {
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_STATE;
+            EXPECT_TRUE(cmGetMenuItemInfo(menu, id, FALSE, &info)) << id;
+            shown += (info.fState & MFS_GRAYED) ? 'G' : 'E';
+        }
+        return shown;
+    };
+    auto setAll = [&](UINT flag) {
+        for (int id : ids) cmEnableMenuItem(menu, id, flag);
+    };
+
+    Tournament& t = RoundRobin({"Etalon", "Zelvanor"});
+    struct Case {
+        const char* state;
+        int loaded, running, adjourned, played;
+        const char* expected; // 1700 1701 1703 1704 1705 1815 1816 1817 1819 1820 1821
+    };
+    const Case cases[] = {
+        {"no tournament", 0, 0, 0, 0, "GGGGG---GGG"},
+        {"a game running", 1, 1, 0, 1, "GEEGEEEEEEE"},
+        {"adjourned with games left", 1, 0, 1, 1, "EEGGGEEEEEE"},
+        {"adjourned, every game played", 1, 0, 1, 3, "GEGGGEEEEEE"},
+        {"between games, not adjourned", 1, 0, 0, 1, "GEGGGEEEEEE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        t.loaded = c.loaded;
+        t.running = c.running;
+        t.adjourned = c.adjourned;
+        t.gamesPlayed = c.played;
+        for (UINT before : {MF_ENABLED, MF_GRAYED}) {
+            setAll(before);
+            UpdateTournamentMenu();
+            std::string expected = c.expected;
+            for (char& e : expected)
+                if (e == '-') e = before == MF_GRAYED ? 'G' : 'E';
+            EXPECT_EQ(states(), expected) << (before == MF_GRAYED ? "from greyed" : "from enabled");
+        }
+    }
+
+    // The room's own changes: a game started, then adjourned, offers Schedule; taken up, it is
+    // running again.
+    t = Tournament{};
+    RoundRobin({"Etalon", "Zelvanor"});
+    ASSERT_EQ(SaveTournamentFile(0), 1);
+    setAll(MF_ENABLED);
+    ASSERT_TRUE(StartPairingGame(0));
+    EXPECT_EQ(states(), "GEEGEEEEEEE");
+    GetGameOfRoom(kRoomChampionship)->m_nFlags &= ~kGameFlagRated;
+    services::g_Answers = {IDYES};
+    ASSERT_EQ(AdjournRunningTournament(0), 0);
+    EXPECT_EQ(states(), "EEGGGEEEEEE");
+    ScheduleTournamentGame();
+    EXPECT_EQ(Room().running, 1);
+    EXPECT_EQ(states(), "GEEGEEEEEEE");
+
+    // A main window without a menu: the menu it had is left alone.
+    cmSetMenu(frame, nullptr);
+    setAll(MF_ENABLED);
+    Room().loaded = 0;
+    UpdateTournamentMenu();
+    EXPECT_EQ(states(), "EEEEEEEEEEE");
+    HWND back[36] = {main};
+    services::RegisterPaneWindows(back);
+    cmDestroyMenu(menu);
+    DestroyWindow(frame);
 }
 
 TEST_F(ChampionshipTest, AnAutotestScriptPlaysItsGamesAndWritesTheirResults) {

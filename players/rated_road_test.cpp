@@ -1,13 +1,15 @@
 // The road of a new player to a rated game, headless on a fresh user folder: the profiles dialog
 // of a first start, a profile made in the new-profile dialog and connected, the chooser with the
 // built personalities and their faces, the opponent chosen in the rated-game dialog, a rated game
-// started and played to its end (the human's moves by its own engine), booked as the championship
-// room's step books it, the rating checked against Python, the opponent's line in the statistics
-// window, and a second rated game adjourned and resumed.
+// started and played to its end by the program's turn step (the human's moves by its own engine,
+// laid on the board and played), booked as the championship room's step books it, the rating
+// checked against Python, the opponent's line in the statistics window, and a second rated game
+// adjourned and resumed.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "core/computer_game_test_support.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_test_support.h"
@@ -64,34 +66,6 @@ protected:
     // Ticks of the championship room's step until it is back to idle (at most limit).
     static void StepUntilIdle(int limit) {
         for (int i = 0; i < limit && GetChampionshipTournament()->step != kRoomStepIdle; ++i) StepTournamentRoom();
-    }
-    // Starts the game the rated start built and plays moves until it ends or the limit is met;
-    // both seats play with their own engines.
-    static void Play(CGame* game, int turns) {
-        for (int turn = 0; game->m_nState == kGamePlaying && turn < turns; ++turn) {
-            CPlayer* p = game->CurrentPlayer();
-            char text[kComputerMoveTextSize];
-            if (p->PlayComputerMove(text)) {
-                p->AddMoveScore();
-                RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
-                p->RefillRack();
-                ResetPlayedTurnCounters(game);
-                if (p->m_nTiles == 0) {
-                    game->m_nState = kGameIdle;
-                    g_nPlayerWentOut = p->m_nIndex;
-                }
-            } else if (game->m_nState == kGamePlaying) {
-                RecordPlayedMove(game, nullptr, nullptr);
-                game->RegisterPass();
-            }
-            if (game->m_nState == kGamePlaying) game->SelectNextPlayer(0);
-        }
-    }
-    static void Begin(CGame* game) {
-        g_GameRules.SetUp(game->m_nLanguage, game->m_nHalfBoardSize);
-        game->StartGame();
-        ResetHistory(game);
-        RecordPlayedMove(game, nullptr, nullptr);
     }
     // The new rating by the Elo rule as Python computes it.
     static int PythonElo(int own, int opponent, double score) {
@@ -176,10 +150,10 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
     EXPECT_EQ(game->m_pPlayers[2]->m_pProfile->m_nStrength, perrine.aiProfile.m_nStrength);
     // ... which plays it to its end and books it.
     LxSrand(2024);
-    Begin(game);
-    Play(game, 200);
+    computer_game::Begin(game);
+    computer_game::Play(game, 200);
     ASSERT_NE(game->m_nState, kGamePlaying) << "the game ended";
-    game->SettleFinalScores();
+    EXPECT_TRUE(game->m_bScoresSettled) << "the step settled the final scores";
     const int human = game->m_pPlayers[1]->m_nTotal, computer = game->m_pPlayers[2]->m_nTotal;
     const double score = human > computer ? 1.0 : human < computer ? 0.0 : 0.5;
     StepUntilIdle(4);
@@ -227,8 +201,8 @@ TEST_F(RatedRoad, ANewPlayerPlaysARatedGameThatIsBookedAndAdjournsTheNext) {
     StepTournamentRoom();
     ASSERT_EQ(GetChampionshipTournament()->step, kRoomStepPlaying);
     game = GetGameOfRoom(kRoomChampionship);
-    Begin(game);
-    Play(game, 6);
+    computer_game::Begin(game);
+    EXPECT_EQ(computer_game::Play(game, 6), 6);
     const int moves = GetHistoryPosition(game);
     ASSERT_EQ(AdjournRunningRatedGame(), 0);
     ASSERT_TRUE(HasAdjournedRatedGames());

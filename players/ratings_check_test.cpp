@@ -1,5 +1,6 @@
 // Ratings mean something: two of the build's personalities 500 points apart play a seeded match
-// of twenty classic games with their own computer settings, and the stronger one wins it.
+// of twenty classic games with their own computer settings, played by the program's own classic
+// turn step, and the stronger one wins it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/computer_game_test_support.h"
 #include "core/game_test_support.h"
 #include "core/move_history.h"
 #include "core/word_graph.h"
@@ -46,32 +48,12 @@ protected:
         game->m_nLanguage = 0;
         game->m_nGameType = kGameClassic;
         game->m_nSubMode = kSubModeStandard;
-        g_GameRules.SetUp(0, 7);
         game->m_pPlayers[1]->SetProfile(first);
         game->m_pPlayers[2]->SetProfile(second);
         for (int i = 1; i <= 2; ++i) game->m_pPlayers[i]->m_nKind = kPlayerComputer;
-        game->StartGame();
-        ResetHistory(game);
-        RecordPlayedMove(game, nullptr, nullptr);
-        for (int turn = 0; game->m_nState == kGamePlaying && turn < 200; ++turn) {
-            CPlayer* p = game->CurrentPlayer();
-            char text[kComputerMoveTextSize];
-            if (p->PlayComputerMove(text)) {
-                p->AddMoveScore();
-                RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
-                p->RefillRack();
-                ResetPlayedTurnCounters(game);
-                if (p->m_nTiles == 0) {
-                    game->m_nState = kGameIdle;
-                    g_nPlayerWentOut = p->m_nIndex;
-                }
-            } else if (game->m_nState == kGamePlaying) {
-                RecordPlayedMove(game, nullptr, nullptr);
-                game->RegisterPass();
-            }
-            if (game->m_nState == kGamePlaying) game->SelectNextPlayer(0);
-        }
-        game->SettleFinalScores();
+        computer_game::Begin(game);
+        computer_game::Play(game, 200);
+        ASSERT_NE(game->m_nState, kGamePlaying) << "the game ended";
         for (int i = 1; i <= 2; ++i) totals[i] = game->m_pPlayers[i]->m_nTotal;
     }
 };
@@ -89,6 +71,7 @@ TEST_F(RatingsCheck, TheStrongerPersonalityWinsASeededMatch) {
         int32_t totals[3] = {};
         PlayGame(strongerFirst ? stronger.aiProfile : weaker.aiProfile,
                  strongerFirst ? weaker.aiProfile : stronger.aiProfile, totals);
+        ASSERT_FALSE(HasFatalFailure()) << "game " << n;
         const int s = totals[strongerFirst ? 1 : 2], w = totals[strongerFirst ? 2 : 1];
         strongerPoints += s;
         weakerPoints += w;

@@ -9,17 +9,23 @@
 // the room's offer; at the end the results with the crosstable and games (their hidden buttons'
 // commands sent), the clipboard's standings and the printed report (read back with pdftotext)
 // agree with the booked results, the user's rating follows each game and the file is gone. Last,
-// a two-game autotest script runs to its end when the room is entered. Each screen is saved as a
-// PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named "tournament-...".
+// a two-game autotest script runs to its end when the room is entered. Apart, the wizard makes a
+// Duplicate tournament of the user and two personalities, three rounds, the user's turns played
+// by the oracle; its file, read apart after each round, holds the rounds scored; its standings,
+// worked out from each round's final scores, are the room's and the results dialog's. Each
+// screen is saved as a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder), named
+// "tournament-...".
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/path_map.h"
@@ -451,7 +457,13 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
         }
         const int ratingBefore = GetCurrentUserRecord()->playRecords[kSlotRatedClassic].rating;
         const bool userFirst = played->m_BuiltInPlayers[0].m_nKind == kPlayerHuman;
-        const int seatRating = played->m_BuiltInPlayers[userFirst ? 1 : 0].m_nRating;
+        // A tournament books the user's game against the personality's rating as the opponents'
+        // file holds it, which the computers' games of the rounds before have moved on since the
+        // seats were made.
+        int seatRating = played->m_BuiltInPlayers[userFirst ? 1 : 0].m_nRating;
+        if (int stored = GetPlayerRating(played->m_BuiltInPlayers[userFirst ? 1 : 0].m_szName, true, false);
+            stored != kUnknownRating)
+            seatRating = stored;
         const int pairing = CurrentPairingIndex;
         ASSERT_TRUE(PlayTournamentGame(played, room)) << "the user's game is booked";
         ++userGames;
@@ -571,6 +583,272 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     }
     ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
     DeleteFile(script.c_str());
+
+    SetMessageBoxObserver(nullptr);
+    program->Quit();
+    DisplayStop();
+}
+
+
+// One participant's Duplicate standings worked out apart from the game scores seen each round:
+// the round's top score wins 10 points, several tops draw 10 / their count each, the others lose;
+// every score adds to the participant's Duplicate total.
+struct DuplicateStanding {
+    std::string name;
+    int id = 0;
+    int wins = 0, draws = 0, losses = 0, games = 0, points = 0, total = 0;
+};
+
+void ScoreRoundApart(std::vector<DuplicateStanding>* standings, const std::vector<int>& scores) {
+    const int top = *std::max_element(scores.begin(), scores.end());
+    const int tops = static_cast<int>(std::count(scores.begin(), scores.end(), top));
+    for (size_t i = 0; i < standings->size(); ++i) {
+        DuplicateStanding& s = (*standings)[i];
+        ++s.games;
+        s.total += scores[i];
+        if (scores[i] != top) ++s.losses;
+        else if (tops == 1) { ++s.wins; s.points += 10; }
+        else { ++s.draws; s.points += 10 / tops; }
+    }
+}
+
+// The Duplicate tournament file read apart matches the room: its kind, rounds played and every
+// participant's record.
+bool DuplicateFileMatchesRoom(const Tournament& room) {
+    std::string host;
+    if (!MapPathToHost(CurrentTournamentPath, &host)) return false;
+    std::ifstream in(host, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Tournament file;
+    TournamentImageInfo info;
+    if (ParseTournamentImage(bytes.data(), bytes.size(), &file, &info) != 0) return false;
+    if (file.kind != kTournamentDuplicate || file.gamesPlayed != room.gamesPlayed ||
+        file.currentRound != room.currentRound || file.participants.size() != room.participants.size())
+        return false;
+    for (size_t i = 0; i < file.participants.size(); ++i) {
+        const TournamentPlayer &f = file.participants[i], &r = room.participants[i];
+        if (std::string(f.name) != r.name || f.wins != r.wins || f.draws != r.draws || f.losses != r.losses ||
+            f.duplicateTotal != r.duplicateTotal || f.score != r.score)
+            return false;
+    }
+    return true;
+}
+
+// The human's Duplicate move: the oracle's move dragged from the rack and played, or a pass;
+// true once the turn has gone to the next player or the game has ended.
+bool PlayDuplicateTurn(CGame* game) {
+    CPlayer* me = Human(game);
+    MoveRecord move;
+    if (FindMove(game, &move)) {
+        CTileGrid3D* board = Room()->boardGrid;
+        CTileGrid3D* rack = Room()->rackGrid;
+        for (const Placement& p : PlacementsOf(move)) {
+            if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
+            const int from = static_cast<int>(RackLetters().find(p.letter));
+            DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+        }
+        ClickAt(ScreenOfButton(kSlotPlay));
+    } else {
+        ClickAt(ScreenOfButton(kSlotPass));
+        if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
+    }
+    return AdvanceUntil([&] {
+        return game->m_nState != kGamePlaying || game->CurrentPlayer() != me || GetOpenMessageBox() != nullptr;
+    }, 50);
+}
+
+// The open box is the game's final scores: every player's name with its total.
+bool FinalScoresBox(CGame* game, size_t players) {
+    const std::string text = LastBoxText();
+    for (size_t i = 0; i < players; ++i) {
+        CPlayer* p = game->m_pPlayers[i + 1];
+        if (!p) return false;
+        const size_t at = text.find(p->ShownName());
+        if (at == std::string::npos || text.find(std::to_string(p->m_nTotal), at) == std::string::npos) return false;
+    }
+    return true;
+}
+
+TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
+    StartDisplay();
+    auto program = std::make_unique<Program>();
+    ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
+    Settle();
+    SetMessageBoxObserver(NoteBoxTexts);
+    ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
+    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomChampionship && GetRoomButton(2) != nullptr; }));
+    Settle();
+
+    // "Tournoi": the wizard's Duplicate kind, two personalities, three rounds.
+    ClickWindow(GetRoomButton(2));
+    ASSERT_TRUE(WaitUntil([] {
+        return VisibleWindow("Info sur le mode") || VisibleWindow("Créer Tournoi -- Détails du tournoi");
+    }));
+    Settle();
+    DismissModeInfo();
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Détails du tournoi") != nullptr; }));
+    Settle();
+    ClickWindow(GetDlgItem(GetWizardPageWindow(), kDetailsDuplicate));
+    Settle();
+    EXPECT_TRUE(IsDlgButtonChecked(GetWizardPageWindow(), kDetailsPerMove));
+    SavePng("dup-01-wizard-details");
+    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Ajouter adversaires virtuels") != nullptr; }))
+        << "the Duplicate kind has no type page";
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsAvailable, LB_SETCURSEL, 0, 0);
+        ClickWindow(GetDlgItem(GetWizardPageWindow(), kOpponentsAdd));
+        Settle();
+    }
+    EXPECT_EQ(SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsChosen, LB_GETCOUNT, 0, 0), 2);
+    SavePng("dup-02-wizard-opponents");
+    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Nombre de tours") != nullptr; }));
+    Settle();
+    SetDlgItemInt(GetWizardPageWindow(), kSummaryRounds, 3, FALSE);
+    Settle();
+    SavePng("dup-03-wizard-summary");
+    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardFinish));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") != nullptr; }));
+    Settle();
+    HWND save = VisibleWindow("Sauvegarder un fichier");
+    SetDlgItemTextA(save, IDC_FILE_NAME, "Duplicate");
+    ClickWindow(GetDlgItem(save, IDC_FILE_SAVE));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") == nullptr; }));
+    Tournament* room = GetChampionshipTournament();
+    ASSERT_EQ(room->kind, kTournamentDuplicate);
+    ASSERT_EQ(room->participantCount, 3);
+    EXPECT_EQ(room->rounds, 3);
+    std::string saved;
+    ASSERT_TRUE(MapPathToHost(CurrentTournamentPath, &saved));
+    EXPECT_TRUE(fs::exists(saved)) << CurrentTournamentPath;
+    EXPECT_TRUE(DuplicateFileMatchesRoom(*room)) << "the file as created";
+    std::vector<DuplicateStanding> apart;
+    for (const TournamentPlayer& p : room->participants) {
+        DuplicateStanding s;
+        s.name = p.name;
+        s.id = p.id;
+        apart.push_back(s);
+    }
+
+    // The players' list, then the rounds: the user's turns by the oracle, the computers' by the
+    // program; each round's final scores noted as the end of the game shows them.
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Liste des joueurs"); }));
+    Settle();
+    DismissModeInfo();
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Liste des joueurs") != nullptr; }));
+    Settle();
+    SavePng("dup-04-players");
+    HWND list = VisibleWindow("Liste des joueurs");
+    EXPECT_EQ(SendDlgItemMessageA(list, kPairingList, LB_GETCOUNT, 0, 0), 3);
+    ClickWindow(GetDlgItem(list, kPairingOk));
+    int rounds = 0, turns = 0;
+    bool shownGame = false;
+    for (int guard = 0; guard < 3000 && VisibleWindow("Résultats du tournoi") == nullptr; ++guard) {
+        CGame* game = GetGameOfRoom(kRoomChampionship);
+        // The game's final scores box: the round's scores are final and not yet booked.
+        if (game && game->m_nState != kGamePlaying && room->gamesPlayed == rounds && GetOpenMessageBox() != nullptr &&
+            FinalScoresBox(game, apart.size())) {
+            Settle();
+            std::vector<int> scores;
+            for (size_t i = 0; i < apart.size(); ++i) {
+                CPlayer* p = game->m_pPlayers[i + 1];
+                EXPECT_EQ(apart[i].name, p->m_szName);
+                scores.push_back(p->m_nTotal);
+            }
+            ScoreRoundApart(&apart, scores);
+            ++rounds;
+            std::printf("road: Duplicate round %d:", rounds);
+            for (size_t i = 0; i < apart.size(); ++i) std::printf(" %s %d", apart[i].name.c_str(), scores[i]);
+            std::printf("\n");
+            SavePng("dup-06-end-of-round-" + std::to_string(rounds));
+            ASSERT_TRUE(AnswerBox("OK") || AnswerBox("&OK"));
+            // The round is booked before the next one starts, and while rounds remain the file
+            // holds it at once (the last one ends the tournament and its file).
+            EXPECT_TRUE(AdvanceUntil([&] { return room->gamesPlayed >= rounds || GetOpenMessageBox() != nullptr; }, 20));
+            if (rounds < room->rounds) {
+                Settle();
+                EXPECT_TRUE(DuplicateFileMatchesRoom(*room)) << "the file after round " << rounds;
+            }
+            continue;
+        }
+        if (GetOpenMessageBox() != nullptr) {
+            Settle();
+            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            continue;
+        }
+        if (VisibleWindow("Info sur le mode")) {
+            DismissModeInfo();
+            continue;
+        }
+        if (game && game->m_nState == kGamePlaying && HumanToMove(game)) {
+            if (!shownGame && GetHistoryCount(game) > 4) {
+                Settle();
+                SavePng("dup-05-round");
+                shownGame = true;
+            }
+            ASSERT_TRUE(PlayDuplicateTurn(game)) << "turn " << turns;
+            ++turns;
+            continue;
+        }
+        AdvanceUntil([&] {
+            CGame* g = GetGameOfRoom(kRoomChampionship);
+            return (g && HumanToMove(g)) || GetOpenMessageBox() != nullptr || VisibleWindow(kEndOfGame) != nullptr ||
+                   VisibleWindow("Résultats du tournoi") != nullptr || VisibleWindow("Info sur le mode") != nullptr;
+        }, 50);
+    }
+    ASSERT_NE(VisibleWindow("Résultats du tournoi"), nullptr) << "the results after " << rounds << " rounds";
+    EXPECT_EQ(rounds, 3);
+    EXPECT_GT(turns, 10) << "the user played the rounds";
+    EXPECT_EQ(room->gamesPlayed, 3);
+
+    // The standings apart: more wins, fewer losses, the higher Duplicate total, then the id.
+    std::vector<DuplicateStanding> order = apart;
+    std::stable_sort(order.begin(), order.end(), [](const DuplicateStanding& a, const DuplicateStanding& b) {
+        if (a.wins != b.wins) return a.wins > b.wins;
+        if (a.losses != b.losses) return a.losses < b.losses;
+        if (a.total != b.total) return a.total > b.total;
+        return a.id < b.id;
+    });
+    for (const DuplicateStanding& s : apart) {
+        const TournamentPlayer& p = room->participants[static_cast<size_t>(s.id - 1)];
+        ASSERT_EQ(s.name, p.name);
+        EXPECT_EQ(p.wins, s.wins) << s.name;
+        EXPECT_EQ(p.draws, s.draws) << s.name;
+        EXPECT_EQ(p.losses, s.losses) << s.name;
+        EXPECT_EQ(p.games, s.games) << s.name;
+        EXPECT_EQ(p.score, s.points) << s.name << ": the points as scored";
+        EXPECT_EQ(p.duplicateTotal, s.total) << s.name;
+    }
+    Settle();
+    SavePng("dup-07-results");
+    HWND results = VisibleWindow("Résultats du tournoi");
+    HWND view = GetDlgItem(results, kResultsList);
+    ASSERT_EQ(SendMessageA(view, LVM_GETITEMCOUNT, 0, 0), 3);
+    for (int row = 0; row < 3; ++row) {
+        const DuplicateStanding& s = order[static_cast<size_t>(row)];
+        const std::string expected[] = {s.name,
+                                        std::to_string(s.wins),
+                                        std::to_string(s.draws),
+                                        std::to_string(s.losses),
+                                        std::to_string(s.games),
+                                        std::to_string(s.points / 10) + "." + std::to_string(s.points % 10)};
+        for (int column = 0; column < 6; ++column) {
+            char cell[128] = "";
+            LVITEMA item = {};
+            item.iSubItem = column;
+            item.pszText = cell;
+            item.cchTextMax = sizeof cell;
+            SendMessageA(view, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(std::string(cell), expected[column]) << "place " << row + 1 << ", column " << column;
+        }
+    }
+    ClickWindow(GetDlgItem(results, kResultsOk));
+    ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament()->step == kRoomStepIdle; }, 20));
+    Settle();
+    SavePng("dup-08-after");
+    EXPECT_FALSE(fs::exists(saved)) << "the completed tournament's file is deleted";
 
     SetMessageBoxObserver(nullptr);
     program->Quit();

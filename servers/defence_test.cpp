@@ -276,4 +276,39 @@ TEST_F(ServerDefence, AnUnknownNameCostsOneHashLikeAKnownOne) {
     }
 }
 
+// A peer message whose stated length is not its block's, or is malformed, stops at the router:
+// the player named never receives it, while a true one goes through as it was written.
+TEST_F(ServerDefence, APeerMessageThatLiesAboutItsLengthStopsAtTheRouter) {
+    StartServers();
+    WireClient& ann = LoggedIn("Annette", "127.0.0.2");
+    WireClient& bob = LoggedIn("Bobby", "127.0.0.3");
+    auto message = [](const char* to, const Bytes& stated, const std::string& block) {
+        clDataList body, data;
+        body.AddString(to);
+        data.AddBinary(stated.data(), stated.size());
+        data.AddBinary(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+        body.AddList(data);
+        return body;
+    };
+    ann.SendMessage(PEERMSG, message("Bobby", {9, 0, 0, 0}, "short"));  // longer than its block
+    ann.SendMessage(PEERMSG, message("Bobby", {1, 0, 0, 0}, "long"));   // shorter
+    ann.SendMessage(PEERMSG, message("Bobby", {0, 0, 0, 0x80}, "big")); // a length to allocate
+    ann.SendMessage(PEERMSG, message("Bobby", {4, 0, 0}, "four"));      // a length of three bytes
+    ann.SendMessage(PEERMSG, message("Bobby", {5, 0, 0, 0}, "truth"));
+    Frame relayed;
+    ASSERT_TRUE(Answer(bob, PEERMSG, relayed));
+    const char* sender = nullptr;
+    clDataList* data = nullptr;
+    const clDataBin *stated = nullptr, *block = nullptr;
+    ASSERT_TRUE(relayed.body.GetStringItem(0, sender) && relayed.body.GetListItem(1, data) &&
+                data->GetBinaryItem(0, stated) && data->GetBinaryItem(1, block));
+    EXPECT_STREQ(sender, "Annette");
+    EXPECT_EQ(Bytes(stated->begin(), stated->end()), (Bytes{5, 0, 0, 0}));
+    EXPECT_EQ(std::string(block->begin(), block->end()), "truth");
+    EXPECT_FALSE(bob.Take(PEERMSG, relayed)); // the four lies came before it and went nowhere
+    size_t refused = 0;
+    for (const std::string& line : m_log) refused += line.find("kind=peer-message") != std::string::npos;
+    EXPECT_EQ(refused, 4u);
+}
+
 } // namespace

@@ -88,4 +88,38 @@ TEST_F(FriendsRoad, RequestsAnswersAndPushes) {
     sqlite3_close(db);
 }
 
+// A peer message goes through the router to each connection of the player named, as the sender
+// wrote it; one whose stated length is not its block's own is dropped there, and a player who
+// ignores the sender gets none.
+TEST_F(FriendsRoad, PeerMessagesAreRelayedOnlyWhenTheirLengthIsTrue) {
+    RoadClient ann("Ann"), bob("Bob");
+    ASSERT_TRUE(LogIn(ann));
+    ASSERT_TRUE(LogIn(bob));
+    auto send = [&](const char* to, uint32_t stated, const std::string& block) {
+        clDataList message, data;
+        message.AddString(to);
+        uint8_t length[4] = {uint8_t(stated), uint8_t(stated >> 8), uint8_t(stated >> 16),
+                             uint8_t(stated >> 24)};
+        data.AddBinary(length, 4);
+        data.AddBinary(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+        message.AddList(data);
+        return ann.Client().Router()->Send(PEERMSG, 1, &message);
+    };
+    ASSERT_TRUE(send("Bob", 5, "hello"));
+    ann.Pump();
+    EXPECT_EQ(bob.Take("peer"), "peer Ann 5 hello");
+    ASSERT_TRUE(send("Bob", 9, "lies"));       // longer than its block
+    ASSERT_TRUE(send("Bob", 1u << 31, "big")); // a length no allocation should see
+    ASSERT_TRUE(send("Bob", 3, "bye"));
+    ann.Pump();
+    EXPECT_EQ(bob.Take("peer"), "peer Ann 3 bye"); // the two lies came to nothing
+    EXPECT_EQ(bob.Client().Friends().IgnorePlayer("Ann"), kFriendsOk);
+    EXPECT_EQ(bob.Take("ignore"), "ignore 02250000 Ann");
+    ASSERT_TRUE(send("Bob", 2, "hi"));
+    ASSERT_TRUE(send("Ann", 4, "self")); // the sender's own other connections only: none here
+    ann.Pump();
+    EXPECT_EQ(bob.Take("peer", 300), "");
+    EXPECT_EQ(ann.Take("peer", 300), "");
+}
+
 } // namespace

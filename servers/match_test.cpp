@@ -3,13 +3,15 @@
 // model), the ladder showing them; disagreeing and missing submissions.
 #include "servers/road_support.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class MatchRoad : public RoadTest {
 protected:
     void SetUp() override {
         RoadTest::SetUp();
-        ASSERT_TRUE(m_servers.Start({"--match-ms", "400"}));
+        ASSERT_TRUE(m_servers.Start({"--match-ms", m_matchMs}));
         RoadClient setup("Setup");
         ASSERT_TRUE(setup.Client().ConnectRouter("127.0.0.1", m_servers.Port("router")));
         for (const char* name : {"Ann", "Bob"}) ASSERT_EQ(setup.CreateAccount("rated-key7", name), 0u);
@@ -78,6 +80,25 @@ protected:
         return out;
     }
     ServerProcess m_servers;
+    std::string m_matchMs = "400";
+};
+
+// Matches whose results wait long enough for a restart.
+class MatchRestart : public MatchRoad {
+protected:
+    MatchRestart() { m_matchMs = "60000"; }
+    static int64_t Count(const std::string& database, const char* sql) {
+        sqlite3* db = nullptr;
+        int64_t n = -1;
+        if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return n;
+    }
 };
 
 TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
@@ -171,6 +192,45 @@ TEST_F(MatchRoad, KicksGroupInformationAndAPlayersGroups) {
     EXPECT_TRUE(Seen(ann, "left", "left Bob " + g));
     ASSERT_TRUE(bob.Client().Lobby().GetGroupInfo(101, 1, 0x40));
     EXPECT_EQ(bob.Take("room-info"), "room-info 101 1 2 Room 1");
+}
+
+// The servers stopped by SIGTERM between the two players' submissions and started again on the
+// same file: the second submission settles the match, and both players hear the ratings.
+TEST_F(MatchRestart, AMatchSubmittedBeforeARestartIsSettledAfterIt) {
+    int32_t group = 0, match = 0;
+    {
+        RoadClient ann("Ann"), bob("Bob");
+        ASSERT_TRUE(InRoom(ann));
+        ASSERT_TRUE(InRoom(bob));
+        group = Game(ann, bob);
+        ASSERT_GT(group, 0);
+        match = StartMatch(ann, bob, group);
+        ASSERT_NE(match, 0);
+        ASSERT_TRUE(Submit(ann, group, match, 400, 350));
+        EXPECT_EQ(m_servers.Stop(), 0);
+    }
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM submissions WHERE player = 'Ann'"), 1);
+    ASSERT_TRUE(m_servers.Start({"--match-ms", m_matchMs}));
+    RoadClient ann("Ann"), bob("Bob");
+    ASSERT_TRUE(InRoom(ann));
+    ASSERT_TRUE(InRoom(bob));
+    ASSERT_TRUE(Submit(bob, group, match, 400, 350));
+    std::istringstream model(Model("Ann:1500:400 Bob:1500:350"));
+    std::string name;
+    int annDelta = 0, annRating = 0, bobDelta = 0, bobRating = 0;
+    model >> name >> annDelta >> annRating >> name >> bobDelta >> bobRating;
+    std::string expected = "final " + std::to_string(group) + " 38 0 Ann:" + std::to_string(annDelta) + "," +
+                           std::to_string(annRating) + ",1 Bob:" + std::to_string(bobDelta) + "," +
+                           std::to_string(bobRating) + ",1";
+    EXPECT_EQ(bob.Take("final"), expected);
+    EXPECT_EQ(ann.Take("final"), expected);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 0);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM submissions"), 0);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT rating FROM ratings WHERE name = 'Bob' AND kind = 1"), bobRating);
+    // a match settled is not settled twice
+    EXPECT_FALSE(Submit(bob, group, match, 400, 350));
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
 }
 
 } // namespace

@@ -50,6 +50,12 @@ public:
         }
         return false;
     }
+    // SIGTERM, as an operator stops the servers: the exit status once they stopped.
+    int Stop() {
+        if (m_child.pid <= 0) return -1;
+        ::kill(m_child.pid, SIGTERM);
+        return WaitProgram(m_child);
+    }
     void Kill(int signal = SIGKILL) {
         if (m_child.pid <= 0) return;
         ::kill(m_child.pid, signal);
@@ -115,6 +121,10 @@ public:
         friends.m_IgnoredPlayer = [](const char* n) { Line(std::string("ignored ") + n); };
         friends.m_Page = [](const char* from, const char* text, const char* stamp) {
             Line(std::string("pager ") + from + " " + stamp + " " + text);
+        };
+        friends.m_PeerMsg = [](const char* from, const uint8_t* data, int32_t length) {
+            Line(std::string("peer ") + from + " " + std::to_string(length) + " " +
+                 std::string(reinterpret_cast<const char*>(data), size_t(length)));
         };
         friends.m_UpdateFriend = [](const char* n, int32_t presence, const char*, int32_t, int32_t,
                                     const char*) {
@@ -319,8 +329,8 @@ private:
 };
 
 // Debian's ngircd in the foreground on a free loopback port, from a generated configuration: no
-// PAM, ident or DNS, nicks of at most 9 characters, no limit of connections per address (every
-// gateway link comes from one).
+// PAM, ident or DNS, nicks of at most 9 characters, no limit of connections per address and no
+// penalty time (every gateway link comes from one address).
 class IrcdProcess {
 public:
     ~IrcdProcess() {
@@ -342,7 +352,9 @@ public:
             file,
             "[Global]\nName = irc.lexadore.test\nInfo = Lexadore chat\nListen = 127.0.0.1\nPorts = %u\n"
             "PidFile = %s/ngircd.pid\nMotdPhrase = Lexadore\n[Limits]\nMaxConnectionsIP = 0\n"
-            "MaxNickLength = 9\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = no\nIdent = no\n"
+            "MaxNickLength = 9\nMaxPenaltyTime = 0\nPingTimeout = 120\nPongTimeout = 60\n[Options]\nPAM = "
+            "no\n"
+            "Ident = no\n"
             "DNS = no\n",
             unsigned(m_port), folder.c_str());
         std::fclose(file);

@@ -14,6 +14,7 @@ constexpr uint32_t kNoSuchPlayer = 4;    // the name is no account, or the playe
 constexpr uint32_t kAlreadyListed = 13;  // already in the list, or not in it to remove
 constexpr uint32_t kCannotListSelf = 14; // a player's own name
 constexpr size_t kFriendNameMax = 15;
+constexpr uint32_t kPeerBlockMax = 65536; // the largest block a client takes
 
 clDataList Name(const std::string& name) {
     clDataList list;
@@ -192,6 +193,34 @@ bool CServers::HandleFriends(ServerLink& link, const Frame& frame) {
         page.AddString(Stamp().c_str());
         for (ServerLink* target : targets) Send(*target, PAGER, page);
         Send(link, PWSUCCESS, AnswerItem(PAGEPLAYER, name));
+        return true;
+    }
+    case PEERMSG: {
+        // [name, [b4le(length), b(block)]]: relayed as [sender, [b4le(length), b(block)]] to each
+        // connection of the player, unless the length is not the block's own or the player is
+        // not online or ignores the sender; no answer either way
+        clDataList* data = nullptr;
+        const clDataBin* stated = nullptr;
+        const clDataBin* block = nullptr;
+        if (!named(frame.body, 0) || !frame.body.GetListItem(1, data) || !data->GetBinaryItem(0, stated) ||
+            stated->Size() != 4 || !data->GetBinaryItem(1, block)) {
+            Refuse(link, "peer-message");
+            return true;
+        }
+        const uint8_t* b = stated->data();
+        uint32_t length =
+            uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+        if (length != block->Size() || length > kPeerBlockMax) {
+            Refuse(link, "peer-message");
+            return true;
+        }
+        if (m_store.IsListed("ignores", name, link.name)) return true;
+        clDataList relayed, inner;
+        relayed.AddString(link.name.c_str());
+        inner.AddBinary(stated->data(), 4);
+        inner.AddBinary(block->data(), block->Size());
+        relayed.AddList(inner);
+        for (ServerLink* target : LinksOf(name, &link)) Send(*target, PEERMSG, relayed);
         return true;
     }
     default: return false;

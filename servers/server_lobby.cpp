@@ -18,6 +18,9 @@ constexpr int32_t kMatchFailDisagree = 66;
 constexpr int32_t kMatchFailMissing = 67;
 constexpr int32_t kMatchFailAborted = 68;
 constexpr int32_t kStatusInMatch = 0x10;
+constexpr int32_t kJoinFull = 2;   // a join failure: the game is full
+constexpr int32_t kJoinBanned = 3; // the joiner is banned from the game
+constexpr size_t kBanNameMax = 15;
 constexpr double kEloK = 32.0;
 constexpr int kKindOverall = 0;
 
@@ -90,7 +93,7 @@ void CServers::LeaveGroup(ServerLink& link, LobbyGroup& group) {
     PushToGroup(group, Coded(LB_MEMBERGROUPLEAVE, leave), nullptr);
     if (group.game && group.members.empty()) {
         int32_t id = group.id, parent = group.parent;
-        if (group.match) SettleMatch(group, kMatchFailAborted);
+        if (group.match) SettleMatch(group.match, kMatchFailAborted);
         m_groups.erase(id);
         auto room = m_groups.find(parent);
         if (room != m_groups.end()) PushToGroup(room->second, Coded(LB_GROUPREMOVE, Numbers({id})), nullptr);
@@ -116,6 +119,11 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
     auto isMember = [&](const LobbyGroup& g) {
         return std::find(g.members.begin(), g.members.end(), link.serial) != g.members.end();
     };
+    auto isBanned = [](const LobbyGroup& g, const std::string& name) {
+        for (const std::string& b : g.banned)
+            if (strcasecmp(b.c_str(), name.c_str()) == 0) return true;
+        return false;
+    };
     switch (code) {
     case LB_LOBBYJOIN:
     case LB_ROOMJOIN: {
@@ -123,7 +131,11 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         f.GetLong(2, mask);
         if (!group ||
             (group->game && int32_t(group->members.size()) >= group->playerMax && !isMember(*group))) {
-            LobbyAnswer(link, code, false, Numbers({id}), group ? 2 : 1);
+            LobbyAnswer(link, code, false, Numbers({id}), group ? kJoinFull : 1);
+            return true;
+        }
+        if (isBanned(*group, link.name)) {
+            LobbyAnswer(link, code, false, Numbers({id}), kJoinBanned);
             return true;
         }
         bool joined = !isMember(*group);
@@ -227,6 +239,54 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         LeaveGroup(*kicked, *group);
         return true;
     }
+    case LB_PLAYERBAN:
+    case LB_PLAYERUNBAN: {
+        // the host of a game bans a player from it ([group, player, text]: the answer, 63
+        // [group, text] to the player, who leaves and may not join again) or lifts a ban
+        // ([group, player])
+        const char *player = nullptr, *text = nullptr;
+        f.GetStringItem(1, player);
+        f.GetStringItem(2, text);
+        clDataList data = Numbers({id});
+        data.AddString(player ? player : "");
+        bool banning = code == LB_PLAYERBAN;
+        if (!group || !group->game || strcasecmp(group->host.c_str(), link.name.c_str()) != 0 || !player ||
+            !player[0] || std::strlen(player) > kBanNameMax || strcasecmp(player, link.name.c_str()) == 0 ||
+            isBanned(*group, player) == banning) {
+            LobbyAnswer(link, code, false, data);
+            return true;
+        }
+        if (!banning) {
+            group->banned.erase(
+                std::find_if(group->banned.begin(), group->banned.end(),
+                             [&](const std::string& b) { return strcasecmp(b.c_str(), player) == 0; }));
+            LobbyAnswer(link, code, true, data);
+            return true;
+        }
+        group->banned.push_back(player);
+        LobbyAnswer(link, code, true, data);
+        for (uint64_t serial : std::vector<uint64_t>(group->members))
+            if (ServerLink* m = LinkOf(serial))
+                if (strcasecmp(m->name.c_str(), player) == 0) {
+                    clDataList out = Numbers({id});
+                    out.AddString(text ? text : "");
+                    Send(*m, LOBBY_MSG, Coded(63, out));
+                    LeaveGroup(*m, *group);
+                    break;
+                }
+        return true;
+    }
+    case LB_GETPLAYERBANNEDLIST: {
+        // answered by 64 [group, names...] (a game's members only)
+        if (!group || !group->game || !isMember(*group)) {
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        clDataList list = Numbers({id});
+        for (const std::string& b : group->banned) list.AddString(b.c_str());
+        Send(link, LOBBY_MSG, Coded(LB_PLAYERBANNEDLIST, list));
+        return true;
+    }
     case LB_GROUPLEAVE:
         if (!group || !isMember(*group)) {
             LobbyAnswer(link, code, false, Numbers({id}));
@@ -278,15 +338,25 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             LobbyAnswer(link, code, false, Numbers({id}));
             return true;
         }
-        group->match = m_nextMatch++;
-        group->matchKind = kind == 2 ? 2 : 1;
-        group->matchUntil = ServerNowMs() + m_config.matchMs;
-        group->players.clear();
+        MatchRow match;
+        match.group = id;
+        match.server = link.lobbyId;
+        match.kind = kind == 2 ? 2 : 1;
+        match.language = group->language;
+        match.until = ServerNowMs() + m_config.matchMs;
         for (uint64_t serial : group->members)
-            if (ServerLink* m = LinkOf(serial)) group->players.push_back(m->name);
-        m_store.RemoveSubmissions(group->match);
+            if (ServerLink* m = LinkOf(serial)) match.players.push_back(m->name);
+        match.id = m_store.Begin() ? m_store.AddMatch(match) : 0;
+        if (!m_store.Commit() || match.id == 0) {
+            Log(LOG_ERROR, "store-failed request=match-start group=" + std::to_string(id));
+            LobbyAnswer(link, code, false, Numbers({id}));
+            return true;
+        }
+        group->match = match.id;
+        group->matchKind = match.kind;
+        m_matches[match.id] = match;
         LobbyAnswer(link, code, true, Numbers({id}));
-        PushToGroup(*group, Coded(LB_MATCHSTARTED, Numbers({id, group->match})), nullptr);
+        PushToGroup(*group, Coded(LB_MATCHSTARTED, Numbers({id, match.id})), nullptr);
         return true;
     }
     case LB_GAMEREADY:
@@ -321,23 +391,28 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             return true;
         }
         LobbyAnswer(link, code, true, Numbers({id}));
-        SettleMatch(*group, 0);
+        SettleMatch(group->match, 0);
         return true;
     case LB_MATCHRESULTS: {
-        // [begin (the match id), 0, [name, highest, count, mask, [values]]...]
-        LobbyGroup* game = nullptr;
-        for (auto& item : m_groups)
-            if (item.second.match != 0 && item.second.match == id && isMember(item.second))
-                game = &item.second;
-        if (!game) {
+        // [begin (the match id), 0, [name, highest, count, mask, [values]]...] from one of the
+        // match's players on its lobby server (its game may be gone with a restart)
+        auto match = m_matches.find(id);
+        bool player = false;
+        if (match != m_matches.end() && match->second.server == link.lobbyId)
+            for (const std::string& p : match->second.players)
+                player = player || strcasecmp(p.c_str(), link.name.c_str()) == 0;
+        if (!player) {
             LobbyAnswer(link, code, false, Numbers({0}));
             return true;
         }
-        m_store.Begin();
-        m_store.PutSubmission(game->match, link.name, ListBytes(f));
-        m_store.Commit();
-        LobbyAnswer(link, code, true, Numbers({game->id}));
-        if (m_store.Submissions(game->match).size() >= game->players.size()) SettleMatch(*game, 0);
+        bool stored = m_store.Begin() && m_store.PutSubmission(id, link.name, ListBytes(f));
+        if (!m_store.Commit() || !stored) {
+            Log(LOG_ERROR, "store-failed request=match-results match=" + std::to_string(id));
+            LobbyAnswer(link, code, false, Numbers({match->second.group}));
+            return true;
+        }
+        LobbyAnswer(link, code, true, Numbers({match->second.group}));
+        if (m_store.Submissions(id).size() >= match->second.players.size()) SettleMatch(id, 0);
         return true;
     }
     default: return false;
@@ -345,13 +420,18 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
 }
 
 // Settles a match: agreeing submissions of every player update the ratings (the game's kind and
-// the overall ladder of its language) in one transaction and every member hears 71 with each
-// player's change; otherwise 71 carries the failure.
-void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
-    std::vector<std::pair<std::string, Bytes>> submitted = m_store.Submissions(group.match);
+// the overall ladder of its language) in one transaction with the match's removal, and every
+// member of its game hears 71 with each player's change (its players on the lobby server, when
+// the game went with a restart); otherwise 71 carries the failure.
+void CServers::SettleMatch(int32_t matchId, int32_t failure) {
+    auto found = m_matches.find(matchId);
+    if (found == m_matches.end()) return;
+    const MatchRow match = found->second;
+    m_matches.erase(found);
+    std::vector<std::pair<std::string, Bytes>> submitted = m_store.Submissions(match.id);
     clDataList agreed;
-    if (!failure && submitted.size() < group.players.size())
-        failure = group.matchUntil <= ServerNowMs() ? kMatchFailMissing : kMatchFailAborted;
+    if (!failure && submitted.size() < match.players.size())
+        failure = match.until <= ServerNowMs() ? kMatchFailMissing : kMatchFailAborted;
     if (!failure) {
         for (auto& s : submitted)
             if (s.second != submitted[0].second) failure = kMatchFailDisagree;
@@ -371,14 +451,14 @@ void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
         else
             scores.emplace_back(name, score);
     }
-    if (!failure && scores.size() != group.players.size()) failure = kMatchFailDisagree;
+    if (!failure && scores.size() != match.players.size()) failure = kMatchFailDisagree;
     for (auto& score : scores) {
         bool listed = false;
-        for (const std::string& p : group.players)
+        for (const std::string& p : match.players)
             listed = listed || strcasecmp(p.c_str(), score.first.c_str()) == 0;
         if (!listed) failure = kMatchFailDisagree;
     }
-    clDataList push = Numbers({group.id});
+    clDataList push = Numbers({match.group});
     if (failure || scores.size() < 2) {
         push.AddNumber(PWFAIL);
         push.AddList(Numbers({failure ? failure : kMatchFailDisagree}));
@@ -387,13 +467,13 @@ void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
         clDataList entries;
         size_t n = scores.size();
         m_store.Begin();
-        for (int kind : {group.matchKind, kKindOverall}) {
+        for (int kind : {match.kind, kKindOverall}) {
             std::vector<RatingRow> rows(n);
             for (size_t i = 0; i < n; i++)
-                if (!m_store.ReadRating(scores[i].first, group.language, kind, rows[i])) {
+                if (!m_store.ReadRating(scores[i].first, match.language, kind, rows[i])) {
                     rows[i] = RatingRow();
                     rows[i].name = scores[i].first;
-                    rows[i].language = group.language;
+                    rows[i].language = match.language;
                     rows[i].kind = kind;
                 }
             std::vector<double> change(n, 0.0);
@@ -411,7 +491,7 @@ void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
                 rows[i].rating += delta;
                 rows[i].games++;
                 m_store.PutRating(rows[i]);
-                if (kind == group.matchKind) {
+                if (kind == match.kind) {
                     clDataList entry, values;
                     entry.AddString(rows[i].name.c_str());
                     values.AddNumber(delta);
@@ -422,18 +502,49 @@ void CServers::SettleMatch(LobbyGroup& group, int32_t failure) {
                 }
             }
         }
-        m_store.RemoveSubmissions(group.match);
+        m_store.RemoveMatch(match.id);
         m_store.Commit();
         push.AddList(entries);
     }
-    if (failure) m_store.RemoveSubmissions(group.match);
-    group.match = 0;
-    group.players.clear();
-    PushToGroup(group, Coded(71, push), nullptr);
+    if (failure) {
+        m_store.Begin();
+        m_store.RemoveMatch(match.id);
+        m_store.Commit();
+    }
+    auto game = m_groups.find(match.group);
+    if (game != m_groups.end() && game->second.match == match.id) {
+        game->second.match = 0;
+        PushToGroup(game->second, Coded(71, push), nullptr);
+        return;
+    }
+    for (auto& item : m_links) {
+        ServerLink& link = *item.second;
+        bool player = false;
+        for (const std::string& p : match.players)
+            player = player || strcasecmp(p.c_str(), link.name.c_str()) == 0;
+        if (player && link.role == LinkRole::Lobby && link.lobbyId == match.server && link.authenticated &&
+            !link.closing)
+            Send(link, LOBBY_MSG, Coded(71, push));
+    }
 }
 
 void CServers::LobbyTimers() {
     int64_t now = ServerNowMs();
-    for (auto& item : m_groups)
-        if (item.second.match && item.second.matchUntil <= now) SettleMatch(item.second, 0);
+    std::vector<int32_t> due;
+    for (auto& item : m_matches)
+        if (item.second.until <= now) due.push_back(item.first);
+    for (int32_t id : due) SettleMatch(id, 0);
+}
+
+// The matches under way of the lobby servers run here, as a restart finds them; a time due
+// further off than --match-ms is one of another boot's clock and starts again.
+void CServers::LoadMatches() {
+    int64_t now = ServerNowMs();
+    for (MatchRow& row : m_store.Matches()) {
+        bool here = false;
+        for (const LobbyServerDef& def : m_config.lobbies) here = here || (def.local && def.id == row.server);
+        if (!here) continue;
+        if (row.until > now + m_config.matchMs) row.until = now + m_config.matchMs;
+        m_matches[row.id] = row;
+    }
 }

@@ -98,6 +98,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
         {"--accounts-per-address", &config.accountsPerAddress, 1, 1000000},
         {"--account-window-ms", &config.accountWindowMs, 10, 2000000000},
         {"--stop-ms", &config.stopMs, 0, 600000},
+        {"--request-ms", &config.requestMs, 10, 3600000},
     };
     for (int i = 1; i < argc; i++) {
         std::string option = argv[i];
@@ -153,6 +154,13 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
             ok = ParseEndpoint(value, config.chat);
         } else if (option == "--ircd") {
             ok = ParseEndpoint(value, config.ircd);
+        } else if (option == "--http") {
+            ok = ParseEndpoint(value, config.http);
+        } else if (option == "--list-router" || option == "--list-chat") {
+            // HOST:PORT named by the server-list page
+            ServerEndpoint& named = option == "--list-router" ? config.listRouter : config.listChat;
+            ok = ParseEndpoint(value, named) && !named.host.empty() && named.host.size() <= 128 &&
+                 named.host.find_first_of(" \t\r\n=[]") == std::string::npos && named.port != 0;
         } else if (option == "--rooms") {
             // lines GROUP SERVER LANGUAGE NAME; '#' starts a comment line
             FILE* file = std::fopen(value.c_str(), "r");
@@ -214,7 +222,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
 
 // ---- the log
 
-static std::string Quoted(const std::string& text) {
+std::string Quoted(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size() && i < 40; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -238,11 +246,12 @@ static const char* RoleName(LinkRole role) {
     case LinkRole::Services: return "services";
     case LinkRole::Chat: return "chat";
     case LinkRole::Ircd: return "ircd";
+    case LinkRole::Http: return "http";
     default: return "monitor";
     }
 }
 
-static std::string LinkText(const ServerLink& link) {
+std::string LinkText(const ServerLink& link) {
     return "connection=" + std::to_string(link.serial) + " role=" + RoleName(link.role) +
            " address=" + link.address;
 }
@@ -362,6 +371,8 @@ bool CServers::Start(std::string& error) {
                                    !Listen(m_config.services, LinkRole::Services, 0, "services", error)))
         return false;
     if (m_config.chat.enabled && !Listen(m_config.chat, LinkRole::Chat, 0, "chat", error)) return false;
+    if (m_config.http.enabled && !Listen(m_config.http, LinkRole::Http, 0, "http", error)) return false;
+    LoadMatches();
     if (m_config.rooms.empty())
         for (const LobbyServerDef& def : m_config.lobbies)
             m_config.rooms.push_back({def.id * 100 + 1, "Room " + std::to_string(def.id), def.id});
@@ -544,6 +555,11 @@ static void Release(Bytes& buffer, size_t& start) {
 
 // Whole messages are handled in order, a few at a turn; reading stops while a request is in hand.
 void CServers::ProcessInput(ServerLink& link) {
+    if (link.role == LinkRole::Http) {
+        link.ready = false;
+        ProcessHttp(link);
+        return;
+    }
     if (link.role == LinkRole::Chat || link.role == LinkRole::Ircd) {
         link.ready = false;
         if (link.role == LinkRole::Chat)
@@ -706,6 +722,10 @@ void CServers::Timers() {
                 Close(link, "login-deadline");
                 continue;
             }
+        }
+        if (link.role == LinkRole::Http) {
+            HttpTimers(link, now);
+            continue;
         }
         bool mayTalk =
             !link.silent && link.role != LinkRole::Chat && link.role != LinkRole::Ircd &&

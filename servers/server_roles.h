@@ -43,6 +43,10 @@ struct ServerConfig {
     ServerEndpoint router, waitModule, proxy, services;
     ServerEndpoint chat; // the chat gateway's port for clients
     ServerEndpoint ircd; // the IRC server behind it (ngircd), plain lines on loopback
+    ServerEndpoint http; // the server-list page and the ladder page
+    // What the server-list page names: the router and the chat gateway (this program's own when
+    // they run here, else these settings, loopback by default).
+    ServerEndpoint listRouter{"127.0.0.1", 40000, false}, listChat{"127.0.0.1", 6668, false};
     std::vector<LobbyServerDef> lobbies;
     std::vector<RoomDef> rooms;
     int keepAliveMs = 30000;
@@ -66,7 +70,8 @@ struct ServerConfig {
     int accountWindowMs = 3600000;
     int stopMs = 5000;
     int monitorRetryMs = 1000;
-    int matchMs = 600000; // a match's results wait this long for every member's
+    int matchMs = 600000;  // a match's results wait this long for every member's
+    int requestMs = 10000; // an HTTP request's line and headers must have come by then
     int logLevel = LOG_INFO;
     // SYSTEMPAGE [kind, text] sent after every router login, when set.
     bool systemPage = false;
@@ -81,7 +86,7 @@ bool ParseServerArguments(int argc, char** argv, ServerConfig& config, std::stri
 // `lexadore_servers admin --db FILE COMMAND...`: the exit status; what it did on out.
 int RunAdmin(int argc, char** argv, std::string& out);
 
-enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd };
+enum class LinkRole { Router, WaitModule, Lobby, Proxy, Services, Monitor, Chat, Ircd, Http };
 
 struct ServerLink {
     uint64_t serial = 0;
@@ -101,8 +106,11 @@ struct ServerLink {
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
-    bool ready = false; // whole messages wait in `in`
-    int pending = 0;    // requests in hand (a hash running or a login held back): reading waits
+    bool ready = false;      // whole messages wait in `in`
+    bool answered = false;   // an HTTP link's answer is made: what comes after is read and dropped
+    int64_t lingerUntil = 0; // and once sent, the link waits this long for the client to close
+    size_t httpSeen = 0;     // bytes of the request already looked at (it is read again only when more came)
+    int pending = 0;         // requests in hand (a hash running or a login held back): reading waits
     int64_t pendingSince = 0, waited = 0; // time spent waiting for the server's answers
     std::string reason;                   // why it closes
     int64_t opened = 0, lastMessage = 0, lastSend = 0, lastAnswer = 0;
@@ -194,6 +202,13 @@ private:
     void SendChatLine(ServerLink& link, const std::string& line);
     void SendIrcdLine(ServerLink& link, const std::string& line);
     bool OpenIrcd(ServerLink& link);
+    // The pages (servers/server_http.cpp): one GET a connection, answered and closed.
+    void ProcessHttp(ServerLink& link);
+    void HttpTimers(ServerLink& link, int64_t now);
+    void HttpAnswer(ServerLink& link, int status, const std::string& type, const std::string& body,
+                    const std::string& target, bool headOnly = false);
+    std::string ServerListPage() const;
+    std::string LadderPageHtml(int language, const std::string& alias);
     // Rooms, games and matches of the lobby servers (servers/server_lobby.cpp).
     struct LobbyGroup {
         int32_t id = 0, parent = 0, server = 0, language = 0;
@@ -201,21 +216,23 @@ private:
         std::string name, gameId, host, hostAddress, hostLocal;
         Bytes settings;
         int32_t playerMax = 0, matchKind = 1, status = 0;
-        std::vector<uint64_t> members;    // lobby links, in joining order
-        int32_t match = 0;                // the match under way (0: none)
-        std::vector<std::string> players; // its players, by name
-        int64_t matchUntil = 0;
+        std::vector<uint64_t> members;   // lobby links, in joining order
+        int32_t match = 0;               // the match under way (0: none), in m_matches
+        std::vector<std::string> banned; // names the host banned from the game
     };
     bool HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& fields);
     void LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure = 1);
     void PushToGroup(const LobbyGroup& group, const clDataList& body, const ServerLink* except);
     clDataList Description(const LobbyGroup& group) const;
     void LeaveGroup(ServerLink& link, LobbyGroup& group);
-    void SettleMatch(LobbyGroup& group, int32_t failure);
+    // Matches under way live in the store too, so that a restart between two players'
+    // submissions still settles them; m_matches mirrors its rows for the lobby servers run here.
+    void SettleMatch(int32_t match, int32_t failure);
+    void LoadMatches();
     void LobbyTimers();
     std::map<int32_t, LobbyGroup> m_groups;
     int32_t m_nextGroup = 100000;
-    int32_t m_nextMatch = 1;
+    std::map<int32_t, MatchRow> m_matches;
     void HandleLobbyDirectory(ServerLink& link, const Frame& frame);
     void HandleServicesDirectory(ServerLink& link, const Frame& frame);
     void HandleLobbyServer(ServerLink& link, const Frame& frame);
@@ -253,6 +270,10 @@ private:
     bool m_stopping = false;
     bool m_stopped = false;
 };
+
+// Log helpers: a text cut to 40 printable characters, and a connection's number, role and address.
+std::string Quoted(const std::string& text);
+std::string LinkText(const ServerLink& link);
 
 // The servers' clock: monotonic milliseconds (the tests move it on with ServerClockAdvance).
 int64_t ServerNowMs();

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -83,12 +84,18 @@ static const char* const kCreateTables[] = {
     " PRIMARY KEY (name, language, kind))",
     "CREATE TABLE IF NOT EXISTS submissions (match INTEGER NOT NULL, player TEXT NOT NULL COLLATE NOCASE,"
     " body BLOB NOT NULL, PRIMARY KEY (match, player))",
+    "CREATE TABLE IF NOT EXISTS matches (match INTEGER PRIMARY KEY AUTOINCREMENT, grp INTEGER NOT NULL,"
+    " server INTEGER NOT NULL, kind INTEGER NOT NULL, language INTEGER NOT NULL, players TEXT NOT NULL,"
+    " until_ms INTEGER NOT NULL)",
 };
 
 // Version 1 kept sessions by name and role only, and tickets in a table; both are dropped (a
 // version-1 session is stale by now and tickets live in the servers' memory). Version 2 lacks
-// the friends, ignores, ratings and submissions tables, which the set-up then adds empty; its rows all stay.
+// the friends, ignores, ratings and submissions tables, version 3 the matches table, which the
+// set-up then adds empty; their rows all stay. Version-3 submissions belong to matches that lived
+// in the memory of the servers that took them: they can never be settled, and go.
 bool CServerStore::Migrate(int from) {
+    if (from == 3) return Exec("DELETE FROM submissions");
     if (from == 2) return true;
     if (from != 1) return false;
     return Exec("DROP TABLE IF EXISTS sessions") && Exec("DROP TABLE IF EXISTS tickets");
@@ -359,6 +366,50 @@ std::vector<std::pair<std::string, Bytes>> CServerStore::Submissions(int32_t mat
     read.Int(1, match);
     while (read.Step() == SQLITE_ROW) rows.emplace_back(read.ColumnText(0), read.ColumnBlob(1));
     return rows;
+}
+
+// Players are kept as one text, a name a line (names hold no line ends).
+int32_t CServerStore::AddMatch(const MatchRow& row) {
+    std::string players;
+    for (const std::string& p : row.players) players += p + "\n";
+    CStatement add(
+        m_db,
+        "INSERT INTO matches (grp, server, kind, language, players, until_ms) VALUES (?, ?, ?, ?, ?, ?)");
+    if (add.Int(1, row.group)
+            .Int(2, row.server)
+            .Int(3, row.kind)
+            .Int(4, row.language)
+            .Text(5, players)
+            .Int(6, row.until)
+            .Step() != SQLITE_DONE)
+        return 0;
+    int64_t id = sqlite3_last_insert_rowid(m_db);
+    return id > 0 && id <= INT32_MAX ? int32_t(id) : 0;
+}
+
+std::vector<MatchRow> CServerStore::Matches() {
+    std::vector<MatchRow> rows;
+    CStatement read(
+        m_db, "SELECT match, grp, server, kind, language, players, until_ms FROM matches ORDER BY match");
+    while (read.Step() == SQLITE_ROW) {
+        MatchRow row;
+        row.id = int32_t(read.ColumnInt(0));
+        row.group = int32_t(read.ColumnInt(1));
+        row.server = int32_t(read.ColumnInt(2));
+        row.kind = int32_t(read.ColumnInt(3));
+        row.language = int32_t(read.ColumnInt(4));
+        std::string players = read.ColumnText(5);
+        for (size_t at = 0, end; (end = players.find('\n', at)) != std::string::npos; at = end + 1)
+            row.players.push_back(players.substr(at, end - at));
+        row.until = read.ColumnInt(6);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool CServerStore::RemoveMatch(int32_t match) {
+    CStatement remove(m_db, "DELETE FROM matches WHERE match = ?");
+    return remove.Int(1, match).Step() == SQLITE_DONE && RemoveSubmissions(match);
 }
 
 bool CServerStore::RemoveSubmissions(int32_t match) {

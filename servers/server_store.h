@@ -12,7 +12,7 @@
 
 struct sqlite3;
 
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 enum AccountStatus { ACCOUNT_OPEN = 0, ACCOUNT_BANNED = 1, ACCOUNT_BLOCKED = 2, ACCOUNT_LOCKED = 3 };
 
@@ -31,6 +31,14 @@ struct RatingRow {
     std::string name, country;
     int language = 0, kind = 0;
     int rating = 1500, games = 0;
+};
+
+// A match under way: its game and lobby server, kind and language, its players, and the time
+// (servers' clock) by which their results are due.
+struct MatchRow {
+    int32_t id = 0, group = 0, server = 0, kind = 1, language = 0;
+    std::vector<std::string> players;
+    int64_t until = 0;
 };
 
 struct SessionRow {
@@ -100,6 +108,11 @@ public:
     std::vector<RatingRow> LadderPage(int language, int kind, int first, int count);
     std::vector<RatingRow> LadderOf(int language, int kind, const std::vector<std::string>& names);
 
+    // Matches under way: a new one gets its id from the store (never one used before); a match
+    // removed takes its submissions with it.
+    int32_t AddMatch(const MatchRow& row);
+    std::vector<MatchRow> Matches();
+    bool RemoveMatch(int32_t match);
     // Match results as each player sent them (the list bytes), by match id and player.
     bool PutSubmission(int32_t match, const std::string& player, const Bytes& body);
     std::vector<std::pair<std::string, Bytes>> Submissions(int32_t match);

@@ -232,14 +232,14 @@ TEST(ServerSchema, AVersionOneFileMovesToTheCurrentVersionWithItsAccounts) {
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "UPDATE schema_version SET version = 4", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        std::string newer = "UPDATE schema_version SET version = " + std::to_string(kSchemaVersion + 1);
+        ASSERT_EQ(sqlite3_exec(raw, newer.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
     }
     CServerStore newer;
     std::string error;
     EXPECT_FALSE(newer.Open(db, 1000, &error));
-    EXPECT_NE(error.find("schema version 4"), std::string::npos) << error;
+    EXPECT_NE(error.find("schema version " + std::to_string(kSchemaVersion + 1)), std::string::npos) << error;
 }
 
 // A version-2 file gains the friends, ignores and ratings tables; its accounts stay.
@@ -255,14 +255,14 @@ TEST(ServerSchema, AVersionTwoFileGainsTheListsAndRatings) {
         ASSERT_EQ(
             sqlite3_exec(raw,
                          "DROP TABLE friends; DROP TABLE ignores; DROP TABLE ratings; DROP TABLE submissions;"
-                         "UPDATE schema_version SET version = 2",
+                         "DROP TABLE matches; UPDATE schema_version SET version = 2",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
         sqlite3_close(raw);
     }
     CServerStore store;
     ASSERT_TRUE(store.Open(db, 1000));
-    EXPECT_EQ(store.SchemaVersion(), 3);
+    EXPECT_EQ(store.SchemaVersion(), kSchemaVersion);
     EXPECT_TRUE(store.AccountExists("elder"));
     EXPECT_TRUE(store.AddListed("friends", "Elder", "Young"));
     EXPECT_FALSE(store.AddListed("friends", "elder", "YOUNG")); // names without regard to case
@@ -275,6 +275,52 @@ TEST(ServerSchema, AVersionTwoFileGainsTheListsAndRatings) {
     RatingRow back;
     ASSERT_TRUE(store.ReadRating("elder", 0, 1, back));
     EXPECT_EQ(back.rating, 1532);
+}
+
+// A version-3 file gains the matches table; its ratings stay, and its submissions, of matches that
+// lived only in the memory of the servers that took them, go.
+TEST(ServerSchema, AVersionThreeFileGainsTheMatchesUnderWay) {
+    std::string db = HarnessTempPath("three.db");
+    {
+        CServerStore store;
+        ASSERT_TRUE(store.Open(db, 1000));
+        RatingRow row;
+        row.name = "Elder";
+        row.rating = 1544;
+        ASSERT_TRUE(store.PutRating(row));
+        ASSERT_TRUE(store.PutSubmission(7, "Elder", Bytes{1, 2, 3}));
+        store.Close();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE matches; UPDATE schema_version SET version = 3", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    CServerStore store;
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_EQ(store.SchemaVersion(), 4);
+    RatingRow back;
+    ASSERT_TRUE(store.ReadRating("elder", 0, 0, back));
+    EXPECT_EQ(back.rating, 1544);
+    EXPECT_TRUE(store.Submissions(7).empty());
+    // a match's id is never given twice, even once the match is gone
+    MatchRow match;
+    match.group = 100000;
+    match.server = 1;
+    match.players = {"Ann", "Bob"};
+    match.until = 12345;
+    int32_t first = store.AddMatch(match);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(store.PutSubmission(first, "Ann", Bytes{9}));
+    std::vector<MatchRow> rows = store.Matches();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].players, match.players);
+    EXPECT_EQ(rows[0].until, 12345);
+    ASSERT_TRUE(store.RemoveMatch(first));
+    EXPECT_TRUE(store.Matches().empty());
+    EXPECT_TRUE(store.Submissions(first).empty());
+    EXPECT_GT(store.AddMatch(match), first);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // sent, the session rows gone and the file whole.
 #include "servers/server_harness.h"
 
+#include "netplay/http_download.h"
+#include "platform/win32/profile.h"
+
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -383,6 +386,109 @@ TEST(ServerListening, LoopbackByDefaultAndTheListenAddressOnlyWhenGiven) {
         EXPECT_EQ(started, c.starts) << c.words[1];
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// A base port whose ports from it are free on loopback at this moment; below the range the
+// system hands out to outgoing connections, so another test's connection cannot take one.
+uint16_t FreePortRange(int count) {
+    for (int attempt = 0; attempt < 200; attempt++) {
+        uint16_t base = uint16_t(20000 + (uint32_t(getpid()) * 7919u + uint32_t(attempt) * 104729u) % 12000u);
+        bool free = true;
+        for (int i = 0; i < count && free; i++) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(base + i));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+        }
+        if (free) return base;
+    }
+    return 0;
+}
+
+// The lines an IRC server sends on a connection until one holds the text (or it closes).
+bool IrcAnswers(uint16_t port, const std::string& lines, const std::string& wanted) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool found = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, lines.data(), lines.size(), MSG_NOSIGNAL) == ssize_t(lines.size())) {
+        std::string in;
+        char chunk[4096];
+        pollfd item{fd, POLLIN, 0};
+        while (!found && poll(&item, 1, 20000) > 0) {
+            ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n <= 0) break;
+            in.append(chunk, size_t(n));
+            found = in.find(wanted) != std::string::npos;
+        }
+    }
+    close(fd);
+    return found;
+}
+
+bool Refused(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool refused = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+    close(fd);
+    return refused;
+}
+
+// scripts/servers as an operator runs it: every role and ngircd on their ports, the server list
+// naming the router and the chat gateway, ngircd's nicks cut at 9; SIGTERM stops all of them.
+TEST(ServerScript, StartsEveryRoleAndNgircdAndStopsThemAllOnSigterm) {
+    uint16_t base = FreePortRange(8);
+    ASSERT_NE(base, 0);
+    std::string db = HarnessTempPath("script.db");
+    setenv("LEXADORE_SERVERS", LEXADORE_SERVERS, 1);
+    ChildProgram script = StartProgram(
+        {"bash", LEXADORE_SOURCE_DIR "/scripts/servers", "--base-port", std::to_string(base), db});
+    unsetenv("LEXADORE_SERVERS");
+    std::map<std::string, unsigned> ports;
+    std::string line;
+    bool ready = false;
+    while (!ready && ReadLine(script.output, line)) {
+        ready = line == "ready";
+        std::istringstream words(line);
+        std::string listening, role, host;
+        unsigned port = 0;
+        if (words >> listening >> role >> host >> port) ports[role] = port;
+    }
+    ASSERT_TRUE(ready);
+    std::map<std::string, unsigned> expected = {
+        {"router", base},        {"wait-module", base + 1u}, {"lobby-1", base + 2u}, {"proxy", base + 3u},
+        {"services", base + 4u}, {"ircd", base + 5u},        {"chat", base + 6u},    {"http", base + 7u}};
+    EXPECT_EQ(ports, expected);
+    // the list the program downloads names this router and chat gateway
+    std::string list = HarnessTempPath("pwnew2005.ini");
+    ASSERT_TRUE(HttpDownloadFileOnPort("http://127.0.0.1/pwinit.php?user=abcdefghijk&dp=LEXADORE2005",
+                                       list.c_str(), uint16_t(base + 7)));
+    char value[129] = {};
+    GetPrivateProfileStringA("Servers", "RouterPort2", "", value, sizeof value, list.c_str());
+    EXPECT_EQ(std::string(value), std::to_string(base));
+    GetPrivateProfileStringA("Servers", "IRCPort2", "", value, sizeof value, list.c_str());
+    EXPECT_EQ(std::string(value), std::to_string(base + 6));
+    // ngircd from its generated configuration: a nick of 10 refused, one of 9 welcomed
+    EXPECT_TRUE(IrcAnswers(uint16_t(base + 5), "NICK abcdefghij\r\n", " 432 "));
+    EXPECT_TRUE(IrcAnswers(uint16_t(base + 5), "NICK abcdefghi\r\nUSER u 0 * :r\r\n", " 001 "));
+
+    kill(script.pid, SIGTERM);
+    EXPECT_EQ(WaitProgram(script), 0);
+    EXPECT_TRUE(Refused(uint16_t(base + 5))); // ngircd went with them
+    EXPECT_TRUE(Refused(uint16_t(base)));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(Count(raw, "SELECT count(*) FROM routers"), 0); // stopped cleanly
+    sqlite3_close(raw);
 }
 
 } // namespace

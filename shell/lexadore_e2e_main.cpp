@@ -4,19 +4,17 @@
 // splash, the main window, the display's close box with its question answered "Non", then Quit;
 // and the skin command's chooser re-skinning the program to each skin and back, with the sounds the
 // null device heard. It also runs the video-mode check of an 8-bit display and shows the shell's
-// dialogs one by one.
+// dialogs one by one. It takes the roads' fixture and steps (view/road_test_support.h): the
+// program's thread ended with the test, and each input awaited until the program has handled it.
 // Each step is saved as a PNG under LEXADORE_E2E_PNG (default: the build's e2e folder).
 //
 // The program finds its data beside its own file, so this test is built into the program folder.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
@@ -29,7 +27,6 @@
 #include "platform/win32/resource_format.h"
 #include "platform/win32/system_params.h"
 #include "platform/win32/windows.h"
-#include "players/program_user_test_support.h"
 #include "shell/app_state.h"
 #include "shell/credits.h"
 #include "shell/file_dialog.h"
@@ -39,120 +36,43 @@
 #include "shell/program_entry.h"
 #include "shell/program_handles.h"
 #include "shell/program_resources.h"
+#include "shell/room_record.h"
 #include "shell/skin_setup.h"
-#include "view/lobby.h"
-#include "view/rooms.h"
 #include "shell/sound.h"
 #include "shell/splash.h"
 #include "shell/video_mode.h"
 #include "shell/wizard.h"
+#include "view/lobby.h"
+#include "view/road_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const int kScreenWidth = 1024;
-const int kScreenHeight = 768;
-// Real time a condition is awaited at most (the program's time is driven, not waited for).
-const auto kPatience = std::chrono::seconds(60);
-
-// Made absolute once: the file dialogs change the current folder.
-fs::path PngFolder() {
-    static const fs::path folder = [] {
-        const char* chosen = getenv("LEXADORE_E2E_PNG");
-        fs::path f =
-            fs::absolute(chosen != nullptr ? fs::path(chosen) : fs::path(LEXADORE_BINARY_DIR) / "e2e");
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
-
-// Saves the screen, or one window of it, once it is composed.
-void SavePng(const std::string& name, HWND window = nullptr) {
-    UserComposeScreen();
-    RECT area;
-    bool part = window != nullptr && GetWindowRect(window, &area);
-    std::string path = (PngFolder() / (name + ".png")).string();
-    EXPECT_TRUE(DisplaySavePng(path.c_str(), part ? &area : nullptr)) << path;
-}
-
-// Moves the driven clock on in steps until the condition holds, giving the program's threads
-// real time between the steps to draw what the new time brings.
-template <typename F>
-bool AdvanceUntil(F condition, DWORD stepMs) {
-    auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        ClockAdvance(stepMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-template <typename F>
-bool WaitUntil(F condition) {
-    auto end = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using namespace road;
 
 // The screen's pixel as 0x00RRGGBB.
 DWORD ScreenAt(int x, int y) {
     return ScreenPixels()[y * kScreenWidth + x] & 0xFFFFFF;
 }
 
-// Keeps the files the program writes in its folder and the cross-process names of this run apart:
-// the global ini is put back, the named objects live in a folder of the test's own.
-class ProgramTest : public ::testing::Test {
+// The roads' program folder (the ini and the named objects of this run kept apart, the driven
+// clock, the program's resources and the skin library) on a first start: no user prepared, the
+// folder's users and ini as they are. The PNGs keep their names without a road's prefix.
+class ProgramTest : public ProgramRoad {
 protected:
     void SetUp() override {
+        PngPrefix() = "";
+        // The file dialogs change the current folder.
         m_Folder = fs::current_path();
-        m_Runtime = fs::temp_directory_path() / ("lexadore_e2e_" + std::to_string(getpid()));
-        fs::create_directories(m_Runtime);
-        setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
-        m_Ini = fs::path(LEXADORE_DIST_DIR) / "lexadore.ini";
-        m_HadIni = fs::exists(m_Ini);
-        if (m_HadIni) {
-            std::ifstream in(m_Ini, std::ios::binary);
-            m_SavedIni.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        ClockSetManual(TRUE);
-        // Busy waits on the tick count end: each reading moves the driven clock on.
-        ClockSetReadStep(1);
-        SystemParametersResetForTests();
-        ASSERT_TRUE(RegisterProgramResources());
-        ASSERT_TRUE(SklrStartup());
+        ProgramRoad::SetUp();
     }
     void TearDown() override {
-        SklrShutdown();
-        UserResetForTests();
-        ClockSetReadStep(0);
-        ClockSetManual(FALSE);
-        if (m_HadIni) {
-            std::ofstream(m_Ini, std::ios::binary) << m_SavedIni;
-        } else {
-            fs::remove(m_Ini);
-        }
+        ProgramRoad::TearDown();
         fs::current_path(m_Folder);
-        program_user::Forget(m_User);
-        fs::remove_all(m_Runtime);
     }
-    void StartDisplay(int reportedBits) {
-        DisplayOptions options = {};
-        options.backend = DISPLAY_HEADLESS;
-        options.width = kScreenWidth;
-        options.height = kScreenHeight;
-        options.reportedBits = reportedBits;
-        ASSERT_TRUE(DisplayStart(&options));
-    }
-    fs::path m_Folder, m_Runtime, m_Ini;
-    bool m_HadIni = false;
-    std::string m_SavedIni;
-    program_user::Prepared m_User;
+    const char* UserName() const override { return nullptr; }
+    fs::path m_Folder;
 };
 
 BOOL Setting(UINT action) {
@@ -161,33 +81,17 @@ BOOL Setting(UINT action) {
     return value;
 }
 
-// The button of the open message box that has the text.
-HWND BoxButton(const char* text) {
-    HWND box = GetOpenMessageBox();
-    for (int id : {162, IDOK, IDCANCEL}) {
-        HWND button = GetDlgItem(box, id);
-        char caption[64] = "";
-        GetWindowTextA(button, caption, sizeof caption);
-        if (button != nullptr && IsWindowVisible(button) && std::string(caption) == text) return button;
-    }
-    return nullptr;
-}
-
-void ClickWindow(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    DisplayInjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, DISPLAY_BUTTON_LEFT);
+bool BoxShown() {
+    return GetOpenMessageBox() != nullptr && IsWindowVisible(GetOpenMessageBox());
 }
 
 TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
     // The splash's waits hold until this test moves the clock, so each picture can be seen.
     ClockSetReadStep(0);
-    StartDisplay(0);
+    StartDisplay();
     const BOOL saverBefore = Setting(SPI_GETSCREENSAVEACTIVE), beepBefore = Setting(SPI_GETBEEP);
     const BOOL dragBefore = Setting(SPI_GETDRAGFULLWINDOWS), smoothingBefore = Setting(SPI_GETFONTSMOOTHING);
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+    Program program;
 
     // The logo, then the splash picture, centred and at their own size.
     ASSERT_TRUE(WaitUntil([] { return GetSplashWindow() != nullptr && IsWindowVisible(GetSplashWindow()); }));
@@ -236,28 +140,26 @@ TEST_F(ProgramTest, SplashMainWindowCloseBoxQuestionAndQuit) {
     EXPECT_NE(cmGetMenu(main), nullptr) << "menu 1552";
     EXPECT_FALSE(Setting(SPI_GETSCREENSAVEACTIVE)) << "the screen saver is held off while the program runs";
     // The lobby, which greets a first user with a box before asking for a profile.
-    ASSERT_TRUE(WaitUntil([] { return BoxButton("&OK") != nullptr && IsWindowVisible(GetOpenMessageBox()); }))
-        << "the lobby's welcome";
+    ASSERT_TRUE(WaitUntil(BoxShown)) << "the lobby's welcome";
+    Settle();
     SavePng("03-main-window");
-    ClickWindow(BoxButton("&OK"));
+    ASSERT_TRUE(AnswerBox("&OK"));
     ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
 
     // The display's close box asks the quit question; "Non" keeps the program.
     DisplayInput quit = {};
     quit.kind = INPUT_QUIT;
     DisplayPostInput(&quit);
-    ASSERT_TRUE(
-        WaitUntil([] { return BoxButton("&Non") != nullptr && IsWindowVisible(GetOpenMessageBox()); }));
+    ASSERT_TRUE(WaitUntil(BoxShown));
+    Settle();
     SavePng("04-quit-question");
-    ClickWindow(BoxButton("&Non"));
+    ASSERT_TRUE(AnswerBox("&Non"));
     ASSERT_TRUE(WaitUntil([] { return GetOpenMessageBox() == nullptr; }));
     EXPECT_TRUE(IsWindow(main));
-    EXPECT_EQ(code.load(), -1) << "still running";
+    EXPECT_TRUE(program.Running());
 
     // Quit ends the program without a question, with the settings put back.
-    PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     EXPECT_EQ(Setting(SPI_GETSCREENSAVEACTIVE), saverBefore);
     EXPECT_EQ(Setting(SPI_GETBEEP), beepBefore);
     EXPECT_EQ(Setting(SPI_GETDRAGFULLWINDOWS), dragBefore);
@@ -291,12 +193,12 @@ bool CaptionIsDrawnFrom(const std::string& skinFolder) {
     return true;
 }
 
-// The screen centre of a list box's item.
+// Clicks a list box's item at its centre.
 void ClickListItem(HWND list, int item) {
     RECT r = {};
     ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, (WPARAM)item, (LPARAM)&r), LB_ERR);
     MapWindowPoints(list, nullptr, (POINT*)&r, 2);
-    DisplayInjectClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, DISPLAY_BUTTON_LEFT);
+    ClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // The files the null device started on a channel, in order.
@@ -307,13 +209,15 @@ std::vector<std::string> Started(const std::vector<MixerEvent>& events, int chan
     return files;
 }
 
-TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
-    // A user the program connects at start, so the lobby asks for no profile.
-    program_user::Prepare(LEXADORE_DIST_DIR, "Skins", &m_User);
-    StartDisplay(0);
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+// A user the program connects at start, so the lobby asks for no profile.
+class SkinTest : public ProgramTest {
+protected:
+    const char* UserName() const override { return "Skins"; }
+};
+
+TEST_F(SkinTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
+    StartDisplay();
+    Program program;
     ASSERT_TRUE(AdvanceUntil(
         [] {
             HWND main = cwGetAppMainWindow();
@@ -324,10 +228,8 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
     // The standard skin, drawn from its pictures.
     ASSERT_TRUE(WaitUntil([] { return CaptionIsDrawnFrom("Standard"); })) << "the standard skin's caption";
     // The play room, where the themes' ambiance plays (the lobby has none).
-    ASSERT_TRUE(WaitUntil([] { return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog()); }));
-    HWND playButton = nullptr;
-    for (int id : {1368, 1374, 1421})
-        if (!playButton) playButton = GetDlgItem(GetLobbyDialog(), id);
+    ASSERT_TRUE(WaitUntil(LobbyShown));
+    HWND playButton = FirstButton(GetLobbyDialog(), kLobbyPlayButtons, std::size(kLobbyPlayButtons));
     ASSERT_NE(playButton, nullptr);
     ClickWindow(playButton);
     ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomPlay; }));
@@ -348,22 +250,20 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
         // here as the program's other global commands are.
         PostMessageA(main, WM_COMMAND, CMD_CHOOSE_SKIN, 0);
         HWND chooser = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            chooser = FindWindowExA(nullptr, nullptr, nullptr, "Choose skin");
-            return chooser != nullptr && IsWindowVisible(chooser);
-        })) << skin.folder;
+        ASSERT_TRUE(WaitUntil([&] { return (chooser = VisibleWindow("Choose skin")) != nullptr; }))
+            << skin.folder;
         HWND list = GetDlgItem(chooser, 1172);
         int item = (int)SendMessageA(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)skin.name);
         ASSERT_GE(item, 0) << skin.name;
         ClickListItem(list, item);
         ASSERT_TRUE(WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == item; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        SavePng(std::string("30-chooser-") + skin.folder, chooser);
+        Settle();
+        SaveWindowPng(std::string("30-chooser-") + skin.folder, chooser);
         ClickWindow(GetDlgItem(chooser, IDOK));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(chooser); })) << skin.folder;
         ASSERT_TRUE(WaitUntil([&] { return CaptionIsDrawnFrom(skin.folder); })) << skin.folder << " caption";
         EXPECT_STREQ(GetApp()->m_settings->m_theme, skin.theme);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Settle();
         SavePng(std::string("31-main-") + skin.folder);
     }
 
@@ -383,31 +283,29 @@ TEST_F(ProgramTest, TheSkinCommandReskinsTheProgramWithTheThemesSounds) {
         }
     }
 
-    PostMessageA(main, WM_COMMAND, CMD_QUIT, 0);
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Quit(), 0);
     DisplayStop();
 }
 
 TEST_F(ProgramTest, AnEightBitDisplayGetsOnlyTheVideoModeDialog) {
     StartDisplay(8);
-    std::atomic<int> code{-1};
-    std::thread program(
-        [&] { code = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL); });
+    Program program;
     ASSERT_TRUE(
         WaitUntil([] { return GetVideoModeDialog() != nullptr && IsWindowVisible(GetVideoModeDialog()); }));
     HWND dialog = GetVideoModeDialog();
-    SavePng("05-video-mode", dialog);
+    Settle();
+    SaveWindowPng("05-video-mode", dialog);
     EXPECT_EQ(GetApp(), nullptr) << "the application state is never made";
-    // "Oui" twice: nothing to run, the dialog stays.
+    // "Oui" twice: nothing to run, the dialog stays once the program has handled the click (no
+    // main window: the dialog's thread at rest).
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
     for (int i = 0; i < 2; ++i) {
         ClickWindow(GetDlgItem(dialog, IDOK));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(UserWaitForThreadIdle(thread, 60000));
         EXPECT_TRUE(IsWindow(dialog));
     }
     ClickWindow(GetDlgItem(dialog, IDC_VIDEO_QUIT));
-    program.join();
-    EXPECT_EQ(code.load(), 0);
+    EXPECT_EQ(program.Wait(), 0);
     DisplayStop();
 }
 
@@ -422,7 +320,7 @@ void CALLBACK ShootAndClose(HWND, UINT, UINT_PTR, DWORD) {
     if (active == nullptr || !IsWindowVisible(active)) return;
     KillTimer(nullptr, s_nShotTimer);
     s_nShotTimer = 0;
-    SavePng(s_Shot, active);
+    SaveWindowPng(s_Shot, active);
     PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
@@ -469,7 +367,7 @@ class DialogGallery : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        StartDisplay(0);
+        StartDisplay();
         SetProgramInstance(GetModuleHandleA(nullptr));
         ASSERT_TRUE(CreateApplicationState());
         InitPaneRegistry();
@@ -512,7 +410,7 @@ TEST_F(DialogGallery, MessageBoxesCreditsFileDialogsAndAWizard) {
                             b.type, nullptr, 0, MB_NO_COUNTDOWN);
         ASSERT_NE(box, nullptr) << b.name;
         UpdateWindow(box);
-        SavePng(b.name, box);
+        SaveWindowPng(b.name, box);
         DestroyWindow(box);
     }
 
@@ -578,14 +476,14 @@ TEST_F(DialogGallery, MessageBoxesCreditsFileDialogsAndAWizard) {
     HWND first = StartWizard();
     ASSERT_NE(first, nullptr);
     skin_test::PumpMessages();
-    SavePng("24-wizard-page-1", owner);
+    SaveWindowPng("24-wizard-page-1", owner);
     char title[64] = "";
     GetWindowTextA(owner, title, sizeof title);
     EXPECT_STREQ(title, "Premier pas");
     SendMessageA(first, WM_COMMAND, MAKEWPARAM(296, BN_CLICKED), 0);
     EXPECT_EQ(GetWizardPage(), 1);
     skin_test::PumpMessages();
-    SavePng("25-wizard-page-2", owner);
+    SaveWindowPng("25-wizard-page-2", owner);
     GetWindowTextA(owner, title, sizeof title);
     EXPECT_STREQ(title, "Second pas");
     SetWizard(nullptr);

@@ -19,7 +19,8 @@ target_include_directories(lexadore_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(lexadore_e2e_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LEXADORE_DIST})
 target_link_libraries(lexadore_e2e_tests PRIVATE GTest::gtest GTest::gtest_main absent_services)
 target_compile_definitions(lexadore_e2e_tests PRIVATE
-  LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}" LEXADORE_DIST_DIR="${LEXADORE_DIST}")
+  LEXADORE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" LEXADORE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  LEXADORE_DIST_DIR="${LEXADORE_DIST}")
 set_property(GLOBAL APPEND PROPERTY LEXADORE_LINK_ALL lexadore_e2e_tests)
 # It writes the program folder's ini and users, as the roads do: it runs alone.
 gtest_discover_tests(lexadore_e2e_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

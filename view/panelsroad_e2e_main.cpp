@@ -621,13 +621,16 @@ TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
     int32_t before = Human(game)->m_nClock, totalBefore = game->m_nElapsedTime;
     SaveWindowPng("30-panel-clock-before-menu", clock);
 
+    // The clocks may count the driven time that passes while the menu opens (the clicks and the
+    // settles move the clock, the more so the slower the program runs), and one clock period
+    // before it, never more.
+    DWORD opening = GetTickCount();
     HWND menu = OpenInGameMenu();
     ASSERT_NE(menu, nullptr);
     std::string shown = FormatMoveClock(game).text, total = game->m_szDuration;
     int32_t held = Human(game)->m_nClock;
-    // Every reading of the driven clock moves it on a millisecond: a second's slack, against the
-    // minute held.
-    EXPECT_LE(before - held, 1000) << "held from the menu's opening";
+    const int32_t openingSlack = static_cast<int32_t>(GetTickCount() - opening + kClockTimerPeriod);
+    EXPECT_LE(before - held, openingSlack) << "held from the menu's opening";
     DWORD opened = GetTickCount();
     ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - opened >= 60000; }, kClockTimerPeriod))
         << "a minute with the menu open";
@@ -636,16 +639,17 @@ TEST_F(PanelsRoadTest, TheClocksHoldWhileTheMenuIsOpen) {
     EXPECT_EQ(Human(game)->m_nClock, held) << "the move clock holds";
     EXPECT_EQ(std::string(FormatMoveClock(game).text), shown);
     EXPECT_EQ(std::string(game->m_szDuration), total) << "the total time holds";
+    DWORD closing = GetTickCount();
     ClickWindow(GetDlgItem(menu, kMenuResume));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Lexadore: Mode Standard") == nullptr; }));
     Settle();
     SaveWindowPng("32-panel-clock-menu-closed", clock);
     int32_t resumed = Human(game)->m_nClock;
-    // The settle after the menu reads the driven clock often: a few seconds' slack, against the
-    // minute held.
-    EXPECT_LE(held - resumed, 3000) << "the clock goes on from where it stood: the minute is not counted";
-    // The total time since the reading before the menu takes both slacks above.
-    EXPECT_LE(game->m_nElapsedTime - totalBefore, 4000) << "nor on the total time: the minute is not counted";
+    // Likewise only the driven time that passed while the menu closed, against the minute held.
+    const int32_t closingSlack = static_cast<int32_t>(GetTickCount() - closing + kClockTimerPeriod);
+    EXPECT_LE(held - resumed, closingSlack) << "the clock goes on from where it stood: the minute is not counted";
+    EXPECT_LE(game->m_nElapsedTime - totalBefore, openingSlack + closingSlack)
+        << "nor on the total time: the minute is not counted";
     // And it runs again.
     DWORD closed = GetTickCount();
     ASSERT_TRUE(AdvanceUntil([&] { return GetTickCount() - closed >= 5000; }, kClockTimerPeriod));

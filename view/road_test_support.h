@@ -346,8 +346,8 @@ inline std::vector<std::string> SourceWords(int language) {
 // without the program's engine: the brute-force oracle tries every word of the source lists at
 // every place of every line, checks each cross word against the same lists, and scores the move
 // by the rules' letter values and premium squares, apart from the game's own scoring. The best
-// score wins.
-inline bool FindMove(CGame* game, MoveRecord* found) {
+// score wins. The rack is the human's, or the given player's (a network game's own player).
+inline bool FindMove(CGame* game, MoveRecord* found, CPlayer* player = nullptr) {
     using engine_test::Line;
     static std::vector<std::string> words[2];
     static std::vector<std::array<uint8_t, 27>> counts[2];
@@ -365,7 +365,7 @@ inline bool FindMove(CGame* game, MoveRecord* found) {
     for (int r = 0; r < 15; ++r)
         for (int c = 0; c < 15; ++c) p.board[r][c] = game->m_Board[r * kBoardSide + c];
     p.rackSize = 0;
-    for (const char* t = Human(game)->m_Rack; *t; ++t) {
+    for (const char* t = (player ? player : Human(game))->m_Rack; *t; ++t) {
         if (*t >= 'a' && *t <= 'z') ++p.rack[*t & 0x1F];
         if ((*t >= 'a' && *t <= 'z') || *t == kBlankTile) ++p.rackSize;
     }
@@ -543,7 +543,7 @@ protected:
         ClockSetReadStep(1);
         SystemParametersResetForTests();
         ASSERT_TRUE(RegisterProgramResources());
-        program_user::Prepare(m_Dist, UserName(), &m_User);
+        if (const char* name = UserName()) program_user::Prepare(m_Dist, name, &m_User);
         ASSERT_TRUE(SklrStartup());
     }
     void TearDown() override {
@@ -559,15 +559,18 @@ protected:
         program_user::Forget(m_User);
         fs::remove_all(m_Runtime);
     }
-    // The user the program connects at start.
+    // The user the program connects at start; none (nullptr) for a first start on the folder's
+    // users and ini as they are.
     virtual const char* UserName() const {
         return "Road";
     }
-    void StartDisplay() {
+    // The headless display; reportedBits, when given, is the colour depth it tells the program.
+    void StartDisplay(int reportedBits = 0) {
         DisplayOptions options = {};
         options.backend = DISPLAY_HEADLESS;
         options.width = kScreenWidth;
         options.height = kScreenHeight;
+        options.reportedBits = reportedBits;
         ASSERT_TRUE(DisplayStart(&options));
     }
     fs::path m_Dist, m_Runtime, m_Ini;
@@ -610,6 +613,12 @@ public:
         m_Thread.join();
         return m_Code.load();
     }
+    // The exit code of a program that ends by itself, once it has.
+    int Wait() {
+        m_Thread.join();
+        return m_Code.load();
+    }
+    bool Running() const { return !m_Ended; }
 
 private:
     // A process runs the program once: the 3D view keeps the first board window it was started
