@@ -44,6 +44,7 @@ const char* ContactAddress(const LobbyGame& game, int step) {
 // ---- Life
 
 COnline::COnline() {
+    LoadOnlineSettings();
     g_pOnlineClient = new COnlineClient();
     s_pSession = this;
 }
@@ -191,6 +192,10 @@ void COnline::Relogin() {
     g_Online.lobbyRefresh = false;
     g_pOnlineClient->Reset();
     SetState(this, kOnlineLogin);
+}
+
+void COnline::QueryRatings() {
+    QueueRatingQueries(g_pOnlineClient, GetCurrentUserLanguage());
 }
 
 void COnline::Shutdown(int) {
@@ -361,6 +366,7 @@ int COnline::ContactHostStart() {
             std::snprintf(m_szAccountName, sizeof m_szAccountName, "%s", client.UserName());
             std::snprintf(m_szUserName, sizeof m_szUserName, "%s", client.UserName());
             SaveLoginAfterLogin();
+            QueryRatings();
         } else if (ProgressCancelled()) {
             if (client.m_dwState.load() & kStateWaitModuleLogin) {
                 SetState(this, 5);

@@ -90,9 +90,26 @@ TEST_F(OnlineSessionTest, ALoginGoesFromTheLoginWindowToTheLobby) {
     g_pOnlineClient->ResetClient();
     g_pOnlineClient->m_dwState = kStateWaitModuleLogin | kStateLobby;
     g_Online.loggedIn = true;
+    GetCurrentUserRecord()->language = 1;
     session->ConnectStep(nullptr);
     EXPECT_EQ(g_Online.connectState.load(), 5);
     EXPECT_STREQ(session->m_szUserName, "Bob");
+    // The user's three ratings are asked of the French ladder; the lobby waits for them.
+    EXPECT_TRUE(g_pOnlineClient->HasTaskUnderWay());
+    session->ConnectStep(nullptr);
+    EXPECT_EQ(g_Online.connectState.load(), 5) << "the ladder queries are under way";
+    for (int32_t kind : {0, 1, 2}) {
+        int32_t id = 0;
+        void* data = nullptr;
+        ASSERT_EQ(g_pOnlineClient->m_pTasks->Pop(&id, &data), kQueueDone);
+        ASSERT_EQ(id, INET_LADDER_SENDQUERY);
+        auto* query = static_cast<LadderTaskData*>(data);
+        EXPECT_EQ(query->kind, kind);
+        EXPECT_EQ(query->value, 1) << "the French ladder";
+        EXPECT_EQ(query->handler, &OnlineLadderReply);
+        FreeTaskData(id, data);
+    }
+    EXPECT_FALSE(g_pOnlineClient->HasTaskUnderWay());
     session->ConnectStep(nullptr);
     EXPECT_EQ(g_Online.connectState.load(), kOnlineIdle);
     EXPECT_EQ(g_Online.progressBox, nullptr);
