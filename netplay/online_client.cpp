@@ -53,11 +53,11 @@ std::string UserToken() {
     return std::string(kPiece1) + kPiece2 + kPiece3;
 }
 
-// A host name or a dotted address: letters, digits, '.' and '-', at most 128 characters.
-static bool IsHostName(const std::string& text) {
-    if (text.empty() || text.size() >= size_t(kServerListAddressSize)) return false;
-    for (unsigned char c : text)
-        if (!std::isalnum(c) && c != '.' && c != '-') return false;
+bool IsOnlineHostName(const char* text) {
+    size_t length = text ? std::strlen(text) : 0;
+    if (length == 0 || length >= size_t(kServerListAddressSize)) return false;
+    for (const char* c = text; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '-') return false;
     return true;
 }
 
@@ -84,7 +84,7 @@ void LoadOnlineSettings() {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
     auto host = [&](const char* name) {
         std::string text = ReadSettingText(key, name);
-        return IsHostName(text) ? text : std::string("127.0.0.1");
+        return IsOnlineHostName(text.c_str()) ? text : std::string("127.0.0.1");
     };
     std::string router = host("RouterHost"), chat = host("ChatHost"), list = host("ListHost");
     std::string token = ReadSettingText(key, "UserToken");
