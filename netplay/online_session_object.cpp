@@ -204,6 +204,12 @@ void COnline::Shutdown(int) {
         EndOnlineGame();
         FreeCurrentGame();
     }
+    // A link started for a game still being gathered goes too: no thread of it outlives the session.
+    if (m_pPeerLink) {
+        m_pPeerLink->Stop();
+        delete m_pPeerLink;
+        m_pPeerLink = nullptr;
+    }
     g_pOnlineClient->ResetClient();
     StopBackgroundComm();
     g_pOnlineClient->Close();
@@ -293,6 +299,11 @@ static void RefreshCurrentGame() {
 
 static int NetTextBox(int n) {
     return NetTextInfoMsg(n, MB_OK);
+}
+
+// The text of a request that ran out of time, shown once.
+static void ShowTimeoutText(COnlineClient& client) {
+    if (int text = client.m_iTimeoutText.exchange(0)) NetTextBox(text);
 }
 
 static bool ProgressCancelled() {
@@ -448,6 +459,7 @@ int COnline::ContactHostStart() {
         }
         client.LeaveGroup(group);
         client.m_bLeaveReply = 0;
+        client.m_iTimeoutText = 0;
         SetState(this, 11);
         break;
     }
@@ -457,7 +469,7 @@ int COnline::ContactHostStart() {
         g_Online.lobbyRefresh = true;
         SetState(this, kOnlineIdle);
         if (reply != 1) {
-            if (int text = client.m_iTimeoutText) NetTextBox(text);
+            ShowTimeoutText(client);
             break;
         }
         LobbyRecord* group = g_pLobbyDirectory->FindRecordById(g_iCurrentGroupId);
@@ -492,6 +504,7 @@ int COnline::ContactHostStart() {
         g_CreatingGame.config.resize(kGameSettingsSize);
         WriteGameSettingsBytes(g_OnlineCreateChoice.settings, g_CreatingGame.config.data());
         client.m_bCreateReply = 0;
+        client.m_iTimeoutText = 0;
         client.CreateGame(&g_CreatingGame);
         m_bHostMayStart = false;
         SetState(this, 14);
@@ -503,14 +516,17 @@ int COnline::ContactHostStart() {
         g_Online.lobbyRefresh = true;
         if (reply == 1) {
             client.m_bJoinReply = 0;
+            client.m_iTimeoutText = 0;
             client.JoinGroup(&g_CreatingGame);
             SetState(this, 16);
             break;
         }
         constexpr int32_t kNameTaken = 21;
+        SetState(this, kOnlineIdle);
         if (client.m_iCreateFailCode == kNameTaken)
             NetInfoMsg("La partie n'a pas \xE9t\xE9 cr\xE9" "e! essayer avec un nom diff\xE9rent.", MB_OK);
-        SetState(this, kOnlineIdle);
+        else
+            ShowTimeoutText(client);
         break;
     }
     case 16: {
@@ -520,6 +536,7 @@ int COnline::ContactHostStart() {
         if (reply != 1) {
             g_CreatingGame = LobbyGame();
             g_pCurrentGame = nullptr;
+            ShowTimeoutText(client);
             break;
         }
         g_Online.lobbyRefresh = true;
@@ -543,6 +560,7 @@ int COnline::ContactHostStart() {
             break;
         }
         client.m_bStartReply = 0;
+        client.m_iTimeoutText = 0;
         client.StartGame(g_pCurrentGame);
         SetState(this, 18);
         delete m_pPeerLink;
@@ -561,6 +579,7 @@ int COnline::ContactHostStart() {
                 m_pPeerLink = nullptr;
             }
             SetState(this, kOnlineIdle);
+            ShowTimeoutText(client);
             break;
         }
         NetInfoMsgWaitForPlayers();
