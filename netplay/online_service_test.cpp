@@ -442,8 +442,11 @@ TEST_F(OnlineLobby, RatingsComeFromTheLaddersAndAMemberShowsHisWhenSelected) {
     bobs.duplicateRating = 1405;
     uint8_t bytes[kPlayerInfoBlockSize];
     WritePlayerInfoBlock(bobs, bytes);
-    ASSERT_TRUE(bob.Client().Lobby().JoinRoom(101, 1, "", false, "1.0", 0x1C0));
-    ASSERT_EQ(bob.Take("join-room").rfind("join-room 38 0 101 1", 0), 0u);
+    ASSERT_FALSE(bob.Take("new-lobby").empty());
+    // (the join goes once the connection to the lobby server is up)
+    ASSERT_TRUE(bob.PumpUntil([&] { return bob.Client().Lobby().JoinRoom(101, 1, "", false, "1.0", 0x1C0); }));
+    std::string joined = bob.Take("join-room");
+    ASSERT_EQ(joined.rfind("join-room 38 0 101 1", 0), 0u) << joined;
     ASSERT_TRUE(bob.Client().Lobby().SetPlayerInfo(bytes, kPlayerInfoBlockSize));
     bob.Pump();
     ASSERT_TRUE(RunUntil(client, [&] {
