@@ -216,6 +216,54 @@ TEST_F(OnlineSessionTest, ARequestThatRanOutOfTimeEndsItsWaitWithItsText) {
     }
 }
 
+// A gathered game starts only with sound settings from the service: a wrong mode, a short block
+// or none sends the player back to the room with text 61.
+TEST_F(OnlineSessionTest, AGameStartsOnlyWithSoundSettings) {
+    GameSettings sound = {1, kModeStandard, 0, 0, kTimingGameTime, 180000, 1500000, 0};
+    GameSettings wrongMode = sound;
+    wrongMode.mode = 2;
+    struct Case {
+        const char* name;
+        const GameSettings* settings;
+        size_t length;
+        bool starts;
+    } cases[] = {{"sound", &sound, kGameSettingsSize, true},
+                 {"mode 2", &wrongMode, kGameSettingsSize, false},
+                 {"31 bytes", &sound, kGameSettingsSize - 1, false},
+                 {"no settings", nullptr, 0, false}};
+    for (const Case& c : cases) {
+        services::g_Shown.clear();
+        auto game = std::make_unique<LobbyGame>();
+        game->kind = 1;
+        game->groupId = -9;
+        game->parentId = 101;
+        if (c.settings) {
+            game->config.resize(kGameSettingsSize);
+            WriteGameSettingsBytes(*c.settings, game->config.data());
+            game->config.resize(c.length);
+        }
+        g_pCurrentGame = game.release();
+        g_iCurrentGroupId = -9;
+        g_Online.connectState = kOnlineIdle;
+        session->m_bRosterComplete = 1;
+        int result = session->ConnectStep(nullptr);
+        EXPECT_EQ(result == kConnectReady, c.starts) << c.name;
+        EXPECT_EQ(g_Online.connectState.load(), c.starts ? 21 : kOnlineIdle) << c.name;
+        if (c.starts) {
+            EXPECT_EQ(g_NetGameSettings.turnTime, sound.turnTime);
+            EXPECT_TRUE(services::g_Shown.empty());
+            session->m_bRosterComplete = 0;
+            session->FreeCurrentGame();
+        } else {
+            ASSERT_FALSE(services::g_Shown.empty()) << c.name;
+            EXPECT_EQ(services::g_Shown.back(), NetText(61)) << c.name;
+            EXPECT_EQ(g_pCurrentGame, nullptr) << c.name;
+            EXPECT_EQ(g_iCurrentGroupId, 101) << c.name << ": back in the room";
+        }
+    }
+    g_Online.connectState = kOnlineIdle;
+}
+
 // Ending the session while the host waits for its players stops the peer link: its port closes.
 TEST_F(OnlineSessionTest, ShuttingDownWhileThePlayersAreGatheredStopsThePeerLink) {
     uint16_t port = 0;
