@@ -44,6 +44,11 @@ struct LobbyCommands {
     int (*exitNetworkSession)(int code) = nullptr;
 };
 
+// Whether the in-game menu may open: set at start, cleared by the in-game menu while it is open
+// and set again when it closes; the main window and the board windows read it before they open
+// the menu (showInGameMenu checks it too).
+extern bool g_bInGameMenuAllowed;
+
 // The whole table at once; a later registration replaces the earlier one.
 void RegisterLobbyCommands(const LobbyCommands& commands);
 const LobbyCommands& GetLobbyCommands();

@@ -11,12 +11,11 @@
 #include "netplay/network_front.h"
 #include "platform/gravik/gravik.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/in_game_menu.h"
-#include "play/tool_panels.h"
 #include "players/profile_store.h"
 #include "players/profiles.h"
 #include "players/statistics.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/loop_state.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -198,7 +197,8 @@ BOOL HandleGlobalCommand(HWND window, WPARAM wParam, LPARAM) {
     case CMD_RESIGN: ResignGame(game); return TRUE;
     case CMD_CHOOSE_SKIN: ChooseSkin(); return TRUE;
     case CMD_IN_GAME_MENU:
-        if (game != nullptr && g_bInGameMenuAllowed) ShowInGameMenu();
+        if (game != nullptr)
+            if (auto showMenu = GetLobbyCommands().showInGameMenu) showMenu();
         return TRUE;
     case CMD_PLAYERS_RACKS:
         if (game != nullptr && game->m_nGameType != kGameDuplicate)

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_registry.h"
 #include "platform/dmusic/mixer.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
 #include "view/room_test_support.h"
@@ -111,6 +113,30 @@ TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_EQ(s_nLeaves, 1);
     RegisterProgramRooms();
+}
+
+// The main window's in-game menu command (Escape) opens the menu the entry registered, over a
+// game only (none is current in the lobby).
+TEST_F(RoomsTest, TheInGameMenuCommandOpensTheRegisteredMenuOverAGame) {
+    static int s_nOpened;
+    struct Restore {
+        LobbyCommands commands = GetLobbyCommands();
+        ~Restore() { RegisterLobbyCommands(commands); }
+    } restore;
+    LobbyCommands commands = restore.commands;
+    commands.showInGameMenu = [] { ++s_nOpened; };
+    RegisterLobbyCommands(commands);
+    struct Case {
+        int room;
+        int opened;
+    } cases[] = {{kRoomPlay, 1}, {kRoomLobby, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SwitchRoom(c.room)) << c.room;
+        ASSERT_EQ(GetCurrentGame() != nullptr, c.opened == 1) << c.room;
+        s_nOpened = 0;
+        EXPECT_TRUE(HandleGlobalCommand(main, MAKEWPARAM(CMD_IN_GAME_MENU, 1), 0));
+        EXPECT_EQ(s_nOpened, c.opened) << "room " << c.room;
+    }
 }
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
