@@ -16,7 +16,6 @@
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "play/dictionary_tool.h"
-#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/date_helpers.h"
@@ -26,6 +25,7 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
+#include "view/board_input.h"
 #include "view/view_services.h"
 
 int32_t g_nBestPlayer = -1;
