@@ -33,10 +33,10 @@
 #include "shell/window_helpers.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
-#include "view/board_window.h"
 #include "view/move_list_panel.h"
 #include "view/room_buttons.h"
 #include "view/tile_grid.h"
+#include "view/view_services.h"
 
 // ---- state
 
@@ -287,12 +287,9 @@ static void OnActivateApp(HWND window, BOOL active) {
     bool splash = IsSplashUp();
     UINT flags = splash ? SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
                         : SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
-    if (g_BoardInput.rackButtonArmed) {
-        UnhighlightRackButton(g_BoardInput.armedRackButton);
-        g_BoardInput.rackButtonArmed = false;
-        g_BoardInput.armedRackButton = -1;
-    }
-    if (g_BoardInput.tileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    ResetBoardInput(kBoardInputRackButton);
+    if (GetBoardInput().tileDragged && GetBoardWindow() != nullptr)
+        PostMessageA(GetBoardWindow(), WM_LBUTTONUP, 0, 0);
     if (active) {
         SetAppActive(TRUE);
         RECT desk;
@@ -304,7 +301,7 @@ static void OnActivateApp(HWND window, BOOL active) {
     }
     BroadcastToPanes(PANE_MSG_APP_ACTIVATED, 0, 0, TRUE);
     if (!splash && !s_bQuitInProgress) ShowWindow(window, active ? SW_RESTORE : SW_MINIMIZE);
-    if (active && g_hBoardWnd != nullptr && IsWindowVisible(g_hBoardWnd)) {
+    if (active && GetBoardWindow() != nullptr && IsWindowVisible(GetBoardWindow())) {
         RenderBoardView(0);
         BufferSwap();
     }
@@ -344,8 +341,8 @@ static void OnQuitRequest(HWND window, LPARAM noPrompt) {
         if (CGame* game = GetCurrentGame()) EndGame(game);
         SetLoopActivity(-1);
         ExitNetworkSession(1);
-        DestroyMenuButton(g_hBoardWnd);
-        DestroyRoomButtons(g_hBoardWnd);
+        DestroyMenuButton(GetBoardWindow());
+        DestroyRoomButtons(GetBoardWindow());
         DestroyWindow(window);
     } else {
         SetClockStopped(false);

@@ -15,6 +15,7 @@
 #include "shell/lobby_commands.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
+#include "view/board_window.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -137,6 +138,31 @@ TEST_F(RoomsTest, TheInGameMenuCommandOpensTheRegisteredMenuOverAGame) {
         EXPECT_TRUE(HandleGlobalCommand(main, MAKEWPARAM(CMD_IN_GAME_MENU, 1), 0));
         EXPECT_EQ(s_nOpened, c.opened) << "room " << c.room;
     }
+}
+
+// When the program loses the foreground the main window disarms an armed rack button and ends a
+// tile drag in the board window with a button release.
+TEST_F(RoomsTest, LeavingTheForegroundDisarmsTheRackButtonAndEndsATileDrag) {
+    ASSERT_TRUE(SwitchRoom(kRoomPlay));
+    ASSERT_NE(g_hBoardWnd, nullptr);
+    struct Case {
+        bool dragged;
+        bool released;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        MSG up;
+        while (PeekMessageA(&up, g_hBoardWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) {
+        }
+        g_BoardInput.rackButtonArmed = true;
+        g_BoardInput.armedRackButton = 2;
+        g_BoardInput.tileDragged = c.dragged;
+        MainWndProc(main, WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_FALSE(g_BoardInput.rackButtonArmed) << c.dragged;
+        EXPECT_EQ(g_BoardInput.armedRackButton, -1) << c.dragged;
+        EXPECT_EQ(PeekMessageA(&up, g_hBoardWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE) != FALSE, c.released)
+            << c.dragged;
+    }
+    g_BoardInput.tileDragged = false;
 }
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
