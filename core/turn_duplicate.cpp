@@ -15,7 +15,6 @@
 #include "core/turn_classic.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
-#include "play/dictionary_tool.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/date_helpers.h"
@@ -59,7 +58,7 @@ void ShowRackOfPlayerToMove(CGame* game) {
     CPlayer* p = game->CurrentPlayer();
     const CPlayer* shown = game->IsHuman(p) ? p : game->IsRemote(p) ? LocalPlayer(game) : nullptr;
     ShowRackOnGrid(shown ? shown->m_Rack : nullptr);
-    SetDictionaryRack(shown ? shown->m_Rack : "");
+    ShowRackInDictionary(shown ? shown->m_Rack : "");
 }
 
 void GiveEveryoneTheRack(CGame* game, const CPlayer* from) {
