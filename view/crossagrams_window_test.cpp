@@ -160,7 +160,8 @@ TEST_F(CrossAgramsWindowTest, TheMenuButtonOpensTheRegisteredMenuWhileTheMenuMay
         g_bInGameMenuAllowed = c.allowed;
         SendMessageA(g_hBoardWnd, WM_COMMAND, MAKEWPARAM(kMenuButton, BN_CLICKED), 0);
         EXPECT_EQ(s_nOpened, c.opened) << c.allowed;
-        EXPECT_EQ(services::PlayedSounds(), c.opened ? std::vector<std::string>{"SMenCli1.wav"} : std::vector<std::string>{})
+        EXPECT_EQ(services::PlayedSounds(),
+                  c.opened ? std::vector<std::string>{"SMenCli1.wav"} : std::vector<std::string>{})
             << c.allowed;
     }
 }
