@@ -19,3 +19,9 @@ if(TARGET bench_program_memory AND TARGET absent_services)
     endif()
   endforeach()
 endif()
+
+# The self-play benchmark plays its games by the tests' computer-game helper, which reports a
+# fault of the turn step through GoogleTest.
+if(TARGET bench_self_play)
+  target_link_libraries(bench_self_play PRIVATE GTest::gtest)
+endif()

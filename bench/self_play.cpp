@@ -1,5 +1,5 @@
 // Benchmark: full computer-versus-computer classic games per second, with the default profiles,
-// in each language.
+// in each language, played by the program's classic turn step on the driven clock.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/computer_game_test_support.h"
 #include "core/game.h"
 #include "core/game_registry.h"
 #include "core/game_rules.h"
-#include "core/move_history.h"
 #include "core/move_tree.h"
 #include "core/word_graph.h"
 #include "platform/win32/kernel_sys.h"
@@ -42,35 +42,19 @@ CGame* BenchGame() {
     return game;
 }
 
-// One game; the number of moves played.
+// One game, played by the program's classic turn step; the number of words played, or -1 when
+// the step failed or the game did not end.
 int PlayOneGame(CGame* g, int language, unsigned seed) {
     services::Reset(); // the stand-ins' records would otherwise grow game after game
     LxSrand(seed);
     g->m_nLanguage = language;
     g->m_nGameType = kGameClassic;
-    g_GameRules.SetUp(language, 7);
+    g->m_nHalfBoardSize = 7;
     for (int i = 1; i <= 2; ++i) g->m_pPlayers[i]->m_nKind = kPlayerComputer;
-    g->StartGame();
-    ResetHistory(g);
-    RecordPlayedMove(g, nullptr, nullptr);
+    computer_game::Begin(g);
     int moves = 0;
-    for (int turn = 0; g->m_nState == kGamePlaying && turn < 200; ++turn) {
-        CPlayer* p = g->CurrentPlayer();
-        char text[kComputerMoveTextSize];
-        if (p->PlayTopMove(text) == kMoveResultWord) {
-            ++moves;
-            p->AddMoveScore();
-            RecordPlayedMove(g, &p->m_CurrentMove, nullptr);
-            p->RefillRack();
-            ResetPlayedTurnCounters(g);
-            if (p->m_nTiles == 0) g->m_nState = kGameIdle;
-        } else {
-            RecordPlayedMove(g, nullptr, nullptr);
-            g->RegisterPass();
-        }
-        if (g->m_nState == kGamePlaying) g->SelectNextPlayer(0);
-    }
-    g->SettleFinalScores();
+    computer_game::Play(g, 200, [&](const computer_game::Turn& turn) { moves += turn.word ? 1 : 0; });
+    if (::testing::Test::HasFailure() || g->m_nState == kGamePlaying) return -1;
     return moves;
 }
 
@@ -80,7 +64,14 @@ void BM_SelfPlayGame(benchmark::State& state) {
     SelectDictionary(language);
     unsigned seed = 1;
     int64_t moves = 0;
-    for (auto _ : state) moves += PlayOneGame(g, language, seed++);
+    for (auto _ : state) {
+        int played = PlayOneGame(g, language, seed++);
+        if (played < 0) {
+            state.SkipWithError("a game failed or did not end");
+            break;
+        }
+        moves += played;
+    }
     state.counters["games/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());

@@ -28,8 +28,6 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/tile_grid.h"
-#include "view/tile_grid_2d.h"
 #include "view/view_services.h"
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/computer_game_test_support.h"
 #include "core/game_test_support.h"
 #include "core/move_text.h"
 #include "core/move_tree.h"
@@ -22,6 +23,7 @@
 #include "shell/mem_helpers.h"
 #include "shell/pane_registry.h"
 #include "shell/program_resources.h"
+#include "shell/room_record.h"
 #include "shell/window_helpers.h"
 #include "testing/doubles_turns.h"
 #include "testing/service_doubles.h"
@@ -297,27 +299,17 @@ protected:
         services::Reset();
         GameFixture::TearDown();
     }
-    // A whole game of a human (player 1) and a computer, every move the engine's best.
+    // A whole game of a human (player 1) and a computer, every move its own engine's best,
+    // played by the program's turn step outside the rooms (the play room would offer the next
+    // game at the end); the tests then view it in the play room.
     void PlayWholeGame() {
         game->m_pPlayers[2]->m_nKind = kPlayerComputer;
-        game->StartGame();
-        ResetHistory(game);
-        RecordPlayedMove(game, nullptr, nullptr);
-        for (int turn = 0; turn < 200 && game->m_nState == kGamePlaying; ++turn) {
-            CPlayer* p = game->CurrentPlayer();
-            char text[kComputerMoveTextSize];
-            if (p->PlayTopMove(text) == kMoveResultWord) {
-                p->AddMoveScore();
-                RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
-                p->RefillRack();
-                ResetPlayedTurnCounters(game);
-                if (p->m_nTiles == 0) game->m_nState = kGameIdle;
-            } else {
-                RecordPlayedMove(game, nullptr, nullptr);
-                game->RegisterPass();
-            }
-            if (game->m_nState == kGamePlaying) game->SelectNextPlayer(0);
-        }
+        services::SetCurrentRoom(kNoRoom);
+        SetCurrentRoomIndex(kNoRoom);
+        computer_game::Begin(game);
+        computer_game::Play(game, 200);
+        services::SetCurrentRoom(kRoomPlay);
+        ASSERT_FALSE(HasFailure());
         ASSERT_EQ(game->m_nState, kGameIdle);
         ASSERT_GT(GetHistoryCount(game), 8);
     }
@@ -365,7 +357,7 @@ protected:
 };
 
 TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     int total = GetHistoryCount(game);
     View(5);
     TileBag bag = game->m_Bag;
@@ -408,7 +400,7 @@ TEST_F(PlayOnTest, NoKeepsTheHistoryAndYesPassesFromTheViewedPosition) {
 }
 
 TEST_F(PlayOnTest, AWordPlayedFromThePastCutsTheHistoryThere) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     View(3);
     CPlayer* human = game->m_pPlayers[1];
     int32_t before = GetHistoryRecordAt(game, 3)->m_Scores[0];
@@ -439,7 +431,7 @@ TEST_F(PlayOnTest, AWordPlayedFromThePastCutsTheHistoryThere) {
 }
 
 TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     // Record 4 was made by the human: the computer is to move there.
     ReplayToMove(game, GoToHistoryRecord(game, 4), false);
     EXPECT_FALSE(IsViewedPlayerHuman());
@@ -474,7 +466,7 @@ TEST_F(PlayOnTest, OnlyHumansReplayAndATimeOverRefuses) {
 }
 
 TEST_F(PlayOnTest, ARefusedWordDropsTheReplay) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     View(5);
     int total = GetHistoryCount(game);
     TileBag bag = game->m_Bag;
@@ -573,7 +565,7 @@ TEST_F(PlayOnTest, ADuplicateRoundFromThePastGivesEveryoneTheNextRack) {
 }
 
 TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     ASSERT_TRUE(services::RegisterStandInDialog(83, "Lettres"));
     int total = GetHistoryCount(game);
     View(5);
@@ -625,7 +617,7 @@ TEST_F(PlayOnTest, AnExchangeChosenLaterCutsTheHistoryOrIsDropped) {
 }
 
 TEST_F(PlayOnTest, ReplayRefreshesTheGridsAndPanels) {
-    PlayWholeGame();
+    ASSERT_NO_FATAL_FAILURE(PlayWholeGame());
     game->m_pRacksGrid = new CTileGrid2D(2, 7);
     turn_services::PaneWindows windows;
     HWND tops = GetDlgItem(windows.panes[PANE_MENTOR], kMentorTopsList);

@@ -19,7 +19,6 @@
 #include "core/word_graph.h"
 #include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
-#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/file_dialog.h"
@@ -27,6 +26,7 @@
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
 #include "shell/window_helpers.h"
+#include "view/board_input.h"
 #include "view/tile_grid.h"
 #include "view/view_services.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/computer_game_test_support.h"
 #include "core/game_test_support.h"
 #include "core/move_history.h"
 #include "core/saved_game.h"
@@ -46,27 +47,14 @@ protected:
         game_test::SetTestUserLanguage(0);
         GameFixture::TearDown();
     }
-    // A few moves of a human (player 1, named after the user) and a computer.
+    // A few turns of a human (player 1, named after the user) and a computer, played by the
+    // program's turn step.
     void PlaySomeMoves(int turns) {
         std::strcpy(game->m_pPlayers[1]->m_szName, "Alice");
         std::strcpy(user.name, "alice");
         game->m_pPlayers[2]->m_nKind = kPlayerComputer;
-        game->StartGame();
-        ResetHistory(game);
-        RecordPlayedMove(game, nullptr, nullptr);
-        for (int turn = 0; turn < turns && game->m_nState == kGamePlaying; ++turn) {
-            CPlayer* p = game->CurrentPlayer();
-            char text[kComputerMoveTextSize];
-            if (p->PlayTopMove(text) == kMoveResultWord) {
-                p->AddMoveScore();
-                RecordPlayedMove(game, &p->m_CurrentMove, nullptr);
-                p->RefillRack();
-            } else {
-                RecordPlayedMove(game, nullptr, nullptr);
-                game->RegisterPass();
-            }
-            game->SelectNextPlayer(0);
-        }
+        computer_game::Begin(game);
+        ASSERT_EQ(computer_game::Play(game, turns), turns);
     }
     std::string Path(const char* name) const { return HostPathToWindows((top / name).string()); }
     void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) const {
@@ -78,7 +66,7 @@ protected:
 };
 
 TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
-    PlaySomeMoves(6);
+    ASSERT_NO_FATAL_FAILURE(PlaySomeMoves(6));
     ASSERT_EQ(WriteSavedGame(Path("game.lxb").c_str(), nullptr, game), 0);
     CGame* before = game;
     uint8_t board[sizeof game->m_Board];
@@ -140,7 +128,7 @@ TEST_F(OpenGameTest, ASavedGameLoadsBackIntoThePlayRoom) {
 }
 
 TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
-    PlaySomeMoves(4);
+    ASSERT_NO_FATAL_FAILURE(PlaySomeMoves(4));
     std::vector<uint8_t> image;
     ASSERT_TRUE(BuildSavedGameImage(game, &image));
     std::vector<uint8_t> truncated(image.begin(), image.begin() + static_cast<long>(image.size() / 2));
@@ -179,7 +167,7 @@ TEST_F(OpenGameTest, BadFilesLeaveThePlayRoomsGameAsItWas) {
 }
 
 TEST_F(OpenGameTest, AGameOfAnotherProfileOrLanguageIsNotOpened) {
-    PlaySomeMoves(2);
+    ASSERT_NO_FATAL_FAILURE(PlaySomeMoves(2));
     ASSERT_EQ(WriteSavedGame(Path("game.lxb").c_str(), nullptr, game), 0);
     EXPECT_EQ(ReadSavedGameKind(Path("game.lxb").c_str()), kGameClassic);
     struct Case {

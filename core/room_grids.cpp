@@ -9,6 +9,7 @@
 #include "core/game_rules.h"
 #include "core/player.h"
 #include "core/tile_codes.h"
+#include "shell/lobby_commands.h"
 #include "shell/room_record.h"
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
@@ -77,6 +78,10 @@ void ShowRackOnGrid(const char* rack) {
 void ClearWorkGrid() {
     RoomContext* room = CurrentRoomGrids();
     if (room && room->workGrid) room->workGrid->Clear();
+}
+
+void ShowRackInDictionary(const char* rack) {
+    if (auto setRack = GetLobbyCommands().setDictionaryRack) setRack(rack);
 }
 
 void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters) {

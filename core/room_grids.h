@@ -23,6 +23,9 @@ void FillRackGrid(CTileGrid3D* grid, const char* rack);
 // The current room's rack grid shows a rack, or nothing.
 void ShowRackOnGrid(const char* rack);
 void ClearWorkGrid();
+// The dictionary panel's search box takes a rack ("" for none), through the routine the entry
+// registers; nothing without one.
+void ShowRackInDictionary(const char* rack);
 // The tiles of the board grid on the board in play (letters, blanks with or without their letter)
 // as 16 x 16 squares of the committed board's layout; 0 on every other square.
 void ReadBoardGridLetters(CTileGrid3D* grid, uint8_t* letters);

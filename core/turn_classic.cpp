@@ -16,7 +16,6 @@
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/kernel_sys.h"
-#include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "shell/app_state.h"
 #include "shell/cursor_list.h"
@@ -675,15 +674,15 @@ void AdvanceTurn(CGame* game) {
     if (game->IsHuman(next)) {
         if (!next->m_bTimeOver) {
             ShowRackOnGrid(next->m_Rack);
-            SetDictionaryRack(next->m_Rack);
+            ShowRackInDictionary(next->m_Rack);
         }
     } else if (game->IsRemote(next)) {
         if (CPlayer* me = LocalPlayer(game)) {
             ShowRackOnGrid(me->m_Rack);
-            SetDictionaryRack(me->m_Rack);
+            ShowRackInDictionary(me->m_Rack);
         }
     } else {
-        SetDictionaryRack("");
+        ShowRackInDictionary("");
         ShowRackOnGrid(nullptr);
     }
     if (next && next->m_nIndex == game->m_nFirstPlayer) g_bNewRound = false;

@@ -15,8 +15,6 @@
 #include "core/turn_classic.h"
 #include "netplay/session.h"
 #include "platform/win32/clock.h"
-#include "play/dictionary_tool.h"
-#include "play/in_game_tools.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/date_helpers.h"
@@ -26,6 +24,7 @@
 #include "shell/room_record.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
+#include "view/board_input.h"
 #include "view/view_services.h"
 
 int32_t g_nBestPlayer = -1;
@@ -59,7 +58,7 @@ void ShowRackOfPlayerToMove(CGame* game) {
     CPlayer* p = game->CurrentPlayer();
     const CPlayer* shown = game->IsHuman(p) ? p : game->IsRemote(p) ? LocalPlayer(game) : nullptr;
     ShowRackOnGrid(shown ? shown->m_Rack : nullptr);
-    SetDictionaryRack(shown ? shown->m_Rack : "");
+    ShowRackInDictionary(shown ? shown->m_Rack : "");
 }
 
 void GiveEveryoneTheRack(CGame* game, const CPlayer* from) {

@@ -35,8 +35,6 @@
 #include "view/tile_grid.h"
 #include "view/tile_grid_2d.h"
 
-bool g_bInGameMenuAllowed = true;
-
 static const char kMenuLabels[kLastMenuCommand - kFirstMenuCommand + 1][20] = {
     "REPRENDRE",  "OPTIONS",  "MENU PRINCIPAL", "QUITTER",         "CHARGER", "SAUVEGARDER",    "AJOURNER",
     "ABANDONNER", "RELANCER", "RETOUR",         "NOUVELLE PARTIE", "Retour",  "SE DECONNECTER",

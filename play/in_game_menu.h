@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win32/windows.h"
+#include "shell/lobby_commands.h" // g_bInGameMenuAllowed, the flag the menu clears and sets
 
 class CGame;
 
@@ -65,9 +66,6 @@ struct InGameMenuContext {
 int BuildInGameMenu(const InGameMenuContext& context, int* commands, char* title, int titleSize);
 // The top-left corner of button k of n in a menu of that client size.
 POINT MenuButtonPosition(int k, int n, int clientWidth, int clientHeight);
-
-// Whether the menu is closed, so that Escape may open it.
-extern bool g_bInGameMenuAllowed;
 
 // Checks whether a menu may open over the current game and opens it.
 void ShowInGameMenu();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/byte_fields.h"
+#include "core/player.h"
 #include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
@@ -280,6 +281,17 @@ int FindPersonalityEntry(const char* name) {
     for (size_t i = 0; i < s_List.size(); ++i)
         if (CompareNoCase1252(s_List[i].displayName, wanted) == 0) return static_cast<int>(i);
     return -1;
+}
+
+int PlayerPersonalityRating(CPlayer* player) {
+    LoadPersonalityList(false);
+    int entry = FindPersonalityEntry(player->m_szName);
+    if (entry >= 0)
+        std::snprintf(player->m_szPersonalityFile, sizeof player->m_szPersonalityFile, "%s",
+                      GetPersonalityList()[entry].fileName);
+    PersonalityRecord record;
+    ReadPersonality(player->m_szPersonalityFile, &record);
+    return record.storedRating;
 }
 
 // ---- The chooser's check boxes

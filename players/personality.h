@@ -10,6 +10,8 @@
 #include "core/move_record.h"
 #include "platform/win32/windows.h"
 
+class CPlayer;
+
 // Kinds of personality.
 constexpr int kPersonalityByName = 129; // the rated list shows its name alone; not in the chooser
 constexpr int kPersonalityEngine = 132; // not in the chooser
@@ -132,6 +134,9 @@ const std::vector<PersonalityEntry>& GetPersonalityList();
 // The index of the entry whose whole display name, blanks at both ends removed, equals name's
 // ignoring case; -1 when none has it.
 int FindPersonalityEntry(const char* name);
+// The stored rating of a computer player's personality, found by the player's name in the list
+// (the player keeps the file name of the last one found, and a name not in the list keeps it).
+int PlayerPersonalityRating(CPlayer* player);
 
 // ---- The chooser's check boxes
 

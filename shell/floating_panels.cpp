@@ -6,7 +6,6 @@
 #include "play/dictionary_tool.h"
 #include "play/mentor.h"
 #include "play/rack_panels.h"
-#include "play/tool_panels.h"
 #include "shell/archives.h"
 #include "shell/modal_dialog.h"
 #include "shell/pane_registry.h"

@@ -7,6 +7,8 @@ LobbyCommands s_Commands;
 
 } // namespace
 
+bool g_bInGameMenuAllowed = true;
+
 void RegisterLobbyCommands(const LobbyCommands& commands) {
     s_Commands = commands;
 }

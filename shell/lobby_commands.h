@@ -8,6 +8,7 @@
 #include "platform/win32/windows.h"
 
 class CGame;
+class CPlayer;
 
 struct LobbyCommands {
     // The options: the "Options" dialog (the change mask it answers), the record written to the
@@ -42,7 +43,14 @@ struct LobbyCommands {
     void (*closeQuiz)() = nullptr;
     // The network session ended with a code.
     int (*exitNetworkSession)(int code) = nullptr;
+    // The player panels: a computer player's rating, from its personality.
+    int (*computerRating)(CPlayer* player) = nullptr;
 };
+
+// Whether the in-game menu may open: set at start, cleared by the in-game menu while it is open
+// and set again when it closes; the main window and the board windows read it before they open
+// the menu (showInGameMenu checks it too).
+extern bool g_bInGameMenuAllowed;
 
 // The whole table at once; a later registration replaces the earlier one.
 void RegisterLobbyCommands(const LobbyCommands& commands);

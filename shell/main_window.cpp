@@ -11,12 +11,11 @@
 #include "netplay/network_front.h"
 #include "platform/gravik/gravik.h"
 #include "platform/skinlor/skinlor.h"
-#include "play/in_game_menu.h"
-#include "play/tool_panels.h"
 #include "players/profile_store.h"
 #include "players/profiles.h"
 #include "players/statistics.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/loop_state.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -34,10 +33,10 @@
 #include "shell/window_helpers.h"
 #include "view/board_scene.h"
 #include "view/board_view.h"
-#include "view/board_window.h"
 #include "view/move_list_panel.h"
 #include "view/room_buttons.h"
 #include "view/tile_grid.h"
+#include "view/view_services.h"
 
 // ---- state
 
@@ -198,7 +197,8 @@ BOOL HandleGlobalCommand(HWND window, WPARAM wParam, LPARAM) {
     case CMD_RESIGN: ResignGame(game); return TRUE;
     case CMD_CHOOSE_SKIN: ChooseSkin(); return TRUE;
     case CMD_IN_GAME_MENU:
-        if (game != nullptr && g_bInGameMenuAllowed) ShowInGameMenu();
+        if (game != nullptr)
+            if (auto showMenu = GetLobbyCommands().showInGameMenu) showMenu();
         return TRUE;
     case CMD_PLAYERS_RACKS:
         if (game != nullptr && game->m_nGameType != kGameDuplicate)
@@ -287,12 +287,9 @@ static void OnActivateApp(HWND window, BOOL active) {
     bool splash = IsSplashUp();
     UINT flags = splash ? SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER
                         : SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE;
-    if (g_BoardInput.rackButtonArmed) {
-        UnhighlightRackButton(g_BoardInput.armedRackButton);
-        g_BoardInput.rackButtonArmed = false;
-        g_BoardInput.armedRackButton = -1;
-    }
-    if (g_BoardInput.tileDragged && g_hBoardWnd != nullptr) PostMessageA(g_hBoardWnd, WM_LBUTTONUP, 0, 0);
+    ResetBoardInput(kBoardInputRackButton);
+    if (GetBoardInput().tileDragged && GetBoardWindow() != nullptr)
+        PostMessageA(GetBoardWindow(), WM_LBUTTONUP, 0, 0);
     if (active) {
         SetAppActive(TRUE);
         RECT desk;
@@ -304,7 +301,7 @@ static void OnActivateApp(HWND window, BOOL active) {
     }
     BroadcastToPanes(PANE_MSG_APP_ACTIVATED, 0, 0, TRUE);
     if (!splash && !s_bQuitInProgress) ShowWindow(window, active ? SW_RESTORE : SW_MINIMIZE);
-    if (active && g_hBoardWnd != nullptr && IsWindowVisible(g_hBoardWnd)) {
+    if (active && GetBoardWindow() != nullptr && IsWindowVisible(GetBoardWindow())) {
         RenderBoardView(0);
         BufferSwap();
     }
@@ -344,8 +341,8 @@ static void OnQuitRequest(HWND window, LPARAM noPrompt) {
         if (CGame* game = GetCurrentGame()) EndGame(game);
         SetLoopActivity(-1);
         ExitNetworkSession(1);
-        DestroyMenuButton(g_hBoardWnd);
-        DestroyRoomButtons(g_hBoardWnd);
+        DestroyMenuButton(GetBoardWindow());
+        DestroyRoomButtons(GetBoardWindow());
         DestroyWindow(window);
     } else {
         SetClockStopped(false);

@@ -17,7 +17,6 @@
 #include "shell/shell_utils.h"
 #include "shell/sound.h"
 #include "shell/window_helpers.h"
-#include "view/board_view.h"
 #include "view/view_services.h"
 
 // ---- requests and the list of modeless boxes

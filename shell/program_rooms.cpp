@@ -12,6 +12,7 @@
 #include "play/options_dialog.h"
 #include "players/adjourned_games.h"
 #include "players/championship_room.h"
+#include "players/personality.h"
 #include "players/profiles_dialog.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -57,6 +58,7 @@ void RegisterProgramRooms() {
     commands.setDictionaryRack = SetDictionaryRack;
     commands.closeQuiz = CloseQuiz;
     commands.exitNetworkSession = ExitNetworkSession;
+    commands.computerRating = PlayerPersonalityRating;
     RegisterLobbyCommands(commands);
 }
 

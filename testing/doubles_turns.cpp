@@ -12,7 +12,9 @@
 #include "play/dictionary_tool.h"
 #include "play/in_game_tools.h"
 #include "play/mentor.h"
+#include "shell/lobby_commands.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "shell/room_record.h"
 #include "testing/service_doubles.h"
 #include "view/board_window.h"
@@ -49,7 +51,16 @@ static void MakeControl(HWND parent, const char* className, DWORD style, int id)
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
 }
 
+namespace {
+// The entry's table before the panes registered the program's own.
+LobbyCommands s_KeptCommands;
+} // namespace
+
 PaneWindows::PaneWindows() {
+    // The steps reach the dictionary panel through the routine the entry registers, as in the
+    // program.
+    s_KeptCommands = GetLobbyCommands();
+    RegisterProgramRooms();
     // The window layer starts afresh; the current room's window is made again.
     int room = GetCurrentRoom();
     services::SetCurrentRoom(kNoRoom);
@@ -97,6 +108,7 @@ PaneWindows::~PaneWindows() {
     UserResetForTests();
     if (room != kNoRoom) services::SetCurrentRoom(room);
     SklrShutdown();
+    RegisterLobbyCommands(s_KeptCommands);
 }
 
 int PaneWindows::MentorTops() const {

@@ -25,7 +25,8 @@ extern int g_nDialogsEnded;
 // Afficher" box, the solve-position panel (10) with its three buttons, the bag (11), the clock
 // (19), player panels (20 to 23), the turn counter (24), the players list (31) and the comment
 // panel (33) with its edit; and the board window and the exchange dialog of the board window's
-// state.
+// state. While they stand the entry's routines are the program's (RegisterProgramRooms), since the
+// steps reach the dictionary panel through them.
 struct PaneWindows {
     PaneWindows();
     ~PaneWindows();

@@ -12,7 +12,6 @@
 #include "core/game_rules.h"
 #include "core/word_graph.h"
 #include "platform/skinlor/skinlor.h"
-#include "players/user_record.h"
 #include "shell/app_state.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
@@ -114,8 +113,8 @@ INT_PTR CALLBACK CrossAgramsSetUpProc(HWND dialog, UINT message, WPARAM wParam, 
         mode->m_nMaxLength = length - 1;
         if (mode->m_pPlayer && mode->m_pPlayer->m_pProfile)
             mode->m_pPlayer->m_pProfile->m_nDictionaryLevel = kCrossAgramsLevels[level];
-        if (UserRecord* user = GetCurrentUserRecord(); user && mode->m_pPlayer)
-            std::snprintf(mode->m_pPlayer->m_szName, sizeof mode->m_pPlayer->m_szName, "%s", user->name);
+        if (GetCurrentUserRecord() && mode->m_pPlayer)
+            std::snprintf(mode->m_pPlayer->m_szName, sizeof mode->m_pPlayer->m_szName, "%s", GetCurrentUserName());
         mode->ResetGrid(game);
         mode->GenerateGrid(game);
         EndDialog(dialog, 1);

@@ -12,7 +12,7 @@
 #include "core/game_rules.h"
 #include "core/move_entry.h"
 #include "platform/gravik/engine.h"
-#include "play/in_game_menu.h"
+#include "shell/lobby_commands.h"
 #include "shell/message_box.h"
 #include "shell/pane_registry.h"
 #include "shell/sound.h"
@@ -517,7 +517,7 @@ LRESULT CALLBACK CrossAgramsWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
         if (LOWORD(wParam) == kMenuButton && g_bInGameMenuAllowed) {
             PlaySoundEffect(kMenuSound, 0);
-            ShowInGameMenu();
+            if (auto showMenu = GetLobbyCommands().showInGameMenu) showMenu();
         }
         return 0;
     case WM_MOUSEMOVE: return MouseMove(window, wParam, x, y, game);

@@ -7,6 +7,7 @@
 #include "core/crossagrams.h"
 #include "core/word_graph.h"
 #include "shell/layout_file.h"
+#include "shell/lobby_commands.h"
 #include "testing/dialog_script.h"
 #include "view/room_test_support.h"
 
@@ -121,6 +122,48 @@ TEST_F(CrossAgramsWindowTest, TheSetUpOffersItsLevelsInTheProgramsCodePage) {
                                                "diaire");
     EXPECT_EQ(game->m_nGameType, kGameTypeNone);
     game->m_nGameType = kGameCrossAgrams;
+}
+
+// Accepted, the set-up makes the puzzle of the connected user, under the user's name.
+TEST_F(CrossAgramsWindowTest, TheAcceptedSetUpNamesThePuzzlesPlayerAfterTheUser) {
+    ASSERT_TRUE(SelectDictionary(0));
+    dialog_script::Play({dialog_script::Click("Configuration de l'Anacrois\xE9", IDOK)});
+    EXPECT_TRUE(RunCrossAgramsSetUp(game));
+    ASSERT_TRUE(dialog_script::Finished());
+    ASSERT_NE(g_pCrossAgrams, nullptr);
+    ASSERT_NE(g_pCrossAgrams->m_pPlayer, nullptr);
+    EXPECT_STREQ(g_pCrossAgrams->m_pPlayer->m_szName, "Anne");
+    EXPECT_EQ(game->m_nState, kGamePlaying);
+}
+
+// The Menu button opens the in-game menu the entry registered, with its click, only while the
+// menu may open.
+TEST_F(CrossAgramsWindowTest, TheMenuButtonOpensTheRegisteredMenuWhileTheMenuMayOpen) {
+    static int s_nOpened;
+    struct Restore {
+        LobbyCommands commands = GetLobbyCommands();
+        ~Restore() {
+            RegisterLobbyCommands(commands);
+            g_bInGameMenuAllowed = true;
+        }
+    } restore;
+    LobbyCommands commands = restore.commands;
+    commands.showInGameMenu = [] { ++s_nOpened; };
+    RegisterLobbyCommands(commands);
+    struct Case {
+        bool allowed;
+        int opened;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const Case& c : cases) {
+        s_nOpened = 0;
+        services::ClearSounds();
+        g_bInGameMenuAllowed = c.allowed;
+        SendMessageA(g_hBoardWnd, WM_COMMAND, MAKEWPARAM(kMenuButton, BN_CLICKED), 0);
+        EXPECT_EQ(s_nOpened, c.opened) << c.allowed;
+        EXPECT_EQ(services::PlayedSounds(),
+                  c.opened ? std::vector<std::string>{"SMenCli1.wav"} : std::vector<std::string>{})
+            << c.allowed;
+    }
 }
 
 // The anagram-list panel keeps the size it was built with: a layout file gives it its place only,

@@ -16,7 +16,7 @@
 #include "core/tile_codes.h"
 #include "core/turn_classic.h"
 #include "platform/skinlor/skinlor.h"
-#include "players/personality.h"
+#include "shell/lobby_commands.h"
 #include "shell/network_mode.h"
 #include "shell/pane_registry.h"
 #include "shell/program_handles.h"
@@ -352,17 +352,11 @@ int LevelText(int rating) {
     return kTextLevelMaster;
 }
 
-// The personality of a computer player, found by its name in the list (the file name is kept
-// from the last time it was found); its rating.
+// A computer player's rating, from its personality through the routine the entry registers (0
+// without one).
 int ComputerRating(CPlayer* p) {
-    LoadPersonalityList(false);
-    int entry = FindPersonalityEntry(p->m_szName);
-    if (entry >= 0)
-        std::snprintf(p->m_szPersonalityFile, sizeof p->m_szPersonalityFile, "%s",
-                      GetPersonalityList()[entry].fileName);
-    PersonalityRecord record;
-    ReadPersonality(p->m_szPersonalityFile, &record);
-    return record.storedRating;
+    auto rating = GetLobbyCommands().computerRating;
+    return rating ? rating(p) : 0;
 }
 
 // Whether the panel of player n frames its player: the one to move while playing, or the one

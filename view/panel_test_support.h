@@ -16,6 +16,7 @@
 #include "platform/skinlor/skinlor_test_support.h"
 #include "platform/win32/user.h"
 #include "shell/pane_registry.h"
+#include "shell/program_entry.h"
 #include "shell/program_resources.h"
 #include "shell/skin_setup.h"
 #include "testing/service_doubles.h"
@@ -51,6 +52,9 @@ protected:
         for (const char* folder : {"Skin", "Themes"}) fs::create_directory_symlink(dist / "Data" / folder, top / "Data" / folder);
         fs::copy_file(dist / "lexadore.ttf", top / "lexadore.ttf");
         ASSERT_TRUE(RegisterProgramResources());
+        // The panels reach the folders above (a computer's personality) through the entry's
+        // routines, as in the program.
+        RegisterProgramRooms();
         ScreenConfigure(1024, 768, 0);
         UserResetForTests();
         ASSERT_TRUE(SklrStartup());

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_registry.h"
 #include "platform/dmusic/mixer.h"
 #include "shell/app_state.h"
+#include "shell/lobby_commands.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
+#include "view/board_window.h"
 #include "view/room_test_support.h"
 
 namespace {
@@ -111,6 +114,55 @@ TEST_F(RoomsTest, SwitchingToTheCurrentRoomChangesNothing) {
     ASSERT_TRUE(SwitchRoom(kRoomLobby));
     EXPECT_EQ(s_nLeaves, 1);
     RegisterProgramRooms();
+}
+
+// The main window's in-game menu command (Escape) opens the menu the entry registered, over a
+// game only (none is current in the lobby).
+TEST_F(RoomsTest, TheInGameMenuCommandOpensTheRegisteredMenuOverAGame) {
+    static int s_nOpened;
+    struct Restore {
+        LobbyCommands commands = GetLobbyCommands();
+        ~Restore() { RegisterLobbyCommands(commands); }
+    } restore;
+    LobbyCommands commands = restore.commands;
+    commands.showInGameMenu = [] { ++s_nOpened; };
+    RegisterLobbyCommands(commands);
+    struct Case {
+        int room;
+        int opened;
+    } cases[] = {{kRoomPlay, 1}, {kRoomLobby, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SwitchRoom(c.room)) << c.room;
+        ASSERT_EQ(GetCurrentGame() != nullptr, c.opened == 1) << c.room;
+        s_nOpened = 0;
+        EXPECT_TRUE(HandleGlobalCommand(main, MAKEWPARAM(CMD_IN_GAME_MENU, 1), 0));
+        EXPECT_EQ(s_nOpened, c.opened) << "room " << c.room;
+    }
+}
+
+// When the program loses the foreground the main window disarms an armed rack button and ends a
+// tile drag in the board window with a button release.
+TEST_F(RoomsTest, LeavingTheForegroundDisarmsTheRackButtonAndEndsATileDrag) {
+    ASSERT_TRUE(SwitchRoom(kRoomPlay));
+    ASSERT_NE(g_hBoardWnd, nullptr);
+    struct Case {
+        bool dragged;
+        bool released;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        MSG up;
+        while (PeekMessageA(&up, g_hBoardWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) {
+        }
+        g_BoardInput.rackButtonArmed = true;
+        g_BoardInput.armedRackButton = 2;
+        g_BoardInput.tileDragged = c.dragged;
+        MainWndProc(main, WM_ACTIVATEAPP, FALSE, 0);
+        EXPECT_FALSE(g_BoardInput.rackButtonArmed) << c.dragged;
+        EXPECT_EQ(g_BoardInput.armedRackButton, -1) << c.dragged;
+        EXPECT_EQ(PeekMessageA(&up, g_hBoardWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE) != FALSE, c.released)
+            << c.dragged;
+    }
+    g_BoardInput.tileDragged = false;
 }
 
 TEST_F(RoomsTest, ARefusedLeaveKeepsTheRoomItsMusicAndItsMenu) {
