@@ -42,6 +42,7 @@
 #include "platform/win32/path_map.h"
 #include "platform/win32/system_params.h"
 #include "platform/win32/windows.h"
+#include "players/profile_store.h"
 #include "players/program_user_test_support.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -572,6 +573,19 @@ protected:
         options.height = kScreenHeight;
         options.reportedBits = reportedBits;
         ASSERT_TRUE(DisplayStart(&options));
+    }
+    // The prepared user's language (1: French) set on its record, before the program connects
+    // it at start.
+    void SetUserLanguage(int language) {
+        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Dist / "lexadore").string()).c_str()));
+        ASSERT_TRUE(AllocUserRecord());
+        MessageBoxSetAutoAnswer(IDOK);
+        ASSERT_TRUE(ConnectUser(UserName()));
+        GetCurrentUserRecord()->language = language;
+        ASSERT_TRUE(DisconnectUser());
+        MessageBoxSetAutoAnswer(0);
+        FreeUserRecord();
+        DestroyApplicationState();
     }
     fs::path m_Dist, m_Runtime, m_Ini;
     bool m_HadIni = false;
