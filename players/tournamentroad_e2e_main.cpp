@@ -110,6 +110,23 @@ void PlayUserMove(CGame* game) {
     }
 }
 
+// The open box answered: OK, else Oui.
+void AnswerOpenBox() {
+    Settle();
+    if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+}
+
+// The human's turn: the oracle's move, or a pass (confirmed) when it has none.
+void PlayUserTurn(CGame* game) {
+    MoveRecord move;
+    if (FindMove(game, &move)) {
+        PlayUserMove(game);
+    } else {
+        ClickAt(ScreenOfButton(kSlotPass));
+        if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
+    }
+}
+
 // Plays the human's turns (the oracle's move, or a pass when it has none) and answers the boxes
 // until the championship room's step is idle again, at most turns turns. The final scores are
 // kept as the end of the game shows them (the room clears the game once it is booked).
@@ -123,8 +140,7 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
         }
         if (t->step == kRoomStepIdle && game->m_nState != kGamePlaying) break;
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (HWND end = VisibleWindow(kEndOfGame)) {
@@ -135,13 +151,7 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
             continue;
         }
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
-            MoveRecord move;
-            if (FindMove(game, &move)) {
-                PlayUserMove(game);
-            } else {
-                ClickAt(ScreenOfButton(kSlotPass));
-                if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
-            }
+            PlayUserTurn(game);
             continue;
         }
         AdvanceUntil([&] {
@@ -178,18 +188,11 @@ bool PlayTournamentGame(CGame* game, const Tournament* t, int moves = 400) {
     const int before = t->gamesPlayed;
     for (int turn = 0; turn < moves && t->gamesPlayed == before; ++turn) {
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
-            MoveRecord move;
-            if (FindMove(game, &move)) {
-                PlayUserMove(game);
-            } else {
-                ClickAt(ScreenOfButton(kSlotPass));
-                if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
-            }
+            PlayUserTurn(game);
             continue;
         }
         AdvanceUntil([&] { return t->gamesPlayed != before || HumanToMove(game) || GetOpenMessageBox() != nullptr; },
@@ -751,8 +754,7 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
             continue;
         }
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (VisibleWindow("Info sur le mode")) {
