@@ -323,6 +323,27 @@ TEST_F(TournamentDialogsTest, TheResultsOpenTheCrosstableAndTheGamesThroughTheir
     EXPECT_TRUE(StepsDone());
 }
 
+// A Swiss crosstable's cells: each round's opponent by place with the points of the game, then
+// the total, as the tables' text gives them for the same draw.
+TEST_F(TournamentDialogsTest, TheSwissCrosstableShowsEachRoundsOpponentAndPoints) {
+    DrawnSwiss();
+    WhenShown(Utf8ToCp1252("Résultats du tournoi"), [&](HWND d) {
+        WhenShown(Utf8ToCp1252("Tableau croisé du tournoi"), [&](HWND x) {
+            HWND cross = GetDlgItem(x, kCrosstableList);
+            const std::vector<std::string> rows[] = {{"1.Etalon", "2:\xBD", "0.5/1"}, {"2.Bob", "1:\xBD", "0.5/1"}};
+            ASSERT_EQ(SendMessageA(cross, LVM_GETITEMCOUNT, 0, 0), 2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(Cell(cross, r, c), rows[r][static_cast<size_t>(c)]) << r << "," << c;
+            Press(x, IDOK);
+        });
+        SendMessageA(d, WM_COMMAND, kResultsCrosstable, 0);
+        Press(d, kResultsOk);
+    });
+    ASSERT_TRUE(HandleChampionshipCommand(main, kCmdViewResults, 0));
+    EXPECT_TRUE(StepsDone());
+}
+
 TEST_F(TournamentDialogsTest, TheReportPrintsTheStandingsAndTheGames) {
     const fs::path out = top / "printed";
     fs::create_directories(out);
