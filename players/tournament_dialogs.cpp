@@ -276,6 +276,13 @@ std::vector<std::vector<std::string>> CrosstableRows(const Tournament* t) {
     return rows;
 }
 
+// The title bar's close box ends the results' dialogs as OK does.
+INT_PTR EndOnCloseBox(HWND dialog, WPARAM wParam) {
+    if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+    EndDialog(dialog, IDOK);
+    return TRUE;
+}
+
 INT_PTR CALLBACK CrosstableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -321,12 +328,7 @@ INT_PTR CALLBACK CrosstableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case kHelpCommand: SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0); return TRUE;
         default: return FALSE;
         }
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -356,12 +358,7 @@ INT_PTR CALLBACK GamesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (LOWORD(wParam) == kHelpCommand) SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0);
         return FALSE;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -404,12 +401,7 @@ INT_PTR CALLBACK ResultsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case kHelpCommand: SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0); return TRUE;
         default: return FALSE;
         }
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }

@@ -344,6 +344,30 @@ TEST_F(TournamentDialogsTest, TheSwissCrosstableShowsEachRoundsOpponentAndPoints
     EXPECT_TRUE(StepsDone());
 }
 
+// The title bar's close box ends each of the results' dialogs as OK does.
+TEST_F(TournamentDialogsTest, TheCloseBoxEndsTheResultsTheCrosstableAndTheGames) {
+    PlayedRoundRobin();
+    auto closeBox = [](HWND dialog, const char* which) {
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        const bool ended = !IsWindowVisible(dialog);
+        EXPECT_TRUE(ended) << which;
+        if (!ended) SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    WhenShown(Utf8ToCp1252("Résultats du tournoi"), [&](HWND d) {
+        const struct {
+            const char* caption;
+            int command;
+        } opened[] = {{"Tableau croisé du tournoi", kResultsCrosstable}, {"Parties jouées", kResultsGames}};
+        for (const auto& o : opened) {
+            WhenShown(Utf8ToCp1252(o.caption), [&](HWND x) { closeBox(x, o.caption); });
+            SendMessageA(d, WM_COMMAND, static_cast<WPARAM>(o.command), 0);
+        }
+        closeBox(d, "the results");
+    });
+    ASSERT_TRUE(HandleChampionshipCommand(main, kCmdViewResults, 0));
+    EXPECT_TRUE(StepsDone());
+}
+
 TEST_F(TournamentDialogsTest, TheReportPrintsTheStandingsAndTheGames) {
     const fs::path out = top / "printed";
     fs::create_directories(out);
