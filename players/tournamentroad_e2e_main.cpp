@@ -92,13 +92,8 @@ void PlayUserMove(CGame* game) {
     ASSERT_TRUE(HumanToMove(game));
     MoveRecord move;
     ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        const int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
+    char missing = 0;
+    ASSERT_TRUE(DragMoveTiles(move, &missing)) << missing;
     const int scoreBefore = Human(game)->m_nTotal;
     const int recordsBefore = GetHistoryCount(game);
     ClickAt(ScreenOfButton(kSlotPlay));
@@ -648,13 +643,7 @@ bool PlayDuplicateTurn(CGame* game) {
     CPlayer* me = Human(game);
     MoveRecord move;
     if (FindMove(game, &move)) {
-        CTileGrid3D* board = Room()->boardGrid;
-        CTileGrid3D* rack = Room()->rackGrid;
-        for (const Placement& p : PlacementsOf(move)) {
-            if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
-            const int from = static_cast<int>(RackLetters().find(p.letter));
-            DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-        }
+        if (!DragMoveTiles(move)) return false;
         ClickAt(ScreenOfButton(kSlotPlay));
     } else {
         ClickAt(ScreenOfButton(kSlotPass));

@@ -464,19 +464,30 @@ inline bool LobbyShown() {
     return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
 }
 
+// The move's tiles dragged from the rack grid to their squares of the board grid; false, with the
+// letter in missing, when a letter does not show on the rack.
+inline bool DragMoveTiles(const MoveRecord& move, char* missing = nullptr) {
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) {
+            if (missing) *missing = p.letter;
+            return false;
+        }
+        const int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    return true;
+}
+
 // The human's move dragged from the rack and played; the computer's reply awaited.
 inline void PlayAMove(CGame* game) {
     ASSERT_TRUE(HumanToMove(game));
     MoveRecord move;
     ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        // The rack grid shows the new rack once the program has drawn a frame of it.
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
+    char missing = 0;
+    ASSERT_TRUE(DragMoveTiles(move, &missing)) << missing;
     int scoreBefore = Human(game)->m_nTotal;
     int recordsBefore = GetHistoryCount(game);
     ClickAt(ScreenOfButton(kSlotPlay));
