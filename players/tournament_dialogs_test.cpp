@@ -327,14 +327,13 @@ TEST_F(TournamentDialogsTest, TheResultsOpenTheCrosstableAndTheGamesThroughTheir
 // the total, as the tables' text gives them for the same draw.
 TEST_F(TournamentDialogsTest, TheSwissCrosstableShowsEachRoundsOpponentAndPoints) {
     DrawnSwiss();
+    std::vector<std::vector<std::string>> cells;
     WhenShown(Utf8ToCp1252("Résultats du tournoi"), [&](HWND d) {
         WhenShown(Utf8ToCp1252("Tableau croisé du tournoi"), [&](HWND x) {
             HWND cross = GetDlgItem(x, kCrosstableList);
-            const std::vector<std::string> rows[] = {{"1.Etalon", "2:\xBD", "0.5/1"}, {"2.Bob", "1:\xBD", "0.5/1"}};
-            ASSERT_EQ(SendMessageA(cross, LVM_GETITEMCOUNT, 0, 0), 2);
-            for (int r = 0; r < 2; ++r)
-                for (int c = 0; c < 3; ++c)
-                    EXPECT_EQ(Cell(cross, r, c), rows[r][static_cast<size_t>(c)]) << r << "," << c;
+            for (LRESULT r = 0; r < SendMessageA(cross, LVM_GETITEMCOUNT, 0, 0); ++r)
+                cells.push_back({Cell(cross, static_cast<int>(r), 0), Cell(cross, static_cast<int>(r), 1),
+                                 Cell(cross, static_cast<int>(r), 2)});
             Press(x, IDOK);
         });
         SendMessageA(d, WM_COMMAND, kResultsCrosstable, 0);
@@ -342,6 +341,9 @@ TEST_F(TournamentDialogsTest, TheSwissCrosstableShowsEachRoundsOpponentAndPoints
     });
     ASSERT_TRUE(HandleChampionshipCommand(main, kCmdViewResults, 0));
     EXPECT_TRUE(StepsDone());
+    const std::vector<std::vector<std::string>> expected = {{"1.Etalon", "2:\xBD", "0.5/1"},
+                                                             {"2.Bob", "1:\xBD", "0.5/1"}};
+    EXPECT_EQ(cells, expected);
 }
 
 // The title bar's close box ends each of the results' dialogs as OK does.
