@@ -641,6 +641,7 @@ bool DuplicateFileMatchesRoom(const Tournament& room) {
 // true once the turn has gone to the next player or the game has ended.
 bool PlayDuplicateTurn(CGame* game) {
     CPlayer* me = Human(game);
+    const int32_t round = game->m_nRound;
     MoveRecord move;
     if (FindMove(game, &move)) {
         if (!DragMoveTiles(move)) return false;
@@ -649,8 +650,11 @@ bool PlayDuplicateTurn(CGame* game) {
         ClickAt(ScreenOfButton(kSlotPass));
         if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
     }
+    // The program runs on between two looks: the computers may have played and the next round
+    // begun on the user's slot again, or the game ended, by the time the road looks.
     return AdvanceUntil([&] {
-        return game->m_nState != kGamePlaying || game->CurrentPlayer() != me || GetOpenMessageBox() != nullptr;
+        return game->m_nRound != round || game->m_nState != kGamePlaying || game->CurrentPlayer() != me ||
+               GetOpenMessageBox() != nullptr || VisibleWindow(kEndOfGame) != nullptr;
     }, 50);
 }
 
