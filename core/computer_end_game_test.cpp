@@ -12,17 +12,8 @@
 
 namespace {
 
-class ComputerEndGameTest : public game_test::GameFixture {
+class ComputerEndGameTest : public game_test::BuildDictionaryFixture {
 protected:
-    void SetUp() override {
-        game_test::UseBuildDictionaries();
-        GameFixture::SetUp();
-        ASSERT_TRUE(SelectDictionary(0));
-    }
-    void TearDown() override {
-        ReleaseDictionary();
-        GameFixture::TearDown();
-    }
     // Two computers with every evaluation flag off, "cat" on the board and the bag empty.
     const char* PlayFirstMove(bool simulate) {
         std::memset(game->m_Bag.m_Counts, 0, sizeof game->m_Bag.m_Counts);

@@ -106,4 +106,18 @@ protected:
     CGame* game = nullptr;
 };
 
+// The game fixture with the build's dictionaries, the first one selected.
+class BuildDictionaryFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        UseBuildDictionaries();
+        GameFixture::SetUp();
+        ASSERT_TRUE(SelectDictionary(0));
+    }
+    void TearDown() override {
+        ReleaseDictionary();
+        GameFixture::TearDown();
+    }
+};
+
 } // namespace game_test

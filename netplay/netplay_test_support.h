@@ -20,6 +20,7 @@
 #include "core/word_graph.h"
 #include "netplay/network_session.h"
 #include "netplay/session.h"
+#include "play/play_test_support.h"
 #include "platform/display/display.h"
 #include "platform/display/screen.h"
 #include "platform/skinlor/skinlor.h"
@@ -37,23 +38,13 @@
 
 namespace net_test {
 
-// An application state in a temporary folder, the program's resources, the skin and the
-// recording services; a driven clock.
-class NetFixture : public ::testing::Test {
+// The in-game tools' application state (a temporary folder, the program's resources, the skin
+// and the recording services) with a driven clock and the network globals cleared after.
+class NetFixture : public play_test::PlayTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lexadore_net_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
-        std::filesystem::create_directories(m_Folder / "Data");
-        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Folder / "lexadore").string()).c_str()));
-        ASSERT_TRUE(AllocUserRecord());
-        ASSERT_TRUE(RegisterProgramResources());
-        ScreenConfigure(1024, 768, 0);
-        UserResetForTests();
-        DisplayClearInput();
-        ASSERT_TRUE(SklrStartup());
-        services::Reset();
+        PlayTest::SetUp();
+        if (HasFatalFailure()) return;
         ClockSetManual(TRUE);
         ClockSetTickCount(1000000);
         LxSrand(4242);
@@ -63,14 +54,8 @@ protected:
         g_iNetMode = kNetworkNone;
         LocalNetPlayerIndex = 0;
         g_pNetSession = nullptr;
-        UserResetForTests();
-        SklrShutdown();
-        services::Reset();
-        FreeUserRecord();
-        DestroyApplicationState();
-        std::filesystem::remove_all(m_Folder);
+        PlayTest::TearDown();
     }
-    std::filesystem::path m_Folder;
 };
 
 // One machine of a test network: its session, its game and its own copy of the globals the

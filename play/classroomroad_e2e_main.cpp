@@ -244,15 +244,7 @@ protected:
         PngPrefix() = "classroom-";
         ProgramRoad::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Dist / "lexadore").string()).c_str()));
-        ASSERT_TRUE(AllocUserRecord());
-        MessageBoxSetAutoAnswer(IDOK);
-        ASSERT_TRUE(ConnectUser(UserName()));
-        GetCurrentUserRecord()->language = 1;
-        ASSERT_TRUE(DisconnectUser());
-        MessageBoxSetAutoAnswer(0);
-        FreeUserRecord();
-        DestroyApplicationState();
+        ASSERT_NO_FATAL_FAILURE(SetUserLanguage(1));
     }
     const char* UserName() const override { return "RoadClasse"; }
 };

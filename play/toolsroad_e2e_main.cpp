@@ -246,15 +246,7 @@ protected:
         ProgramRoad::SetUp();
         if (HasFatalFailure()) return;
         // The prepared profile, made French: the program connects it at start.
-        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Dist / "lexadore").string()).c_str()));
-        ASSERT_TRUE(AllocUserRecord());
-        MessageBoxSetAutoAnswer(IDOK);
-        ASSERT_TRUE(ConnectUser(UserName()));
-        GetCurrentUserRecord()->language = 1;
-        ASSERT_TRUE(DisconnectUser());
-        MessageBoxSetAutoAnswer(0);
-        FreeUserRecord();
-        DestroyApplicationState();
+        ASSERT_NO_FATAL_FAILURE(SetUserLanguage(1));
     }
     const char* UserName() const override {
         return "RoadFr";

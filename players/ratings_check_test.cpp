@@ -32,17 +32,8 @@ PersonalityRecord Load(const char* file) {
     return r;
 }
 
-class RatingsCheck : public game_test::GameFixture {
+class RatingsCheck : public game_test::BuildDictionaryFixture {
 protected:
-    void SetUp() override {
-        game_test::UseBuildDictionaries();
-        GameFixture::SetUp();
-        ASSERT_TRUE(SelectDictionary(0));
-    }
-    void TearDown() override {
-        ReleaseDictionary();
-        GameFixture::TearDown();
-    }
     // One classic game between the two settings, the first to move given; the final totals.
     void PlayGame(const AIProfile& first, const AIProfile& second, int32_t totals[3]) {
         game->m_nLanguage = 0;

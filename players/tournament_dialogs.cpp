@@ -120,6 +120,41 @@ char PointsMark(int tenths) {
     return tenths == kPointsWin ? '1' : tenths == kPointsDraw ? kOneHalf : '0';
 }
 
+// The points (tenths) and counted games of one participant against another, over the pairings.
+struct HeadToHead {
+    int points = 0, games = 0;
+};
+
+HeadToHead HeadToHeadOf(const Tournament* t, int me, int opponent) {
+    HeadToHead cell;
+    for (const Pairing& g : t->pairings) {
+        const int a = IndexOfId(t, g.first), b = IndexOfId(t, g.second);
+        if (!((a == me && b == opponent) || (a == opponent && b == me)) || !CountsAsGame(g.result)) continue;
+        cell.points += PairingPoints(g.result, a == me);
+        ++cell.games;
+    }
+    return cell;
+}
+
+// A participant's side of a Swiss pairing: whether it plays first, its opponent's index (-1 when
+// none), the points it gained and whether the game counts.
+struct SwissGame {
+    bool first = false;
+    int other = -1, gained = 0;
+    bool counts = false;
+};
+
+// The participant's side of the pairing; false when it does not play in it.
+bool SwissGameOf(const Tournament* t, const Pairing& g, int me, SwissGame* game) {
+    const bool first = IndexOfId(t, g.first) == me, second = IndexOfId(t, g.second) == me;
+    if (!first && !second) return false;
+    game->first = first;
+    game->other = IndexOfId(t, first ? g.second : g.first);
+    game->gained = PairingPoints(g.result, first);
+    game->counts = CountsAsGame(g.result);
+    return true;
+}
+
 // Per participant index: its rank in the standings (1-based).
 std::vector<int> Ranks(const std::vector<int>& order) {
     std::vector<int> rank(order.size(), 0);
@@ -212,18 +247,15 @@ std::vector<std::vector<std::string>> CrosstableRows(const Tournament* t) {
         std::vector<std::string> row{Format("%d.%s", static_cast<int>(place) + 1, ShownParticipantName(t, me))};
         int points = 0, games = 0;
         if (t->swiss) {
-            for (size_t slot = 0; slot < t->pairings.size(); ++slot) {
-                const Pairing& g = t->pairings[slot];
-                const bool first = IndexOfId(t, g.first) == me, second = IndexOfId(t, g.second) == me;
-                if (!first && !second) continue;
-                const int other = IndexOfId(t, first ? g.second : g.first);
-                const int gained = PairingPoints(g.result, first);
-                if (CountsAsGame(g.result)) {
-                    points += gained;
+            for (const Pairing& g : t->pairings) {
+                SwissGame game;
+                if (!SwissGameOf(t, g, me, &game)) continue;
+                if (game.counts) {
+                    points += game.gained;
                     ++games;
                 }
-                row.push_back(Format("%d:%c", other >= 0 ? rank[static_cast<size_t>(other)] : 0,
-                                     CountsAsGame(g.result) ? PointsMark(gained) : '0'));
+                row.push_back(Format("%d:%c", game.other >= 0 ? rank[static_cast<size_t>(game.other)] : 0,
+                                     game.counts ? PointsMark(game.gained) : '0'));
             }
             while (static_cast<int>(row.size()) < t->rounds + 1) row.push_back("-");
         } else {
@@ -232,22 +264,23 @@ std::vector<std::vector<std::string>> CrosstableRows(const Tournament* t) {
                     row.push_back("XXX");
                     continue;
                 }
-                int cellPoints = 0, cellGames = 0;
-                for (const Pairing& g : t->pairings) {
-                    const int a = IndexOfId(t, g.first), b = IndexOfId(t, g.second);
-                    if (!((a == me && b == opponent) || (a == opponent && b == me)) || !CountsAsGame(g.result)) continue;
-                    cellPoints += PairingPoints(g.result, a == me);
-                    ++cellGames;
-                }
-                points += cellPoints;
-                games += cellGames;
-                row.push_back(Format("%s/%d", Points(cellPoints).c_str(), cellGames));
+                const HeadToHead cell = HeadToHeadOf(t, me, opponent);
+                points += cell.points;
+                games += cell.games;
+                row.push_back(Format("%s/%d", Points(cell.points).c_str(), cell.games));
             }
         }
         row.push_back(Format("%s/%d", Points(points).c_str(), games));
         rows.push_back(row);
     }
     return rows;
+}
+
+// The title bar's close box ends the results' dialogs as OK does.
+INT_PTR EndOnCloseBox(HWND dialog, WPARAM wParam) {
+    if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+    EndDialog(dialog, IDOK);
+    return TRUE;
 }
 
 INT_PTR CALLBACK CrosstableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,12 +328,7 @@ INT_PTR CALLBACK CrosstableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case kHelpCommand: SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0); return TRUE;
         default: return FALSE;
         }
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -330,12 +358,7 @@ INT_PTR CALLBACK GamesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (LOWORD(wParam) == kHelpCommand) SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0);
         return FALSE;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -378,12 +401,7 @@ INT_PTR CALLBACK ResultsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case kHelpCommand: SendMessageA(MainWindow(), WM_COMMAND, kHelpCommand, 0); return TRUE;
         default: return FALSE;
         }
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SYSCOMMAND: return EndOnCloseBox(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -593,16 +611,15 @@ std::string BuildTournamentTablesText(Tournament* t) {
             out += nameCell(static_cast<int>(place) + 1, me);
             int points = 0, games = 0;
             for (const Pairing& g : t->pairings) {
-                const bool first = IndexOfId(t, g.first) == me, second = IndexOfId(t, g.second) == me;
-                if (!first && !second) continue;
-                const int other = IndexOfId(t, first ? g.second : g.first);
-                const int gained = PairingPoints(g.result, first);
-                if (CountsAsGame(g.result)) {
-                    points += gained;
+                SwissGame game;
+                if (!SwissGameOf(t, g, me, &game)) continue;
+                if (game.counts) {
+                    points += game.gained;
                     ++games;
                 }
-                std::string cell = Format("%c%d:%c", first ? 'W' : 'B', other >= 0 ? rank[static_cast<size_t>(other)] : 0,
-                                          CountsAsGame(g.result) ? PointsMark(gained) : '0');
+                std::string cell = Format("%c%d:%c", game.first ? 'W' : 'B',
+                                          game.other >= 0 ? rank[static_cast<size_t>(game.other)] : 0,
+                                          game.counts ? PointsMark(game.gained) : '0');
                 cell.resize(std::max<size_t>(cell.size(), 8), ' ');
                 out += cell;
             }
@@ -625,19 +642,13 @@ std::string BuildTournamentTablesText(Tournament* t) {
                     out += pad + "XXX" + pad;
                     continue;
                 }
-                int cellPoints = 0, cellGames = 0;
-                for (const Pairing& g : t->pairings) {
-                    const int a = IndexOfId(t, g.first), b = IndexOfId(t, g.second);
-                    if (!((a == me && b == opponent) || (a == opponent && b == me)) || !CountsAsGame(g.result)) continue;
-                    cellPoints += PairingPoints(g.result, a == me);
-                    ++cellGames;
-                }
-                points += cellPoints;
-                games += cellGames;
-                const std::string cell = Format("%0d.%01d/%d", cellPoints / 10, cellPoints % 10, cellGames);
-                const int left = std::max(0, (w - static_cast<int>(cell.size())) / 2);
-                const int right = std::max(0, w - static_cast<int>(cell.size()) - left);
-                out += std::string(static_cast<size_t>(left), ' ') + cell + std::string(static_cast<size_t>(right), ' ');
+                const HeadToHead cell = HeadToHeadOf(t, me, opponent);
+                points += cell.points;
+                games += cell.games;
+                const std::string text = Format("%0d.%01d/%d", cell.points / 10, cell.points % 10, cell.games);
+                const int left = std::max(0, (w - static_cast<int>(text.size())) / 2);
+                const int right = std::max(0, w - static_cast<int>(text.size()) - left);
+                out += std::string(static_cast<size_t>(left), ' ') + text + std::string(static_cast<size_t>(right), ' ');
             }
             out += Format("%0d.%01d/%d\r\n", points / 10, points % 10, games);
         }

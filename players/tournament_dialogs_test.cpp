@@ -323,6 +323,53 @@ TEST_F(TournamentDialogsTest, TheResultsOpenTheCrosstableAndTheGamesThroughTheir
     EXPECT_TRUE(StepsDone());
 }
 
+// A Swiss crosstable's cells: each round's opponent by place with the points of the game, then
+// the total, as the tables' text gives them for the same draw.
+TEST_F(TournamentDialogsTest, TheSwissCrosstableShowsEachRoundsOpponentAndPoints) {
+    DrawnSwiss();
+    std::vector<std::vector<std::string>> cells;
+    WhenShown(Utf8ToCp1252("Résultats du tournoi"), [&](HWND d) {
+        WhenShown(Utf8ToCp1252("Tableau croisé du tournoi"), [&](HWND x) {
+            HWND cross = GetDlgItem(x, kCrosstableList);
+            for (LRESULT r = 0; r < SendMessageA(cross, LVM_GETITEMCOUNT, 0, 0); ++r)
+                cells.push_back({Cell(cross, static_cast<int>(r), 0), Cell(cross, static_cast<int>(r), 1),
+                                 Cell(cross, static_cast<int>(r), 2)});
+            Press(x, IDOK);
+        });
+        SendMessageA(d, WM_COMMAND, kResultsCrosstable, 0);
+        Press(d, kResultsOk);
+    });
+    ASSERT_TRUE(HandleChampionshipCommand(main, kCmdViewResults, 0));
+    EXPECT_TRUE(StepsDone());
+    const std::vector<std::vector<std::string>> expected = {{"1.Etalon", "2:\xBD", "0.5/1"},
+                                                             {"2.Bob", "1:\xBD", "0.5/1"}};
+    EXPECT_EQ(cells, expected);
+}
+
+// The title bar's close box ends each of the results' dialogs as OK does.
+TEST_F(TournamentDialogsTest, TheCloseBoxEndsTheResultsTheCrosstableAndTheGames) {
+    PlayedRoundRobin();
+    auto closeBox = [](HWND dialog, const char* which) {
+        SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        const bool ended = !IsWindowVisible(dialog);
+        EXPECT_TRUE(ended) << which;
+        if (!ended) SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    WhenShown(Utf8ToCp1252("Résultats du tournoi"), [&](HWND d) {
+        const struct {
+            const char* caption;
+            int command;
+        } opened[] = {{"Tableau croisé du tournoi", kResultsCrosstable}, {"Parties jouées", kResultsGames}};
+        for (const auto& o : opened) {
+            WhenShown(Utf8ToCp1252(o.caption), [&](HWND x) { closeBox(x, o.caption); });
+            SendMessageA(d, WM_COMMAND, static_cast<WPARAM>(o.command), 0);
+        }
+        closeBox(d, "the results");
+    });
+    ASSERT_TRUE(HandleChampionshipCommand(main, kCmdViewResults, 0));
+    EXPECT_TRUE(StepsDone());
+}
+
 TEST_F(TournamentDialogsTest, TheReportPrintsTheStandingsAndTheGames) {
     const fs::path out = top / "printed";
     fs::create_directories(out);

@@ -92,13 +92,8 @@ void PlayUserMove(CGame* game) {
     ASSERT_TRUE(HumanToMove(game));
     MoveRecord move;
     ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        const int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
+    char missing = 0;
+    ASSERT_TRUE(DragMoveTiles(move, &missing)) << missing;
     const int scoreBefore = Human(game)->m_nTotal;
     const int recordsBefore = GetHistoryCount(game);
     ClickAt(ScreenOfButton(kSlotPlay));
@@ -107,6 +102,23 @@ void PlayUserMove(CGame* game) {
     if (game->m_nState == kGamePlaying) {
         EXPECT_EQ(Human(game)->m_nTotal, scoreBefore + move.m_nScore);
         AwaitComputerTurn(game);
+    }
+}
+
+// The open box answered: OK, else Oui.
+void AnswerOpenBox() {
+    Settle();
+    if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+}
+
+// The human's turn: the oracle's move, or a pass (confirmed) when it has none.
+void PlayUserTurn(CGame* game) {
+    MoveRecord move;
+    if (FindMove(game, &move)) {
+        PlayUserMove(game);
+    } else {
+        ClickAt(ScreenOfButton(kSlotPass));
+        if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
     }
 }
 
@@ -123,8 +135,7 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
         }
         if (t->step == kRoomStepIdle && game->m_nState != kGamePlaying) break;
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (HWND end = VisibleWindow(kEndOfGame)) {
@@ -135,13 +146,7 @@ void PlayUntilBooked(CGame* game, int turns, int* first, int* second, int* recor
             continue;
         }
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
-            MoveRecord move;
-            if (FindMove(game, &move)) {
-                PlayUserMove(game);
-            } else {
-                ClickAt(ScreenOfButton(kSlotPass));
-                if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
-            }
+            PlayUserTurn(game);
             continue;
         }
         AdvanceUntil([&] {
@@ -178,24 +183,66 @@ bool PlayTournamentGame(CGame* game, const Tournament* t, int moves = 400) {
     const int before = t->gamesPlayed;
     for (int turn = 0; turn < moves && t->gamesPlayed == before; ++turn) {
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (game->m_nState == kGamePlaying && HumanToMove(game)) {
-            MoveRecord move;
-            if (FindMove(game, &move)) {
-                PlayUserMove(game);
-            } else {
-                ClickAt(ScreenOfButton(kSlotPass));
-                if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
-            }
+            PlayUserTurn(game);
             continue;
         }
         AdvanceUntil([&] { return t->gamesPlayed != before || HumanToMove(game) || GetOpenMessageBox() != nullptr; },
                      50);
     }
     return t->gamesPlayed > before;
+}
+
+// The lobby after the program's splash, the boxes' texts noted from then on, and the championship
+// room entered with its buttons.
+void EnterChampionshipRoom() {
+    ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
+    Settle();
+    SetMessageBoxObserver(NoteBoxTexts);
+    ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
+    ASSERT_TRUE(WaitUntil([] {
+        return GetCurrentRoom() == kRoomChampionship && GetRoomButton(1) != nullptr && GetRoomButton(2) != nullptr;
+    }));
+    Settle();
+}
+
+// The window with the caption once it is shown, the mode's box closed if it comes first; false
+// when it does not come.
+bool ShownPastModeInfo(const char* caption) {
+    if (!WaitUntil([&] { return VisibleWindow("Info sur le mode") || VisibleWindow(caption); })) return false;
+    Settle();
+    DismissModeInfo();
+    if (!WaitUntil([&] { return VisibleWindow(caption) != nullptr; })) return false;
+    Settle();
+    return true;
+}
+
+// The wizard's opponents page: the first available personality added, count times.
+void AddOpponents(int count) {
+    for (int i = 0; i < count; ++i) {
+        SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsAvailable, LB_SETCURSEL, 0, 0);
+        ClickWindow(GetDlgItem(GetWizardPageWindow(), kOpponentsAdd));
+        Settle();
+    }
+    EXPECT_EQ(SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsChosen, LB_GETCOUNT, 0, 0), count);
+}
+
+// The wizard finished and its tournament saved through the file dialog under the name (the
+// dialog's picture saved as png when given); the file's host path, which exists.
+void FinishAndSave(const char* name, const char* png, std::string* saved) {
+    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardFinish));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") != nullptr; }));
+    Settle();
+    HWND save = VisibleWindow("Sauvegarder un fichier");
+    SetDlgItemTextA(save, IDC_FILE_NAME, name);
+    if (png) SavePng(png);
+    ClickWindow(GetDlgItem(save, IDC_FILE_SAVE));
+    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") == nullptr; }));
+    ASSERT_TRUE(MapPathToHost(CurrentTournamentPath, saved));
+    EXPECT_TRUE(fs::exists(*saved)) << CurrentTournamentPath;
 }
 
 // The standings line of a participant as the clipboard text holds it, from the booked pairings
@@ -224,16 +271,9 @@ std::string StandingsLineApart(const Tournament& t, const TournamentPlayer& p) {
 TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     StartDisplay();
     auto program = std::make_unique<Program>();
-    ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
-    Settle();
-    SetMessageBoxObserver(NoteBoxTexts);
 
     // The championship room and its buttons.
-    ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
-    ASSERT_TRUE(WaitUntil([] {
-        return GetCurrentRoom() == kRoomChampionship && GetRoomButton(1) != nullptr && GetRoomButton(2) != nullptr;
-    }));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(EnterChampionshipRoom());
     SavePng("01-room");
     ASSERT_NE(GetChampionshipTournament(), nullptr);
     GameSettings* settings = GetChampionshipGameSettings();
@@ -246,11 +286,7 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
 
     // "Partie classée": the dialog shows the room's time.
     ClickWindow(GetRoomButton(1));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow(kRatedCaption); }));
-    Settle();
-    DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow(kRatedCaption) != nullptr; }));
-    Settle();
+    ASSERT_TRUE(ShownPastModeInfo(kRatedCaption));
     HWND rated = VisibleWindow(kRatedCaption);
     EXPECT_EQ(SendDlgItemMessageA(rated, 1068, SKLR_MSG_SPIN_GET, 0, 0), 12) << "the room's minutes";
     SavePng("02-rated-dialog");
@@ -301,13 +337,7 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
 
     // "Tournoi": the wizard makes a rated Swiss tournament of the user and five personalities.
     ClickWindow(GetRoomButton(2));
-    ASSERT_TRUE(WaitUntil([] {
-        return VisibleWindow("Info sur le mode") || VisibleWindow("Créer Tournoi -- Détails du tournoi");
-    }));
-    Settle();
-    DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Détails du tournoi") != nullptr; }));
-    Settle();
+    ASSERT_TRUE(ShownPastModeInfo("Créer Tournoi -- Détails du tournoi"));
     SavePng("07-wizard-details");
     ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Type de tournoi") != nullptr; }));
@@ -319,39 +349,21 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Ajouter adversaires virtuels") != nullptr; }));
     Settle();
-    for (int i = 0; i < 5; ++i) {
-        SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsAvailable, LB_SETCURSEL, 0, 0);
-        ClickWindow(GetDlgItem(GetWizardPageWindow(), kOpponentsAdd));
-        Settle();
-    }
-    EXPECT_EQ(SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsChosen, LB_GETCOUNT, 0, 0), 5);
+    AddOpponents(5);
     SavePng("09-wizard-opponents");
     ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Nombre de tours") != nullptr; }));
     Settle();
     SavePng("10-wizard-summary");
-    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardFinish));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") != nullptr; }));
-    Settle();
-    HWND save = VisibleWindow("Sauvegarder un fichier");
-    SetDlgItemTextA(save, IDC_FILE_NAME, "Route");
-    SavePng("11-save");
-    ClickWindow(GetDlgItem(save, IDC_FILE_SAVE));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") == nullptr; }));
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(FinishAndSave("Route", "11-save", &saved));
     const Tournament* t = GetChampionshipTournament();
     EXPECT_EQ(t->participantCount, 6);
     EXPECT_EQ(t->rounds, 3);
     EXPECT_EQ(t->pairingsTotal, 9);
-    std::string saved;
-    ASSERT_TRUE(MapPathToHost(CurrentTournamentPath, &saved));
-    EXPECT_TRUE(fs::exists(saved)) << CurrentTournamentPath;
 
     // The room's step shows the first round's pairings; "Auto" plays the computers' games.
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Programme du Tournoi"); }));
-    Settle();
-    DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Programme du Tournoi") != nullptr; }));
-    Settle();
+    ASSERT_TRUE(ShownPastModeInfo("Programme du Tournoi"));
     SavePng("12-pairings");
     HWND list = VisibleWindow("Programme du Tournoi");
     EXPECT_EQ(SendDlgItemMessageA(list, kPairingList, LB_GETCOUNT, 0, 0), 3);
@@ -359,12 +371,8 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
     ClickWindow(GetDlgItem(list, kPairingAuto));
     ASSERT_TRUE(AdvanceUntil([] { return GetChampionshipTournament()->gamesPlayed >= 1; }, 50))
         << "the computers' game is booked";
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Programme du Tournoi"); }));
-    Settle();
-    DismissModeInfo();
-    EXPECT_TRUE(WaitUntil([] { return VisibleWindow("Programme du Tournoi") != nullptr; }))
+    EXPECT_TRUE(ShownPastModeInfo("Programme du Tournoi"))
         << "no computers' game is left: the list comes back for the user's";
-    Settle();
     SavePng("13-pairings-after-auto");
 
     Tournament* room = GetChampionshipTournament();
@@ -423,12 +431,7 @@ TEST_F(TournamentRoadTest, ARatedGameThenATournamentInTheChampionshipRoom) {
 
             // The program again: the room's Tournoi button offers the adjourned tournament.
             program = std::make_unique<Program>();
-            ASSERT_TRUE(AdvanceUntil(LobbyShown, 50));
-            Settle();
-            SetMessageBoxObserver(NoteBoxTexts);
-            ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
-            ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomChampionship && GetRoomButton(2) != nullptr; }));
-            Settle();
+            ASSERT_NO_FATAL_FAILURE(EnterChampionshipRoom());
             ClickWindow(GetRoomButton(2));
             ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || GetOpenMessageBox() != nullptr; }));
             Settle();
@@ -638,22 +641,20 @@ bool DuplicateFileMatchesRoom(const Tournament& room) {
 // true once the turn has gone to the next player or the game has ended.
 bool PlayDuplicateTurn(CGame* game) {
     CPlayer* me = Human(game);
+    const int32_t round = game->m_nRound;
     MoveRecord move;
     if (FindMove(game, &move)) {
-        CTileGrid3D* board = Room()->boardGrid;
-        CTileGrid3D* rack = Room()->rackGrid;
-        for (const Placement& p : PlacementsOf(move)) {
-            if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return false;
-            const int from = static_cast<int>(RackLetters().find(p.letter));
-            DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-        }
+        if (!DragMoveTiles(move)) return false;
         ClickAt(ScreenOfButton(kSlotPlay));
     } else {
         ClickAt(ScreenOfButton(kSlotPass));
         if (WaitUntil([] { return GetOpenMessageBox() != nullptr; })) AnswerBox("&Oui");
     }
+    // The program runs on between two looks: the computers may have played and the next round
+    // begun on the user's slot again, or the game ended, by the time the road looks.
     return AdvanceUntil([&] {
-        return game->m_nState != kGamePlaying || game->CurrentPlayer() != me || GetOpenMessageBox() != nullptr;
+        return game->m_nRound != round || game->m_nState != kGamePlaying || game->CurrentPlayer() != me ||
+               GetOpenMessageBox() != nullptr || VisibleWindow(kEndOfGame) != nullptr;
     }, 50);
 }
 
@@ -672,22 +673,11 @@ bool FinalScoresBox(CGame* game, size_t players) {
 TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
     StartDisplay();
     auto program = std::make_unique<Program>();
-    ASSERT_TRUE(AdvanceUntil(LobbyShown, 50)) << "the lobby after the splash";
-    Settle();
-    SetMessageBoxObserver(NoteBoxTexts);
-    ClickWindow(FirstButton(GetLobbyDialog(), kChampionshipButtons, std::size(kChampionshipButtons)));
-    ASSERT_TRUE(WaitUntil([] { return GetCurrentRoom() == kRoomChampionship && GetRoomButton(2) != nullptr; }));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(EnterChampionshipRoom());
 
     // "Tournoi": the wizard's Duplicate kind, two personalities, three rounds.
     ClickWindow(GetRoomButton(2));
-    ASSERT_TRUE(WaitUntil([] {
-        return VisibleWindow("Info sur le mode") || VisibleWindow("Créer Tournoi -- Détails du tournoi");
-    }));
-    Settle();
-    DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Détails du tournoi") != nullptr; }));
-    Settle();
+    ASSERT_TRUE(ShownPastModeInfo("Créer Tournoi -- Détails du tournoi"));
     ClickWindow(GetDlgItem(GetWizardPageWindow(), kDetailsDuplicate));
     Settle();
     EXPECT_TRUE(IsDlgButtonChecked(GetWizardPageWindow(), kDetailsPerMove));
@@ -696,12 +686,7 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Ajouter adversaires virtuels") != nullptr; }))
         << "the Duplicate kind has no type page";
     Settle();
-    for (int i = 0; i < 2; ++i) {
-        SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsAvailable, LB_SETCURSEL, 0, 0);
-        ClickWindow(GetDlgItem(GetWizardPageWindow(), kOpponentsAdd));
-        Settle();
-    }
-    EXPECT_EQ(SendDlgItemMessageA(GetWizardPageWindow(), kOpponentsChosen, LB_GETCOUNT, 0, 0), 2);
+    AddOpponents(2);
     SavePng("dup-02-wizard-opponents");
     ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardNext));
     ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Créer Tournoi -- Nombre de tours") != nullptr; }));
@@ -709,20 +694,12 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
     SetDlgItemInt(GetWizardPageWindow(), kSummaryRounds, 3, FALSE);
     Settle();
     SavePng("dup-03-wizard-summary");
-    ClickWindow(GetDlgItem(GetWizardPageWindow(), kWizardFinish));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") != nullptr; }));
-    Settle();
-    HWND save = VisibleWindow("Sauvegarder un fichier");
-    SetDlgItemTextA(save, IDC_FILE_NAME, "Duplicate");
-    ClickWindow(GetDlgItem(save, IDC_FILE_SAVE));
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Sauvegarder un fichier") == nullptr; }));
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(FinishAndSave("Duplicate", nullptr, &saved));
     Tournament* room = GetChampionshipTournament();
     ASSERT_EQ(room->kind, kTournamentDuplicate);
     ASSERT_EQ(room->participantCount, 3);
     EXPECT_EQ(room->rounds, 3);
-    std::string saved;
-    ASSERT_TRUE(MapPathToHost(CurrentTournamentPath, &saved));
-    EXPECT_TRUE(fs::exists(saved)) << CurrentTournamentPath;
     EXPECT_TRUE(DuplicateFileMatchesRoom(*room)) << "the file as created";
     std::vector<DuplicateStanding> apart;
     for (const TournamentPlayer& p : room->participants) {
@@ -734,11 +711,7 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
 
     // The players' list, then the rounds: the user's turns by the oracle, the computers' by the
     // program; each round's final scores noted as the end of the game shows them.
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Info sur le mode") || VisibleWindow("Liste des joueurs"); }));
-    Settle();
-    DismissModeInfo();
-    ASSERT_TRUE(WaitUntil([] { return VisibleWindow("Liste des joueurs") != nullptr; }));
-    Settle();
+    ASSERT_TRUE(ShownPastModeInfo("Liste des joueurs"));
     SavePng("dup-04-players");
     HWND list = VisibleWindow("Liste des joueurs");
     EXPECT_EQ(SendDlgItemMessageA(list, kPairingList, LB_GETCOUNT, 0, 0), 3);
@@ -774,8 +747,7 @@ TEST_F(TournamentRoadTest, ADuplicateTournamentOfTheUserAndTwoPersonalities) {
             continue;
         }
         if (GetOpenMessageBox() != nullptr) {
-            Settle();
-            if (!AnswerBox("&OK") && !AnswerBox("OK")) AnswerBox("&Oui");
+            AnswerOpenBox();
             continue;
         }
         if (VisibleWindow("Info sur le mode")) {

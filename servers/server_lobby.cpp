@@ -127,6 +127,31 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             if (strcasecmp(b.c_str(), name.c_str()) == 0) return true;
         return false;
     };
+    // 53 [group, mask, description, games, members] to the link; the member that is self (none
+    // when nullptr) is marked 1
+    auto sendGroupInfo = [&](int32_t mask, const ServerLink* self) {
+        clDataList info = Numbers({id, mask});
+        info.AddList(Description(*group));
+        clDataList games, members;
+        for (auto& item : m_groups)
+            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
+        for (uint64_t serial : group->members)
+            if (ServerLink* m = LinkOf(serial)) {
+                clDataList one;
+                one.AddString(m->name.c_str());
+                one.AddNumber(self && serial == self->serial ? 1 : 0);
+                one.AddString("");
+                one.AddString(m->localAddress.c_str());
+                one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
+                one.AddList(clDataList());
+                one.AddNumber(0);
+                one.AddNumber(0);
+                members.AddList(one);
+            }
+        info.AddList(games);
+        info.AddList(members);
+        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+    };
     switch (code) {
     case LB_LOBBYJOIN:
     case LB_ROOMJOIN: {
@@ -158,27 +183,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             PushToGroup(*group, Coded(LB_MEMBERGROUPJOIN, member), &link);
         }
         // what the joiner asked to see: the group, its members, its games
-        clDataList info = Numbers({id, mask});
-        info.AddList(Description(*group));
-        clDataList games, members;
-        for (auto& item : m_groups)
-            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
-        for (uint64_t serial : group->members)
-            if (ServerLink* m = LinkOf(serial)) {
-                clDataList one;
-                one.AddString(m->name.c_str());
-                one.AddNumber(serial == link.serial ? 1 : 0);
-                one.AddString("");
-                one.AddString(m->localAddress.c_str());
-                one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
-                one.AddList(clDataList());
-                one.AddNumber(0);
-                one.AddNumber(0);
-                members.AddList(one);
-            }
-        info.AddList(games);
-        info.AddList(members);
-        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+        sendGroupInfo(mask, &link);
         return true;
     }
     case LB_GROUPINFOGET: {
@@ -189,27 +194,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             LobbyAnswer(link, code, false, Numbers({id}));
             return true;
         }
-        clDataList info = Numbers({id, mask});
-        info.AddList(Description(*group));
-        clDataList games, members;
-        for (auto& item : m_groups)
-            if (item.second.game && item.second.parent == id) games.AddList(Description(item.second));
-        for (uint64_t serial : group->members)
-            if (ServerLink* m = LinkOf(serial)) {
-                clDataList one;
-                one.AddString(m->name.c_str());
-                one.AddNumber(0);
-                one.AddString("");
-                one.AddString(m->localAddress.c_str());
-                one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
-                one.AddList(clDataList());
-                one.AddNumber(0);
-                one.AddNumber(0);
-                members.AddList(one);
-            }
-        info.AddList(games);
-        info.AddList(members);
-        Send(link, LOBBY_MSG, Coded(LB_GROUPINFO, info));
+        sendGroupInfo(mask, nullptr);
         return true;
     }
     case LB_PLAYERKICK: {

@@ -42,6 +42,7 @@
 #include "platform/win32/path_map.h"
 #include "platform/win32/system_params.h"
 #include "platform/win32/windows.h"
+#include "players/profile_store.h"
 #include "players/program_user_test_support.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
@@ -463,19 +464,30 @@ inline bool LobbyShown() {
     return GetLobbyDialog() != nullptr && IsWindowVisible(GetLobbyDialog());
 }
 
+// The move's tiles dragged from the rack grid to their squares of the board grid; false, with the
+// letter in missing, when a letter does not show on the rack.
+inline bool DragMoveTiles(const MoveRecord& move, char* missing = nullptr) {
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        // The rack grid shows the new rack once the program has drawn a frame of it.
+        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) {
+            if (missing) *missing = p.letter;
+            return false;
+        }
+        const int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    return true;
+}
+
 // The human's move dragged from the rack and played; the computer's reply awaited.
 inline void PlayAMove(CGame* game) {
     ASSERT_TRUE(HumanToMove(game));
     MoveRecord move;
     ASSERT_TRUE(FindMove(game, &move));
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        // The rack grid shows the new rack once the program has drawn a frame of it.
-        ASSERT_TRUE(WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) << p.letter;
-        int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
+    char missing = 0;
+    ASSERT_TRUE(DragMoveTiles(move, &missing)) << missing;
     int scoreBefore = Human(game)->m_nTotal;
     int recordsBefore = GetHistoryCount(game);
     ClickAt(ScreenOfButton(kSlotPlay));
@@ -572,6 +584,19 @@ protected:
         options.height = kScreenHeight;
         options.reportedBits = reportedBits;
         ASSERT_TRUE(DisplayStart(&options));
+    }
+    // The prepared user's language (1: French) set on its record, before the program connects
+    // it at start.
+    void SetUserLanguage(int language) {
+        ASSERT_TRUE(CreateApplicationStateAt(HostPathToWindows((m_Dist / "lexadore").string()).c_str()));
+        ASSERT_TRUE(AllocUserRecord());
+        MessageBoxSetAutoAnswer(IDOK);
+        ASSERT_TRUE(ConnectUser(UserName()));
+        GetCurrentUserRecord()->language = language;
+        ASSERT_TRUE(DisconnectUser());
+        MessageBoxSetAutoAnswer(0);
+        FreeUserRecord();
+        DestroyApplicationState();
     }
     fs::path m_Dist, m_Runtime, m_Ini;
     bool m_HadIni = false;
