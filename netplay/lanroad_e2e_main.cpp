@@ -342,6 +342,9 @@ std::string PanesOverlapping(int* shown) {
     return faults;
 }
 
+// Set once the machine has closed its program's main window: the program then ends by itself.
+bool g_bMainWindowClosed = false;
+
 // The machine's steps, as the road asks for them; each says its outcome.
 void Do(const std::string& command) {
     std::vector<std::string> words = Split(command, ' ');
@@ -463,6 +466,10 @@ void Do(const std::string& command) {
         std::lock_guard<std::mutex> hold(g_BoxLock);
         g_BoxesTaken = g_Boxes.size();
         Say("TICK " + std::to_string(GetTickCount()));
+    } else if (verb == "CLOSE") { // the main window closed as its default handling does, no quit asked
+        PostMessageA(cwGetAppMainWindow(), WM_CLOSE, 0, 0);
+        g_bMainWindowClosed = true;
+        Say("CLOSED");
     } else if (verb == "BOXTICK") { // the driven time the box last taken opened at
         std::lock_guard<std::mutex> hold(g_BoxLock);
         Say("TICK " + std::to_string(g_BoxesTaken > 0 ? g_BoxTimes[g_BoxesTaken - 1] : 0));
@@ -474,9 +481,11 @@ void Do(const std::string& command) {
 TEST_F(LanMachine, PlaysItsPart) {
     Program program;
     Pacer pacer;
-    for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
-    // The program ends as its Quit command ends it, in a game or not.
-    EXPECT_EQ(program.Quit(), 0);
+    for (std::string command = Hear(); command != "END" && !g_bMainWindowClosed; command = Hear())
+        Do(command);
+    // The program ends as its Quit command ends it, in a game or not, or by itself once its main
+    // window was closed.
+    EXPECT_EQ(g_bMainWindowClosed ? program.Wait() : program.Quit(), 0);
 }
 
 // ---- The road: the namespaces, the machines and their words
@@ -653,11 +662,16 @@ public:
         return answer;
     }
     // The machine told to end: its program ends and its process with it; its exit status (0 when
-    // its test passed and nothing leaked).
+    // its test passed and nothing leaked), -1 when it has not ended within a step's patience.
     int End() {
         Tell("END");
         int status = 0;
-        if (m_Pid <= 0 || waitpid(m_Pid, &status, 0) != m_Pid) return -1;
+        auto end = std::chrono::steady_clock::now() + kPatience;
+        pid_t ended = 0;
+        while (m_Pid > 0 && (ended = waitpid(m_Pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (m_Pid <= 0 || ended != m_Pid) return -1;
         m_Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -899,6 +913,42 @@ TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
         ASSERT_FALSE(HasFatalFailure());
         a.Ask("PNG 15-board-" + std::string(size));
         EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
+    }
+}
+
+// Mid-game, A's program ends: by its Quit command, or with its main window closed without the
+// quit request (as a WM_QUIT from elsewhere ends its loop). A's process ends at once and cleanly
+// (exit code 0: its test passed, nothing freed still in use, nothing leaked). B's game ends with
+// one box and B is back among the games: A sends the game's abort and then leaves the session, so
+// B says the game was abandoned when its step meets the abort first, else that the connection is
+// lost.
+TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
+    NetworkNamespaces net(2);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    for (const char* way : {"END", "CLOSE"}) {
+        SCOPED_TRACE(way);
+        Machine a("A", net.names[0]), b("B", net.names[1]);
+        Meet(a, b, 2, false);
+        ASSERT_FALSE(HasFatalFailure());
+        Start(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string whose = a.Ask("TURN");
+        ASSERT_EQ(b.Ask("TURN"), whose);
+        ASSERT_EQ((whose == "TURN 1" ? a : b).Ask("WORD").rfind("WORD ", 0), 0u);
+        std::string state = a.Ask("STATE 2");
+        ASSERT_EQ(b.Ask("STATE 2"), state) << "both in the game";
+        b.Ask("TICK");
+        if (std::string(way) == "CLOSE") {
+            ASSERT_EQ(a.Ask("CLOSE"), "CLOSED");
+        }
+        EXPECT_EQ(a.End(), 0) << "A's program ends in the game";
+        std::string box = b.Ask("BOX");
+        EXPECT_TRUE(box == "BOX " + std::string(NetText(53)) || box == "BOX " + std::string(NetText(61)))
+            << box;
+        b.Ask("PNG 16-quit-" + std::string(way) + "-B");
+        EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+        EXPECT_EQ(b.Ask("WIZARD"), "WIZARD") << "B is back among the games";
+        EXPECT_EQ(b.End(), 0);
     }
 }
 

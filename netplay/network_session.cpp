@@ -26,6 +26,7 @@
 #include "shell/app_state.h"
 #include "shell/game_settings.h"
 #include "shell/layout_file.h"
+#include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/network_mode.h"
@@ -56,6 +57,8 @@ static bool s_bDisableChangedInput = false;
 static HINSTANCE s_hNetInstance = nullptr;
 static HWND s_hNetMainWindow = nullptr;
 static HWND s_hWaitForPlayersBox = nullptr;
+// Set while the program ends its session on the way out.
+static bool s_bEndingAtExit = false;
 
 // The received-move slots the turn steps read.
 MovePacket g_ReceivedMoves[22] = {};
@@ -513,7 +516,9 @@ int ExitNetworkSession(int code) {
             CGame* game = GetCurrentGame();
             if (RatedGame(game) && session->m_bHost)
                 while (!session->m_bMatchEnded) session->WaitStep();
-            NetTextMessageBox(61, MB_OK, nullptr);
+            // A player who quits the program is not asked to acknowledge the game left: the box
+            // would hold the quit until answered, and nobody answers it at a session's end.
+            if (!s_bEndingAtExit && !IsQuitInProgress()) NetTextMessageBox(61, MB_OK, nullptr);
             StopGameMode();
             session->LeaveGame();
         }
@@ -536,6 +541,13 @@ int ExitNetworkSession(int code) {
     g_iNetMode = kNetworkNone;
     g_bNetActive = false;
     return result;
+}
+
+void EndNetworkSessionAtExit() {
+    if (!g_bNetActive) return;
+    s_bEndingAtExit = true;
+    ExitNetworkSession(1);
+    s_bEndingAtExit = false;
 }
 
 // ---- The session object

@@ -80,6 +80,49 @@ TEST_F(SessionTest, QuittingTheWizardEndsTheSessionAfterTheStep) {
     EXPECT_EQ(session->m_Calls, std::vector<std::string>{"Shutdown(0)"});
 }
 
+// Mid-game, the session ends either way with the game aborted for the other players and the
+// session's part shut down; the player who leaves it is told the game was abandoned, while the
+// program that ends with a session still running asks nothing, nobody being left to answer.
+TEST_F(SessionTest, TheProgramsEndAbortsAGameWithoutABoxAndEndsTheSession) {
+    struct Case {
+        const char* what;
+        void (*end)();
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"the session left", [] { ExitNetworkSession(1); }, {NetText(61)}},
+        {"the program ending", EndNetworkSessionAtExit, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGame game;
+        game.m_pMoveTree = CreateMoveTree();
+        game.m_Guid.Data1 = 0x454E44;
+        RegisterGame(&game, 4);
+        SetCurrentGame(&game);
+        net_test::CTestSession* session = net_test::StartTestSession(2, 1);
+        g_bNetActive = true;
+        g_iNetMode = kNetworkLocal;
+        services::g_Shown.clear();
+        services::g_Answers = {IDOK};
+        c.end();
+        EXPECT_EQ(services::g_Shown, c.shown);
+        std::vector<std::vector<uint8_t>> sent = net_test::SentRecords();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(GameMsgId(sent[0].data()), GAME_MSGID_ABORT) << "the host hears of the abort";
+        EXPECT_EQ(GetGameResult(&game), kGameResultAborted);
+        EXPECT_EQ(session->m_Calls, (std::vector<std::string>{"ExitGameSpecific(1)", "Shutdown(1)"}));
+        EXPECT_FALSE(g_bNetActive);
+        EXPECT_EQ(g_pNetSession, nullptr);
+        EXPECT_EQ(g_iNetMode, kNetworkNone);
+        net_test::StopTestSession();
+        UnregisterGame(&game.m_Guid);
+        FreeMoveTree(game.m_pMoveTree);
+        game.m_pMoveTree = nullptr;
+    }
+    EndNetworkSessionAtExit();
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{}) << "no session: nothing to end";
+}
+
 TEST_F(SessionTest, TheLockOfTheUserInterfaceNests) {
     ResetNetUiEnabled();
     SetNetUiEnabled(0);
