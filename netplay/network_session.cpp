@@ -526,8 +526,10 @@ int ExitNetworkSession(int code) {
         if (session->m_hChatDlg && IsWindow(session->m_hChatDlg)) DestroyWindow(session->m_hChatDlg);
         session->m_hChatDlg = nullptr;
         OnlineDestroyInfoWindow();
-        session->Shutdown(code);
+        // The background thread stops before the transport goes: its step reads the transport's
+        // peer, staging area and lists.
         session->StopBackgroundComm();
+        session->Shutdown(code);
         ResetNetUiEnabled();
     }
     g_iNetMode = kNetworkNone;

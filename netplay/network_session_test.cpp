@@ -123,6 +123,34 @@ TEST_F(SessionTest, TheProgramsEndAbortsAGameWithoutABoxAndEndsTheSession) {
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{}) << "no session: nothing to end";
 }
 
+// A session whose background thread runs as the program's does, and which notes whether it
+// still ran when the session's own part was shut down.
+class CThreadedSession : public net_test::CTestSession {
+public:
+    void StartBackground() override { StartBackgroundComm(); }
+    void Pump() override { Sleep(kNetWaitStep); }
+    void Shutdown(int flag) override {
+        m_bThreadRanAtShutdown = g_bBgRunning;
+        CTestSession::Shutdown(flag);
+    }
+    bool m_bThreadRanAtShutdown = true;
+};
+
+TEST_F(SessionTest, TheBackgroundThreadStopsBeforeTheTransportShutsDown) {
+    CThreadedSession session;
+    session.m_iPhase = 0;
+    g_pNetSession = &session;
+    g_bNetActive = true;
+    g_iNetMode = kNetworkLocal;
+    session.StartBackground();
+    ASSERT_TRUE(g_bBgRunning);
+    ExitNetworkSession(1);
+    EXPECT_EQ(session.m_Calls, std::vector<std::string>{"Shutdown(1)"});
+    EXPECT_FALSE(session.m_bThreadRanAtShutdown) << "its step would read what the transport frees";
+    EXPECT_FALSE(g_bBgRunning);
+    EXPECT_EQ(g_pNetSession, nullptr);
+}
+
 TEST_F(SessionTest, TheLockOfTheUserInterfaceNests) {
     ResetNetUiEnabled();
     SetNetUiEnabled(0);
