@@ -950,6 +950,16 @@ TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
         EXPECT_EQ(b.Ask("WIZARD"), "WIZARD") << "B is back among the games";
         EXPECT_EQ(b.End(), 0);
     }
+    // A quits while the session's own box is up: B's process is lost mid-game, and A quits from
+    // the loss box.
+    Machine a("A", net.names[0]), b("B", net.names[1]);
+    Meet(a, b, 2, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Start(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    b.Kill(SIGKILL);
+    EXPECT_EQ(a.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
+    EXPECT_EQ(a.End(), 0) << "A's program ends from the session's box";
 }
 
 } // namespace

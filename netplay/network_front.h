@@ -16,7 +16,8 @@ void NetworkSessionStep(const MSG* message);
 // Offers a message to the network's modeless windows; true when one consumed it.
 bool NetPreTranslateMessage(MSG* message);
 // Ends the session: the code's low byte, or (for 0) the network room's buttons made again; 0
-// when no session runs.
+// when no session runs. Asked from within the session's own step or dialogs (a quit from one of
+// their boxes), the session ends once that call has returned.
 int ExitNetworkSession(int code);
 // At the program's end, before the games and the word graph go: ends a session that still runs
 // (its game aborted for the other players, its threads stopped, its objects freed) without a box,

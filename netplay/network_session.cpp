@@ -59,6 +59,30 @@ static HWND s_hNetMainWindow = nullptr;
 static HWND s_hWaitForPlayersBox = nullptr;
 // Set while the program ends its session on the way out.
 static bool s_bEndingAtExit = false;
+// The session's own calls on the stack (its step, its dialogs' messages), and the end asked for
+// from within one of them (-1: none).
+static int s_nSessionCalls = 0;
+static int s_nDeferredExit = -1;
+
+namespace {
+
+// One of the session's own calls, for its duration. A quit can arrive from within it (a box the
+// call shows runs its own message loop): the session then ends once the outermost call has
+// returned, never while one of its routines is still on the stack.
+class CSessionCall {
+public:
+    CSessionCall() { ++s_nSessionCalls; }
+    ~CSessionCall() {
+        if (--s_nSessionCalls > 0 || s_nDeferredExit < 0) return;
+        int code = s_nDeferredExit;
+        s_nDeferredExit = -1;
+        ExitNetworkSession(code);
+    }
+    CSessionCall(const CSessionCall&) = delete;
+    CSessionCall& operator=(const CSessionCall&) = delete;
+};
+
+} // namespace
 
 // The received-move slots the turn steps read.
 MovePacket g_ReceivedMoves[22] = {};
@@ -455,12 +479,18 @@ void StartNetworkSession(int mode) {
 
 void NetworkSessionStep(const MSG* message) {
     if (!g_bNetActive || !g_pNetSession) return;
+    int result = kConnectWaiting;
+    {
+        CSessionCall call;
+        result = g_pNetSession->Step(message);
+    }
     // The session ends here, after its step has returned, so nothing touches it once deleted.
-    if (g_pNetSession->Step(message) == kConnectQuit) ExitNetworkSession(0);
+    if (result == kConnectQuit) ExitNetworkSession(0);
 }
 
 bool NetPreTranslateMessage(MSG* message) {
     if (!g_bNetActive || !g_pNetSession) return false;
+    CSessionCall call;
     if (g_iNetMode == kNetworkLocal) return NetDialogFilter(message) != FALSE;
     return LobbyDialogFilter(message) != FALSE;
 }
@@ -510,6 +540,10 @@ static bool RatedGame(CGame* game) {
 
 int ExitNetworkSession(int code) {
     if (!g_bNetActive) return 0;
+    if (s_nSessionCalls > 0) {
+        s_nDeferredExit = code;
+        return code & 0xFF;
+    }
     if (CNetworkSession* session = g_pNetSession) {
         if (session->m_iPhase == 1) {
             AbortNetworkGame();

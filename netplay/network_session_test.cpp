@@ -151,6 +151,30 @@ TEST_F(SessionTest, TheBackgroundThreadStopsBeforeTheTransportShutsDown) {
     EXPECT_EQ(g_pNetSession, nullptr);
 }
 
+// A session whose connect step is left for a while, as by a box it shows, and during which the
+// session is asked to end, as a quit from that box does.
+class CQuitInStepSession : public net_test::CTestSession {
+public:
+    int ConnectStep(const MSG*) override {
+        ExitNetworkSession(1);
+        m_Calls.push_back(g_bNetActive ? "step goes on in its session" : "step goes on without its session");
+        return kConnectWaiting;
+    }
+};
+
+TEST_F(SessionTest, AnEndAskedFromWithinTheStepWaitsForTheStepToReturn) {
+    CQuitInStepSession session;
+    session.m_iPhase = 0;
+    g_pNetSession = &session;
+    g_bNetActive = true;
+    g_iNetMode = kNetworkLocal;
+    NetworkSessionStep(nullptr);
+    EXPECT_EQ(session.m_Calls, (std::vector<std::string>{"step goes on in its session", "Shutdown(1)"}));
+    EXPECT_FALSE(g_bNetActive) << "ended once the step returned";
+    EXPECT_EQ(g_pNetSession, nullptr);
+    EXPECT_EQ(ExitNetworkSession(1), 0) << "and only once";
+}
+
 TEST_F(SessionTest, TheLockOfTheUserInterfaceNests) {
     ResetNetUiEnabled();
     SetNetUiEnabled(0);
