@@ -342,8 +342,8 @@ std::string PanesOverlapping(int* shown) {
     return faults;
 }
 
-// Set once the machine has closed its program's main window: the program then ends by itself.
-bool g_bMainWindowClosed = false;
+// The program the machine runs, for the steps that end it.
+Program* g_pProgram = nullptr;
 
 // The machine's steps, as the road asks for them; each says its outcome.
 void Do(const std::string& command) {
@@ -466,10 +466,11 @@ void Do(const std::string& command) {
         std::lock_guard<std::mutex> hold(g_BoxLock);
         g_BoxesTaken = g_Boxes.size();
         Say("TICK " + std::to_string(GetTickCount()));
-    } else if (verb == "CLOSE") { // the main window closed as its default handling does, no quit asked
-        PostMessageA(cwGetAppMainWindow(), WM_CLOSE, 0, 0);
-        g_bMainWindowClosed = true;
-        Say("CLOSED");
+    } else if (verb == "QUIT" || verb == "CLOSE") { // the Quit command, or the main window closed
+        // as its default handling does (no quit asked); said once the program has ended
+        bool quit = verb == "QUIT";
+        PostMessageA(cwGetAppMainWindow(), quit ? WM_COMMAND : WM_CLOSE, quit ? CMD_QUIT : 0, 0);
+        Say(WaitUntil([] { return !g_pProgram->Running(); }) ? "ENDED" : "STILL RUNNING");
     } else if (verb == "BOXTICK") { // the driven time the box last taken opened at
         std::lock_guard<std::mutex> hold(g_BoxLock);
         Say("TICK " + std::to_string(g_BoxesTaken > 0 ? g_BoxTimes[g_BoxesTaken - 1] : 0));
@@ -480,12 +481,11 @@ void Do(const std::string& command) {
 
 TEST_F(LanMachine, PlaysItsPart) {
     Program program;
+    g_pProgram = &program;
     Pacer pacer;
-    for (std::string command = Hear(); command != "END" && !g_bMainWindowClosed; command = Hear())
-        Do(command);
-    // The program ends as its Quit command ends it, in a game or not, or by itself once its main
-    // window was closed.
-    EXPECT_EQ(g_bMainWindowClosed ? program.Wait() : program.Quit(), 0);
+    for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
+    // The program ends as its Quit command ends it, in a game or not.
+    EXPECT_EQ(program.Quit(), 0);
 }
 
 // ---- The road: the namespaces, the machines and their words
@@ -662,16 +662,11 @@ public:
         return answer;
     }
     // The machine told to end: its program ends and its process with it; its exit status (0 when
-    // its test passed and nothing leaked), -1 when it has not ended within a step's patience.
+    // its test passed and nothing leaked).
     int End() {
         Tell("END");
         int status = 0;
-        auto end = std::chrono::steady_clock::now() + kPatience;
-        pid_t ended = 0;
-        while (m_Pid > 0 && (ended = waitpid(m_Pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (m_Pid <= 0 || ended != m_Pid) return -1;
+        if (m_Pid <= 0 || waitpid(m_Pid, &status, 0) != m_Pid) return -1;
         m_Pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -917,15 +912,15 @@ TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
 }
 
 // Mid-game, A's program ends: by its Quit command, or with its main window closed without the
-// quit request (as a WM_QUIT from elsewhere ends its loop). A's process ends at once and cleanly
-// (exit code 0: its test passed, nothing freed still in use, nothing leaked). B's game ends with
-// one box and B is back among the games: A sends the game's abort and then leaves the session, so
-// B says the game was abandoned when its step meets the abort first, else that the connection is
-// lost.
+// quit request (as a WM_QUIT from elsewhere ends its loop). A's program ends within a step and its
+// process cleanly (exit code 0: its test passed, nothing freed still in use, nothing leaked). B's
+// game ends with one box and B is back among the games: A sends the game's abort and then leaves
+// the session, so B says the game was abandoned when its step meets the abort first, else that
+// the connection is lost. Last, A quits from the session's own box, the one of B's loss.
 TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
     NetworkNamespaces net(2);
     if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
-    for (const char* way : {"END", "CLOSE"}) {
+    for (const char* way : {"QUIT", "CLOSE"}) {
         SCOPED_TRACE(way);
         Machine a("A", net.names[0]), b("B", net.names[1]);
         Meet(a, b, 2, false);
@@ -938,10 +933,8 @@ TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
         std::string state = a.Ask("STATE 2");
         ASSERT_EQ(b.Ask("STATE 2"), state) << "both in the game";
         b.Ask("TICK");
-        if (std::string(way) == "CLOSE") {
-            ASSERT_EQ(a.Ask("CLOSE"), "CLOSED");
-        }
-        EXPECT_EQ(a.End(), 0) << "A's program ends in the game";
+        ASSERT_EQ(a.Ask(way), "ENDED") << "A's program ends in the game";
+        EXPECT_EQ(a.End(), 0);
         std::string box = b.Ask("BOX");
         EXPECT_TRUE(box == "BOX " + std::string(NetText(53)) || box == "BOX " + std::string(NetText(61)))
             << box;
@@ -950,8 +943,6 @@ TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
         EXPECT_EQ(b.Ask("WIZARD"), "WIZARD") << "B is back among the games";
         EXPECT_EQ(b.End(), 0);
     }
-    // A quits while the session's own box is up: B's process is lost mid-game, and A quits from
-    // the loss box.
     Machine a("A", net.names[0]), b("B", net.names[1]);
     Meet(a, b, 2, false);
     ASSERT_FALSE(HasFatalFailure());
@@ -959,7 +950,8 @@ TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
     ASSERT_FALSE(HasFatalFailure());
     b.Kill(SIGKILL);
     EXPECT_EQ(a.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
-    EXPECT_EQ(a.End(), 0) << "A's program ends from the session's box";
+    ASSERT_EQ(a.Ask("QUIT"), "ENDED") << "A's program ends from the session's box";
+    EXPECT_EQ(a.End(), 0);
 }
 
 } // namespace
