@@ -342,6 +342,9 @@ std::string PanesOverlapping(int* shown) {
     return faults;
 }
 
+// The program the machine runs, for the steps that end it.
+Program* g_pProgram = nullptr;
+
 // The machine's steps, as the road asks for them; each says its outcome.
 void Do(const std::string& command) {
     std::vector<std::string> words = Split(command, ' ');
@@ -463,6 +466,11 @@ void Do(const std::string& command) {
         std::lock_guard<std::mutex> hold(g_BoxLock);
         g_BoxesTaken = g_Boxes.size();
         Say("TICK " + std::to_string(GetTickCount()));
+    } else if (verb == "QUIT" || verb == "CLOSE") { // the Quit command, or the main window closed
+        // as its default handling does (no quit asked); said once the program has ended
+        bool quit = verb == "QUIT";
+        PostMessageA(cwGetAppMainWindow(), quit ? WM_COMMAND : WM_CLOSE, quit ? CMD_QUIT : 0, 0);
+        Say(WaitUntil([] { return !g_pProgram->Running(); }) ? "ENDED" : "STILL RUNNING");
     } else if (verb == "BOXTICK") { // the driven time the box last taken opened at
         std::lock_guard<std::mutex> hold(g_BoxLock);
         Say("TICK " + std::to_string(g_BoxesTaken > 0 ? g_BoxTimes[g_BoxesTaken - 1] : 0));
@@ -473,6 +481,7 @@ void Do(const std::string& command) {
 
 TEST_F(LanMachine, PlaysItsPart) {
     Program program;
+    g_pProgram = &program;
     Pacer pacer;
     for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
     // The program ends as its Quit command ends it, in a game or not.
@@ -900,6 +909,49 @@ TEST_F(LanRoad, EachScreenSizesNetworkRoomKeepsItsPanesApartAndOffTheBoard) {
         a.Ask("PNG 15-board-" + std::string(size));
         EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
     }
+}
+
+// Mid-game, A's program ends: by its Quit command, or with its main window closed without the
+// quit request (as a WM_QUIT from elsewhere ends its loop). A's program ends within a step and its
+// process cleanly (exit code 0: its test passed, nothing freed still in use, nothing leaked). B's
+// game ends with one box and B is back among the games: A sends the game's abort and then leaves
+// the session, so B says the game was abandoned when its step meets the abort first, else that
+// the connection is lost. Last, A quits from the session's own box, the one of B's loss.
+TEST_F(LanRoad, QuitDuringANetworkGameEndsBothProgramsCleanly) {
+    NetworkNamespaces net(2);
+    if (!net.ready) GTEST_SKIP() << "the LAN road needs network namespaces: " << net.why;
+    for (const char* way : {"QUIT", "CLOSE"}) {
+        SCOPED_TRACE(way);
+        Machine a("A", net.names[0]), b("B", net.names[1]);
+        Meet(a, b, 2, false);
+        ASSERT_FALSE(HasFatalFailure());
+        Start(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string whose = a.Ask("TURN");
+        ASSERT_EQ(b.Ask("TURN"), whose);
+        ASSERT_EQ((whose == "TURN 1" ? a : b).Ask("WORD").rfind("WORD ", 0), 0u);
+        std::string state = a.Ask("STATE 2");
+        ASSERT_EQ(b.Ask("STATE 2"), state) << "both in the game";
+        b.Ask("TICK");
+        ASSERT_EQ(a.Ask(way), "ENDED") << "A's program ends in the game";
+        EXPECT_EQ(a.End(), 0);
+        std::string box = b.Ask("BOX");
+        EXPECT_TRUE(box == "BOX " + std::string(NetText(53)) || box == "BOX " + std::string(NetText(61)))
+            << box;
+        b.Ask("PNG 16-quit-" + std::string(way) + "-B");
+        EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+        EXPECT_EQ(b.Ask("WIZARD"), "WIZARD") << "B is back among the games";
+        EXPECT_EQ(b.End(), 0);
+    }
+    Machine a("A", net.names[0]), b("B", net.names[1]);
+    Meet(a, b, 2, false);
+    ASSERT_FALSE(HasFatalFailure());
+    Start(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    b.Kill(SIGKILL);
+    EXPECT_EQ(a.Ask("BOX 53"), "BOX " + std::string(NetText(53)));
+    ASSERT_EQ(a.Ask("QUIT"), "ENDED") << "A's program ends from the session's box";
+    EXPECT_EQ(a.End(), 0);
 }
 
 } // namespace

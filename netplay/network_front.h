@@ -16,8 +16,13 @@ void NetworkSessionStep(const MSG* message);
 // Offers a message to the network's modeless windows; true when one consumed it.
 bool NetPreTranslateMessage(MSG* message);
 // Ends the session: the code's low byte, or (for 0) the network room's buttons made again; 0
-// when no session runs.
+// when no session runs. Asked from within the session's own step or dialogs (a quit from one of
+// their boxes), the session ends once that call has returned.
 int ExitNetworkSession(int code);
+// At the program's end, before the games and the word graph go: ends a session that still runs
+// (its game aborted for the other players, its threads stopped, its objects freed) without a box,
+// since nobody is left to answer one. Nothing when no session runs.
+void EndNetworkSessionAtExit();
 // The board window's chat (0) and friends (1) buttons: shows that pane, rolled down.
 void ShowNetPane(int which);
 // The nested lock of the main user interface: 0 adds a lock, 1 removes one.

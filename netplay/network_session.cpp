@@ -26,6 +26,7 @@
 #include "shell/app_state.h"
 #include "shell/game_settings.h"
 #include "shell/layout_file.h"
+#include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/modal_dialog.h"
 #include "shell/network_mode.h"
@@ -56,6 +57,32 @@ static bool s_bDisableChangedInput = false;
 static HINSTANCE s_hNetInstance = nullptr;
 static HWND s_hNetMainWindow = nullptr;
 static HWND s_hWaitForPlayersBox = nullptr;
+// Set while the program ends its session on the way out.
+static bool s_bEndingAtExit = false;
+// The session's own calls on the stack (its step, its dialogs' messages), and the end asked for
+// from within one of them (-1: none).
+static int s_nSessionCalls = 0;
+static int s_nDeferredExit = -1;
+
+namespace {
+
+// One of the session's own calls, for its duration. A quit can arrive from within it (a box the
+// call shows runs its own message loop): the session then ends once the outermost call has
+// returned, never while one of its routines is still on the stack.
+class CSessionCall {
+public:
+    CSessionCall() { ++s_nSessionCalls; }
+    ~CSessionCall() {
+        if (--s_nSessionCalls > 0 || s_nDeferredExit < 0) return;
+        int code = s_nDeferredExit;
+        s_nDeferredExit = -1;
+        ExitNetworkSession(code);
+    }
+    CSessionCall(const CSessionCall&) = delete;
+    CSessionCall& operator=(const CSessionCall&) = delete;
+};
+
+} // namespace
 
 // The received-move slots the turn steps read.
 MovePacket g_ReceivedMoves[22] = {};
@@ -452,12 +479,18 @@ void StartNetworkSession(int mode) {
 
 void NetworkSessionStep(const MSG* message) {
     if (!g_bNetActive || !g_pNetSession) return;
+    int result = kConnectWaiting;
+    {
+        CSessionCall call;
+        result = g_pNetSession->Step(message);
+    }
     // The session ends here, after its step has returned, so nothing touches it once deleted.
-    if (g_pNetSession->Step(message) == kConnectQuit) ExitNetworkSession(0);
+    if (result == kConnectQuit) ExitNetworkSession(0);
 }
 
 bool NetPreTranslateMessage(MSG* message) {
     if (!g_bNetActive || !g_pNetSession) return false;
+    CSessionCall call;
     if (g_iNetMode == kNetworkLocal) return NetDialogFilter(message) != FALSE;
     return LobbyDialogFilter(message) != FALSE;
 }
@@ -507,13 +540,19 @@ static bool RatedGame(CGame* game) {
 
 int ExitNetworkSession(int code) {
     if (!g_bNetActive) return 0;
+    if (s_nSessionCalls > 0) {
+        s_nDeferredExit = code;
+        return code & 0xFF;
+    }
     if (CNetworkSession* session = g_pNetSession) {
         if (session->m_iPhase == 1) {
             AbortNetworkGame();
             CGame* game = GetCurrentGame();
             if (RatedGame(game) && session->m_bHost)
                 while (!session->m_bMatchEnded) session->WaitStep();
-            NetTextMessageBox(61, MB_OK, nullptr);
+            // A player who quits the program is not asked to acknowledge the game left: the box
+            // would hold the quit until answered, and nobody answers it at a session's end.
+            if (!s_bEndingAtExit && !IsQuitInProgress()) NetTextMessageBox(61, MB_OK, nullptr);
             StopGameMode();
             session->LeaveGame();
         }
@@ -521,8 +560,10 @@ int ExitNetworkSession(int code) {
         if (session->m_hChatDlg && IsWindow(session->m_hChatDlg)) DestroyWindow(session->m_hChatDlg);
         session->m_hChatDlg = nullptr;
         OnlineDestroyInfoWindow();
-        session->Shutdown(code);
+        // The background thread stops before the transport goes: its step reads the transport's
+        // peer, staging area and lists.
         session->StopBackgroundComm();
+        session->Shutdown(code);
         ResetNetUiEnabled();
     }
     g_iNetMode = kNetworkNone;
@@ -536,6 +577,13 @@ int ExitNetworkSession(int code) {
     g_iNetMode = kNetworkNone;
     g_bNetActive = false;
     return result;
+}
+
+void EndNetworkSessionAtExit() {
+    if (!g_bNetActive) return;
+    s_bEndingAtExit = true;
+    ExitNetworkSession(1);
+    s_bEndingAtExit = false;
 }
 
 // ---- The session object

@@ -92,6 +92,101 @@ TEST_F(SessionTest, QuittingTheWizardEndsTheSessionAfterTheStep) {
     EXPECT_EQ(session->m_Calls, std::vector<std::string>{"Shutdown(0)"});
 }
 
+// Mid-game, the session ends either way with the game aborted for the other players and the
+// session's part shut down; the player who leaves it is told the game was abandoned, while the
+// program that ends with a session still running asks nothing, nobody being left to answer.
+TEST_F(SessionTest, TheProgramsEndAbortsAGameWithoutABoxAndEndsTheSession) {
+    struct Case {
+        const char* what;
+        void (*end)();
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"the session left", [] { ExitNetworkSession(1); }, {NetText(61)}},
+        {"the program ending", EndNetworkSessionAtExit, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGame game;
+        game.m_pMoveTree = CreateMoveTree();
+        game.m_Guid.Data1 = 0x454E44;
+        RegisterGame(&game, 4);
+        SetCurrentGame(&game);
+        net_test::CTestSession* session = net_test::StartTestSession(2, 1);
+        g_bNetActive = true;
+        g_iNetMode = kNetworkLocal;
+        services::g_Shown.clear();
+        services::g_Answers = {IDOK};
+        c.end();
+        EXPECT_EQ(services::g_Shown, c.shown);
+        std::vector<std::vector<uint8_t>> sent = net_test::SentRecords();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(GameMsgId(sent[0].data()), GAME_MSGID_ABORT) << "the host hears of the abort";
+        EXPECT_EQ(GetGameResult(&game), kGameResultAborted);
+        EXPECT_EQ(session->m_Calls, (std::vector<std::string>{"ExitGameSpecific(1)", "Shutdown(1)"}));
+        EXPECT_FALSE(g_bNetActive);
+        EXPECT_EQ(g_pNetSession, nullptr);
+        EXPECT_EQ(g_iNetMode, kNetworkNone);
+        net_test::StopTestSession();
+        UnregisterGame(&game.m_Guid);
+        FreeMoveTree(game.m_pMoveTree);
+        game.m_pMoveTree = nullptr;
+    }
+    EndNetworkSessionAtExit();
+    EXPECT_EQ(services::g_Shown, std::vector<std::string>{}) << "no session: nothing to end";
+}
+
+// A session whose background thread runs as the program's does, and which notes whether it
+// still ran when the session's own part was shut down.
+class CThreadedSession : public net_test::CTestSession {
+public:
+    void StartBackground() override { StartBackgroundComm(); }
+    void Pump() override { Sleep(kNetWaitStep); }
+    void Shutdown(int flag) override {
+        m_bThreadRanAtShutdown = g_bBgRunning;
+        CTestSession::Shutdown(flag);
+    }
+    bool m_bThreadRanAtShutdown = true;
+};
+
+TEST_F(SessionTest, TheBackgroundThreadStopsBeforeTheTransportShutsDown) {
+    CThreadedSession session;
+    session.m_iPhase = 0;
+    g_pNetSession = &session;
+    g_bNetActive = true;
+    g_iNetMode = kNetworkLocal;
+    session.StartBackground();
+    ASSERT_TRUE(g_bBgRunning);
+    ExitNetworkSession(1);
+    EXPECT_EQ(session.m_Calls, std::vector<std::string>{"Shutdown(1)"});
+    EXPECT_FALSE(session.m_bThreadRanAtShutdown) << "its step would read what the transport frees";
+    EXPECT_FALSE(g_bBgRunning);
+    EXPECT_EQ(g_pNetSession, nullptr);
+}
+
+// A session whose connect step is left for a while, as by a box it shows, and during which the
+// session is asked to end, as a quit from that box does.
+class CQuitInStepSession : public net_test::CTestSession {
+public:
+    int ConnectStep(const MSG*) override {
+        ExitNetworkSession(1);
+        m_Calls.push_back(g_bNetActive ? "step goes on in its session" : "step goes on without its session");
+        return kConnectWaiting;
+    }
+};
+
+TEST_F(SessionTest, AnEndAskedFromWithinTheStepWaitsForTheStepToReturn) {
+    CQuitInStepSession session;
+    session.m_iPhase = 0;
+    g_pNetSession = &session;
+    g_bNetActive = true;
+    g_iNetMode = kNetworkLocal;
+    NetworkSessionStep(nullptr);
+    EXPECT_EQ(session.m_Calls, (std::vector<std::string>{"step goes on in its session", "Shutdown(1)"}));
+    EXPECT_FALSE(g_bNetActive) << "ended once the step returned";
+    EXPECT_EQ(g_pNetSession, nullptr);
+    EXPECT_EQ(ExitNetworkSession(1), 0) << "and only once";
+}
+
 TEST_F(SessionTest, TheLockOfTheUserInterfaceNests) {
     ResetNetUiEnabled();
     SetNetUiEnabled(0);

@@ -244,6 +244,9 @@ void SetMainWindowTopmost() {
 }
 
 void ShutdownApp() {
+    // The network session's threads read the games, the rooms and the panels: they stop first,
+    // whichever way the run ended.
+    EndNetworkSessionAtExit();
     DestroyFloatingPanels();
     DestroyRoomContexts();
     CloseAllGames();
@@ -324,6 +327,9 @@ static int RunProgram(HINSTANCE instance) {
     }
     RunMainLoop();
     int code = GetMainLoopExitCode();
+    // However the loop ended (the main window closed without the quit request, a WM_QUIT from a
+    // dialog's loop), a network session still running stops before the word graph and the games go.
+    EndNetworkSessionAtExit();
     FreeWordGraph();
     RestoreRunSettings();
     ShutdownApp();
