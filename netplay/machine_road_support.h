@@ -104,13 +104,15 @@ inline bool TakeBox(const std::string& wanted, std::string* text, bool start = f
 }
 
 // The driven clock moved on while the machine lives, each step once the program has taken the one
-// before.
+// before; held (the clock then moves only by the road's own steps) while g_PacerHeld is set.
+inline std::atomic<bool> g_PacerHeld{false};
+
 class Pacer {
 public:
     Pacer()
         : m_Thread([this] {
               while (!m_Stop) {
-                  ClockAdvance(20);
+                  if (!g_PacerHeld) ClockAdvance(20);
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
                   if (HWND main = cwGetAppMainWindow())
                       SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);
@@ -164,10 +166,11 @@ inline int Run(std::vector<std::string> args) {
 // bridge in the first one's namespace.
 class NetworkNamespaces {
 public:
-    explicit NetworkNamespaces(int count) {
+    // Named by the prefix, a letter each and the road's process id.
+    explicit NetworkNamespaces(int count, const std::string& prefix = "lxl") {
         std::string tag = std::to_string(getpid());
         for (int i = 0; i < count; ++i)
-            names.push_back(std::string("lxl") + static_cast<char>('a' + i) + tag);
+            names.push_back(prefix + static_cast<char>('a' + i) + tag);
         if (getuid() != 0) {
             why = "needs root to make network namespaces";
             return;

@@ -1,0 +1,459 @@
+// The online road, end to end: in a network namespace of its own, the stand-in servers with every
+// role (the server-list page on port 80) and Debian's ngircd behind their chat gateway, then two
+// program processes, each the program's own WinMain headless on its driven clock with its own
+// program folder, users and configuration, stepped by the road over a pipe. Both accept the terms
+// of use; A makes its account in the new-account dialog, B's account is made beforehand; both log
+// in, the server list downloaded, the progress box up meanwhile. Each screen is pictured
+// (online-...).
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "netplay/machine_road_support.h"
+#include "netplay/network_session.h"
+#include "netplay/online_chat_windows.h"
+#include "netplay/online_lobby_window.h"
+#include "netplay/online_login_window.h"
+#include "netplay/online_session.h"
+#include "view/road_test_support.h"
+
+namespace {
+
+using namespace road;
+namespace fs = std::filesystem;
+
+// Captions in UTF-8, as VisibleWindow takes them.
+const char kTermsCaption[] = "Conditions d'utilisation";
+const char kLoginCaption[] = "Se connecter \xC3\xA0 Orvnet";
+const char kNewAccountCaption[] = "Cr\xC3\xA9"
+                                  "er un compte";
+const char kProgressCaption[] = "Orvnet";
+const char kLobbyCaption[] = "Salles";
+const char kInfoCaption[] = "Message d'information";
+constexpr int kTermsAccept = 5788;
+constexpr int kProgressLog = 1568;
+constexpr int kInfoText = 5800;
+const char kPassword[] = "secret12";
+
+class OnlineMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Role().empty()) GTEST_SKIP() << "a machine of the online road, run by the road";
+        ClockSetManual(TRUE);
+        ClockSetTickCount(1000000);
+        ClockSetWallTime(1104451200); // 31 December 2004
+        ClockSetReadStep(1);
+        SystemParametersResetForTests();
+        ASSERT_TRUE(RegisterProgramResources());
+        DisplayOptions options = {};
+        options.backend = DISPLAY_HEADLESS;
+        options.width = kScreenWidth;
+        options.height = kScreenHeight;
+        ASSERT_TRUE(DisplayStart(&options));
+        program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
+        ASSERT_TRUE(SklrStartup());
+        PngPrefix() = "online-";
+        SetMessageBoxObserver(NoteBox);
+    }
+    void TearDown() override {
+        if (Role().empty()) return;
+        SetMessageBoxObserver(nullptr);
+        DisplayStop();
+        SklrShutdown();
+        UserResetForTests();
+        ClockSetReadStep(0);
+        ClockSetManual(FALSE);
+    }
+    program_user::Prepared m_User;
+};
+
+HWND Shown(const std::string& caption) {
+    return VisibleWindow(caption.c_str());
+}
+
+// A field typed into as the player does: clicked, emptied, then each character.
+void TypeInto(HWND field, const std::string& text) {
+    ClickWindow(field);
+    SetWindowTextA(field, "");
+    for (char c : text) TypeKey(0, static_cast<BYTE>(c));
+}
+
+// The one-time information messages, each closed with OK as they come.
+void CloseInfoMessages() {
+    while (HWND info = Shown(kInfoCaption)) {
+        ClickWindow(GetDlgItem(info, IDOK));
+        if (!WaitUntil([&] { return Shown(kInfoCaption) != info; })) return;
+        Settle();
+    }
+}
+
+// Every box noted so far.
+std::string NotedBoxes() {
+    std::lock_guard<std::mutex> hold(g_BoxLock);
+    return Joined(g_Boxes);
+}
+
+std::string InfoText() {
+    char text[1024] = {};
+    if (HWND info = Shown(kInfoCaption)) GetDlgItemTextA(info, kInfoText, text, sizeof text);
+    return OneLine(text);
+}
+
+std::string ProgressLog() {
+    HWND box = g_Online.progressBox;
+    return box ? Joined(ListLines(GetDlgItem(box, kProgressLog))) : "";
+}
+
+// The lobby, the network room and its "En ligne": the terms of use.
+std::string OpenOnline() {
+    if (!WaitUntil(LobbyShown)) return "no lobby";
+    Settle();
+    HWND network = nullptr;
+    for (int id : {1373, 1380, 1428})
+        if (!network) network = GetDlgItem(GetLobbyDialog(), id);
+    ClickWindow(network);
+    if (!WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(1) != nullptr; }))
+        return "no network room";
+    Settle();
+    ClickWindow(GetRoomButton(1));
+    if (!WaitUntil([] { return Shown(kTermsCaption) != nullptr; })) return "no terms";
+    Settle();
+    return "TERMS";
+}
+
+// The machine's steps, as the road asks for them; each says its outcome.
+void Do(const std::string& command) {
+    std::vector<std::string> words = Split(command, ' ');
+    const std::string& verb = words[0];
+    std::string rest = command.size() > verb.size() ? command.substr(verb.size() + 1) : "";
+    if (verb == "OPEN") {
+        std::string opened = OpenOnline();
+        if (opened != "TERMS") SavePng("failed-" + Role());
+        Say(opened);
+    } else if (verb == "PNG") {
+        Settle();
+        SavePng(rest);
+        Say("SAVED");
+    } else if (verb == "ACCEPT") { // ACCEPT [png]: the terms accepted, the login window and its message
+        ClickWindow(GetDlgItem(Shown(kTermsCaption), kTermsAccept));
+        bool login = WaitUntil([] { return Shown(kLoginCaption) != nullptr && Shown(kTermsCaption) == nullptr; });
+        // The first time, a message says how to make an account.
+        bool told = WaitUntil([] { return Shown(kInfoCaption) != nullptr; });
+        Settle();
+        std::string message = told ? InfoText() : "";
+        if (!rest.empty()) SavePng(rest);
+        CloseInfoMessages();
+        Say(login ? "LOGIN WINDOW " + message : "NO LOGIN WINDOW");
+    } else if (verb == "NEWACCOUNT") { // NEWACCOUNT name password [png]: typed in the new-account dialog
+        ClickWindow(GetDlgItem(Shown(kLoginCaption), kLoginNewAccount));
+        if (!WaitUntil([] { return Shown(kNewAccountCaption) != nullptr; })) return Say("NO NEW ACCOUNT");
+        Settle();
+        HWND dialog = Shown(kNewAccountCaption);
+        TypeInto(GetDlgItem(dialog, kNewAccountName), words[1]);
+        TypeInto(GetDlgItem(dialog, kNewAccountPassword), words[2]);
+        TypeInto(GetDlgItem(dialog, kNewAccountConfirm), words[2]);
+        Settle();
+        if (words.size() > 3) SavePng(words[3]);
+        ClickWindow(GetDlgItem(dialog, kNewAccountCreate));
+        Say(WaitUntil([] { return Shown(kNewAccountCaption) == nullptr; }) ? "CREATING" : "STILL THERE");
+    } else if (verb == "PACE") { // the driven clock moved on again after a LOGIN
+        g_PacerHeld = false;
+        Say("PACING");
+    } else if (verb == "LOGIN") { // LOGIN name password [png png]: the progress box, pictured once it logs
+        HWND login = Shown(kLoginCaption);
+        TypeInto(GetDlgItem(login, kLoginName), words[1]);
+        TypeInto(GetDlgItem(login, kLoginPassword), words[2]);
+        Settle();
+        if (words.size() > 3) SavePng(words[3]);
+        // The driven clock held from the click on, so that no time-out runs while the road holds the
+        // servers.
+        g_PacerHeld = true;
+        ClickWindow(GetDlgItem(login, kLoginConnect));
+        if (!WaitUntil([] { return g_Online.progressBox != nullptr && IsWindowVisible(g_Online.progressBox); })) {
+            SavePng("failed-login-" + Role());
+            return Say("NO PROGRESS BOX " + NotedBoxes());
+        }
+        std::string log;
+        WaitUntil([&] { return !(log = ProgressLog()).empty(); });
+        Settle();
+        if (words.size() > 4) SavePng(words[4]);
+        Say("PROGRESS " + log);
+    } else if (verb == "LOBBY") { // the lobby window up, the progress box gone: its rooms
+        bool up = WaitUntil([] {
+            return Shown(kLobbyCaption) != nullptr && g_Online.progressBox == nullptr && g_Online.loggedIn;
+        });
+        Settle();
+        CloseInfoMessages();
+        HWND lobby = Shown(kLobbyCaption);
+        if (!up || !lobby) return Say("NO LOBBY");
+        HWND rooms = GetDlgItem(lobby, kLobbyGroups);
+        WaitUntil([&] { return !ListLines(rooms).empty(); });
+        Settle();
+        Say("LOBBY " + Joined(ListLines(rooms)));
+    } else if (verb == "BOX") { // BOX n: the box of the network's text n; BOX: the next box
+        std::string text;
+        bool any = rest.empty();
+        Say(TakeBox(any ? "" : NetText(std::stoi(rest)), &text, any) ? "BOX " + text : "NO BOX");
+    } else if (verb == "ANSWER") {
+        Say(AnswerBox(rest.c_str()) ? "ANSWERED" : "NOT ANSWERED");
+    } else if (verb == "FILE") { // a file of the machine's program folder, its text
+        std::ifstream file(OwnFolder() / rest, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Say(file ? "FILE " + OneLine(text) : "NO FILE");
+    } else {
+        Say("UNKNOWN " + command);
+    }
+}
+
+TEST_F(OnlineMachine, PlaysItsPart) {
+    Program program;
+    Pacer pacer;
+    for (std::string command = Hear(); command != "END"; command = Hear()) Do(command);
+    EXPECT_EQ(program.Quit(), 0);
+}
+
+// ---- The road: the namespace, the servers, the machines and their words
+
+// The road's own thread in the namespace given while the object lives: the servers and ngircd it
+// starts are there, on its loopback, and only there.
+class InNamespace {
+public:
+    explicit InNamespace(const std::string& name) {
+        m_Own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        int space = open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        entered = m_Own >= 0 && space >= 0 && setns(space, CLONE_NEWNET) == 0;
+        if (space >= 0) close(space);
+    }
+    ~InNamespace() {
+        if (entered) setns(m_Own, CLONE_NEWNET);
+        if (m_Own >= 0) close(m_Own);
+    }
+    bool entered = false;
+
+private:
+    int m_Own = -1;
+};
+
+// A program of the road's own, its output read line by line.
+class Child {
+public:
+    bool Start(const std::vector<std::string>& args) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) return false;
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (posix_spawnp(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        m_Out = fdopen(out[0], "r");
+        return m_Pid > 0;
+    }
+    // The next line of its output; false once it ended.
+    bool Line(std::string* line) {
+        char text[1024];
+        if (!m_Out || !std::fgets(text, sizeof text, m_Out)) return false;
+        *line = text;
+        while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
+        return true;
+    }
+    void Signal(int signal) {
+        if (m_Pid > 0) kill(m_Pid, signal);
+    }
+    // Stopped by the signal given; its exit status.
+    int Stop(int signal = SIGTERM) {
+        if (m_Pid <= 0) return -1;
+        kill(m_Pid, signal);
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        m_Pid = -1;
+        if (m_Out) fclose(m_Out);
+        m_Out = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ~Child() { Stop(SIGKILL); }
+
+private:
+    pid_t m_Pid = -1;
+    FILE* m_Out = nullptr;
+};
+
+// Whether something listens on the loopback port.
+bool Listening(uint16_t port) {
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    bool up = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return up;
+}
+
+// The ports of the namespace's servers, those the program asks for first (its list names them):
+// the router, the chat gateway, the server-list and ladder pages; then the rest, as scripts/servers
+// puts them.
+constexpr uint16_t kRouterPort = 40000, kWaitPort = 40001, kLobbyPort = 40002, kProxyPort = 40003,
+                   kServicesPort = 40004, kIrcdPort = 40005, kChatPort = 6668, kPagesPort = 80;
+
+// Debian's ngircd from a configuration of its own, as scripts/servers starts it.
+bool StartIrcd(Child& ircd, const fs::path& folder) {
+    std::FILE* file = std::fopen((folder / "ngircd.conf").c_str(), "w");
+    if (!file) return false;
+    std::fprintf(file,
+                 "[Global]\nName = irc.lexadore.local\nInfo = Lexadore chat\nListen = 127.0.0.1\nPorts = %u\n"
+                 "PidFile = %s/ngircd.pid\nMotdPhrase = Lexadore\n[Limits]\nMaxConnectionsIP = 0\n"
+                 "MaxNickLength = 9\nMaxPenaltyTime = 0\nPingTimeout = 120\nPongTimeout = 60\n"
+                 "[Options]\nPAM = no\nIdent = no\nDNS = no\n",
+                 unsigned(kIrcdPort), folder.c_str());
+    std::fclose(file);
+    if (!ircd.Start({"/usr/sbin/ngircd", "-n", "-f", (folder / "ngircd.conf").string()})) return false;
+    return WaitUntil([] { return Listening(kIrcdPort); });
+}
+
+class Machine : public RoadMachine {
+public:
+    Machine(const std::string& role, const std::string& space)
+        : RoadMachine("onlineroad", "OnlineMachine.PlaysItsPart", role, space) {}
+};
+
+// Runs a Python program of Debian's (its standard sqlite3 and hashlib) on the servers' database;
+// its output.
+std::string Python(const std::string& program, const fs::path& database) {
+    Child python;
+    if (!python.Start({"/usr/bin/python3", "-c", program, database.string()})) return "NO PYTHON";
+    std::string out, line;
+    while (python.Line(&line)) out += (out.empty() ? "" : "|") + line;
+    int status = python.Stop(0);
+    return status == 0 ? out : out + " (status " + std::to_string(status) + ")";
+}
+
+class OnlineRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Role().empty()) GTEST_SKIP() << "the road itself, not a machine";
+        signal(SIGPIPE, SIG_IGN);
+        m_Net = std::make_unique<NetworkNamespaces>(1, "lxo");
+        if (!m_Net->ready) GTEST_SKIP() << "the online road needs network namespaces: " << m_Net->why;
+        if (!fs::exists("/usr/sbin/ngircd")) GTEST_SKIP() << "the online road needs ngircd (scripts/setup)";
+        m_In = std::make_unique<InNamespace>(m_Net->names[0]);
+        ASSERT_TRUE(m_In->entered);
+        m_Folder = fs::path(LEXADORE_BINARY_DIR) / "onlineroad" / "servers";
+        fs::remove_all(m_Folder);
+        fs::create_directories(m_Folder);
+        ASSERT_TRUE(StartIrcd(m_Ircd, m_Folder)) << "ngircd";
+        ASSERT_TRUE(StartServers());
+    }
+    void TearDown() override {
+        if (m_Net && m_Net->ready) {
+            EXPECT_EQ(m_Servers.Stop(), 0) << "the servers stop cleanly";
+            m_Ircd.Stop();
+        }
+        m_In.reset();
+        m_Net.reset();
+    }
+    // Every role; the pages on port 80, where the program asks its server list; the servers'
+    // keep-alives short and their deadlines long, so that the driven clocks, faster than real
+    // time, never leave a link idle.
+    bool StartServers() {
+        auto port = [](uint16_t p) { return "127.0.0.1:" + std::to_string(p); };
+        if (!m_Servers.Start({LEXADORE_DIST_DIR "/lexadore_servers", "--db", (m_Folder / "state.db").string(),
+                              "--pbkdf2-iterations", "1000", "--router", port(kRouterPort), "--wait-module",
+                              port(kWaitPort), "--lobby", "1=" + port(kLobbyPort), "--rooms",
+                              LEXADORE_SOURCE_DIR "/data/online_rooms.txt", "--proxy", port(kProxyPort),
+                              "--services", port(kServicesPort), "--chat", port(kChatPort), "--ircd",
+                              port(kIrcdPort), "--http", port(kPagesPort), "--max-per-address", "1000",
+                              "--accounts-per-address", "1000", "--keepalive-ms", "500", "--idle-ms",
+                              "36000000", "--login-ms", "36000000", "--request-ms", "3600000"}))
+            return false;
+        for (std::string line; m_Servers.Line(&line);)
+            if (line == "ready") return true;
+        return false;
+    }
+    // An account made beforehand, written into the servers' database as their store writes it
+    // (PBKDF2-HMAC-SHA256 by Python's hashlib, 1000 iterations).
+    std::string SeedAccount(const std::string& name) {
+        return Python("import sqlite3, hashlib, os, sys\n"
+                      "salt = os.urandom(16)\n"
+                      "key = hashlib.pbkdf2_hmac('sha256', b'" + std::string(kPassword) + "', salt, 1000)\n"
+                      "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                      "db.execute('INSERT INTO accounts (name, salt, hash, iterations) VALUES (?, ?, ?, 1000)',"
+                      " ('" + name + "', salt, key))\n"
+                      "db.commit()\nprint('seeded')\n",
+                      m_Folder / "state.db");
+    }
+    // The server-list page as the servers answer it to another HTTP client, Python's.
+    std::string ServerListPage() {
+        return Python("import urllib.request\n"
+                      "print(urllib.request.urlopen('http://127.0.0.1/pwinit.php?user=x&dp=y').read()"
+                      ".decode().replace('\\r', '').replace('\\n', '|'), end='')\n",
+                      m_Folder);
+    }
+    // The machine through the terms of use into the login window.
+    static void ToLogin(Machine& m, bool pictured) {
+        ASSERT_EQ(m.Ask("OPEN"), "TERMS");
+        if (pictured) m.Ask("PNG 01-terms");
+        std::string login = m.Ask(pictured ? "ACCEPT 02-login-message" : "ACCEPT");
+        ASSERT_EQ(login.rfind("LOGIN WINDOW Afin de pouvoir jouer en ligne", 0), 0u) << login;
+    }
+    // Logged in: the progress box's log, then the lobby's rooms. The servers (and the machine's
+    // driven clock) are held while the progress box is looked at, so that it stays up however fast
+    // they answer.
+    void LogIn(Machine& m, const std::string& name, const char* password, bool pictured) {
+        m_Servers.Signal(SIGSTOP);
+        std::string progress =
+            m.Ask("LOGIN " + name + " " + password + (pictured ? " 04-login 05-progress" : ""));
+        m_Servers.Signal(SIGCONT);
+        EXPECT_EQ(m.Ask("PACE"), "PACING");
+        ASSERT_EQ(progress.rfind("PROGRESS ", 0), 0u) << progress;
+        std::string lobby = m.Ask("LOBBY");
+        ASSERT_EQ(lobby.rfind("LOBBY ", 0), 0u) << lobby;
+        EXPECT_NE(lobby.find("<Salon des lettres>"), std::string::npos) << lobby;
+        // The server list was downloaded at the login and is the one in use.
+        std::string page = ServerListPage();
+        EXPECT_NE(page.find("RouterPort0=40000|IRCIP0=127.0.0.1|IRCPort0=6668|"), std::string::npos) << page;
+        EXPECT_EQ(m.Ask("FILE pwinit2005.ini"), "FILE " + page);
+    }
+    fs::path m_Folder;
+    std::unique_ptr<NetworkNamespaces> m_Net;
+    std::unique_ptr<InNamespace> m_In;
+    Child m_Ircd, m_Servers;
+};
+
+TEST_F(OnlineRoad, TwoPlayersAcceptTheTermsAndLogIn) {
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded") << "B's account";
+    Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
+    ToLogin(a, true);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(a.Ask("NEWACCOUNT Camille " + std::string(kPassword) + " 03-new-account"), "CREATING");
+    EXPECT_EQ(a.Ask("BOX 6"), "BOX " + std::string(NetText(6)));
+    EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
+    LogIn(a, "Camille", kPassword, true);
+    ASSERT_FALSE(HasFatalFailure());
+    a.Ask("PNG 06-lobby-rooms");
+    ToLogin(b, false);
+    ASSERT_FALSE(HasFatalFailure());
+    LogIn(b, "Bruno", kPassword, false);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(a.End(), 0);
+    EXPECT_EQ(b.End(), 0);
+}
+
+} // namespace
