@@ -110,7 +110,7 @@ struct LobbyRecord {
 
 struct LobbyRoom : LobbyRecord {
     std::string texts[3];
-    int32_t value = 0;
+    int32_t language = 0; // item 13 of its description: 0 English, 1 French
     int32_t memberCount = 0;
     int32_t lastValue = 0;
 };

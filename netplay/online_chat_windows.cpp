@@ -9,6 +9,7 @@
 #include "netplay/network_front.h"
 #include "netplay/chat_text.h"
 #include "netplay/network_session.h"
+#include "netplay/online_client.h"
 #include "netplay/online_handlers.h"
 #include "netplay/online_lobby_window.h"
 #include "netplay/pane_hook.h"
@@ -253,7 +254,7 @@ static void PercentEncode(const char* text, char* out, size_t size) {
     if (size) out[used < size ? used : size - 1] = 0;
 }
 
-// The ladder's host: HKLM's value of the program's key, else loopback.
+// The ladder's host: HKLM's value of the program's key when it is a host name, else loopback.
 static void ReadLadderHost(char* host, size_t size) {
     std::snprintf(host, size, "%s", "127.0.0.1");
     HKEY key = nullptr;
@@ -262,7 +263,7 @@ static void ReadLadderHost(char* host, size_t size) {
     DWORD type = 0, length = sizeof value - 1;
     if (RegQueryValueExA(key, "LadderHost", nullptr, &type, reinterpret_cast<LPBYTE>(value), &length) ==
             ERROR_SUCCESS &&
-        type == REG_SZ && value[0])
+        type == REG_SZ && IsOnlineHostName(value))
         std::snprintf(host, size, "%s", value);
     RegCloseKey(key);
 }

@@ -141,6 +141,36 @@ TEST_F(OnlineWindows, TheLadderPageGoesToTheOpenerWithTheAliasEncoded) {
                           "&INPUT_ALIAS=Jo%20Ana%26b");
     FormatLadderAddress("Bob", 0, address, sizeof address);
     EXPECT_NE(std::string(address).find("eventid=0&lan=en&"), std::string::npos) << address;
+    // The host is a setting (in a registry of the test's own); one that is no host name is not
+    // put into the address.
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    std::string keptConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", (m_Folder / "config").c_str(), 1);
+    struct HostCase {
+        const char* value;
+        const char* start;
+    } hosts[] = {{"ladder.example.org", "http://ladder.example.org/index.asp?"},
+                 {"evil.example/x?y=", "http://127.0.0.1/index.asp?"},
+                 {"a b", "http://127.0.0.1/index.asp?"}};
+    for (const HostCase& c : hosts) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, "LadderHost", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.value),
+                       DWORD(std::strlen(c.value) + 1));
+        RegCloseKey(key);
+        FormatLadderAddress("Bob", 0, address, sizeof address);
+        EXPECT_EQ(std::string(address).rfind(c.start, 0), 0u) << c.value << ": " << address;
+    }
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "LadderHost");
+    RegCloseKey(key);
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     // A recording opener: it writes its one argument to a file.
     std::string record = (m_Folder / "opened.txt").string();
     std::string opener = (m_Folder / "opener").string();

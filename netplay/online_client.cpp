@@ -3,6 +3,7 @@
 // download and the router connection.
 #include "netplay/online_client.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -50,6 +51,46 @@ std::string UserToken() {
     // The built-in token, joined from its three pieces.
     static const char kPiece1[] = "LXDR", kPiece2[] = "2005", kPiece3[] = "WEB";
     return std::string(kPiece1) + kPiece2 + kPiece3;
+}
+
+bool IsOnlineHostName(const char* text) {
+    size_t length = text ? std::strlen(text) : 0;
+    if (length == 0 || length >= size_t(kServerListAddressSize)) return false;
+    for (const char* c = text; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '-') return false;
+    return true;
+}
+
+static bool IsToken(const std::string& text) {
+    if (text.empty() || text.size() > size_t(kUserTokenLength)) return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c)) return false;
+    return true;
+}
+
+static std::string ReadSettingText(HKEY key, const char* name) {
+    if (!key) return "";
+    char value[256] = {};
+    DWORD type = 0, length = sizeof value - 1;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(value), &length) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return "";
+    value[sizeof value - 1] = 0;
+    return value;
+}
+
+void LoadOnlineSettings() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
+    auto host = [&](const char* name) {
+        std::string text = ReadSettingText(key, name);
+        return IsOnlineHostName(text.c_str()) ? text : std::string("127.0.0.1");
+    };
+    std::string router = host("RouterHost"), chat = host("ChatHost"), list = host("ListHost");
+    std::string token = ReadSettingText(key, "UserToken");
+    if (key) RegCloseKey(key);
+    SetBuiltInServerHosts(router.c_str(), chat.c_str(), list.c_str());
+    SetUserToken(IsToken(token) ? token.c_str() : nullptr);
 }
 
 // ---- Server list
@@ -633,27 +674,38 @@ int32_t COnlineClient::Execute(int32_t id, void* data) {
         StartConnectThread();
         next = kWait;
         break;
-    case INET_LOG_IN:
+    case INET_LOG_IN: {
         if (!(state & kStateRouter)) return id; // the router is not connected yet
         ShowNetStatus(2);
         Lock();
-        pwLoginLogin(UserName(), Password(), m_szVersion, true);
+        bool sent = pwLoginLogin(UserName(), Password(), m_szVersion, true);
         Unlock();
-        next = kWait;
+        // A login the service library refused to send is a failed login, not an endless wait.
+        if (!sent) m_bFailed = true;
+        next = sent ? kWait : kDone;
         break;
+    }
     case INET_LOG_OUT:
         if (!m_bLogoutDone) Disconnect();
         m_bLogoutDone = true;
         return id; // stays current: no later task runs
-    case INET_CREATE_ACCOUNT:
+    case INET_CREATE_ACCOUNT: {
         if (!(state & kStateRouter)) return id;
         ShowNetStatus(3);
         Lock();
-        pwLoginCreateAccount(m_szVersion, UserName(), Password(), m_LoginRecord.accountTexts[0],
-                             m_LoginRecord.accountTexts[1], m_LoginRecord.accountTexts[2], m_LoginRecord.accountTexts[3]);
+        bool sent = pwLoginCreateAccount(m_szVersion, UserName(), Password(), m_LoginRecord.accountTexts[0],
+                                         m_LoginRecord.accountTexts[1], m_LoginRecord.accountTexts[2],
+                                         m_LoginRecord.accountTexts[3]);
         Unlock();
-        next = kWait;
+        // Refused the same way: the account is not made, as a failed reply says.
+        if (!sent) {
+            m_bAccountReply = PWFAIL;
+            ShowNetStatus(5);
+            m_bFailed = true;
+        }
+        next = sent ? kWait : kDone;
         break;
+    }
     case INET_LOG_IN_WAIT_MODULE: {
         Lock();
         bool connected = pwLoginConnectRouter(m_szWaitModuleAddress, m_nWaitModulePort);

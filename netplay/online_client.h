@@ -47,6 +47,13 @@ std::string BuiltInConnectUrl();
 // The user token of the list's address (a setting).
 void SetUserToken(const char* token);
 std::string UserToken();
+// Takes the built-in hosts and the user token from the program's settings: the values
+// "RouterHost", "ChatHost", "ListHost" (host names or dotted addresses) and "UserToken" (letters
+// and digits) of the program's key under HKLM. A missing or malformed value gives loopback, or
+// the built-in token. Run at the start of an online session.
+void LoadOnlineSettings();
+// A host name or a dotted address: letters, digits, '.' and '-', at most 128 characters.
+bool IsOnlineHostName(const char* text);
 
 // Kind 0 reads "RouterIP%d" / "RouterPort%d", kind 4 "IRCIP%d" / "IRCPort%d", from section
 // "Servers" of the file, with the defaults given; returns the port.

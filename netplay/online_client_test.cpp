@@ -199,6 +199,50 @@ TEST_F(OnlineClientTest, TheAddressCarriesTheTokenAndTheGame) {
     SetUserToken(nullptr);
 }
 
+// The built-in hosts and the token are the program's settings, read at the online start-up;
+// what is missing or malformed gives loopback and the built-in token.
+TEST_F(OnlineClientTest, TheBuiltInHostsAndTheTokenAreSettings) {
+    struct Case {
+        const char* name;
+        const char *router, *chat, *list, *token; // the values set (empty: none)
+        const char *routerHost, *chatHost, *url;
+    } cases[] = {
+        {"nothing set", "", "", "", "", "127.0.0.1", "127.0.0.1",
+         "http://127.0.0.1/pwinit.php?user=LXDR2005WEB&dp=LEXADORE2005"},
+        {"every value set", "router.example.org", "10.0.0.7", "list-1.example.org", "TOKEN42", "router.example.org",
+         "10.0.0.7", "http://list-1.example.org/pwinit.php?user=TOKEN42&dp=LEXADORE2005"},
+        {"malformed values", "two words", "a%sb", "list/page", "tok&en", "127.0.0.1", "127.0.0.1",
+         "http://127.0.0.1/pwinit.php?user=LXDR2005WEB&dp=LEXADORE2005"},
+        {"a token too long", "", "", "", "ABCDEFGHIJKL", "127.0.0.1", "127.0.0.1",
+         "http://127.0.0.1/pwinit.php?user=LXDR2005WEB&dp=LEXADORE2005"},
+    };
+    for (const Case& c : cases) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kNetRegistryKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        const std::pair<const char*, const char*> values[] = {
+            {"RouterHost", c.router}, {"ChatHost", c.chat}, {"ListHost", c.list}, {"UserToken", c.token}};
+        for (const auto& [name, text] : values)
+            if (*text)
+                RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(strlen(text) + 1));
+            else
+                RegDeleteValueA(key, name);
+        RegDeleteValueA(key, kConnectUrlValue); // the list page's address is made from the host again
+        RegCloseKey(key);
+        LoadOnlineSettings();
+        COnlineClient client;
+        EXPECT_STREQ(client.m_szRouterAddress, c.routerHost) << c.name;
+        EXPECT_STREQ(g_aServers[0].routerAddress, c.routerHost) << c.name;
+        EXPECT_STREQ(g_aServers[3].chatAddress, c.chatHost) << c.name;
+        std::string url;
+        ASSERT_TRUE(client.ConnectUrl(url)) << c.name;
+        EXPECT_EQ(url, c.url) << c.name;
+    }
+    SetBuiltInServerHosts("127.0.0.1", "127.0.0.1", "127.0.0.1");
+    SetUserToken(nullptr);
+}
+
 TEST_F(OnlineClientTest, AFailedDownloadLeavesTheListInUse) {
     ASSERT_NE(s_port, 0);
     WriteAll(InUse(), kInUse);

@@ -180,7 +180,7 @@ void OnRoomDescription(uint16_t kind, const char* name, int32_t group, int32_t s
     room->texts[2] = Text(t9);
     room->config = Bytes(config, configLength);
     room->memberCount = i12;
-    room->value = i13;
+    room->language = i13;
     room->lastValue = i11;
     r->room = std::move(room);
     Push(Id, std::move(r));

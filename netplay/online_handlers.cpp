@@ -656,6 +656,18 @@ void OnlineLadderReply(uint8_t status, int32_t, int32_t requestId, int32_t, int3
     if (kind == 2) client->m_PlayerInfo.duplicateRating = rating;
 }
 
+// The ladder request of one of the user's ratings.
+static bool BuildRatingQuery(int32_t ladder, int32_t kind) {
+    const char* names[1] = {g_pOnlineClient ? g_pOnlineClient->UserName() : ""};
+    return pwServicesInit(kGameId, ladder, kind) && pwLadderSetPlayerNames(names, 1);
+}
+
+void QueueRatingQueries(COnlineClient* client, int32_t language) {
+    if (!client) return;
+    int32_t ladder = language == 1 ? 1 : 0;
+    for (int32_t kind : {0, 1, 2}) client->QueueLadderQuery(BuildRatingQuery, OnlineLadderReply, ladder, kind);
+}
+
 void OnPersistentConnectResult(COnlineClient* client, uint8_t status, int32_t) {
     if (client && status == PWSUCCESS) client->m_dwState |= kStatePersistent;
 }

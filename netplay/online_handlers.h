@@ -96,3 +96,7 @@ void OnFriendsIgnoredPlayer(COnlineClient* client, const char* name);
 // The session's ladder reply handler: a success stores "RATING" of row 0 as the overall (kind 0),
 // standard (1) or Duplicate (2) rating of the client's player information.
 void OnlineLadderReply(uint8_t status, int32_t code, int32_t requestId, int32_t value, int32_t kind);
+// The three ladder queries of the user's ratings (kinds 0, 1 and 2) as tasks of the client: the
+// French ladder for language 1, else the English one; each answer goes to OnlineLadderReply, and
+// after the last one the player information goes out with the ratings.
+void QueueRatingQueries(COnlineClient* client, int32_t language);

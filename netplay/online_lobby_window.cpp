@@ -53,7 +53,7 @@ void ResetLobbyLists() {
 // ---- List formats
 
 int32_t RoomLanguage(const LobbyRoom& room) {
-    return room.lastValue;
+    return room.language;
 }
 
 void FormatRoomLine(const LobbyRoom& room, char* line, size_t size) {

@@ -56,7 +56,7 @@ constexpr int kOnlineGameNameChars = 22;
 
 // ---- The list formats (each line at most size - 1 characters)
 
-// A room's language, the tag of its lobby server.
+// A room's language (0 English, 1 French), item 13 of its description.
 int32_t RoomLanguage(const LobbyRoom& room);
 // "   <name>   members".
 void FormatRoomLine(const LobbyRoom& room, char* line, size_t size);

@@ -178,7 +178,7 @@ protected:
         auto room = std::make_unique<LobbyRoom>();
         room->name = name;
         room->groupId = id;
-        room->lastValue = language;
+        room->language = language;
         room->memberCount = members;
         directory.AddRoom(std::move(room));
     }

@@ -44,6 +44,7 @@ const char* ContactAddress(const LobbyGame& game, int step) {
 // ---- Life
 
 COnline::COnline() {
+    LoadOnlineSettings();
     g_pOnlineClient = new COnlineClient();
     s_pSession = this;
 }
@@ -193,11 +194,21 @@ void COnline::Relogin() {
     SetState(this, kOnlineLogin);
 }
 
+void COnline::QueryRatings() {
+    QueueRatingQueries(g_pOnlineClient, GetCurrentUserLanguage());
+}
+
 void COnline::Shutdown(int) {
     g_Online.loggedIn = false;
     if (m_bRosterComplete) {
         EndOnlineGame();
         FreeCurrentGame();
+    }
+    // A link started for a game still being gathered goes too: no thread of it outlives the session.
+    if (m_pPeerLink) {
+        m_pPeerLink->Stop();
+        delete m_pPeerLink;
+        m_pPeerLink = nullptr;
     }
     g_pOnlineClient->ResetClient();
     StopBackgroundComm();
@@ -290,6 +301,11 @@ static int NetTextBox(int n) {
     return NetTextInfoMsg(n, MB_OK);
 }
 
+// The text of a request that ran out of time, shown once.
+static void ShowTimeoutText(COnlineClient& client) {
+    if (int text = client.m_iTimeoutText.exchange(0)) NetTextBox(text);
+}
+
 static bool ProgressCancelled() {
     return g_Online.progressCancelled && !g_Online.progressBox;
 }
@@ -361,6 +377,7 @@ int COnline::ContactHostStart() {
             std::snprintf(m_szAccountName, sizeof m_szAccountName, "%s", client.UserName());
             std::snprintf(m_szUserName, sizeof m_szUserName, "%s", client.UserName());
             SaveLoginAfterLogin();
+            QueryRatings();
         } else if (ProgressCancelled()) {
             if (client.m_dwState.load() & kStateWaitModuleLogin) {
                 SetState(this, 5);
@@ -442,6 +459,7 @@ int COnline::ContactHostStart() {
         }
         client.LeaveGroup(group);
         client.m_bLeaveReply = 0;
+        client.m_iTimeoutText = 0;
         SetState(this, 11);
         break;
     }
@@ -451,7 +469,7 @@ int COnline::ContactHostStart() {
         g_Online.lobbyRefresh = true;
         SetState(this, kOnlineIdle);
         if (reply != 1) {
-            if (int text = client.m_iTimeoutText) NetTextBox(text);
+            ShowTimeoutText(client);
             break;
         }
         LobbyRecord* group = g_pLobbyDirectory->FindRecordById(g_iCurrentGroupId);
@@ -486,6 +504,7 @@ int COnline::ContactHostStart() {
         g_CreatingGame.config.resize(kGameSettingsSize);
         WriteGameSettingsBytes(g_OnlineCreateChoice.settings, g_CreatingGame.config.data());
         client.m_bCreateReply = 0;
+        client.m_iTimeoutText = 0;
         client.CreateGame(&g_CreatingGame);
         m_bHostMayStart = false;
         SetState(this, 14);
@@ -497,14 +516,17 @@ int COnline::ContactHostStart() {
         g_Online.lobbyRefresh = true;
         if (reply == 1) {
             client.m_bJoinReply = 0;
+            client.m_iTimeoutText = 0;
             client.JoinGroup(&g_CreatingGame);
             SetState(this, 16);
             break;
         }
         constexpr int32_t kNameTaken = 21;
+        SetState(this, kOnlineIdle);
         if (client.m_iCreateFailCode == kNameTaken)
             NetInfoMsg("La partie n'a pas \xE9t\xE9 cr\xE9" "e! essayer avec un nom diff\xE9rent.", MB_OK);
-        SetState(this, kOnlineIdle);
+        else
+            ShowTimeoutText(client);
         break;
     }
     case 16: {
@@ -514,6 +536,7 @@ int COnline::ContactHostStart() {
         if (reply != 1) {
             g_CreatingGame = LobbyGame();
             g_pCurrentGame = nullptr;
+            ShowTimeoutText(client);
             break;
         }
         g_Online.lobbyRefresh = true;
@@ -537,6 +560,7 @@ int COnline::ContactHostStart() {
             break;
         }
         client.m_bStartReply = 0;
+        client.m_iTimeoutText = 0;
         client.StartGame(g_pCurrentGame);
         SetState(this, 18);
         delete m_pPeerLink;
@@ -555,6 +579,7 @@ int COnline::ContactHostStart() {
                 m_pPeerLink = nullptr;
             }
             SetState(this, kOnlineIdle);
+            ShowTimeoutText(client);
             break;
         }
         NetInfoMsgWaitForPlayers();

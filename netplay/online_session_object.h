@@ -46,6 +46,8 @@ public:
     void AbortToLobby();
     void EndOnlineGame();
     void Relogin();
+    // The user's three ratings from the ladder, asked after the login.
+    void QueryRatings();
     void ShowLobbyWindows(bool show);
 
     // ---- Gathering the players

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <thread>
 
@@ -59,6 +61,38 @@ protected:
         ResetNetUiEnabled();
         NetFixture::TearDown();
     }
+    // The host's own game -7 in room 101 with these members (the host first), started: the
+    // peer link listens on the port given back, the host waits for the players (state 19).
+    void StartHosting(std::initializer_list<const char*> members, int32_t maxPlayers, uint16_t* port) {
+        auto room = std::make_unique<LobbyRoom>();
+        room->groupId = 101;
+        g_pLobbyDirectory->AddRoom(std::move(room));
+        GameSettings settings = {1, kModeStandard, 0, 0, kTimingGameTime, 180000, 1500000, 0};
+        g_CreatingGame = LobbyGame();
+        g_CreatingGame.kind = 1;
+        g_CreatingGame.name = "G";
+        g_CreatingGame.groupId = -7;
+        g_CreatingGame.parentId = 101;
+        g_CreatingGame.maxPlayers = maxPlayers;
+        g_CreatingGame.config.resize(kGameSettingsSize);
+        WriteGameSettingsBytes(settings, g_CreatingGame.config.data());
+        for (const char* name : members) g_pLobbyDirectory->AddMemberToGroup(name, -7, 101);
+        g_pCurrentGame = &g_CreatingGame;
+        g_iCurrentGroupId = -7;
+        g_Online.hostsGame = true;
+        session->m_bHost = 1;
+        std::strcpy(session->m_szAccountName, *members.begin());
+        session->m_nPeerPort = 0;
+        g_Online.connectState = kOnlineHostStart;
+        session->ConnectStep(nullptr);
+        ASSERT_EQ(g_Online.connectState.load(), 18);
+        ASSERT_NE(session->m_pPeerLink, nullptr);
+        *port = session->m_pPeerLink->ListenPort();
+        ASSERT_NE(*port, 0);
+        g_pOnlineClient->m_bStartReply = 1;
+        session->ConnectStep(nullptr);
+        ASSERT_EQ(g_Online.connectState.load(), 19);
+    }
     std::unique_ptr<COnline> session;
     HWND main = nullptr;
 };
@@ -90,9 +124,26 @@ TEST_F(OnlineSessionTest, ALoginGoesFromTheLoginWindowToTheLobby) {
     g_pOnlineClient->ResetClient();
     g_pOnlineClient->m_dwState = kStateWaitModuleLogin | kStateLobby;
     g_Online.loggedIn = true;
+    GetCurrentUserRecord()->language = 1;
     session->ConnectStep(nullptr);
     EXPECT_EQ(g_Online.connectState.load(), 5);
     EXPECT_STREQ(session->m_szUserName, "Bob");
+    // The user's three ratings are asked of the French ladder; the lobby waits for them.
+    EXPECT_TRUE(g_pOnlineClient->HasTaskUnderWay());
+    session->ConnectStep(nullptr);
+    EXPECT_EQ(g_Online.connectState.load(), 5) << "the ladder queries are under way";
+    for (int32_t kind : {0, 1, 2}) {
+        int32_t id = 0;
+        void* data = nullptr;
+        ASSERT_EQ(g_pOnlineClient->m_pTasks->Pop(&id, &data), kQueueDone);
+        ASSERT_EQ(id, INET_LADDER_SENDQUERY);
+        auto* query = static_cast<LadderTaskData*>(data);
+        EXPECT_EQ(query->kind, kind);
+        EXPECT_EQ(query->value, 1) << "the French ladder";
+        EXPECT_EQ(query->handler, &OnlineLadderReply);
+        FreeTaskData(id, data);
+    }
+    EXPECT_FALSE(g_pOnlineClient->HasTaskUnderWay());
     session->ConnectStep(nullptr);
     EXPECT_EQ(g_Online.connectState.load(), kOnlineIdle);
     EXPECT_EQ(g_Online.progressBox, nullptr);
@@ -132,6 +183,103 @@ TEST_F(OnlineSessionTest, AHostWhosePlayerNeverComesGoesBackAfterNinetySeconds) 
     EXPECT_EQ(services::g_Shown.back(), "Le joueur client ne peut pas se connecter \xE0 la partie");
     EXPECT_EQ(g_pCurrentGame, nullptr);
     EXPECT_EQ(g_iCurrentGroupId, 101) << "back in the game's room";
+}
+
+// A request that ran out of time (the client set its reply to 255 and named the text) ends its
+// wait with that text; a failure the service answered names none and shows nothing more.
+TEST_F(OnlineSessionTest, ARequestThatRanOutOfTimeEndsItsWaitWithItsText) {
+    struct Case {
+        int state;
+        std::atomic<uint8_t> COnlineClient::*reply;
+        int text;
+    } cases[] = {{11, &COnlineClient::m_bLeaveReply, kTextConnectionLost},
+                 {14, &COnlineClient::m_bCreateReply, kTextCannotCreate},
+                 {16, &COnlineClient::m_bJoinReply, kTextCannotJoinGame},
+                 {18, &COnlineClient::m_bStartReply, kTextConnectionLost},
+                 {14, &COnlineClient::m_bCreateReply, 0}};
+    for (const Case& c : cases) {
+        services::g_Shown.clear();
+        g_pOnlineClient->m_iCreateFailCode = 0;
+        g_pOnlineClient->*c.reply = 255;
+        g_pOnlineClient->m_iTimeoutText = c.text;
+        g_Online.connectState = c.state;
+        session->ConnectStep(nullptr);
+        EXPECT_EQ(g_Online.connectState.load(), kOnlineIdle) << c.state;
+        if (c.text) {
+            ASSERT_EQ(services::g_Shown.size(), 1u) << c.state;
+            EXPECT_EQ(services::g_Shown.back(), NetText(c.text)) << c.state;
+        } else {
+            EXPECT_TRUE(services::g_Shown.empty()) << c.state << ": " << services::g_Shown.back();
+        }
+        EXPECT_EQ(g_pOnlineClient->m_iTimeoutText, 0) << c.state << ": shown once";
+        g_pOnlineClient->*c.reply = 0;
+    }
+}
+
+// A gathered game starts only with sound settings from the service: a wrong mode, a short block
+// or none sends the player back to the room with text 61.
+TEST_F(OnlineSessionTest, AGameStartsOnlyWithSoundSettings) {
+    GameSettings sound = {1, kModeStandard, 0, 0, kTimingGameTime, 180000, 1500000, 0};
+    GameSettings wrongMode = sound;
+    wrongMode.mode = 2;
+    struct Case {
+        const char* name;
+        const GameSettings* settings;
+        size_t length;
+        bool starts;
+    } cases[] = {{"sound", &sound, kGameSettingsSize, true},
+                 {"mode 2", &wrongMode, kGameSettingsSize, false},
+                 {"31 bytes", &sound, kGameSettingsSize - 1, false},
+                 {"no settings", nullptr, 0, false}};
+    for (const Case& c : cases) {
+        services::g_Shown.clear();
+        auto game = std::make_unique<LobbyGame>();
+        game->kind = 1;
+        game->groupId = -9;
+        game->parentId = 101;
+        if (c.settings) {
+            game->config.resize(kGameSettingsSize);
+            WriteGameSettingsBytes(*c.settings, game->config.data());
+            game->config.resize(c.length);
+        }
+        g_pCurrentGame = game.release();
+        g_iCurrentGroupId = -9;
+        g_Online.connectState = kOnlineIdle;
+        session->m_bRosterComplete = 1;
+        int result = session->ConnectStep(nullptr);
+        EXPECT_EQ(result == kConnectReady, c.starts) << c.name;
+        EXPECT_EQ(g_Online.connectState.load(), c.starts ? 21 : kOnlineIdle) << c.name;
+        if (c.starts) {
+            EXPECT_EQ(g_NetGameSettings.turnTime, sound.turnTime);
+            EXPECT_TRUE(services::g_Shown.empty());
+            session->m_bRosterComplete = 0;
+            session->FreeCurrentGame();
+        } else {
+            ASSERT_FALSE(services::g_Shown.empty()) << c.name;
+            EXPECT_EQ(services::g_Shown.back(), NetText(61)) << c.name;
+            EXPECT_EQ(g_pCurrentGame, nullptr) << c.name;
+            EXPECT_EQ(g_iCurrentGroupId, 101) << c.name << ": back in the room";
+        }
+    }
+    g_Online.connectState = kOnlineIdle;
+}
+
+// Ending the session while the host waits for its players stops the peer link: its port closes.
+TEST_F(OnlineSessionTest, ShuttingDownWhileThePlayersAreGatheredStopsThePeerLink) {
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartHosting({"Bob", "Ana"}, 2, &port));
+    session->Shutdown(0);
+    EXPECT_EQ(session->m_pPeerLink, nullptr);
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(0x0202, &wsa), 0);
+    SOCKET fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    EXPECT_NE(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << "nobody listens";
+    closesocket(fd);
+    WSACleanup();
 }
 
 TEST_F(OnlineSessionTest, AKickedPlayerIsToldAndBackInTheRoom) {
@@ -244,6 +392,83 @@ TEST_F(OnlineSessionTest, AHostGathersTheMembersHellosAndSendsTheRoster) {
     EXPECT_STREQ(names[0], "Bob");
     EXPECT_STREQ(names[1], "Ana");
     closesocket(fd);
+    WSACleanup();
+    g_Online.connectState = kOnlineIdle;
+}
+
+SOCKET ConnectTo(uint16_t port) {
+    SOCKET fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(fd);
+        return INVALID_SOCKET;
+    }
+    return fd;
+}
+
+// A game for three: Ana says hello, then again on a second connection (a client retrying on its
+// other address), then Cleo: one entry per name, Ana's on her last link, and the roster goes out
+// after the second member's hello, in the order the hellos came, the host first.
+TEST_F(OnlineSessionTest, ARepeatedHelloKeepsOneEntryOnItsNewLink) {
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartHosting({"Bob", "Ana", "Cleo"}, 3, &port));
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(0x0202, &wsa), 0);
+    auto stepUntil = [&](auto test) {
+        for (int i = 0; i < 5000 && !test(); ++i) {
+            if (session->ConnectStep(nullptr) == kConnectReady) return true;
+            if (session->m_bPreGame) session->FlushSendQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return test();
+    };
+    uint8_t hello[kPreGamePacketSize], block[kPeerBlockSize];
+    SOCKET first = ConnectTo(port), second = ConnectTo(port), cleo = ConnectTo(port);
+    ASSERT_NE(first, INVALID_SOCKET);
+    ASSERT_NE(second, INVALID_SOCKET);
+    ASSERT_NE(cleo, INVALID_SOCKET);
+    WritePlayerHello(0, "Ana", hello);
+    ASSERT_TRUE(SendBlock(first, hello));
+    ASSERT_TRUE(stepUntil([&] { return session->m_nRoster == 2; }));
+    int firstLink = session->m_aPlayers[1].address;
+    ASSERT_TRUE(ReceiveBlock(first, block));
+    EXPECT_EQ(GameMsgId(block), nm_PlayerHelloReply);
+    ASSERT_TRUE(SendBlock(second, hello));
+    ASSERT_TRUE(stepUntil([&] { return session->m_aPlayers[1].address != firstLink; }));
+    EXPECT_EQ(session->m_nRoster, 2) << "one entry for Ana";
+    ASSERT_TRUE(ReceiveBlock(second, block));
+    EXPECT_EQ(GameMsgId(block), nm_PlayerHelloReply) << "answered on the new link";
+    EXPECT_NE(g_Online.connectState.load(), 21) << "Cleo has not said hello yet";
+    WritePlayerHello(0, "Cleo", hello);
+    ASSERT_TRUE(SendBlock(cleo, hello));
+    ASSERT_TRUE(stepUntil([&] { return g_Online.connectState.load() == 21; }));
+    ASSERT_EQ(session->m_nPlayers, 3);
+    struct Expect {
+        SOCKET fd;
+        int index;
+        bool replyFirst;
+    } clients[] = {{second, 1, false}, {cleo, 2, true}};
+    for (const Expect& c : clients) {
+        ASSERT_TRUE(ReceiveBlock(c.fd, block)) << c.index;
+        if (c.replyFirst) {
+            EXPECT_EQ(GameMsgId(block), nm_PlayerHelloReply);
+            ASSERT_TRUE(ReceiveBlock(c.fd, block)) << c.index;
+        }
+        int count = 0, index = 0;
+        char names[kMaxNetPlayers][kPreGameNameLength + 1] = {};
+        ASSERT_TRUE(ParseCreateGame(block, kPeerBlockSize, &count, &index, names)) << c.index;
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(index, c.index);
+        EXPECT_STREQ(names[0], "Bob");
+        EXPECT_STREQ(names[1], "Ana");
+        EXPECT_STREQ(names[2], "Cleo");
+    }
+    pollfd stale = {int(first), POLLIN, 0};
+    EXPECT_EQ(poll(&stale, 1, 100), 0) << "nothing more on Ana's first link";
+    for (SOCKET fd : {first, second, cleo}) closesocket(fd);
     WSACleanup();
     g_Online.connectState = kOnlineIdle;
 }

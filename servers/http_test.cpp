@@ -209,8 +209,8 @@ for row in page.rows[1:]:
 TEST_F(HttpPages, TheLadderPageIsATableOfTheStoresRowsForTheLanguage) {
     std::string insert =
         "INSERT INTO ratings (name, language, kind, rating, games, country) VALUES "
-        "('Ann', 0, 0, 1620, 12, 'FR'), ('Bob', 0, 0, 1480, 3, 'BE'), ('<Eve>', 0, 0, 1500, 1, ''),"
-        "('Carl', 1, 0, 1700, 4, 'UK'), ('Ann', 0, 1, 1610, 11, 'FR');";
+        "('Ann', 1, 0, 1620, 12, 'FR'), ('Bob', 1, 0, 1480, 3, 'BE'), ('<Eve>', 1, 0, 1500, 1, ''),"
+        "('Carl', 0, 0, 1700, 4, 'UK'), ('Ann', 1, 1, 1610, 11, 'FR');";
     int status = -1;
     Program({"sqlite3", m_config.database, insert}, &status);
     ASSERT_EQ(status, 0);

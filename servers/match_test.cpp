@@ -136,8 +136,8 @@ TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
                 Model("Ann:" + std::to_string(annRating) + ":300 Bob:" + std::to_string(bobRating) + ":310");
     }
 
-    // the ladder shows the new ratings and games, from the store
-    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 0, 1));
+    // the ladder (the room's language, French: 1) shows the new ratings and games, from the store
+    ASSERT_TRUE(ann.Client().ServicesInit("ladder", 1, 1));
     int32_t id = ann.Client().Services().LadderQuery();
     EXPECT_EQ(ann.Take("ladder"), "ladder 38 0 " + std::to_string(id));
     CLadderResults* results = ann.Client().Services().Results(id);

@@ -95,8 +95,8 @@ bool CServers::HandleFriends(ServerLink& link, const Frame& frame) {
             return true;
         }
         RatingRow standard, duplicate;
-        m_store.ReadRating(name, 0, 1, standard);
-        m_store.ReadRating(name, 0, 2, duplicate);
+        m_store.ReadRating(name, kLanguageFrench, 1, standard);
+        m_store.ReadRating(name, kLanguageFrench, 2, duplicate);
         clDataList info;
         info.AddString(LinksOf(name, nullptr).empty() ? "offline" : "online");
         info.AddString(name.c_str());

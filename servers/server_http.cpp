@@ -108,7 +108,7 @@ std::string CServers::LadderPageHtml(int language, const std::string& alias) {
     std::string page =
         "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1252\"><title>Lexadore ladder</title>"
         "</head>\n<body>\n<h1>Lexadore ladder (" +
-        std::string(language == 0 ? "fr" : "en") +
+        std::string(language == kLanguageFrench ? "fr" : "en") +
         ")</h1>\n<table border=\"1\">\n<tr><th>RANK</th><th>ALIAS</th><th>RATING</th>"
         "<th>NUM_GAME</th><th>COUNTRY</th></tr>\n";
     bool shown = false;
@@ -236,7 +236,7 @@ void CServers::ProcessHttp(ServerLink& link) {
     if (path == "/pwinit.php") {
         body = ServerListPage();
     } else if (path == "/index.asp") {
-        // lan=fr is the French ladder (language 0), lan=en the English one
+        // lan=fr is the French ladder, lan=en the English one
         std::string lan, alias;
         if (!QueryValue(query, "lan", lan) || !QueryValue(query, "INPUT_ALIAS", alias)) {
             fail(400, "the query holds a broken %-escape", target);
@@ -248,7 +248,7 @@ void CServers::ProcessHttp(ServerLink& link) {
         }
         if (alias.size() > 15) alias.resize(15);
         type = "text/html; charset=windows-1252";
-        body = LadderPageHtml(lan == "fr" ? 0 : 1, alias);
+        body = LadderPageHtml(lan == "fr" ? kLanguageFrench : kLanguageEnglish, alias);
     } else {
         fail(404, "no such page", target);
         return;

@@ -21,6 +21,9 @@ constexpr int32_t kStatusInMatch = 0x10;
 constexpr int32_t kJoinFull = 2;   // a join failure: the game is full
 constexpr int32_t kJoinBanned = 3; // the joiner is banned from the game
 constexpr size_t kBanNameMax = 15;
+constexpr int32_t kPlayerInfoSet = 42;    // [bytes]: the player's information, answered without data
+constexpr int32_t kPlayerInfoUpdate = 66; // [name, bytes]: another player's new information
+constexpr size_t kPlayerInfoMax = 256;
 constexpr double kEloK = 32.0;
 constexpr int kKindOverall = 0;
 
@@ -150,7 +153,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             member.AddNumber(id);
             member.AddString("");
             member.AddString(link.localAddress.c_str());
-            member.AddBinary(nullptr, 0);
+            member.AddBinary(link.playerInfo.data(), link.playerInfo.size());
             member.AddNumber(0);
             PushToGroup(*group, Coded(LB_MEMBERGROUPJOIN, member), &link);
         }
@@ -167,7 +170,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
                 one.AddNumber(serial == link.serial ? 1 : 0);
                 one.AddString("");
                 one.AddString(m->localAddress.c_str());
-                one.AddBinary(nullptr, 0);
+                one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
                 one.AddList(clDataList());
                 one.AddNumber(0);
                 one.AddNumber(0);
@@ -198,7 +201,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
                 one.AddNumber(0);
                 one.AddString("");
                 one.AddString(m->localAddress.c_str());
-                one.AddBinary(nullptr, 0);
+                one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
                 one.AddList(clDataList());
                 one.AddNumber(0);
                 one.AddNumber(0);
@@ -413,6 +416,27 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         }
         LobbyAnswer(link, code, true, Numbers({match->second.group}));
         if (m_store.Submissions(id).size() >= match->second.players.size()) SettleMatch(id, 0);
+        return true;
+    }
+    case kPlayerInfoSet: {
+        // kept for the member lists; every other lobby client of this server hears it
+        const clDataBin* bytes = nullptr;
+        if (!f.GetBinaryItem(0, bytes) || bytes->Size() > kPlayerInfoMax) {
+            LobbyAnswer(link, code, false, clDataList());
+            return true;
+        }
+        link.playerInfo.assign(bytes->data(), bytes->data() + bytes->Size());
+        LobbyAnswer(link, code, true, clDataList());
+        clDataList update;
+        update.AddString(link.name.c_str());
+        update.AddBinary(link.playerInfo.data(), link.playerInfo.size());
+        clDataList body = Coded(kPlayerInfoUpdate, update);
+        for (auto& item : m_links) {
+            ServerLink& other = *item.second;
+            if (&other != &link && other.role == LinkRole::Lobby && other.lobbyId == link.lobbyId &&
+                other.authenticated && !other.closing)
+                Send(other, LOBBY_MSG, body);
+        }
         return true;
     }
     default: return false;

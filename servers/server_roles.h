@@ -28,11 +28,15 @@ struct LobbyServerDef {
     bool local = true; // run here, or only known to the router
 };
 
+// The languages of rooms and ladders, as the program numbers its users' languages.
+constexpr int32_t kLanguageEnglish = 0;
+constexpr int32_t kLanguageFrench = 1;
+
 struct RoomDef {
     int32_t group = 0;
     std::string name;
     int32_t server = 0;
-    int32_t language = 0; // 0 French, 1 English
+    int32_t language = kLanguageFrench;
 };
 
 enum LogLevel { LOG_ERROR = 0, LOG_WARN = 1, LOG_INFO = 2, LOG_DEBUG = 3 };
@@ -99,6 +103,7 @@ struct ServerLink {
     SessionCipher cipher;
     std::string name;         // the authenticated (or, credential-less, the accepted) user
     std::string localAddress; // what a lobby-server login said of the client's own address
+    Bytes playerInfo;         // a lobby link's player information (code 42), shown with its member
     uint64_t peer = 0;        // a chat link's connection to the IRC server, and back
     std::string nick, user;   // a chat link's registration, held until its AUTH is answered
     uint32_t challenge = 0;   // the AUTH number it was sent

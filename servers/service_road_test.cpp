@@ -308,8 +308,8 @@ TEST(ServerRooms, RoomsByLanguageFromTheDataFile) {
     std::vector<std::string> rooms;
     for (int i = 0; i < 4; i++) rooms.push_back(ann.Take("new-lobby"));
     EXPECT_EQ(rooms, (std::vector<std::string>{
-                         "new-lobby 101 1 0 Salon des lettres", "new-lobby 102 1 0 Le Duplicate",
-                         "new-lobby 103 1 1 Word Lovers", "new-lobby 104 1 1 The Duplicate Room"}));
+                         "new-lobby 101 1 1 Salon des lettres", "new-lobby 102 1 1 Le Duplicate",
+                         "new-lobby 103 1 0 Word Lovers", "new-lobby 104 1 0 The Duplicate Room"}));
     ClockSetWaitGrace(20);
     ClockSetManual(FALSE);
 }

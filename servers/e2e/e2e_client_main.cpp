@@ -194,7 +194,8 @@ int main(int argc, char** argv) {
         if (!pwLobbyMatchResultsSubmit(group, 1) || !Wait("submitted 38", at) || !pwLobbyMatchResultsEnd() ||
             !Wait("final " + N(group), at, nullptr, 30))
             return fail("results");
-        if (!pwServicesInit("ladder", 0, 1)) return fail("services");
+        // the standard ladder of the room's language (French: 1)
+        if (!pwServicesInit("ladder", 1, 1)) return fail("services");
         int32_t id = pwLadderQuery();
         if (!Wait("ladder 38 0 " + N(id), at, nullptr, 30)) return fail("ladder");
         int32_t rows = 0;
