@@ -104,15 +104,13 @@ inline bool TakeBox(const std::string& wanted, std::string* text, bool start = f
 }
 
 // The driven clock moved on while the machine lives, each step once the program has taken the one
-// before; held (the clock then moves only by the road's own steps) while g_PacerHeld is set.
-inline std::atomic<bool> g_PacerHeld{false};
-
+// before.
 class Pacer {
 public:
     Pacer()
         : m_Thread([this] {
               while (!m_Stop) {
-                  if (!g_PacerHeld) ClockAdvance(20);
+                  ClockAdvance(20);
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
                   if (HWND main = cwGetAppMainWindow())
                       SendMessageTimeoutA(main, WM_NULL, 0, 0, 0, 60000, nullptr);

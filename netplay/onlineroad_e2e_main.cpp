@@ -45,6 +45,8 @@ const char kInfoCaption[] = "Message d'information";
 constexpr int kTermsAccept = 5788;
 constexpr int kProgressLog = 1568;
 constexpr int kInfoText = 5800;
+constexpr int kLobbyChatInput = 1365;
+constexpr int kLobbyChatSend = 383;
 const char kPassword[] = "secret12";
 
 class OnlineMachine : public ::testing::Test {
@@ -116,6 +118,74 @@ std::string ProgressLog() {
     return box ? Joined(ListLines(GetDlgItem(box, kProgressLog))) : "";
 }
 
+// A control of the window or of one of its pages (their dialogs are its descendants).
+HWND Descendant(HWND root, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search = {id, nullptr};
+    if (!root) return nullptr;
+    if (HWND direct = GetDlgItem(root, id)) return direct;
+    EnumChildWindows(
+        root,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The screen point at the middle of a list's line.
+POINT LineMiddle(HWND list, int line) {
+    RECT r = {};
+    SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r));
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+// A double-click on the list's first line holding the text: the index, -1 when none does.
+int DoubleClickLine(HWND list, const std::string& text) {
+    std::vector<std::string> lines = ListLines(list);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(text) == std::string::npos) continue;
+        POINT p = LineMiddle(list, static_cast<int>(i));
+        DisplayInjectMouseMove(p.x, p.y);
+        DisplayInjectClick(p.x, p.y, DISPLAY_BUTTON_LEFT);
+        DisplayInjectClick(p.x, p.y, DISPLAY_BUTTON_LEFT);
+        Settle();
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// A window that stands partly off the screen moved until it is all on it, as the player moves it
+// to reach its lower part (its caption does not take a drag here).
+void BringOnScreen(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    int dx = r.right > kScreenWidth ? kScreenWidth - r.right : 0;
+    int dy = r.bottom > kScreenHeight ? kScreenHeight - r.bottom : 0;
+    if (dx == 0 && dy == 0) return;
+    SetWindowPos(window, HWND_TOP, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE);
+    Settle();
+}
+
+bool PageShown(int page) {
+    HWND shown = GetLobbyPage(page);
+    return shown && IsWindowVisible(shown);
+}
+
+// The lobby chat's history, its lines apart.
+std::string LobbyChatHistory() {
+    char text[4096] = {};
+    if (g_Online.lobbyChatWnd) GetDlgItemTextA(g_Online.lobbyChatWnd, kLobbyChatHistory, text, sizeof text);
+    return OneLine(text);
+}
+
 // The lobby, the network room and its "En ligne": the terms of use.
 std::string OpenOnline() {
     if (!WaitUntil(LobbyShown)) return "no lobby";
@@ -168,28 +238,24 @@ void Do(const std::string& command) {
         if (words.size() > 3) SavePng(words[3]);
         ClickWindow(GetDlgItem(dialog, kNewAccountCreate));
         Say(WaitUntil([] { return Shown(kNewAccountCaption) == nullptr; }) ? "CREATING" : "STILL THERE");
-    } else if (verb == "PACE") { // the driven clock moved on again after a LOGIN
-        g_PacerHeld = false;
-        Say("PACING");
-    } else if (verb == "LOGIN") { // LOGIN name password [png png]: the progress box, pictured once it logs
+    } else if (verb == "LOGIN") { // LOGIN name password [png]: typed in the login window, then connect
         HWND login = Shown(kLoginCaption);
         TypeInto(GetDlgItem(login, kLoginName), words[1]);
         TypeInto(GetDlgItem(login, kLoginPassword), words[2]);
         Settle();
         if (words.size() > 3) SavePng(words[3]);
-        // The driven clock held from the click on, so that no time-out runs while the road holds the
-        // servers.
-        g_PacerHeld = true;
         ClickWindow(GetDlgItem(login, kLoginConnect));
-        if (!WaitUntil([] { return g_Online.progressBox != nullptr && IsWindowVisible(g_Online.progressBox); })) {
-            SavePng("failed-login-" + Role());
-            return Say("NO PROGRESS BOX " + NotedBoxes());
-        }
+        Say("CONNECTING");
+    } else if (verb == "PROGRESS") { // PROGRESS line [png]: the progress box once its log ends so
         std::string log;
-        WaitUntil([&] { return !(log = ProgressLog()).empty(); });
+        bool shown = WaitUntil([&] {
+            log = ProgressLog();
+            return g_Online.progressBox != nullptr && log.size() >= words[1].size() &&
+                   log.compare(log.size() - words[1].size(), words[1].size(), words[1]) == 0;
+        });
         Settle();
-        if (words.size() > 4) SavePng(words[4]);
-        Say("PROGRESS " + log);
+        if (words.size() > 2) SavePng(words[2]);
+        Say(shown ? "PROGRESS " + ProgressLog() : "NO PROGRESS " + log);
     } else if (verb == "LOBBY") { // the lobby window up, the progress box gone: its rooms
         bool up = WaitUntil([] {
             return Shown(kLobbyCaption) != nullptr && g_Online.progressBox == nullptr && g_Online.loggedIn;
@@ -197,11 +263,58 @@ void Do(const std::string& command) {
         Settle();
         CloseInfoMessages();
         HWND lobby = Shown(kLobbyCaption);
-        if (!up || !lobby) return Say("NO LOBBY");
+        if (!up || !lobby) {
+            SavePng("failed-lobby-" + Role());
+            return Say("NO LOBBY " + NotedBoxes() + " " + ProgressLog());
+        }
         HWND rooms = GetDlgItem(lobby, kLobbyGroups);
         WaitUntil([&] { return !ListLines(rooms).empty(); });
         Settle();
         Say("LOBBY " + Joined(ListLines(rooms)));
+    } else if (verb == "ROOM") { // ROOM name [png]: the room joined by a double-click on its line
+        HWND lobby = Shown(kLobbyCaption);
+        if (DoubleClickLine(GetDlgItem(lobby, kLobbyGroups), rest.substr(0, rest.find(' ', 1))) < 0)
+            return Say("NO SUCH ROOM");
+        bool joined = WaitUntil([] { return PageShown(kLobbyPageRoom) && g_Online.progressBox == nullptr; });
+        // The first time, a message says what a room offers.
+        WaitUntil([] { return Shown(kInfoCaption) != nullptr; });
+        Settle();
+        std::string message = InfoText();
+        if (words.size() > 2) SavePng(words[2]);
+        CloseInfoMessages();
+        Say(joined ? "IN ROOM " + message : "NOT IN ROOM");
+    } else if (verb == "MEMBERS") { // the lobby's members list, as wanted
+        HWND members = GetDlgItem(Shown(kLobbyCaption), kLobbyMembers);
+        WaitUntil([&] { return Joined(ListLines(members)) == rest; });
+        Say("MEMBERS " + Joined(ListLines(members)));
+    } else if (verb == "GROUPS") { // the lobby's rooms or games list, as wanted
+        HWND groups = GetDlgItem(Shown(kLobbyCaption), kLobbyGroups);
+        WaitUntil([&] { return Joined(ListLines(groups)) == rest; });
+        Say("GROUPS " + Joined(ListLines(groups)));
+    } else if (verb == "SAY") { // a line typed in the lobby chat and sent with its button
+        HWND chat = g_Online.lobbyChatWnd;
+        BringOnScreen(chat);
+        TypeInto(GetDlgItem(chat, kLobbyChatInput), rest);
+        ClickWindow(GetDlgItem(chat, kLobbyChatSend));
+        Say("SAID");
+    } else if (verb == "HEARD") { // HEARD n: the lobby chat once it shows n lines
+        int n = std::stoi(rest);
+        WaitUntil([&] { return static_cast<int>(Split(LobbyChatHistory(), '|').size()) > n; });
+        Settle();
+        Say("HEARD " + LobbyChatHistory());
+    } else if (verb == "FRIENDS") { // FRIENDS players: the friends window's players, as wanted
+        HWND friends = g_Online.friendsWnd;
+        HWND players = Descendant(friends, kManagePlayers);
+        if (!players) return Say("NO FRIENDS WINDOW");
+        RECT tab = {};
+        HWND tabs = GetDlgItem(friends, kFriendsTabs);
+        SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+        POINT p = {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+        ClientToScreen(tabs, &p);
+        ClickAt(p);
+        WaitUntil([&] { return Joined(ListLines(players)) == rest; });
+        Settle();
+        Say("FRIENDS " + Joined(ListLines(players)) + (IsWindowVisible(players) ? "" : " (hidden)"));
     } else if (verb == "BOX") { // BOX n: the box of the network's text n; BOX: the next box
         std::string text;
         bool any = rest.empty();
@@ -249,7 +362,8 @@ private:
 // A program of the road's own, its output read line by line.
 class Child {
 public:
-    bool Start(const std::vector<std::string>& args) {
+    // Its output into the file given, else read by Line.
+    bool Start(const std::vector<std::string>& args, const std::string& log = "") {
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) return false;
         std::vector<std::string> copy = args;
@@ -259,7 +373,10 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (log.empty())
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawnp(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -324,7 +441,9 @@ bool StartIrcd(Child& ircd, const fs::path& folder) {
                  "[Options]\nPAM = no\nIdent = no\nDNS = no\n",
                  unsigned(kIrcdPort), folder.c_str());
     std::fclose(file);
-    if (!ircd.Start({"/usr/sbin/ngircd", "-n", "-f", (folder / "ngircd.conf").string()})) return false;
+    if (!ircd.Start({"/usr/sbin/ngircd", "-n", "-f", (folder / "ngircd.conf").string()},
+                    (folder / "ngircd.log").string()))
+        return false;
     return WaitUntil([] { return Listening(kIrcdPort); });
 }
 
@@ -413,23 +532,38 @@ protected:
         std::string login = m.Ask(pictured ? "ACCEPT 02-login-message" : "ACCEPT");
         ASSERT_EQ(login.rfind("LOGIN WINDOW Afin de pouvoir jouer en ligne", 0), 0u) << login;
     }
-    // Logged in: the progress box's log, then the lobby's rooms. The servers (and the machine's
-    // driven clock) are held while the progress box is looked at, so that it stays up however fast
-    // they answer.
+    // Logged in: the lobby's rooms.
     void LogIn(Machine& m, const std::string& name, const char* password, bool pictured) {
-        m_Servers.Signal(SIGSTOP);
-        std::string progress =
-            m.Ask("LOGIN " + name + " " + password + (pictured ? " 04-login 05-progress" : ""));
-        m_Servers.Signal(SIGCONT);
-        EXPECT_EQ(m.Ask("PACE"), "PACING");
-        ASSERT_EQ(progress.rfind("PROGRESS ", 0), 0u) << progress;
+        ASSERT_EQ(m.Ask("LOGIN " + name + " " + password + (pictured ? " 04-login" : "")), "CONNECTING");
         std::string lobby = m.Ask("LOBBY");
         ASSERT_EQ(lobby.rfind("LOBBY ", 0), 0u) << lobby;
-        EXPECT_NE(lobby.find("<Salon des lettres>"), std::string::npos) << lobby;
+        // The rooms of the profile's language (the road's profiles are English).
+        EXPECT_NE(lobby.find("<Word Lovers>"), std::string::npos) << lobby;
+        EXPECT_EQ(lobby.find("<Salon des lettres>"), std::string::npos) << lobby;
         // The server list was downloaded at the login and is the one in use.
         std::string page = ServerListPage();
         EXPECT_NE(page.find("RouterPort0=40000|IRCIP0=127.0.0.1|IRCPort0=6668|"), std::string::npos) << page;
         EXPECT_EQ(m.Ask("FILE pwinit2005.ini"), "FILE " + page);
+    }
+    // Both in "Word Lovers" by a double-click, each sees the other there, a line each in the lobby
+    // chat shown on both through the chat server, and each the other in the friends window.
+    static void MeetInTheRoom(Machine& a, Machine& b, bool pictured) {
+        std::string inRoom = a.Ask(std::string("ROOM <Word Lovers>") + (pictured ? " 07-room-message" : ""));
+        ASSERT_EQ(inRoom.rfind("IN ROOM Bienvenue dans la salle \"Word Lovers\"", 0), 0u) << inRoom;
+        ASSERT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u);
+        const std::string both = "MEMBERS Camille|Bruno"; // in the order they came
+        EXPECT_EQ(a.Ask(both), both);
+        EXPECT_EQ(b.Ask(both), both);
+        EXPECT_EQ(a.Ask("SAY bonjour Bruno"), "SAID");
+        EXPECT_EQ(a.Ask("HEARD 1"), "HEARD Camille: bonjour Bruno|");
+        EXPECT_EQ(b.Ask("SAY salut Camille"), "SAID");
+        const std::string heard = "HEARD Camille: bonjour Bruno|Bruno: salut Camille|";
+        EXPECT_EQ(a.Ask("HEARD 2"), heard);
+        EXPECT_EQ(b.Ask("HEARD 2"), heard);
+        if (pictured) a.Ask("PNG 08-lobby-chat");
+        EXPECT_EQ(a.Ask("FRIENDS Bruno"), "FRIENDS Bruno");
+        EXPECT_EQ(b.Ask("FRIENDS Camille"), "FRIENDS Camille");
+        if (pictured) a.Ask("PNG 09-friends");
     }
     fs::path m_Folder;
     std::unique_ptr<NetworkNamespaces> m_Net;
@@ -437,7 +571,7 @@ protected:
     Child m_Ircd, m_Servers;
 };
 
-TEST_F(OnlineRoad, TwoPlayersAcceptTheTermsAndLogIn) {
+TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     ASSERT_EQ(SeedAccount("Bruno"), "seeded") << "B's account";
     Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
     ToLogin(a, true);
@@ -451,6 +585,8 @@ TEST_F(OnlineRoad, TwoPlayersAcceptTheTermsAndLogIn) {
     ToLogin(b, false);
     ASSERT_FALSE(HasFatalFailure());
     LogIn(b, "Bruno", kPassword, false);
+    ASSERT_FALSE(HasFatalFailure());
+    MeetInTheRoom(a, b, true);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(a.End(), 0);
     EXPECT_EQ(b.End(), 0);
