@@ -87,7 +87,7 @@ private:
             auto room = std::make_unique<LobbyRoom>();
             room->name = "Salle " + std::to_string(r);
             room->groupId = kRoomId + r;
-            room->lastValue = 1;
+            room->language = 1; // French, as the view
             room->memberCount = r == 0 ? kMembers : 0;
             m_Directory.AddRoom(std::move(room));
         }
