@@ -114,34 +114,6 @@ std::string OpenTheGames() {
                                                                              : "no games after the box";
 }
 
-bool Playing() {
-    CGame* game = GetCurrentGame();
-    return g_pNetSession && g_pNetSession->m_iPhase == 1 && g_pNetSession->m_iStep == ePlaying && game &&
-           game->m_nState == kGamePlaying;
-}
-
-CPlayer* Own(CGame* game) {
-    return game->PlayerAt(LocalNetPlayerIndex + 1);
-}
-
-bool OwnTurn() {
-    CGame* game = GetCurrentGame();
-    return Playing() && game->CurrentPlayer() == Own(game) && GetOpenMessageBox() == nullptr;
-}
-
-// What the road compares between the machines after each turn.
-std::string State(CGame* game) {
-    CGameLock lock;
-    std::string text = "history=" + std::to_string(GetHistoryCount(game)) +
-                       " bag=" + std::to_string(game->m_Bag.m_nTilesLeft) +
-                       " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) + "," +
-                       std::to_string(game->PlayerAt(2)->m_nTotal);
-    for (int n = 1; n <= GetHistoryCount(game); ++n)
-        if (HistoryRecord* r = GetHistoryRecordAt(game, n))
-            text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
-    return text;
-}
-
 std::string ChatHistory() {
     char text[2048] = {};
     if (g_pNetSession && g_pNetSession->m_hChatDlg)
@@ -158,27 +130,6 @@ std::string RegistryValue(const char* name) {
     LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     return read == ERROR_SUCCESS ? value : "(none)";
-}
-
-// Plays the machine's own turn with the oracle's best word, dragged tile by tile: "" when its rack
-// has none.
-std::string PlayOwnWord() {
-    CGame* game = GetCurrentGame();
-    MoveRecord move;
-    if (!FindMove(game, &move, Own(game))) return "";
-    CTileGrid3D* board = Room()->boardGrid;
-    CTileGrid3D* rack = Room()->rackGrid;
-    for (const Placement& p : PlacementsOf(move)) {
-        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return "NOT DRAGGED";
-        int from = static_cast<int>(RackLetters().find(p.letter));
-        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
-    }
-    int before = GetHistoryCount(game);
-    int score = Own(game)->m_nTotal;
-    ClickAt(ScreenOfButton(kSlotPlay));
-    if (!WaitUntil([&] { return GetHistoryCount(game) > before; })) return "NOT PLAYED";
-    return std::string(move.m_szWord) + " " + std::to_string(move.m_nScore) + " " +
-           std::to_string(Own(game)->m_nTotal - score);
 }
 
 // The network room's game screen: every pane shown (the player panels, the chat, any other)

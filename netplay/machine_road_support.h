@@ -20,6 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/move_history.h"
+#include "netplay/network_session.h"
+#include "shell/network_mode.h"
+#include "view/board_scene.h"
 #include "view/road_test_support.h"
 
 extern char** environ;
@@ -125,6 +129,58 @@ private:
     std::atomic<bool> m_Stop{false};
     std::thread m_Thread;
 };
+
+// ---- A game of the network, on a machine
+
+// The machine's network game under way, its session in its playing step.
+inline bool Playing() {
+    CGame* game = GetCurrentGame();
+    return g_pNetSession && g_pNetSession->m_iPhase == 1 && g_pNetSession->m_iStep == ePlaying && game &&
+           game->m_nState == kGamePlaying;
+}
+
+inline CPlayer* Own(CGame* game) {
+    return game->PlayerAt(LocalNetPlayerIndex + 1);
+}
+
+inline bool OwnTurn() {
+    CGame* game = GetCurrentGame();
+    return Playing() && game->CurrentPlayer() == Own(game) && GetOpenMessageBox() == nullptr;
+}
+
+// What the road compares between the machines after each turn.
+inline std::string State(CGame* game) {
+    CGameLock lock;
+    std::string text = "history=" + std::to_string(GetHistoryCount(game)) +
+                       " bag=" + std::to_string(game->m_Bag.m_nTilesLeft) +
+                       " scores=" + std::to_string(game->PlayerAt(1)->m_nTotal) + "," +
+                       std::to_string(game->PlayerAt(2)->m_nTotal);
+    for (int n = 1; n <= GetHistoryCount(game); ++n)
+        if (HistoryRecord* r = GetHistoryRecordAt(game, n))
+            text += std::string(" ") + (r->m_Move.m_szWord[0] ? r->m_Move.m_szWord : "-");
+    return text;
+}
+
+// Plays the machine's own turn with the oracle's best word, dragged tile by tile: "" when its rack
+// has none.
+inline std::string PlayOwnWord() {
+    CGame* game = GetCurrentGame();
+    MoveRecord move;
+    if (!FindMove(game, &move, Own(game))) return "";
+    CTileGrid3D* board = Room()->boardGrid;
+    CTileGrid3D* rack = Room()->rackGrid;
+    for (const Placement& p : PlacementsOf(move)) {
+        if (!WaitUntil([&] { return RackLetters().find(p.letter) != std::string::npos; })) return "NOT DRAGGED";
+        int from = static_cast<int>(RackLetters().find(p.letter));
+        DragTo(ScreenOfCell(rack, 0, from), ScreenOfCell(board, p.row, p.column));
+    }
+    int before = GetHistoryCount(game);
+    int score = Own(game)->m_nTotal;
+    ClickAt(ScreenOfButton(kSlotPlay));
+    if (!WaitUntil([&] { return GetHistoryCount(game) > before; })) return "NOT PLAYED";
+    return std::string(move.m_szWord) + " " + std::to_string(move.m_nScore) + " " +
+           std::to_string(Own(game)->m_nTotal - score);
+}
 
 inline std::vector<std::string> ListLines(HWND list) {
     std::vector<std::string> lines;
