@@ -4,7 +4,7 @@
 // program folder, users and configuration, stepped by the road over a pipe. Both accept the terms
 // of use; A makes its account in the new-account dialog, B's account is made beforehand; both log
 // in, the server list downloaded, the progress box up meanwhile. Each screen is pictured
-// (online-...).
+// (online-road-...).
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "netplay/lan_session.h"
 #include "netplay/machine_road_support.h"
 #include "netplay/network_session.h"
 #include "netplay/online_chat_windows.h"
@@ -42,6 +43,8 @@ const char kNewAccountCaption[] = "Cr\xC3\xA9"
 const char kProgressCaption[] = "Orvnet";
 const char kLobbyCaption[] = "Salles";
 const char kInfoCaption[] = "Message d'information";
+const char kCreateCaption[] = "Cr\xC3\xA9"
+                              "er Partie";
 constexpr int kTermsAccept = 5788;
 constexpr int kProgressLog = 1568;
 constexpr int kInfoText = 5800;
@@ -66,7 +69,7 @@ protected:
         ASSERT_TRUE(DisplayStart(&options));
         program_user::Prepare(OwnFolder(), Role().c_str(), &m_User);
         ASSERT_TRUE(SklrStartup());
-        PngPrefix() = "online-";
+        PngPrefix() = "online-road-";
         SetMessageBoxObserver(NoteBox);
     }
     void TearDown() override {
@@ -174,6 +177,14 @@ void BringOnScreen(HWND window) {
     Settle();
 }
 
+// A button of the lobby window clicked, the window raised first as a click on it raises it (the
+// chat window may stand over its lower part).
+void ClickLobbyButton(int page, int id) {
+    SetWindowPos(Shown(kLobbyCaption), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Settle();
+    ClickWindow(GetDlgItem(GetLobbyPage(page), id));
+}
+
 bool PageShown(int page) {
     HWND shown = GetLobbyPage(page);
     return shown && IsWindowVisible(shown);
@@ -273,14 +284,15 @@ void Do(const std::string& command) {
         Say("LOBBY " + Joined(ListLines(rooms)));
     } else if (verb == "ROOM") { // ROOM name [png]: the room joined by a double-click on its line
         HWND lobby = Shown(kLobbyCaption);
-        if (DoubleClickLine(GetDlgItem(lobby, kLobbyGroups), rest.substr(0, rest.find(' ', 1))) < 0)
-            return Say("NO SUCH ROOM");
+        size_t end = rest.find('>');
+        std::string name = rest.substr(0, end + 1), png = end + 2 < rest.size() ? rest.substr(end + 2) : "";
+        if (DoubleClickLine(GetDlgItem(lobby, kLobbyGroups), name) < 0) return Say("NO SUCH ROOM");
         bool joined = WaitUntil([] { return PageShown(kLobbyPageRoom) && g_Online.progressBox == nullptr; });
         // The first time, a message says what a room offers.
         WaitUntil([] { return Shown(kInfoCaption) != nullptr; });
         Settle();
         std::string message = InfoText();
-        if (words.size() > 2) SavePng(words[2]);
+        if (!png.empty()) SavePng(png);
         CloseInfoMessages();
         Say(joined ? "IN ROOM " + message : "NOT IN ROOM");
     } else if (verb == "MEMBERS") { // the lobby's members list, as wanted
@@ -315,6 +327,90 @@ void Do(const std::string& command) {
         WaitUntil([&] { return Joined(ListLines(players)) == rest; });
         Settle();
         Say("FRIENDS " + Joined(ListLines(players)) + (IsWindowVisible(players) ? "" : " (hidden)"));
+    } else if (verb == "CREATE") { // CREATE name players rated [png]: a game of the room created
+        ClickLobbyButton(kLobbyPageRoom, kLobbyCreateGame);
+        if (!WaitUntil([] { return Shown(kCreateCaption) != nullptr; })) {
+            SavePng("failed-create-" + Role());
+            return Say("NO CREATE " + NotedBoxes());
+        }
+        Settle();
+        HWND create = Shown(kCreateCaption);
+        TypeInto(GetDlgItem(create, kCreateName), words[1]);
+        SendDlgItemMessageA(create, kCreateCount, SKLR_MSG_SPIN_SET, static_cast<WPARAM>(std::stoi(words[2])), 0);
+        HWND rated = GetDlgItem(create, kCreateRated);
+        if ((SendMessageA(rated, BM_GETCHECK, 0, 0) == BST_CHECKED) != (words[3] == "rated")) ClickWindow(rated);
+        Settle();
+        if (words.size() > 4) SavePng(words[4]);
+        ClickWindow(GetDlgItem(create, IDOK));
+        bool own = WaitUntil([] { return PageShown(kLobbyPageOwnGame) && Shown(kCreateCaption) == nullptr; });
+        WaitUntil([] { return Shown(kInfoCaption) != nullptr || g_Online.connectState == kOnlineIdle; });
+        Settle();
+        CloseInfoMessages();
+        Say(own ? "HOSTING" : "NOT HOSTING");
+    } else if (verb == "JOINGAME") { // JOINGAME name: the room's game joined by a double-click
+        HWND groups = GetDlgItem(Shown(kLobbyCaption), kLobbyGroups);
+        WaitUntil([&] { return Joined(ListLines(groups)).find(rest) != std::string::npos; });
+        if (DoubleClickLine(groups, rest) < 0) {
+            SavePng("failed-join-" + Role());
+            return Say("NO SUCH GAME " + Joined(ListLines(groups)));
+        }
+        bool joined = WaitUntil([] { return PageShown(kLobbyPageJoinedGame) && g_Online.progressBox == nullptr; });
+        WaitUntil([] { return Shown(kInfoCaption) != nullptr; });
+        Settle();
+        std::string message = InfoText();
+        CloseInfoMessages();
+        Say(joined ? "IN GAME " + message : "NOT IN GAME");
+    } else if (verb == "START") { // START [png]: the host starts; the progress box while it gathers
+        ClickLobbyButton(kLobbyPageOwnGame, kLobbyStartGame);
+        Say("STARTED");
+    } else if (verb == "PLAYING") {
+        if (!WaitUntil(Playing)) {
+            SavePng("failed-playing-" + Role());
+            return Say("NOT PLAYING " + NotedBoxes() + " " + ProgressLog());
+        }
+        CGame* game = GetCurrentGame();
+        std::string own(Own(game)->m_Rack, 7);
+        bool shown = WaitUntil([&] { return RackLetters() == own; });
+        Settle();
+        Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
+    } else if (verb == "TURN") { // whose turn it is, once the game waits for a player
+        auto over = [] {
+            CGame* g = GetCurrentGame();
+            return !g || (g->m_nState != kGamePlaying && GetOpenMessageBox() != nullptr);
+        };
+        WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
+        CGame* game = GetCurrentGame();
+        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2") : "OVER");
+    } else if (verb == "WORD") {
+        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
+        std::string played = PlayOwnWord();
+        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
+    } else if (verb == "PASS") {
+        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
+        CGame* game = GetCurrentGame();
+        int before = GetHistoryCount(game);
+        ClickAt(ScreenOfButton(kSlotPass));
+        std::string box;
+        bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
+        bool passed = WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
+        Say(asked && passed ? "PASSED" : "NOT PASSED");
+    } else if (verb == "STATE") { // STATE n: once the history holds n records
+        CGame* game = GetCurrentGame();
+        int n = std::stoi(rest);
+        WaitUntil([&] { return GetHistoryCount(game) >= n; });
+        Settle();
+        Say("STATE " + State(game));
+    } else if (verb == "BOXLIKE") { // the next box whose text starts so (*text: that holds the text)
+        std::string text;
+        Say(TakeBox(rest, &text, true) ? "BOX " + text : "NO BOX " + NotedBoxes());
+    } else if (verb == "BOXES") {
+        Say("BOXES " + NotedBoxes());
+    } else if (verb == "INROOM") { // back in the room's page, the lobby windows up
+        bool back = WaitUntil([] {
+            return PageShown(kLobbyPageRoom) && Shown(kLobbyCaption) != nullptr && GetOpenMessageBox() == nullptr;
+        });
+        Settle();
+        Say(back ? "IN ROOM" : "NOT IN ROOM");
     } else if (verb == "BOX") { // BOX n: the box of the network's text n; BOX: the next box
         std::string text;
         bool any = rest.empty();
@@ -565,6 +661,37 @@ protected:
         EXPECT_EQ(b.Ask("FRIENDS Camille"), "FRIENDS Camille");
         if (pictured) a.Ask("PNG 09-friends");
     }
+    // The turns of the game: each player's words while it has one (up to the number given), then
+    // passes to the end. After each turn both machines hold the same history, scores and bag.
+    static void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* state) {
+        Machine* machines[2] = {&a, &b};
+        int records = 1, played = 0;
+        for (int turn = 0; turn < 60; ++turn) {
+            std::string whose = a.Ask("TURN");
+            ASSERT_EQ(b.Ask("TURN"), whose);
+            if (whose == "OVER") return;
+            ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
+            Machine& mover = *machines[whose == "TURN 1" ? 0 : 1];
+            std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
+            if (word.rfind("WORD ", 0) == 0) {
+                ++played;
+                std::vector<std::string> w = Split(word, ' ');
+                EXPECT_EQ(w[2], w[3]) << "the oracle's score is the game's: " << word;
+            } else {
+                ASSERT_EQ(word, "NO WORD");
+                ASSERT_EQ(mover.Ask("PASS"), "PASSED");
+            }
+            ++records;
+            std::string stateA = a.Ask("STATE " + std::to_string(records));
+            ASSERT_EQ(stateA.rfind("STATE history=" + std::to_string(records), 0), 0u) << stateA;
+            ASSERT_EQ(b.Ask("STATE " + std::to_string(records)), stateA) << "after turn " << turn;
+            *state = stateA;
+            if (played == 1 && records == 2) {
+                a.Ask("PNG 14-board-A");
+                b.Ask("PNG 15-board-B");
+            }
+        }
+    }
     fs::path m_Folder;
     std::unique_ptr<NetworkNamespaces> m_Net;
     std::unique_ptr<InNamespace> m_In;
@@ -588,6 +715,12 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     ASSERT_FALSE(HasFatalFailure());
     MeetInTheRoom(a, b, true);
     ASSERT_FALSE(HasFatalFailure());
+
+    // A rated game for two, created by A: its page, waiting for the players.
+    ASSERT_EQ(a.Ask("CREATE G 2 rated 10-create"), "HOSTING");
+    const std::string waiting = "GROUPS (1/2) En attente des joueurs";
+    EXPECT_EQ(a.Ask(waiting), waiting);
+    a.Ask("PNG 11-own-game");
     EXPECT_EQ(a.End(), 0);
     EXPECT_EQ(b.End(), 0);
 }
