@@ -47,6 +47,7 @@ const char kCreateCaption[] = "Cr\xC3\xA9"
                               "er Partie";
 constexpr int kTermsAccept = 5788;
 constexpr int kProgressLog = 1568;
+constexpr int kProgressCancel = 5778;
 constexpr int kInfoText = 5800;
 constexpr int kLobbyChatInput = 1365;
 constexpr int kLobbyChatSend = 383;
@@ -257,15 +258,16 @@ void Do(const std::string& command) {
         if (words.size() > 3) SavePng(words[3]);
         ClickWindow(GetDlgItem(login, kLoginConnect));
         Say("CONNECTING");
-    } else if (verb == "PROGRESS") { // PROGRESS line [png]: the progress box once its log ends so
+    } else if (verb == "PROGRESS") { // PROGRESS png line: the progress box once its log ends so ("-": no png)
+        std::string png = words[1], last = rest.substr(png.size() + 1);
         std::string log;
         bool shown = WaitUntil([&] {
             log = ProgressLog();
-            return g_Online.progressBox != nullptr && log.size() >= words[1].size() &&
-                   log.compare(log.size() - words[1].size(), words[1].size(), words[1]) == 0;
+            return g_Online.progressBox != nullptr && log.size() >= last.size() &&
+                   log.compare(log.size() - last.size(), last.size(), last) == 0;
         });
         Settle();
-        if (words.size() > 2) SavePng(words[2]);
+        if (png != "-") SavePng(png);
         Say(shown ? "PROGRESS " + ProgressLog() : "NO PROGRESS " + log);
     } else if (verb == "LOBBY") { // the lobby window up, the progress box gone: its rooms
         bool up = WaitUntil([] {
@@ -411,6 +413,11 @@ void Do(const std::string& command) {
         });
         Settle();
         Say(back ? "IN ROOM" : "NOT IN ROOM");
+    } else if (verb == "CLOSEPROGRESS") { // the progress box closed by its button
+        HWND box = g_Online.progressBox;
+        if (!box) return Say("NO PROGRESS BOX");
+        ClickWindow(GetDlgItem(box, kProgressCancel));
+        Say(WaitUntil([] { return g_Online.progressBox == nullptr; }) ? "CLOSED" : "STILL UP");
     } else if (verb == "BOX") { // BOX n: the box of the network's text n; BOX: the next box
         std::string text;
         bool any = rest.empty();
@@ -722,6 +729,23 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     EXPECT_EQ(a.Ask(waiting), waiting);
     a.Ask("PNG 11-own-game");
     EXPECT_EQ(a.End(), 0);
+    EXPECT_EQ(b.End(), 0);
+}
+
+// A wrong password: the progress box's log ends with the failure and the reset (texts 19, 7 and 8);
+// the box closed, the right password logs in.
+TEST_F(OnlineRoad, AWrongPasswordIsToldInTheProgressBoxAndTheRightOneLogsIn) {
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded");
+    Machine b("B", m_Net->names[0]);
+    ToLogin(b, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(b.Ask("LOGIN Bruno mauvais1"), "CONNECTING");
+    std::string log = b.Ask("PROGRESS 05-progress-wrong-password " + OneLine(NetText(8)));
+    EXPECT_EQ(log.rfind("PROGRESS " + std::string(NetText(1)), 0), 0u) << log;
+    for (int text : {19, 7, 8}) EXPECT_NE(log.find(NetText(text)), std::string::npos) << text << ": " << log;
+    EXPECT_LT(log.find(NetText(19)), log.find(NetText(8))) << "the failure, then the reset";
+    EXPECT_EQ(b.Ask("CLOSEPROGRESS"), "CLOSED");
+    LogIn(b, "Bruno", kPassword, false);
     EXPECT_EQ(b.End(), 0);
 }
 
