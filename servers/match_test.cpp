@@ -80,7 +80,15 @@ protected:
         return out;
     }
     ServerProcess m_servers;
-    std::string m_matchMs = "400";
+    // Long enough that both submissions always arrive first on a loaded machine; the time-out
+    // test shortens it.
+    std::string m_matchMs = "60000";
+};
+
+// Matches that time out soon, for the missing submission.
+class MatchTimeOut : public MatchRoad {
+protected:
+    MatchTimeOut() { m_matchMs = "5000"; }
 };
 
 // Matches whose results wait long enough for a restart.
@@ -157,7 +165,7 @@ TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
     EXPECT_EQ(seen["Bob"], std::make_pair(int32_t(bobRating), int32_t(2)));
 }
 
-TEST_F(MatchRoad, DisagreeingOrMissingSubmissionsSettleNothing) {
+TEST_F(MatchTimeOut, DisagreeingOrMissingSubmissionsSettleNothing) {
     RoadClient ann("Ann"), bob("Bob");
     ASSERT_TRUE(InRoom(ann));
     ASSERT_TRUE(InRoom(bob));
@@ -170,7 +178,7 @@ TEST_F(MatchRoad, DisagreeingOrMissingSubmissionsSettleNothing) {
     match = StartMatch(ann, bob, group);
     ASSERT_TRUE(Submit(ann, group, match, 400, 350));
     // Bob says nothing: the match times out
-    EXPECT_EQ(ann.Take("final", 5000), "final " + std::to_string(group) + " 39 67");
+    EXPECT_EQ(ann.Take("final", 30000), "final " + std::to_string(group) + " 39 67");
 }
 
 // The host sends a member away; the room's information and a player's groups.
