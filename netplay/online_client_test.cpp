@@ -382,6 +382,8 @@ TEST_F(OnlineClientTest, TasksHoldTheirOwnCopiesOfWhatTheyName) {
     g_CreatingGame.name = "G";
     client.CreateGame(&g_CreatingGame);
     client.StartGame(&g_CreatingGame);
+    client.m_bChatReady = true;
+    client.LeaveChatChannel(10, 3); // its own name record, freed with the queue as the others
     g_pLobbyDirectory->RemoveGroup(10); // the record goes while its tasks wait
     g_CreatingGame = LobbyGame();
     int32_t id;

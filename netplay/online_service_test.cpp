@@ -202,6 +202,9 @@ TEST_F(OnlineChat, TheChatComesUpAndARoomsChannelTakesALine) {
     client.Login(record);
     ASSERT_TRUE(RunUntil(client, [&] { return client.m_bChatReady || client.m_bChatGivenUp || client.m_bFailed; }));
     EXPECT_TRUE(client.m_bChatReady) << "the chat server's welcome came";
+    // The chat nick is the player's own name, as the player information gives it: two players
+    // never share one.
+    EXPECT_STREQ(client.m_szSenderTag, "Camille");
     ASSERT_TRUE(RunUntil(client, [&] { return !client.HasTaskUnderWay(); }));
     ASSERT_TRUE(RunUntil(client, [&] {
         return g_pLobbyDirectory->FindGroup(0) && g_pLobbyDirectory->FindGroup(0)->rooms.Count() > 0;

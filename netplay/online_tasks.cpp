@@ -97,6 +97,7 @@ void FreeTaskData(int32_t id, void* data) {
     case INET_FRIENDS_IGNOREFRIEND:
     case INET_FRIENDS_UNIGNOREFRIEND:
     case INET_FRIENDS_PAGEPLAYER:
+    case INET_LEAVE_IRC_CHANNEL:
     case INET_KICK_PLAYER: delete static_cast<NameTaskData*>(data); break;
     default: break; // the other tasks carry nothing
     }

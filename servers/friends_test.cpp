@@ -65,9 +65,11 @@ TEST_F(FriendsRoad, RequestsAnswersAndPushes) {
 
     // the player information
     ASSERT_TRUE(ann.Client().Login().GetPlayerInfo("Bob"));
-    EXPECT_EQ(ann.Take("info"), "info 38 0 Bob online  1500 1500");
+    // the player-information text, the client's chat nick, is the player's own name; then the
+    // country, the ratings and the presence
+    EXPECT_EQ(ann.Take("info"), "info 38 0 Bob Bob  1500 1500 online");
     ASSERT_TRUE(ann.Client().Login().GetPlayerInfo("Nobody"));
-    EXPECT_EQ(ann.Take("info"), "info 39 4     ");
+    EXPECT_EQ(ann.Take("info"), "info 39 4      ");
 
     // Bob goes: Ann hears it; the lists stay in the store for the next run
     bob.Client().DisconnectRouter();

@@ -187,7 +187,7 @@ TEST_F(MatchRoad, KicksGroupInformationAndAPlayersGroups) {
     ASSERT_TRUE(InRoom(ann));
     ASSERT_TRUE(InRoom(bob));
     int32_t group = Game(ann, bob);
-    ASSERT_GT(group, 0);
+    ASSERT_LT(group, 0) << "a game's id is negative, a room's positive";
     std::string g = std::to_string(group);
     ASSERT_TRUE(bob.Client().Lobby().GetPlayerGroups("Bob"));
     std::vector<std::string> groups = {bob.Take("groups"), bob.Take("groups"), bob.Take("groups")};
@@ -211,7 +211,7 @@ TEST_F(MatchRestart, AMatchSubmittedBeforeARestartIsSettledAfterIt) {
         ASSERT_TRUE(InRoom(ann));
         ASSERT_TRUE(InRoom(bob));
         group = Game(ann, bob);
-        ASSERT_GT(group, 0);
+        ASSERT_LT(group, 0);
         match = StartMatch(ann, bob, group);
         ASSERT_NE(match, 0);
         ASSERT_TRUE(Submit(ann, group, match, 400, 350));

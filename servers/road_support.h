@@ -103,9 +103,9 @@ public:
             Line("lost");
         };
         login.m_PlayerInfo = [](uint8_t s, const char* user, const char* t2, const char* t3, const char* t4,
-                                const char*, const char* info, const char*, int32_t e) {
+                                const char* t5, const char* info, const char*, int32_t e) {
             Line("info " + std::to_string(s) + " " + std::to_string(e) + " " + user + " " + info + " " + t2 +
-                 " " + t3 + " " + t4);
+                 " " + t3 + " " + t4 + " " + t5);
         };
         login.m_SystemPage = [](int32_t kind, const char* page) {
             Line("page " + std::to_string(kind) + " " + page);

@@ -97,13 +97,15 @@ bool CServers::HandleFriends(ServerLink& link, const Frame& frame) {
         RatingRow standard, duplicate;
         m_store.ReadRating(name, kLanguageFrench, 1, standard);
         m_store.ReadRating(name, kLanguageFrench, 2, duplicate);
+        // the player-information text first: the client takes it as its chat nick, so it is the
+        // player's own name (every player's nick its own); the presence comes after the ratings
         clDataList info;
-        info.AddString(LinksOf(name, nullptr).empty() ? "offline" : "online");
+        info.AddString(name.c_str());
         info.AddString(name.c_str());
         info.AddString(standard.country.c_str());
         info.AddString(std::to_string(standard.rating).c_str());
         info.AddString(std::to_string(duplicate.rating).c_str());
-        info.AddString("");
+        info.AddString(LinksOf(name, nullptr).empty() ? "offline" : "online");
         info.AddString("");
         Send(link, PWSUCCESS, RouterAnswer(PLAYERINFO, info));
         return true;

@@ -296,8 +296,9 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
             LobbyAnswer(link, code, false, data);
             return true;
         }
+        // a game's id is negative, a room's positive: the client tells them apart so
         LobbyGroup g;
-        g.id = m_nextGroup++;
+        g.id = -(m_nextGroup++);
         g.parent = id;
         g.server = link.lobbyId;
         g.language = group->language;

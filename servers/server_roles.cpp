@@ -1226,10 +1226,14 @@ void CServers::HandleLobbyDirectory(ServerLink& link, const Frame& frame) {
         if (!fields->GetStringItem(0, name)) return;
         clDataList groups;
         groups.AddString(name);
-        for (auto& item : m_groups)
-            for (uint64_t serial : item.second.members)
-                if (ServerLink* member = LinkOf(serial))
-                    if (strcasecmp(member->name.c_str(), name) == 0) groups.AddList(Numbers({item.first, 0}));
+        // the rooms first, then the games (whose ids are below the rooms')
+        for (bool games : {false, true})
+            for (auto& item : m_groups)
+                if (item.second.game == games)
+                    for (uint64_t serial : item.second.members)
+                        if (ServerLink* member = LinkOf(serial))
+                            if (strcasecmp(member->name.c_str(), name) == 0)
+                                groups.AddList(Numbers({item.first, 0}));
         Send(link, LOBBY_MSG, CodeWith(LB_PLAYERGROUPGET, groups));
     } else if (code == LB_LOBBYSERVERJOIN) {
         int32_t server = 0;

@@ -30,7 +30,7 @@ function(lexadore_road_data)
   foreach(target IN LISTS roads)
     foreach(data scenes dictionaries exchange_tables room_pictures letter_sheets lexadore_archives
             lexadore_skins lexadore_sounds lexadore_font lexadore_cursors personalities profile_templates
-            crossagrams_ini game_files launcher_sample panel_pictures classroom_data)
+            crossagrams_ini game_files launcher_sample panel_pictures classroom_data lexadore_servers)
       if(TARGET ${data})
         add_dependencies(${target} ${data})
       endif()
