@@ -154,14 +154,23 @@ TEST_F(PeerSession, SendsArriveWholeInEachSendersOrderThroughTheHub) {
     Join(second, port, "Bruno");
     std::string secondId = LocalIdIn(second.log);
     std::string firstId = LocalIdIn(first.log);
+    // The first client can only send to the second once it has heard of it from the host.
+    size_t atFirst = 0;
+    ASSERT_NE(first.log.WaitFor("CREATE id=" + secondId, &atFirst), "");
 
-    // 60 numbered records from each client, some to all and some to the other client alone.
+    // 60 numbered records from each client, some to all and some to the other client alone;
+    // every send is taken.
     const int kRecords = 60;
     for (int i = 0; i < kRecords; i++) {
         std::string record = Hex(&i, 1) + std::string(2 * 511, 'a'); // 512 bytes
-        first.Send("send " + std::string(i % 2 ? secondId : "0") + " " +
-                   std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
-        second.Send("send 0 " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record);
+        ASSERT_TRUE(first.Send("send " + std::string(i % 2 ? secondId : "0") + " " +
+                               std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record));
+        ASSERT_TRUE(
+            second.Send("send 0 " + std::to_string(DPNSEND_GUARANTEED | DPNSEND_NOLOOPBACK) + " " + record));
+    }
+    for (int i = 0; i < kRecords; i++) {
+        ASSERT_EQ(first.Answer(), "OK 00000000") << "record " << i;
+        ASSERT_EQ(second.Answer(), "OK 00000000") << "record " << i;
     }
     // The host has every record to all of each sender, in order; the second client has all of
     // the first's, in order, relayed by the host with the first client as sender.
@@ -169,19 +178,22 @@ TEST_F(PeerSession, SendsArriveWholeInEachSendersOrderThroughTheHub) {
     for (int i = 0; i < kRecords; i++) {
         if (i % 2 == 0) {
             std::string line = host.log.WaitFor("RECEIVE from=" + firstId, &atHost);
+            ASSERT_NE(line, "") << "record " << i;
             EXPECT_EQ(Field(line, "data").substr(0, 2), Hex(&i, 1));
         }
         std::string relayed = second.log.WaitFor("RECEIVE from=" + firstId, &atSecond);
+        ASSERT_NE(relayed, "") << "record " << i;
         EXPECT_EQ(Field(relayed, "data").size(), 1024u);
         EXPECT_EQ(Field(relayed, "data").substr(0, 2), Hex(&i, 1));
     }
     size_t atFromSecond = 0;
     for (int i = 0; i < kRecords; i++) {
         std::string line = host.log.WaitFor("RECEIVE from=" + secondId, &atFromSecond);
+        ASSERT_NE(line, "") << "record " << i;
         EXPECT_EQ(Field(line, "data").substr(0, 2), Hex(&i, 1));
     }
     // Nothing loops back to a sender that asked for no loopback.
-    second.Command("desc");
+    ASSERT_NE(second.Command("desc"), "");
     for (const std::string& line : second.log.Lines())
         EXPECT_EQ(line.find("RECEIVE from=" + secondId), std::string::npos);
 }

@@ -2,7 +2,9 @@
 // line, and a second peer in a process of its own (dplay8_test_peer) driven over a pipe.
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -300,6 +302,8 @@ public:
         close(fromChild[1]);
         m_in = toChild[1];
         m_out = fromChild[0];
+        // Writing never blocks: Send waits for room itself, with a time-out.
+        fcntl(m_in, F_SETFL, fcntl(m_in, F_GETFL) | O_NONBLOCK);
         m_reader = std::thread([this] { ReadLines(); });
     }
     ~CChildPeer() {
@@ -330,14 +334,51 @@ public:
     }
     bool Started() const { return m_pid > 0; }
     pid_t Pid() const { return m_pid; }
-    void Send(const std::string& command) {
-        std::string line = command + "\n";
-        (void)!write(m_in, line.data(), line.size());
+    // Writes commands (one or more lines) without waiting for their answers; a child that takes
+    // no input for timeoutMs of real time fails the test rather than holding it. false then.
+    bool Send(const std::string& commands, int timeoutMs = 10000) {
+        if (m_in < 0) return false;
+        std::string text = commands + "\n";
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (size_t done = 0; done < text.size();) {
+            ssize_t put = write(m_in, text.data() + done, text.size() - done);
+            if (put > 0) {
+                done += (size_t)put;
+                continue;
+            }
+            if (put < 0 && errno != EAGAIN && errno != EINTR) return false; // the child is gone
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd one = {m_in, POLLOUT, 0};
+            if (left.count() <= 0 || poll(&one, 1, (int)left.count()) == 0) {
+                ADD_FAILURE() << "the peer process took no input for " << timeoutMs << " ms";
+                return false;
+            }
+        }
+        for (char c : text) m_sent += c == '\n';
+        return true;
     }
-    // Sends a command and waits for its answer line ("" on time-out).
+    // The answer to the oldest command sent whose answer was not taken yet ("" on time-out).
+    std::string Answer(int timeoutMs = 10000) {
+        if (m_taken >= m_sent) return "";
+        std::string answer = log.WaitFor("OK ", &m_answers, timeoutMs);
+        if (!answer.empty()) m_taken++;
+        return answer;
+    }
+    // Sends a command and waits for its own answer ("" on time-out); the answers of commands
+    // sent before it are passed over (they stay in the log).
     std::string Command(const std::string& command, int timeoutMs = 10000) {
-        Send(command);
-        return log.WaitFor("OK ", &m_answers, timeoutMs);
+        if (!Send(command, timeoutMs)) return "";
+        std::string answer;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (m_taken < m_sent) {
+            int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                           deadline - std::chrono::steady_clock::now())
+                           .count();
+            answer = left > 0 ? Answer(left) : "";
+            if (answer.empty()) return "";
+        }
+        return answer;
     }
     // Kills the process now (a crash, as far as the other peers can tell).
     void Kill() {
@@ -353,10 +394,19 @@ public:
             close(m_in);
             m_in = -1;
         }
+        // A child that does not end within 10 s of real time is stopped and fails the test.
         int status = 0;
-        if (m_pid <= 0 || waitpid(m_pid, &status, 0) != m_pid) return -1;
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (m_pid <= 0) return -1;
+        for (int i = 0; i < 1000; i++) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        ADD_FAILURE() << "the peer process did not end";
+        Kill();
+        return -1;
     }
     CLineLog log;
 
@@ -378,7 +428,8 @@ private:
     }
     pid_t m_pid = -1;
     int m_in = -1, m_out = -1;
-    size_t m_answers = 0;
+    size_t m_answers = 0;           // where the next answer is looked for in the log
+    size_t m_sent = 0, m_taken = 0; // commands written, answers taken
     std::thread m_reader;
 };
 #endif
