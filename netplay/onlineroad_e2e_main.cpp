@@ -728,6 +728,16 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     const std::string waiting = "GROUPS (1/2) En attente des joueurs";
     EXPECT_EQ(a.Ask(waiting), waiting);
     a.Ask("PNG 11-own-game");
+
+    // B sees the game in the room and joins it by a double-click; both pages show it full.
+    const std::string listed = "GROUPS  \"G\"   1/2   En attente des joueurs";
+    EXPECT_EQ(b.Ask(listed), listed);
+    std::string joined = b.Ask("JOINGAME G");
+    EXPECT_EQ(joined.rfind("IN GAME Vous avez rejoint la partie G !", 0), 0u) << joined;
+    const std::string full = "GROUPS (2/2) Partie pr\xEAte";
+    EXPECT_EQ(b.Ask(full), full);
+    EXPECT_EQ(a.Ask(full), full);
+    b.Ask("PNG 12-joined-game");
     EXPECT_EQ(a.End(), 0);
     EXPECT_EQ(b.End(), 0);
 }

@@ -1,5 +1,6 @@
-// Bans from a game on the lobby server: the host bans a member, who is told and leaves and may
-// not join again, reads the list of banned names, and lifts a ban; nobody else may.
+// Games on the lobby server: the room told who is in its games; bans from a game: the host bans a
+// member, who is told and leaves and may not join again, reads the list of banned names, and lifts
+// a ban; nobody else may.
 #include "servers/server_harness.h"
 
 namespace {
@@ -70,6 +71,30 @@ protected:
         answer = Next(c, kAnswer, LB_ROOMJOIN);
         return answer.rfind("38", 0) == 0;
     }
+    // A game for two made by the host in the room: its id, or 0 when refused.
+    int32_t CreateGame(WireClient& host, int32_t room) {
+        clDataList create = Fields(room, {"Partie", "LEXADORE2005"});
+        create.AddNumber(5);
+        create.AddNumber(2);
+        create.AddNumber(0);
+        uint8_t settings[32] = {};
+        create.AddBinary(settings, sizeof settings);
+        for (const char* t : {"", "", "1.0"}) create.AddString(t);
+        create.AddBinary(nullptr, 0);
+        Request(host, LB_ROOMCREATE, create);
+        std::string created = Next(host, kAnswer, LB_ROOMCREATE);
+        EXPECT_EQ(created.rfind("38 ", 0), 0u) << created;
+        return created.rfind("38 ", 0) == 0 ? std::stoi(created.substr(3)) : 0;
+    }
+    // How many pushes of that code the client holds, taken or not.
+    static int Held(WireClient& c, int32_t code) {
+        int n = 0;
+        for (auto& m : c.Messages()) {
+            int32_t head = 0;
+            if (m.type == LOBBY_MSG && m.body.GetLong(0, head) && head == code) ++n;
+        }
+        return n;
+    }
 };
 
 TEST_F(LobbyBans, TheHostBansAMemberWhoMayNotComeBackUntilTheBanIsLifted) {
@@ -80,18 +105,8 @@ TEST_F(LobbyBans, TheHostBansAMemberWhoMayNotComeBackUntilTheBanIsLifted) {
     ASSERT_TRUE(Join(host, 101, answer)) << answer;
     ASSERT_TRUE(Join(guest, 101, answer)) << answer;
     // the host's game, joined by the guest
-    clDataList create = Fields(101, {"Partie", "LEXADORE2005"});
-    create.AddNumber(5);
-    create.AddNumber(2);
-    create.AddNumber(0);
-    uint8_t settings[32] = {};
-    create.AddBinary(settings, sizeof settings);
-    for (const char* t : {"", "", "1.0"}) create.AddString(t);
-    create.AddBinary(nullptr, 0);
-    Request(host, LB_ROOMCREATE, create);
-    std::string created = Next(host, kAnswer, LB_ROOMCREATE);
-    ASSERT_EQ(created.rfind("38 ", 0), 0u) << created;
-    int32_t game = std::stoi(created.substr(3));
+    int32_t game = CreateGame(host, 101);
+    ASSERT_LT(game, 0);
     std::string g = std::to_string(game);
     ASSERT_TRUE(Join(guest, game, answer)) << answer;
 
@@ -131,6 +146,39 @@ TEST_F(LobbyBans, TheHostBansAMemberWhoMayNotComeBackUntilTheBanIsLifted) {
     EXPECT_TRUE(Join(guest, game, answer)) << answer;
     Request(host, LB_GETPLAYERBANNEDLIST, Numbers({game}));
     EXPECT_EQ(Next(host, LB_PLAYERBANNEDLIST), g + " Absent");
+}
+
+// Who is in a game is told to the whole room that holds it, so a room member who is not in the
+// game lists it with its host: the host's being there as the game appears, a player's joining
+// and leaving, each member told once.
+TEST_F(LobbyBans, ARoomIsToldWhoComesAndGoesInItsGames) {
+    StartServers();
+    WireClient& host = InLobby("Hosty", "127.0.0.2");
+    WireClient& guest = InLobby("Guest", "127.0.0.3");
+    WireClient& watcher = InLobby("Watcher", "127.0.0.4");
+    std::string answer;
+    for (WireClient* c : {&host, &guest, &watcher}) ASSERT_TRUE(Join(*c, 101, answer)) << answer;
+    EXPECT_EQ(Next(host, LB_MEMBERGROUPJOIN).rfind("Guest 0 101 ", 0), 0u);
+    EXPECT_EQ(Next(host, LB_MEMBERGROUPJOIN).rfind("Watcher 0 101 ", 0), 0u);
+    EXPECT_EQ(Next(guest, LB_MEMBERGROUPJOIN).rfind("Watcher 0 101 ", 0), 0u);
+    int32_t game = CreateGame(host, 101);
+    ASSERT_LT(game, 0);
+    std::string g = std::to_string(game);
+    EXPECT_EQ(Next(host, LB_GROUPNEW).rfind("1 Partie " + g + " ", 0), 0u);
+    for (WireClient* c : {&guest, &watcher}) {
+        EXPECT_EQ(Next(*c, LB_GROUPNEW).rfind("1 Partie " + g + " ", 0), 0u);
+        EXPECT_EQ(Next(*c, LB_MEMBERGROUPJOIN).rfind("Hosty 0 " + g + " ", 0), 0u);
+    }
+    ASSERT_TRUE(Join(guest, game, answer)) << answer;
+    for (WireClient* c : {&host, &watcher})
+        EXPECT_EQ(Next(*c, LB_MEMBERGROUPJOIN).rfind("Guest 0 " + g + " ", 0), 0u);
+    Request(guest, LB_GROUPLEAVE, Numbers({game}));
+    EXPECT_EQ(Next(guest, kAnswer, LB_GROUPLEAVE), "38 " + g);
+    for (WireClient* c : {&host, &guest, &watcher}) EXPECT_EQ(Next(*c, LB_MEMBERGROUPLEAVE), "Guest " + g);
+    // nothing told twice: every push above was taken
+    for (WireClient* c : {&host, &guest, &watcher})
+        for (int32_t code : {LB_MEMBERGROUPJOIN, LB_MEMBERGROUPLEAVE, LB_GROUPNEW})
+            EXPECT_EQ(Held(*c, code), 0) << code;
 }
 
 } // namespace

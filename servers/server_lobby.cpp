@@ -58,6 +58,39 @@ void CServers::PushToGroup(const LobbyGroup& group, const clDataList& body, cons
             if (member != except && !member->closing) Send(*member, LOBBY_MSG, body);
 }
 
+void CServers::PushToGroupAndRoom(const LobbyGroup& group, const clDataList& body, const ServerLink* except) {
+    PushToGroup(group, body, except);
+    auto room = group.game ? m_groups.find(group.parent) : m_groups.end();
+    if (room == m_groups.end()) return;
+    for (uint64_t serial : room->second.members)
+        if (std::find(group.members.begin(), group.members.end(), serial) == group.members.end())
+            if (ServerLink* member = LinkOf(serial))
+                if (member != except && !member->closing) Send(*member, LOBBY_MSG, body);
+}
+
+// The body of a member's joining of a group.
+clDataList CServers::MemberJoin(const ServerLink& link, int32_t group) const {
+    clDataList member;
+    member.AddString(link.name.c_str());
+    member.AddNumber(0);
+    member.AddNumber(group);
+    member.AddString("");
+    member.AddString(link.localAddress.c_str());
+    member.AddBinary(link.playerInfo.data(), link.playerInfo.size());
+    member.AddNumber(0);
+    return member;
+}
+
+// The ids of the room's games the member is in, for a room's members list.
+clDataList CServers::GamesOfIn(uint64_t serial, int32_t room) const {
+    clDataList ids;
+    for (auto& item : m_groups)
+        if (item.second.game && item.second.parent == room &&
+            std::find(item.second.members.begin(), item.second.members.end(), serial) != item.second.members.end())
+            ids.AddNumber(item.first);
+    return ids;
+}
+
 // Items 0 to 13 of a room; a game adds 14 to 19 (RULES.md names them).
 clDataList CServers::Description(const LobbyGroup& g) const {
     clDataList d;
@@ -93,7 +126,7 @@ void CServers::LeaveGroup(ServerLink& link, LobbyGroup& group) {
     clDataList leave;
     leave.AddString(link.name.c_str());
     leave.AddNumber(group.id);
-    PushToGroup(group, Coded(LB_MEMBERGROUPLEAVE, leave), nullptr);
+    PushToGroupAndRoom(group, Coded(LB_MEMBERGROUPLEAVE, leave), nullptr);
     if (group.game && group.members.empty()) {
         int32_t id = group.id, parent = group.parent;
         if (group.match) SettleMatch(group.match, kMatchFailAborted);
@@ -143,7 +176,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
                 one.AddString("");
                 one.AddString(m->localAddress.c_str());
                 one.AddBinary(m->playerInfo.data(), m->playerInfo.size());
-                one.AddList(clDataList());
+                one.AddList(GamesOfIn(serial, id));
                 one.AddNumber(0);
                 one.AddNumber(0);
                 members.AddList(one);
@@ -171,17 +204,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         clDataList data = Numbers({id});
         data.AddString("");
         LobbyAnswer(link, code, true, data);
-        if (joined) {
-            clDataList member;
-            member.AddString(link.name.c_str());
-            member.AddNumber(0);
-            member.AddNumber(id);
-            member.AddString("");
-            member.AddString(link.localAddress.c_str());
-            member.AddBinary(link.playerInfo.data(), link.playerInfo.size());
-            member.AddNumber(0);
-            PushToGroup(*group, Coded(LB_MEMBERGROUPJOIN, member), &link);
-        }
+        if (joined) PushToGroupAndRoom(*group, Coded(LB_MEMBERGROUPJOIN, MemberJoin(link, id)), &link);
         // what the joiner asked to see: the group, its members, its games
         sendGroupInfo(mask, &link);
         return true;
@@ -317,6 +340,7 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
         data.AddNumber(link.lobbyId);
         LobbyAnswer(link, code, true, data);
         PushToGroup(m_groups[id], Coded(LB_GROUPNEW, Description(m_groups[g.id])), nullptr);
+        PushToGroup(m_groups[id], Coded(LB_MEMBERGROUPJOIN, MemberJoin(link, g.id)), &link);
         return true;
     }
     case LB_MATCHSTART: {

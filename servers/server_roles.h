@@ -228,6 +228,10 @@ private:
     bool HandleLobbyRequest(ServerLink& link, int32_t code, const clDataList& fields);
     void LobbyAnswer(ServerLink& link, int32_t code, bool ok, const clDataList& data, int32_t failure = 1);
     void PushToGroup(const LobbyGroup& group, const clDataList& body, const ServerLink* except);
+    // A game's pushes also reach the members of the room that holds it, each member once.
+    void PushToGroupAndRoom(const LobbyGroup& group, const clDataList& body, const ServerLink* except);
+    clDataList MemberJoin(const ServerLink& link, int32_t group) const;
+    clDataList GamesOfIn(uint64_t serial, int32_t room) const;
     clDataList Description(const LobbyGroup& group) const;
     void LeaveGroup(ServerLink& link, LobbyGroup& group);
     // Matches under way live in the store too, so that a restart between two players'
