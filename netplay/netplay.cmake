@@ -14,3 +14,7 @@ endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES OnlineService OnlineChat)
 # The LAN road runs its machines as processes of their own.
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanRoad)
+# The online windows' tests read where a new profile's layout puts them.
+if(TARGET netplay_tests AND TARGET profile_templates)
+  add_dependencies(netplay_tests profile_templates)
+endif()

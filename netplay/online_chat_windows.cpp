@@ -327,6 +327,8 @@ INT_PTR CALLBACK LobbyChatProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         RegisterNetPane(kLobbyChatPaneSlot, window);
         g_Online.lobbyChatWnd = window;
         SendDlgItemMessageA(window, kChatInput, EM_LIMITTEXT, kLobbyChatTextLimit, 0);
+        // Enter in the input sends the line: "Envoyer" is the dialog's default button.
+        SendMessageA(window, DM_SETDEFID, kChatSend, 0);
         ShowWindow(window, SW_HIDE);
         return TRUE;
     case WM_DESTROY:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "netplay/netplay_test_support.h"
 #include "netplay/network_front.h"
 #include "netplay/network_session.h"
+#include "netplay/online_front.h"
 #include "netplay/online_handlers.h"
+#include "netplay/online_lobby_window.h"
 #include "netplay/online_session.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
@@ -250,6 +253,7 @@ protected:
     void TearDown() override {
         if (g_Online.friendsWnd) DestroyWindow(g_Online.friendsWnd);
         if (g_Online.lobbyChatWnd) DestroyWindow(g_Online.lobbyChatWnd);
+        if (g_Online.lobbyWnd) DestroyWindow(g_Online.lobbyWnd);
         g_OnlineActions = {};
         g_iCurrentGroupId = m_SavedGroup;
         OnlineWindows::TearDown();
@@ -291,6 +295,101 @@ TEST_F(ChatAndFriends, TheLobbyChatSaysALineOnlyInARoomWithTheChatUp) {
     EXPECT_EQ(s_Asked.size(), 1u) << "an empty input says nothing";
     SetDlgItemTextA(chat, kLobbyChatBox, "Ana: Bonjour\r\nBob: Bonjour la salle\r\n");
     SavePng("09-lobby-chat", chat);
+}
+
+// Enter in the chat's input, passed through the lobby's dialog filter as the main loop does,
+// says the line as "Envoyer" does; Enter in an empty input says nothing.
+TEST_F(ChatAndFriends, EnterInTheLobbyChatsInputSaysTheLineAsEnvoyerDoes) {
+    HWND chat = CreateLobbyChatWindow(GetModuleHandleA(nullptr), main);
+    ASSERT_NE(chat, nullptr);
+    ShowWindow(chat, SW_SHOW);
+    g_OnlineActions.chatAvailable = [] { return true; };
+    g_iCurrentGroupId = 101;
+    HWND input = GetDlgItem(chat, kChatInput);
+    auto pressEnter = [&] {
+        SetFocus(input);
+        MSG down = {};
+        down.hwnd = input;
+        down.message = WM_KEYDOWN;
+        down.wParam = VK_RETURN;
+        EXPECT_TRUE(LobbyDialogFilter(&down)) << "the filter takes the key";
+        MSG typed = down;
+        typed.message = WM_CHAR;
+        typed.wParam = '\r';
+        LobbyDialogFilter(&typed);
+    };
+    SetWindowTextA(input, "Bonne partie");
+    pressEnter();
+    EXPECT_EQ(s_Asked, std::vector<std::string>{"say Bonne partie"});
+    EXPECT_EQ(Text(chat, kChatInput), "") << "the input is emptied";
+    pressEnter();
+    EXPECT_EQ(s_Asked.size(), 1u) << "an empty input says nothing";
+    SetWindowTextA(input, "Encore une");
+    pressEnter();
+    EXPECT_EQ(s_Asked, (std::vector<std::string>{"say Bonne partie", "say Encore une"}));
+}
+
+// Where a new profile's layout for a screen size puts an online pane: its left and top, from the
+// "[onlineroom]" section of the template the build writes ("" when the key is missing).
+RECT LayoutPlace(const std::string& size, const std::string& key) {
+    std::ifstream in(std::string(LEXADORE_BINARY_DIR) + "/dist/Data/Layouts/Default(" + size + ").LAY");
+    std::string line;
+    bool inRoom = false;
+    RECT place = {-1, -1, -1, -1};
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') inRoom = line == "[onlineroom]";
+        if (!inRoom || line.rfind(key + "=", 0) != 0) continue;
+        int left = -1, top = -1;
+        if (std::sscanf(line.c_str() + key.size() + 1, "%d %d", &left, &top) == 2) place = {left, top, 0, 0};
+    }
+    return place;
+}
+
+// On each screen size a new profile's layout is made for, the lobby, its chat and the friends list
+// (fixed-size panes: each keeps the size it is built with) stand wholly inside the room window
+// (4 pixels in from the sides, 46 from the top, 24 from the bottom), the lobby at the top left,
+// and none over another where the screen has the room (not on 800 x 600).
+TEST_F(ChatAndFriends, EachScreenSizesOnlinePanesStandInsideTheRoomApart) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HWND lobby = CreateLobbyWindow(instance, main);
+    HWND chat = CreateLobbyChatWindow(instance, main);
+    HWND friends = CreateFriendsWindow(instance, main);
+    ASSERT_TRUE(lobby && chat && friends);
+    struct Pane {
+        const char* key;
+        HWND window;
+    };
+    const Pane panes[] = {{"ORVNET LOBBY", lobby}, {"ORVNET CHAT", chat}, {"ORVNET LISTE D'AMIS", friends}};
+    struct Screen {
+        const char* size;
+        int width, height;
+        bool apart;
+    };
+    const Screen screens[] = {{"800x600", 800, 600, false}, {"1024x768", 1024, 768, true},
+                              {"1280x1024", 1280, 1024, true}, {"1600x1200", 1600, 1200, true}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.size);
+        const RECT room = {4, 46, screen.width - 4, screen.height - 24};
+        std::vector<RECT> shown;
+        for (const Pane& pane : panes) {
+            RECT built, place = LayoutPlace(screen.size, pane.key);
+            ASSERT_GE(place.left, 0) << pane.key << " has a place";
+            GetWindowRect(pane.window, &built);
+            RECT at = {place.left, place.top, place.left + built.right - built.left,
+                       place.top + built.bottom - built.top};
+            EXPECT_TRUE(at.left >= room.left && at.top >= room.top && at.right <= room.right &&
+                        at.bottom <= room.bottom)
+                << pane.key << " at " << at.left << "," << at.top << " to " << at.right << "," << at.bottom;
+            for (size_t i = 0; screen.apart && i < shown.size(); ++i) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &shown[i], &at)) << pane.key << " over " << panes[i].key;
+            }
+            shown.push_back(at);
+        }
+        EXPECT_EQ(shown[0].left, room.left) << "the lobby at the left";
+        EXPECT_EQ(shown[0].top, room.top) << "the lobby at the top";
+    }
 }
 
 TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskTheClient) {
