@@ -209,9 +209,19 @@ BOOL InitInstance(HINSTANCE, HINSTANCE) {
 }
 
 BOOL LoadStartupData() {
-    bool ok = CreateRoomContexts() && AllocUserRecord() && OpenArchiveSlot("faces", ARCHIVE_SLOT_FACES, 1) &&
-              OpenArchiveSlot("Lexadore", ARCHIVE_SLOT_MAIN, 1) &&
-              OpenArchiveSlot("tooltips", ARCHIVE_SLOT_TOOLTIPS, 1) && LoadSetCatalogue();
+    // The box says only that the resources failed; the log says which one.
+    const char* failed = nullptr;
+    if (!CreateRoomContexts() || !AllocUserRecord())
+        failed = "the rooms' records";
+    else if (!OpenArchiveSlot("faces", ARCHIVE_SLOT_FACES, 1))
+        failed = "the archive faces";
+    else if (!OpenArchiveSlot("Lexadore", ARCHIVE_SLOT_MAIN, 1))
+        failed = "the archive Lexadore";
+    else if (!OpenArchiveSlot("tooltips", ARCHIVE_SLOT_TOOLTIPS, 1))
+        failed = "the archive tooltips";
+    else if (!LoadSetCatalogue())
+        failed = "the sets' catalogue";
+    bool ok = failed == nullptr;
     if (ok) {
         char theme[THEME_NAME_SIZE];
         const char* lastUser = GetApp()->m_settings->m_lastUser;
@@ -225,8 +235,12 @@ BOOL LoadStartupData() {
         char library[MAX_PATH] = "";
         ok = ResolveSkinElementFile("LX256Data", library) &&
              OpenSkinResourceLibrary(library, ARCHIVE_SLOT_SKIN_LIBRARY) == 1;
+        if (!ok) failed = library[0] ? library : "the skin library of the theme";
     }
-    if (!ok) ShowFatalStartupError();
+    if (!ok) {
+        std::fprintf(stderr, "lexadore: cannot load %s\n", failed);
+        ShowFatalStartupError();
+    }
     return ok;
 }
 
