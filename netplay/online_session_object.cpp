@@ -200,10 +200,9 @@ void COnline::QueryRatings() {
 
 void COnline::Shutdown(int) {
     g_Online.loggedIn = false;
-    if (m_bRosterComplete) {
-        EndOnlineGame();
-        FreeCurrentGame();
-    }
+    if (m_bRosterComplete) EndOnlineGame();
+    // The joined game's own copy goes even when the game never started.
+    FreeCurrentGame();
     // A link started for a game still being gathered goes too: no thread of it outlives the session.
     if (m_pPeerLink) {
         m_pPeerLink->Stop();

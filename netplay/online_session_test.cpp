@@ -264,6 +264,25 @@ TEST_F(OnlineSessionTest, AGameStartsOnlyWithSoundSettings) {
     g_Online.connectState = kOnlineIdle;
 }
 
+// Ending the session in a joined game that never started frees the session's copy of the game,
+// and a host's game being created is emptied.
+TEST_F(OnlineSessionTest, ShuttingDownInAGameNotStartedLetsTheGameGo) {
+    auto* joined = new LobbyGame();
+    joined->kind = 1;
+    joined->groupId = -3;
+    joined->name = "G";
+    g_pCurrentGame = joined;
+    session->Shutdown(0);
+    EXPECT_EQ(g_pCurrentGame, nullptr);
+    g_CreatingGame.groupId = -4;
+    g_CreatingGame.name = "H";
+    g_pCurrentGame = &g_CreatingGame;
+    session->Shutdown(0);
+    EXPECT_EQ(g_pCurrentGame, nullptr);
+    EXPECT_EQ(g_CreatingGame.groupId, 0);
+    EXPECT_TRUE(g_CreatingGame.name.empty());
+}
+
 // Ending the session while the host waits for its players stops the peer link: its port closes.
 TEST_F(OnlineSessionTest, ShuttingDownWhileThePlayersAreGatheredStopsThePeerLink) {
     uint16_t port = 0;
