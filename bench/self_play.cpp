@@ -18,6 +18,7 @@
 #include "platform/win32/user.h"
 #include "players/user_record.h"
 #include "shell/app_state.h"
+#include "shell/message_box.h"
 #include "shell/program_resources.h"
 #include "testing/service_doubles.h"
 #include "testing/test_support.h"
@@ -54,6 +55,8 @@ int PlayOneGame(CGame* g, int language, unsigned seed) {
     computer_game::Begin(g);
     int moves = 0;
     computer_game::Play(g, 200, [&](const computer_game::Turn& turn) { moves += turn.word ? 1 : 0; });
+    // A computer's last pass leaves its notice open: it goes with its game.
+    CloseVisibleModelessBox();
     if (::testing::Test::HasFailure() || g->m_nState == kGamePlaying) return -1;
     return moves;
 }
