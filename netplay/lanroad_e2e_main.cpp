@@ -241,33 +241,7 @@ void Do(const std::string& command) {
         bool shown = WaitUntil([&] { return RackLetters() == own; });
         Settle();
         Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
-    } else if (verb == "TURN") { // whose turn it is, once the game waits for a player
-        auto over = [] {
-            CGame* g = GetCurrentGame();
-            return g && g->m_nState != kGamePlaying && GetOpenMessageBox() != nullptr;
-        };
-        WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
-        game = GetCurrentGame();
-        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2")
-                      : "OVER");
-    } else if (verb == "WORD") {
-        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
-        std::string played = PlayOwnWord();
-        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
-    } else if (verb == "PASS") {
-        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
-        int before = GetHistoryCount(game);
-        ClickAt(ScreenOfButton(kSlotPass));
-        std::string box;
-        bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
-        bool passed =
-            WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
-        Say(asked && passed ? "PASSED" : "NOT PASSED");
-    } else if (verb == "STATE") { // STATE n: once the history holds n records
-        int n = std::stoi(rest);
-        WaitUntil([&] { return GetHistoryCount(game) >= n; });
-        Settle();
-        Say("STATE " + State(game));
+    } else if (DoGameStep(verb, rest)) { // TURN, WORD, PASS and STATE
     } else if (verb == "CHAT") {
         ClickWindow(GetDlgItem(g_pNetSession->m_hChatDlg, kChatInput));
         for (char c : rest) TypeKey(0, static_cast<BYTE>(c));
@@ -365,31 +339,10 @@ protected:
     }
 };
 
-// The turns of a game: each player's words while it has one (up to the number given), then passes
-// to the end. After each turn both machines hold the same history, scores and bag.
+// The game to its end (words, then passes); the final scores as the box will give them, and once
+// the words are played, a chat line each way and the pictures of both boards.
 void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
-    Machine* machines[2] = {&a, &b};
-    int records = 1, played = 0;
-    for (int turn = 0; turn < 60; ++turn) {
-        std::string whose = a.Ask("TURN");
-        ASSERT_EQ(b.Ask("TURN"), whose);
-        if (whose == "OVER") return;
-        ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
-        Machine& mover = *machines[whose == "TURN 1" ? 0 : 1];
-        std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
-        if (word.rfind("WORD ", 0) == 0) {
-            ++played;
-            std::vector<std::string> w = Split(word, ' ');
-            EXPECT_EQ(w[2], w[3]) << "the oracle's score is the game's: " << word;
-        } else {
-            ASSERT_EQ(word, "NO WORD");
-            ASSERT_EQ(mover.Ask("PASS"), "PASSED");
-        }
-        ++records;
-        std::string stateA = a.Ask("STATE " + std::to_string(records));
-        std::string stateB = b.Ask("STATE " + std::to_string(records));
-        ASSERT_EQ(stateA.rfind("STATE history=" + std::to_string(records), 0), 0u) << stateA;
-        ASSERT_EQ(stateA, stateB) << "after turn " << turn;
+    PlayTurnsToTheEnd(a, b, words, [&](int records, int played, const std::string& stateA) {
         // The final scores as the box gives them: "<name> a fait <score>", the winner first.
         std::vector<std::string> totals = Split(Split(Split(stateA, ' ')[3], '=')[1], ',');
         int first = std::stoi(totals[0]), second = std::stoi(totals[1]);
@@ -399,7 +352,7 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
             // A chat line each way, typed and sent with Enter, each shown once on both.
             ASSERT_EQ(a.Ask("CHAT salut b"), "TYPED");
             ASSERT_EQ(b.Ask("CHAT salut a"), "TYPED");
-            for (Machine* m : machines) {
+            for (Machine* m : {&a, &b}) {
                 std::string log = m->Ask("CHATLOG 2");
                 EXPECT_TRUE(log == "CHATLOG <A_0> salut b|<B_1> salut a|" ||
                             log == "CHATLOG <B_1> salut a|<A_0> salut b|")
@@ -411,8 +364,7 @@ void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* scores) {
             EXPECT_EQ(a.Ask("PANES"), "PANES APART 4");
             EXPECT_EQ(b.Ask("PANES"), "PANES APART 4");
         }
-    }
-    EXPECT_GE(played, words);
+    });
 }
 
 TEST_F(LanRoad, TwoMachinesPlayAGameToItsEndAgainAndOneIsLost) {

@@ -182,6 +182,48 @@ inline std::string PlayOwnWord() {
            std::to_string(Own(game)->m_nTotal - score);
 }
 
+// The steps of a game on a machine, the same on every network: TURN (whose turn it is once the
+// game waits for a player, or OVER), WORD (the own turn played), PASS, and STATE n (once the
+// history holds n records). False for any other verb.
+inline bool DoGameStep(const std::string& verb, const std::string& rest) {
+    CGame* game = GetCurrentGame();
+    if (verb == "TURN") {
+        auto over = [] {
+            CGame* g = GetCurrentGame();
+            return !g || (g->m_nState != kGamePlaying && GetOpenMessageBox() != nullptr);
+        };
+        WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
+        game = GetCurrentGame();
+        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2") : "OVER");
+    } else if (verb == "WORD") {
+        if (!WaitUntil(OwnTurn)) {
+            Say("NOT OWN TURN");
+            return true;
+        }
+        std::string played = PlayOwnWord();
+        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
+    } else if (verb == "PASS") {
+        if (!WaitUntil(OwnTurn)) {
+            Say("NOT OWN TURN");
+            return true;
+        }
+        int before = GetHistoryCount(game);
+        ClickAt(ScreenOfButton(kSlotPass));
+        std::string box;
+        bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
+        bool passed = WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
+        Say(asked && passed ? "PASSED" : "NOT PASSED");
+    } else if (verb == "STATE") {
+        int n = std::stoi(rest);
+        WaitUntil([&] { return GetHistoryCount(game) >= n; });
+        Settle();
+        Say("STATE " + State(game));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 inline std::vector<std::string> ListLines(HWND list) {
     std::vector<std::string> lines;
     int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
@@ -404,5 +446,37 @@ private:
     FILE* m_Out = nullptr;
     fs::path m_Folder;
 };
+
+// The turns of a two-player game: each player's words while it has one (up to the number given),
+// then passes to the end. After each turn both machines hold the same history, scores and bag;
+// `turned` then sees the number of records, of words played and A's state, for the road's own
+// checks along the game.
+template <class Turned> void PlayTurnsToTheEnd(RoadMachine& a, RoadMachine& b, int words, Turned turned) {
+    RoadMachine* machines[2] = {&a, &b};
+    int records = 1, played = 0;
+    for (int turn = 0; turn < 60; ++turn) {
+        std::string whose = a.Ask("TURN");
+        ASSERT_EQ(b.Ask("TURN"), whose);
+        if (whose == "OVER") break;
+        ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
+        RoadMachine& mover = *machines[whose == "TURN 1" ? 0 : 1];
+        std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
+        if (word.rfind("WORD ", 0) == 0) {
+            ++played;
+            std::vector<std::string> w = Split(word, ' ');
+            EXPECT_EQ(w[2], w[3]) << "the oracle's score is the game's: " << word;
+        } else {
+            ASSERT_EQ(word, "NO WORD");
+            ASSERT_EQ(mover.Ask("PASS"), "PASSED");
+        }
+        ++records;
+        std::string stateA = a.Ask("STATE " + std::to_string(records));
+        ASSERT_EQ(stateA.rfind("STATE history=" + std::to_string(records), 0), 0u) << stateA;
+        ASSERT_EQ(b.Ask("STATE " + std::to_string(records)), stateA) << "after turn " << turn;
+        turned(records, played, stateA);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_GE(played, words);
+}
 
 } // namespace road

@@ -179,15 +179,24 @@ static void EndChatTask(COnlineClient* client) {
     if (IsChatTask(client->m_iTaskId)) client->EndTask();
 }
 
-// A directory record the current game pointed to has gone: the pointer goes with it.
-static void ForgetCurrentGameIfGone() {
-    if (!g_pCurrentGame || g_pCurrentGame == &g_CreatingGame || !g_pLobbyDirectory) return;
+// Whether the current game is one of the directory's records (a joined game is the session's own
+// copy, a created one the session's record: neither is).
+static bool CurrentGameInDirectory() {
+    if (!g_pCurrentGame || !g_pLobbyDirectory) return false;
     for (int i = 0; i < g_pLobbyDirectory->Count(); ++i) {
         LobbyGroup* group = g_pLobbyDirectory->GetAt(i);
         for (int k = 0; k < group->games.Count(); ++k)
-            if (group->games.GetAt(k) == g_pCurrentGame) return;
+            if (group->games.GetAt(k) == g_pCurrentGame) return true;
     }
-    g_pCurrentGame = nullptr;
+    return false;
+}
+
+// Records removed from the directory: a current game that was one of them goes with them; the
+// session's own copy stays.
+template <class F> static void RemoveFromDirectory(F remove) {
+    bool listed = CurrentGameInDirectory();
+    remove();
+    if (listed && !CurrentGameInDirectory()) g_pCurrentGame = nullptr;
 }
 
 static void RefillGame(LobbyGame& to, const LobbyGame& from, bool details) {
@@ -366,8 +375,7 @@ static void HandleLobby(COnlineClient* client, int32_t id, OnlineEventRecord* r)
         RequestLobbyRefreshCall();
         break;
     case MSG_LobbyGroupRemove:
-        if (directory) directory->RemoveGroup(r->Value(0));
-        ForgetCurrentGameIfGone();
+        if (directory) RemoveFromDirectory([&] { directory->RemoveGroup(r->Value(0)); });
         RequestLobbyRefreshCall();
         break;
     case MSG_LobbyJoinRoomReply:
@@ -464,12 +472,13 @@ static void HandleLobby(COnlineClient* client, int32_t id, OnlineEventRecord* r)
             std::vector<int32_t> rooms;
             for (int i = 0; top && i < top->rooms.Count(); ++i)
                 if (top->rooms.GetAt(i)->serverId == r->Value(0)) rooms.push_back(top->rooms.GetAt(i)->groupId);
-            for (int32_t room : rooms) {
-                directory->RemoveSubtree(room);
-                if (g_pOnlinePlayers) g_pOnlinePlayers->Clear();
-                if (LobbyRoom* record = directory->FindRoom(0, room)) client->QueueGroupInfoFull(record);
-            }
-            ForgetCurrentGameIfGone();
+            RemoveFromDirectory([&] {
+                for (int32_t room : rooms) {
+                    directory->RemoveSubtree(room);
+                    if (g_pOnlinePlayers) g_pOnlinePlayers->Clear();
+                    if (LobbyRoom* record = directory->FindRoom(0, room)) client->QueueGroupInfoFull(record);
+                }
+            });
         }
         break;
     case MSG_LobbyPlayerInfoUpdate:

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -566,6 +567,15 @@ TEST_F(OnlineHandlers, TheHostIsNotCancelledAndARemovedCurrentGameIsForgotten) {
     removed.values = {21, 3};
     HandleOnlineEvent(&m_Client, MSG_LobbyGroupRemove, &removed);
     EXPECT_EQ(g_pCurrentGame, nullptr) << "no pointer into a freed record";
+    // A joined game is the session's own copy: it outlives its record, as the end of the game
+    // needs it to go back to its room.
+    g_pLobbyDirectory->AddGame(GameDescription(21, 10, 1));
+    auto copy = std::make_unique<LobbyGame>(*g_pLobbyDirectory->FindGame(10, 21));
+    g_pCurrentGame = copy.get();
+    HandleOnlineEvent(&m_Client, MSG_LobbyGroupRemove, &removed);
+    EXPECT_EQ(g_pCurrentGame, copy.get());
+    EXPECT_EQ(g_pCurrentGame->parentId, 10);
+    g_pCurrentGame = nullptr;
 }
 
 // ---- At once

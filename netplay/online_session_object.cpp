@@ -184,6 +184,7 @@ void COnline::EndOnlineGame() {
 
 void COnline::Relogin() {
     g_Online.loggedIn = false;
+    FreeCurrentGame();
     g_pOnlineClient->ResetClient();
     g_pOnlineClient->Close();
     ClearOnlineLists();
@@ -268,7 +269,9 @@ uint8_t* COnline::ReceiveNext(int* length) {
     if (!block) return nullptr;
     int32_t id = GameMsgId(block + 1);
     bool preGame = id == nm_PlayerHello || id == nm_PlayerHelloReply || id == nm_CreateGame;
-    if (length) *length = preGame ? kPeerBlockSize : kPeerBlockSize - 1;
+    // A game record goes on with its own size, which the dispatch checks; a pre-game block with
+    // its link number in front.
+    if (length) *length = preGame ? kPeerBlockSize : GameMsgSizeOfId(id);
     return preGame ? block : block + 1;
 }
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/byte_fields.h"
+#include "core/move_packet.h"
 #include "netplay/netplay_test_support.h"
 #include "netplay/network_front.h"
 #include "netplay/online_chat_windows.h"
@@ -412,6 +414,35 @@ TEST_F(OnlineSessionTest, AHostGathersTheMembersHellosAndSendsTheRoster) {
     EXPECT_STREQ(names[1], "Ana");
     closesocket(fd);
     WSACleanup();
+    g_Online.connectState = kOnlineIdle;
+}
+
+// What the game step reads from the link: a game record alone with its own size, as the dispatch
+// wants it, and a pre-game block whole with its link number in front.
+TEST_F(OnlineSessionTest, AGameRecordIsReadWithItsOwnSizeAndAPreGameBlockWithItsLink) {
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartHosting({"Bob", "Ana"}, 2, &port));
+    session->m_pPeerLink->SetLinkPlayer(3, 1);
+    uint8_t block[kPeerBlockSize] = {};
+    PutLe32(block, GAME_MSGID_FIRSTRACK);
+    PutLe32(block + 4, 1);
+    block[8] = 0x5A;
+    ASSERT_TRUE(session->m_pPeerLink->RoutePeerRecord(3, block));
+    uint8_t hello[kPeerBlockSize] = {};
+    WritePlayerHello(0, "Ana", hello);
+    ASSERT_TRUE(session->m_pPeerLink->RoutePeerRecord(3, hello));
+    int length = 0;
+    uint8_t* record = session->ReceiveNext(&length);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(GameMsgId(record), GAME_MSGID_FIRSTRACK);
+    EXPECT_EQ(record[8], 0x5A);
+    EXPECT_EQ(length, kMovePacketSize);
+    record = session->ReceiveNext(&length);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[0], 3) << "the link number in front";
+    EXPECT_EQ(GameMsgId(record + 1), nm_PlayerHello);
+    EXPECT_EQ(length, kPeerBlockSize);
+    EXPECT_EQ(session->ReceiveNext(&length), nullptr);
     g_Online.connectState = kOnlineIdle;
 }
 

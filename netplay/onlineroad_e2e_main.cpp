@@ -28,6 +28,7 @@
 #include "netplay/online_lobby_window.h"
 #include "netplay/online_login_window.h"
 #include "netplay/online_session.h"
+#include "shell/window_helpers.h"
 #include "view/road_test_support.h"
 
 namespace {
@@ -51,6 +52,7 @@ constexpr int kProgressCancel = 5778;
 constexpr int kInfoText = 5800;
 constexpr int kLobbyChatInput = 1365;
 constexpr int kLobbyChatSend = 383;
+constexpr int kQuitOnlineText = 3024; // the question of "Se déconnecter"
 const char kPassword[] = "secret12";
 
 class OnlineMachine : public ::testing::Test {
@@ -200,12 +202,15 @@ std::string LobbyChatHistory() {
 
 // The lobby, the network room and its "En ligne": the terms of use.
 std::string OpenOnline() {
-    if (!WaitUntil(LobbyShown)) return "no lobby";
+    if (!WaitUntil([] { return LobbyShown() || (GetCurrentRoom() == kRoomNetwork && GetRoomButton(1)); }))
+        return "no lobby";
     Settle();
-    HWND network = nullptr;
-    for (int id : {1373, 1380, 1428})
-        if (!network) network = GetDlgItem(GetLobbyDialog(), id);
-    ClickWindow(network);
+    if (GetCurrentRoom() != kRoomNetwork) {
+        HWND network = nullptr;
+        for (int id : {1373, 1380, 1428})
+            if (!network) network = GetDlgItem(GetLobbyDialog(), id);
+        ClickWindow(network);
+    }
     if (!WaitUntil([] { return GetCurrentRoom() == kRoomNetwork && GetRoomButton(1) != nullptr; }))
         return "no network room";
     Settle();
@@ -238,6 +243,11 @@ void Do(const std::string& command) {
         if (!rest.empty()) SavePng(rest);
         CloseInfoMessages();
         Say(login ? "LOGIN WINDOW " + message : "NO LOGIN WINDOW");
+    } else if (verb == "REACCEPT") { // the terms accepted again: the login window, no message this time
+        ClickWindow(GetDlgItem(Shown(kTermsCaption), kTermsAccept));
+        bool login = WaitUntil([] { return Shown(kLoginCaption) != nullptr && Shown(kTermsCaption) == nullptr; });
+        Settle();
+        Say(login ? (Shown(kInfoCaption) ? "MESSAGE " + InfoText() : "LOGIN WINDOW") : "NO LOGIN WINDOW");
     } else if (verb == "NEWACCOUNT") { // NEWACCOUNT name password [png]: typed in the new-account dialog
         ClickWindow(GetDlgItem(Shown(kLoginCaption), kLoginNewAccount));
         if (!WaitUntil([] { return Shown(kNewAccountCaption) != nullptr; })) return Say("NO NEW ACCOUNT");
@@ -375,33 +385,38 @@ void Do(const std::string& command) {
         bool shown = WaitUntil([&] { return RackLetters() == own; });
         Settle();
         Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
-    } else if (verb == "TURN") { // whose turn it is, once the game waits for a player
-        auto over = [] {
-            CGame* g = GetCurrentGame();
-            return !g || (g->m_nState != kGamePlaying && GetOpenMessageBox() != nullptr);
-        };
-        WaitUntil([&] { return (Playing() && GetOpenMessageBox() == nullptr) || over(); });
-        CGame* game = GetCurrentGame();
-        Say(Playing() ? std::string(game->CurrentPlayer() == game->PlayerAt(1) ? "TURN 1" : "TURN 2") : "OVER");
-    } else if (verb == "WORD") {
-        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
-        std::string played = PlayOwnWord();
-        Say(played.empty() ? "NO WORD" : played.rfind("NOT ", 0) == 0 ? played : "WORD " + played);
-    } else if (verb == "PASS") {
-        if (!WaitUntil(OwnTurn)) return Say("NOT OWN TURN");
-        CGame* game = GetCurrentGame();
-        int before = GetHistoryCount(game);
-        ClickAt(ScreenOfButton(kSlotPass));
-        std::string box;
-        bool asked = TakeBox("Voulez-vous vraiment passer votre tour ?", &box) && AnswerBox("&Oui");
-        bool passed = WaitUntil([&] { return GetHistoryCount(game) > before || game->m_nState != kGamePlaying; });
-        Say(asked && passed ? "PASSED" : "NOT PASSED");
-    } else if (verb == "STATE") { // STATE n: once the history holds n records
-        CGame* game = GetCurrentGame();
-        int n = std::stoi(rest);
-        WaitUntil([&] { return GetHistoryCount(game) >= n; });
+    } else if (DoGameStep(verb, rest)) { // TURN, WORD, PASS and STATE
+    } else if (verb == "RESULTS") { // RESULTS png: the rated game's results box, pictured and closed
+        std::string text;
+        if (!TakeBox("*votre classement ", &text)) return Say("NO RESULTS " + NotedBoxes());
         Settle();
-        Say("STATE " + State(game));
+        SavePng(rest);
+        Say(AnswerBox("&OK") ? "RESULTS " + text : "NOT ANSWERED " + text);
+    } else if (verb == "DISCONNECT") { // the room left by "Se déconnecter", the question answered yes
+        ClickLobbyButton(kLobbyPageRoom, kLobbyDisconnect);
+        std::string box;
+        bool asked = TakeBox(CLoadedText(kQuitOnlineText).Get(), &box) && AnswerBox("&Oui");
+        bool gone = WaitUntil([] {
+            return Shown(kLobbyCaption) == nullptr && GetCurrentRoom() == kRoomNetwork && !g_Online.loggedIn;
+        });
+        Settle();
+        Say(asked && gone ? "DISCONNECTED" : "STILL CONNECTED " + NotedBoxes());
+    } else if (verb == "MEMBERINFO") { // MEMBERINFO name: a member selected by a click, what the lobby shows of it
+        HWND lobby = Shown(kLobbyCaption);
+        HWND members = Descendant(lobby, kLobbyMembers);
+        HWND info = Descendant(lobby, kLobbyMemberInfo);
+        std::vector<std::string> lines = ListLines(members);
+        auto at = std::find(lines.begin(), lines.end(), rest);
+        if (at == lines.end()) return Say("NO SUCH MEMBER " + Joined(lines));
+        POINT p = LineMiddle(members, static_cast<int>(at - lines.begin()));
+        ClickAt(p);
+        char text[512] = {};
+        WaitUntil([&] {
+            GetWindowTextA(info, text, sizeof text);
+            return std::strstr(text, "Classement") != nullptr;
+        });
+        Settle();
+        Say("MEMBERINFO " + OneLine(text));
     } else if (verb == "BOXLIKE") { // the next box whose text starts so (*text: that holds the text)
         std::string text;
         Say(TakeBox(rest, &text, true) ? "BOX " + text : "NO BOX " + NotedBoxes());
@@ -412,7 +427,8 @@ void Do(const std::string& command) {
             return PageShown(kLobbyPageRoom) && Shown(kLobbyCaption) != nullptr && GetOpenMessageBox() == nullptr;
         });
         Settle();
-        Say(back ? "IN ROOM" : "NOT IN ROOM");
+        if (!back) SavePng("failed-inroom-" + Role());
+        Say(back ? "IN ROOM" : "NOT IN ROOM " + std::to_string(g_Online.connectState.load()) + " " + NotedBoxes());
     } else if (verb == "CLOSEPROGRESS") { // the progress box closed by its button
         HWND box = g_Online.progressBox;
         if (!box) return Say("NO PROGRESS BOX");
@@ -567,6 +583,18 @@ std::string Python(const std::string& program, const fs::path& database) {
     return status == 0 ? out : out + " (status " + std::to_string(status) + ")";
 }
 
+// The servers' rating rule as servers/elo_model.py writes it: "name delta new" per player, the
+// players apart by "|".
+std::string RunElo(const std::vector<std::string>& players) {
+    Child model;
+    std::vector<std::string> args = {"/usr/bin/python3", LEXADORE_SOURCE_DIR "/servers/elo_model.py", "32"};
+    args.insert(args.end(), players.begin(), players.end());
+    if (!model.Start(args)) return "NO PYTHON";
+    std::string out, line;
+    while (model.Line(&line)) out += (out.empty() ? "" : "|") + line;
+    return model.Stop(0) == 0 ? out : out + " (failed)";
+}
+
 class OnlineRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -621,6 +649,16 @@ protected:
                       "db.commit()\nprint('seeded')\n",
                       m_Folder / "state.db");
     }
+    // Rows of the servers' database, each "a|b|..." and the rows apart by "/", read by Python's
+    // sqlite3.
+    std::string Rows(const std::string& query) {
+        std::string rows = Python("import sqlite3, sys\n"
+                                  "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                                  "print('/'.join('|'.join(str(v) for v in r) for r in db.execute(\"" +
+                                      query + "\")))\n",
+                                  m_Folder / "state.db");
+        return rows;
+    }
     // The server-list page as the servers answer it to another HTTP client, Python's.
     std::string ServerListPage() {
         return Python("import urllib.request\n"
@@ -668,37 +706,6 @@ protected:
         EXPECT_EQ(b.Ask("FRIENDS Camille"), "FRIENDS Camille");
         if (pictured) a.Ask("PNG 09-friends");
     }
-    // The turns of the game: each player's words while it has one (up to the number given), then
-    // passes to the end. After each turn both machines hold the same history, scores and bag.
-    static void PlayToTheEnd(Machine& a, Machine& b, int words, std::string* state) {
-        Machine* machines[2] = {&a, &b};
-        int records = 1, played = 0;
-        for (int turn = 0; turn < 60; ++turn) {
-            std::string whose = a.Ask("TURN");
-            ASSERT_EQ(b.Ask("TURN"), whose);
-            if (whose == "OVER") return;
-            ASSERT_TRUE(whose == "TURN 1" || whose == "TURN 2") << whose;
-            Machine& mover = *machines[whose == "TURN 1" ? 0 : 1];
-            std::string word = played < words ? mover.Ask("WORD") : "NO WORD";
-            if (word.rfind("WORD ", 0) == 0) {
-                ++played;
-                std::vector<std::string> w = Split(word, ' ');
-                EXPECT_EQ(w[2], w[3]) << "the oracle's score is the game's: " << word;
-            } else {
-                ASSERT_EQ(word, "NO WORD");
-                ASSERT_EQ(mover.Ask("PASS"), "PASSED");
-            }
-            ++records;
-            std::string stateA = a.Ask("STATE " + std::to_string(records));
-            ASSERT_EQ(stateA.rfind("STATE history=" + std::to_string(records), 0), 0u) << stateA;
-            ASSERT_EQ(b.Ask("STATE " + std::to_string(records)), stateA) << "after turn " << turn;
-            *state = stateA;
-            if (played == 1 && records == 2) {
-                a.Ask("PNG 14-board-A");
-                b.Ask("PNG 15-board-B");
-            }
-        }
-    }
     fs::path m_Folder;
     std::unique_ptr<NetworkNamespaces> m_Net;
     std::unique_ptr<InNamespace> m_In;
@@ -738,6 +745,62 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     EXPECT_EQ(b.Ask(full), full);
     EXPECT_EQ(a.Ask(full), full);
     b.Ask("PNG 12-joined-game");
+    // Neither has a rated game yet.
+    EXPECT_EQ(Rows("SELECT count(*) FROM ratings") + " " + Rows("SELECT count(*) FROM matches"), "0 0");
+    ASSERT_EQ(a.Ask("START"), "STARTED");
+    ASSERT_EQ(a.Ask("PLAYING"), "PLAYING");
+    ASSERT_EQ(b.Ask("PLAYING"), "PLAYING");
+    std::string state;
+    PlayTurnsToTheEnd(a, b, 4, [&](int records, int played, const std::string& stateA) {
+        state = stateA;
+        if (played == 1 && records == 2) {
+            a.Ask("PNG 14-board-A");
+            b.Ask("PNG 15-board-B");
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Each is told the final scores and its new rating; both are back in the room.
+    std::vector<std::string> scores = Split(Split(Split(state, ' ')[3], '=')[1], ',');
+    std::string boxA = a.Ask("RESULTS 16-results-A"), boxB = b.Ask("RESULTS 17-results-B");
+    EXPECT_EQ(a.Ask("INROOM"), "IN ROOM");
+    EXPECT_EQ(b.Ask("INROOM"), "IN ROOM");
+    // The servers rate the game by their table (Elo, K 32, 1500 to start), as servers/elo_model.py
+    // computes it from the final scores alone.
+    std::string model = RunElo({"Camille:1500:" + scores[0], "Bruno:1500:" + scores[1]});
+    std::vector<std::string> lines = Split(model, '|');
+    ASSERT_EQ(lines.size(), 2u) << model;
+    std::vector<std::string> camille = Split(lines[0], ' '), bruno = Split(lines[1], ' ');
+    auto told = [](const std::string& name, const std::string& delta) {
+        int n = std::stoi(delta);
+        return name + ", votre classement standard a " + (n >= 0 ? "augment\xE9" : "baiss\xE9") + " de " +
+               std::to_string(n >= 0 ? n : -n) + " point(s)|";
+    };
+    EXPECT_NE(boxA.find(told("Camille", camille[1])), std::string::npos) << boxA << " / " << model;
+    EXPECT_NE(boxB.find(told("Bruno", bruno[1])), std::string::npos) << boxB << " / " << model;
+    EXPECT_EQ(boxA.rfind("RESULTS ", 0), 0u) << boxA;
+
+    // The servers' database: the match, both players' submissions, and the new ratings on the
+    // English ladders, overall (kind 0) and standard (kind 1), one game each.
+    std::string match = Rows("SELECT [match], kind, language FROM matches");
+    EXPECT_EQ(Split(match, '/').size(), 1u) << match;
+    std::string id = Split(match, '|')[0];
+    EXPECT_EQ(Rows("SELECT player FROM submissions WHERE [match] = " + id + " ORDER BY player"), "Bruno/Camille");
+    std::string b2 = "|" + bruno[2] + "|1", c2 = "|" + camille[2] + "|1";
+    EXPECT_EQ(Rows("SELECT name, language, kind, rating, games FROM ratings ORDER BY name, kind"),
+              "Bruno|0|0" + b2 + "/Bruno|0|1" + b2 + "/Camille|0|0" + c2 + "/Camille|0|1" + c2);
+
+    // B logs in again: its ladder queries read its new rating, which A reads on selecting it.
+    EXPECT_EQ(b.Ask("DISCONNECT"), "DISCONNECTED");
+    ASSERT_EQ(b.Ask("OPEN"), "TERMS");
+    ASSERT_EQ(b.Ask("REACCEPT"), "LOGIN WINDOW");
+    LogIn(b, "Bruno", kPassword, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM", 0), 0u);
+    EXPECT_EQ(a.Ask("MEMBERS Camille|Bruno"), "MEMBERS Camille|Bruno");
+    std::string info = a.Ask("MEMBERINFO Bruno");
+    EXPECT_EQ(info.rfind("MEMBERINFO Classement Standard : " + bruno[2] + "|", 0), 0u) << info;
+    a.Ask("PNG 18-member-rating");
     EXPECT_EQ(a.End(), 0);
     EXPECT_EQ(b.End(), 0);
 }
