@@ -386,6 +386,22 @@ void Do(const std::string& command) {
         Settle();
         Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
     } else if (DoGameStep(verb, rest)) { // TURN, WORD, PASS and STATE
+    } else if (verb == "AWAITBOX") { // AWAITBOX n png: the driven clock moved on until the box of text n, pictured
+        std::string wanted = NetText(std::stoi(words[1]));
+        auto noted = [&] {
+            std::lock_guard<std::mutex> hold(g_BoxLock);
+            for (size_t i = g_BoxesTaken; i < g_Boxes.size(); ++i)
+                if (g_Boxes[i] == wanted) return GetOpenMessageBox() != nullptr;
+            return false;
+        };
+        // Steps short enough that the servers' keep-alives, in real time, come well within the
+        // link's idle limit in driven time.
+        bool shown = AdvanceUntil(noted, 200);
+        std::string text;
+        if (!shown || !TakeBox(wanted, &text)) return Say("NO BOX " + NotedBoxes());
+        Settle();
+        SavePng(words[2]);
+        Say(AnswerBox("&OK") ? "BOX " + text : "NOT ANSWERED " + text);
     } else if (verb == "RESULTS") { // RESULTS png: the rated game's results box, pictured and closed
         std::string text;
         if (!TakeBox("*votre classement ", &text)) return Say("NO RESULTS " + NotedBoxes());
@@ -819,6 +835,37 @@ TEST_F(OnlineRoad, AWrongPasswordIsToldInTheProgressBoxAndTheRightOneLogsIn) {
     EXPECT_LT(log.find(NetText(19)), log.find(NetText(8))) << "the failure, then the reset";
     EXPECT_EQ(b.Ask("CLOSEPROGRESS"), "CLOSED");
     LogIn(b, "Bruno", kPassword, false);
+    EXPECT_EQ(b.End(), 0);
+}
+
+// A client that never says hello: the host waits 90 seconds for it, then says so (text 49) and is
+// back in the room. The client, frozen meanwhile, finds no host on either address (texts 43, 44,
+// 42 and 45) and goes back to the room when its progress box is closed.
+TEST_F(OnlineRoad, AClientThatNeverSaysHelloIsGivenUpAfterNinetySeconds) {
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded");
+    ASSERT_EQ(SeedAccount("Camille"), "seeded");
+    Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
+    for (auto [m, name] : {std::pair<Machine*, const char*>{&a, "Camille"}, {&b, "Bruno"}}) {
+        ToLogin(*m, false);
+        ASSERT_FALSE(HasFatalFailure());
+        LogIn(*m, name, kPassword, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(m->Ask("ROOM <Word Lovers>").rfind("IN ROOM", 0), 0u);
+    }
+    ASSERT_EQ(a.Ask("CREATE G 2 rated"), "HOSTING");
+    ASSERT_EQ(b.Ask("JOINGAME G").rfind("IN GAME", 0), 0u);
+    const std::string full = "GROUPS (2/2) Partie pr\xEAte";
+    ASSERT_EQ(a.Ask(full), full);
+    b.Kill(SIGSTOP);
+    ASSERT_EQ(a.Ask("START"), "STARTED");
+    EXPECT_EQ(a.Ask("AWAITBOX 49 19-no-hello"), "BOX " + std::string(NetText(49)));
+    EXPECT_EQ(a.Ask("INROOM"), "IN ROOM");
+    b.Kill(SIGCONT);
+    std::string log = b.Ask("PROGRESS 20-no-host " + OneLine(NetText(45)));
+    for (int text : {43, 44, 42, 45}) EXPECT_NE(log.find(NetText(text)), std::string::npos) << text << ": " << log;
+    EXPECT_EQ(b.Ask("CLOSEPROGRESS"), "CLOSED");
+    EXPECT_EQ(b.Ask("INROOM"), "IN ROOM");
+    EXPECT_EQ(a.End(), 0);
     EXPECT_EQ(b.End(), 0);
 }
 
