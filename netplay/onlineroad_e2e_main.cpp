@@ -858,6 +858,8 @@ TEST_F(OnlineRoad, AClientThatNeverSaysHelloIsGivenUpAfterNinetySeconds) {
     ASSERT_EQ(a.Ask(full), full);
     b.Kill(SIGSTOP);
     ASSERT_EQ(a.Ask("START"), "STARTED");
+    EXPECT_EQ(a.Ask("BOXLIKE En attente des joueurs"), "BOX En attente des joueurs");
+    a.Ask("PNG 13-waiting");
     EXPECT_EQ(a.Ask("AWAITBOX 49 19-no-hello"), "BOX " + std::string(NetText(49)));
     EXPECT_EQ(a.Ask("INROOM"), "IN ROOM");
     b.Kill(SIGCONT);
