@@ -404,7 +404,10 @@ INT_PTR CALLBACK NetChatDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return TRUE;
     }
     case WM_APP:
-        if (session) SetDlgItemInt(dialog, kChatPlayerCount, static_cast<UINT>(session->m_nPlayers), FALSE);
+        if (!session) return TRUE;
+        SetDlgItemInt(dialog, kChatPlayerCount, static_cast<UINT>(session->m_nPlayers), FALSE);
+        // The name again at each game: an online player's is its account's, known once logged in.
+        SetDlgItemTextA(dialog, kChatUserName, session->m_szUserName);
         return TRUE;
     case WM_DESTROY:
         if (session && session->m_hChatDlg == dialog) session->m_hChatDlg = nullptr;

@@ -386,6 +386,11 @@ void Do(const std::string& command) {
         Settle();
         Say(shown ? "PLAYING" : "RACK " + RackLetters() + " FOR " + own);
     } else if (DoGameStep(verb, rest)) { // TURN, WORD, PASS and STATE
+    } else if (verb == "CHATPANE") { // the game's chat pane: the player's name and the number of players
+        char name[64] = {};
+        HWND pane = g_pNetSession ? g_pNetSession->m_hChatDlg : nullptr;
+        GetDlgItemTextA(pane, kChatUserName, name, sizeof name);
+        Say("CHATPANE " + std::string(name) + " " + std::to_string(GetDlgItemInt(pane, kChatPlayerCount, nullptr, FALSE)));
     } else if (verb == "AWAITBOX") { // AWAITBOX n png: the driven clock moved on until the box of text n, pictured
         std::string wanted = NetText(std::stoi(words[1]));
         auto noted = [&] {
@@ -766,6 +771,8 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     ASSERT_EQ(a.Ask("START"), "STARTED");
     ASSERT_EQ(a.Ask("PLAYING"), "PLAYING");
     ASSERT_EQ(b.Ask("PLAYING"), "PLAYING");
+    EXPECT_EQ(a.Ask("CHATPANE"), "CHATPANE Camille 2");
+    EXPECT_EQ(b.Ask("CHATPANE"), "CHATPANE Bruno 2");
     std::string state;
     PlayTurnsToTheEnd(a, b, 4, [&](int records, int played, const std::string& stateA) {
         state = stateA;
