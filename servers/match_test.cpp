@@ -1,6 +1,7 @@
 // Rated games on the road: a room joined, a game created with its settings, joined, its match
 // started, both results submitted and settled into the ratings (against an independent Python
-// model), the ladder showing them; disagreeing and missing submissions.
+// model), the ladder showing them, the match kept in the store, settled; disagreeing and missing
+// submissions, whose match goes.
 #include "servers/road_support.h"
 
 #include <sqlite3.h>
@@ -24,8 +25,8 @@ protected:
                client.Client().Lobby().JoinRoom(101, 1, "", false, "1.0", 0x1C0) &&
                client.Take("join-room").rfind("join-room 38 0 101 1", 0) == 0;
     }
-    // Ann's game, created and joined by Bob: its group.
-    int32_t Game(RoadClient& ann, RoadClient& bob) {
+    // Ann's game, created and joined by Bob (unless told not to): its group.
+    int32_t Game(RoadClient& ann, RoadClient& bob, bool join = true) {
         ann.Lines().clear(); // the room's own news
         bob.Lines().clear();
         uint8_t settings[32] = {};
@@ -42,6 +43,7 @@ protected:
 
         // the 32-byte block and the creator's address as the server saw it
         if (seen != "new-game " + std::to_string(group) + " 1 Ann 32 77 127.0.0.1 Partie") return 0;
+        if (!join) return group;
         if (!bob.Client().Lobby().JoinRoom(group, 1, "", false, "1.0", 0xC0)) return -1;
         if (bob.Take("join-room").rfind("join-room 38 0 " + std::to_string(group), 0) != 0) return -2;
         if (!Seen(ann, "member", "member Bob " + std::to_string(group))) return -3;
@@ -79,6 +81,28 @@ protected:
         RunWithInput(args, "", out);
         return out;
     }
+    // One number a query gives from the servers' file, read beside them; -1 when it gives none.
+    static int64_t Count(const std::string& database, const std::string& sql) {
+        sqlite3* db = nullptr;
+        int64_t n = -1;
+        if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+            if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return n;
+    }
+    // The match's row as the store keeps it: -1 gone, else its settled mark; and its submissions.
+    int64_t Settled(int32_t match) {
+        return Count(m_servers.Database(),
+                     "SELECT coalesce(max(settled), -1) FROM matches WHERE match = " + std::to_string(match));
+    }
+    int64_t Submitted(int32_t match) {
+        return Count(m_servers.Database(),
+                     "SELECT count(*) FROM submissions WHERE match = " + std::to_string(match));
+    }
     ServerProcess m_servers;
     // Long enough that both submissions always arrive first on a loaded machine; the time-out
     // test shortens it.
@@ -95,18 +119,6 @@ protected:
 class MatchRestart : public MatchRoad {
 protected:
     MatchRestart() { m_matchMs = "60000"; }
-    static int64_t Count(const std::string& database, const char* sql) {
-        sqlite3* db = nullptr;
-        int64_t n = -1;
-        if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-            if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return n;
-    }
 };
 
 TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
@@ -139,6 +151,9 @@ TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
                              std::to_string(annRating) + "," + std::to_string(game + 1) +
                              " Bob:" + std::to_string(bobDelta) + "," + std::to_string(bobRating) + "," +
                              std::to_string(game + 1));
+        // the rated match stays in the store, settled, with both submissions
+        EXPECT_EQ(Settled(match), 1);
+        EXPECT_EQ(Submitted(match), 2);
         if (game == 0)
             expected[1] =
                 Model("Ann:" + std::to_string(annRating) + ":300 Bob:" + std::to_string(bobRating) + ":310");
@@ -175,10 +190,42 @@ TEST_F(MatchTimeOut, DisagreeingOrMissingSubmissionsSettleNothing) {
     ASSERT_TRUE(Submit(ann, group, match, 400, 350));
     ASSERT_TRUE(Submit(bob, group, match, 350, 400));
     EXPECT_EQ(ann.Take("final"), "final " + std::to_string(group) + " 39 66");
+    // a failed match goes from the store with its submissions
+    EXPECT_EQ(Settled(match), -1);
+    EXPECT_EQ(Submitted(match), 0);
     match = StartMatch(ann, bob, group);
     ASSERT_TRUE(Submit(ann, group, match, 400, 350));
+    EXPECT_EQ(Settled(match), 0);
+    EXPECT_EQ(Submitted(match), 1);
     // Bob says nothing: the match times out
     EXPECT_EQ(ann.Take("final", 30000), "final " + std::to_string(group) + " 39 67");
+    EXPECT_EQ(Settled(match), -1);
+    EXPECT_EQ(Submitted(match), 0);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
+}
+
+// A host alone in its game plays a match of one player: it rates nothing and goes from the store.
+TEST_F(MatchRoad, AMatchOfOnePlayerRatesNothingAndGoes) {
+    RoadClient ann("Ann"), bob("Bob");
+    ASSERT_TRUE(InRoom(ann));
+    ASSERT_TRUE(InRoom(bob));
+    int32_t group = Game(ann, bob, false);
+    ASSERT_LT(group, 0);
+    ASSERT_TRUE(ann.Client().Lobby().StartMatch(group, 1, 1));
+    ASSERT_EQ(ann.Take("match-start"), "match-start 38 0 " + std::to_string(group));
+    std::string started = ann.Take("match-started");
+    ASSERT_FALSE(started.empty());
+    int32_t match = std::stoi(started.substr(started.rfind(' ') + 1));
+    clMatchResults results(match);
+    for (uint32_t i = 0; i < 5; i++) results.AddResult("Ann", i, i == 0 ? 400 : int32_t(i));
+    clDataList list;
+    results.ToList(list);
+    ASSERT_TRUE(ann.Client().Lobby().SubmitMatchResults(group, 1, list));
+    EXPECT_EQ(ann.Take("submitted"), "submitted 38 0 " + std::to_string(group));
+    EXPECT_EQ(ann.Take("final"), "final " + std::to_string(group) + " 39 66");
+    EXPECT_EQ(Settled(match), -1);
+    EXPECT_EQ(Submitted(match), 0);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
 }
 
 // The host sends a member away; the room's information and a player's groups.
@@ -233,11 +280,42 @@ TEST_F(MatchRestart, AMatchSubmittedBeforeARestartIsSettledAfterIt) {
                            std::to_string(bobRating) + ",1";
     EXPECT_EQ(bob.Take("final"), expected);
     EXPECT_EQ(ann.Take("final"), expected);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 0);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM submissions"), 0);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
+    EXPECT_EQ(Settled(match), 1);
+    EXPECT_EQ(Submitted(match), 2);
     EXPECT_EQ(Count(m_servers.Database(), "SELECT rating FROM ratings WHERE name = 'Bob' AND kind = 1"), bobRating);
     // a match settled is not settled twice
     EXPECT_FALSE(Submit(bob, group, match, 400, 350));
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
+}
+
+// A match settled before a restart is not taken up again after it: a submission for it is refused,
+// and the store keeps it settled, its submissions and the ratings as they were.
+TEST_F(MatchRestart, AMatchSettledBeforeARestartIsNotResumed) {
+    int32_t group = 0, match = 0;
+    {
+        RoadClient ann("Ann"), bob("Bob");
+        ASSERT_TRUE(InRoom(ann));
+        ASSERT_TRUE(InRoom(bob));
+        group = Game(ann, bob);
+        ASSERT_LT(group, 0);
+        match = StartMatch(ann, bob, group);
+        ASSERT_NE(match, 0);
+        ASSERT_TRUE(Submit(ann, group, match, 400, 350));
+        ASSERT_TRUE(Submit(bob, group, match, 400, 350));
+        ASSERT_EQ(ann.Take("final").rfind("final " + std::to_string(group) + " 38 0 ", 0), 0u);
+        EXPECT_EQ(m_servers.Stop(), 0);
+    }
+    ASSERT_EQ(Settled(match), 1);
+    ASSERT_TRUE(m_servers.Start({"--match-ms", m_matchMs}));
+    RoadClient ann("Ann"), bob("Bob");
+    ASSERT_TRUE(InRoom(ann));
+    ASSERT_TRUE(InRoom(bob));
+    EXPECT_FALSE(Submit(bob, group, match, 400, 350));
+    EXPECT_FALSE(Submit(ann, group, match, 400, 350));
+    EXPECT_EQ(Settled(match), 1);
+    EXPECT_EQ(Submitted(match), 2);
+    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Ann' AND kind = 1"), 1);
     EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
 }
 

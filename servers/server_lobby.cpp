@@ -454,9 +454,10 @@ bool CServers::HandleLobbyRequest(ServerLink& link, int32_t code, const clDataLi
 }
 
 // Settles a match: agreeing submissions of every player update the ratings (the game's kind and
-// the overall ladder of its language) in one transaction with the match's removal, and every
-// member of its game hears 71 with each player's change (its players on the lobby server, when
-// the game went with a restart); otherwise 71 carries the failure.
+// the overall ladder of its language) in one transaction that marks the match settled (it stays
+// in the store with its submissions), and every member of its game hears 71 with each player's
+// change (its players on the lobby server, when the game went with a restart); otherwise the
+// match and its submissions go and 71 carries the failure.
 void CServers::SettleMatch(int32_t matchId, int32_t failure) {
     auto found = m_matches.find(matchId);
     if (found == m_matches.end()) return;
@@ -492,15 +493,20 @@ void CServers::SettleMatch(int32_t matchId, int32_t failure) {
             listed = listed || strcasecmp(p.c_str(), score.first.c_str()) == 0;
         if (!listed) failure = kMatchFailDisagree;
     }
+    // a match of one player rates nothing
+    if (!failure && scores.size() < 2) failure = kMatchFailDisagree;
     clDataList push = Numbers({match.group});
-    if (failure || scores.size() < 2) {
+    if (failure) {
         push.AddNumber(PWFAIL);
-        push.AddList(Numbers({failure ? failure : kMatchFailDisagree}));
+        push.AddList(Numbers({failure}));
+        m_store.Begin();
+        m_store.RemoveMatch(match.id);
+        m_store.Commit();
     } else {
         push.AddNumber(PWSUCCESS);
         clDataList entries;
         size_t n = scores.size();
-        m_store.Begin();
+        bool stored = m_store.Begin();
         for (int kind : {match.kind, kKindOverall}) {
             std::vector<RatingRow> rows(n);
             for (size_t i = 0; i < n; i++)
@@ -524,7 +530,7 @@ void CServers::SettleMatch(int32_t matchId, int32_t failure) {
                 int delta = int(std::lround(change[i]));
                 rows[i].rating += delta;
                 rows[i].games++;
-                m_store.PutRating(rows[i]);
+                stored = m_store.PutRating(rows[i]) && stored;
                 if (kind == match.kind) {
                     clDataList entry, values;
                     entry.AddString(rows[i].name.c_str());
@@ -536,14 +542,10 @@ void CServers::SettleMatch(int32_t matchId, int32_t failure) {
                 }
             }
         }
-        m_store.RemoveMatch(match.id);
-        m_store.Commit();
+        stored = m_store.MarkSettled(match.id) && stored;
+        if (!m_store.Commit() || !stored)
+            Log(LOG_ERROR, "store-failed request=match-settle match=" + std::to_string(match.id));
         push.AddList(entries);
-    }
-    if (failure) {
-        m_store.Begin();
-        m_store.RemoveMatch(match.id);
-        m_store.Commit();
     }
     auto game = m_groups.find(match.group);
     if (game != m_groups.end() && game->second.match == match.id) {

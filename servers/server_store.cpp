@@ -86,15 +86,17 @@ static const char* const kCreateTables[] = {
     " body BLOB NOT NULL, PRIMARY KEY (match, player))",
     "CREATE TABLE IF NOT EXISTS matches (match INTEGER PRIMARY KEY AUTOINCREMENT, grp INTEGER NOT NULL,"
     " server INTEGER NOT NULL, kind INTEGER NOT NULL, language INTEGER NOT NULL, players TEXT NOT NULL,"
-    " until_ms INTEGER NOT NULL)",
+    " until_ms INTEGER NOT NULL, settled INTEGER NOT NULL DEFAULT 0)",
 };
 
 // Version 1 kept sessions by name and role only, and tickets in a table; both are dropped (a
 // version-1 session is stale by now and tickets live in the servers' memory). Version 2 lacks
 // the friends, ignores, ratings and submissions tables, version 3 the matches table, which the
 // set-up then adds empty; their rows all stay. Version-3 submissions belong to matches that lived
-// in the memory of the servers that took them: they can never be settled, and go.
+// in the memory of the servers that took them: they can never be settled, and go. Version 4 kept
+// only the matches under way (a settled one was removed): its rows gain the settled mark, clear.
 bool CServerStore::Migrate(int from) {
+    if (from == 4) return Exec("ALTER TABLE matches ADD COLUMN settled INTEGER NOT NULL DEFAULT 0");
     if (from == 3) return Exec("DELETE FROM submissions");
     if (from == 2) return true;
     if (from != 1) return false;
@@ -121,7 +123,8 @@ bool CServerStore::Open(const std::string& path, int pbkdf2Iterations, std::stri
     std::string why;
     if (ok && version != 0 && version != kSchemaVersion && !Migrate(version)) {
         ok = false;
-        why = path + ": schema version " + std::to_string(version) + " is not known";
+        why = path + ": schema version " + std::to_string(version) +
+              (version > 0 && version < kSchemaVersion ? " cannot be brought up to date" : " is not known");
     }
     for (const char* sql : kCreateTables)
         if (ok) ok = Exec(sql);
@@ -390,7 +393,8 @@ int32_t CServerStore::AddMatch(const MatchRow& row) {
 std::vector<MatchRow> CServerStore::Matches() {
     std::vector<MatchRow> rows;
     CStatement read(
-        m_db, "SELECT match, grp, server, kind, language, players, until_ms FROM matches ORDER BY match");
+        m_db, "SELECT match, grp, server, kind, language, players, until_ms FROM matches WHERE settled = 0"
+              " ORDER BY match");
     while (read.Step() == SQLITE_ROW) {
         MatchRow row;
         row.id = int32_t(read.ColumnInt(0));
@@ -410,6 +414,11 @@ std::vector<MatchRow> CServerStore::Matches() {
 bool CServerStore::RemoveMatch(int32_t match) {
     CStatement remove(m_db, "DELETE FROM matches WHERE match = ?");
     return remove.Int(1, match).Step() == SQLITE_DONE && RemoveSubmissions(match);
+}
+
+bool CServerStore::MarkSettled(int32_t match) {
+    CStatement mark(m_db, "UPDATE matches SET settled = 1 WHERE match = ? AND settled = 0");
+    return mark.Int(1, match).Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
 }
 
 bool CServerStore::RemoveSubmissions(int32_t match) {

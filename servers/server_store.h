@@ -12,7 +12,7 @@
 
 struct sqlite3;
 
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 enum AccountStatus { ACCOUNT_OPEN = 0, ACCOUNT_BANNED = 1, ACCOUNT_BLOCKED = 2, ACCOUNT_LOCKED = 3 };
 
@@ -108,11 +108,14 @@ public:
     std::vector<RatingRow> LadderPage(int language, int kind, int first, int count);
     std::vector<RatingRow> LadderOf(int language, int kind, const std::vector<std::string>& names);
 
-    // Matches under way: a new one gets its id from the store (never one used before); a match
-    // removed takes its submissions with it.
+    // Matches: a new one gets its id from the store (never one used before); a match removed
+    // takes its submissions with it. A match settled with success stays, marked settled, with its
+    // submissions; Matches() lists those under way only.
     int32_t AddMatch(const MatchRow& row);
     std::vector<MatchRow> Matches();
     bool RemoveMatch(int32_t match);
+    // True when the match was under way and is now settled.
+    bool MarkSettled(int32_t match);
     // Match results as each player sent them (the list bytes), by match id and player.
     bool PutSubmission(int32_t match, const std::string& player, const Bytes& body);
     std::vector<std::pair<std::string, Bytes>> Submissions(int32_t match);

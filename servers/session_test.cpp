@@ -1,6 +1,6 @@
 // The credential-less hand-overs bound to what the wire carries (the name once, soon, from the
 // router's address; a random one-time login text), session rows that belong to their
-// connection, and the schema's move from version 1.
+// connection, and the schema's moves from earlier versions.
 #include "servers/server_harness.h"
 
 #include <sqlite3.h>
@@ -191,6 +191,20 @@ TEST_F(ServerSessions, RowsOfADeadRouterAreNotTrustedAndARestartedRouterClearsTh
     EXPECT_TRUE(store.Sessions().empty());
 }
 
+// One number a query gives from a store's file, read apart from the store; -1 when it gives none.
+int64_t SchemaCount(const std::string& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
 TEST(ServerSchema, AVersionOneFileMovesToTheCurrentVersionWithItsAccounts) {
     std::string db = HarnessTempPath("old.db");
     Bytes salt(16, 7);
@@ -299,7 +313,7 @@ TEST(ServerSchema, AVersionThreeFileGainsTheMatchesUnderWay) {
     }
     CServerStore store;
     ASSERT_TRUE(store.Open(db, 1000));
-    EXPECT_EQ(store.SchemaVersion(), 4);
+    EXPECT_EQ(store.SchemaVersion(), 5);
     RatingRow back;
     ASSERT_TRUE(store.ReadRating("elder", 0, 0, back));
     EXPECT_EQ(back.rating, 1544);
@@ -320,7 +334,87 @@ TEST(ServerSchema, AVersionThreeFileGainsTheMatchesUnderWay) {
     ASSERT_TRUE(store.RemoveMatch(first));
     EXPECT_TRUE(store.Matches().empty());
     EXPECT_TRUE(store.Submissions(first).empty());
-    EXPECT_GT(store.AddMatch(match), first);
+    // a settled match is no longer under way but keeps its row and submissions, once settled
+    int32_t second = store.AddMatch(match);
+    EXPECT_GT(second, first);
+    ASSERT_TRUE(store.PutSubmission(second, "Ann", Bytes{9}));
+    ASSERT_TRUE(store.PutSubmission(second, "Bob", Bytes{9}));
+    EXPECT_TRUE(store.MarkSettled(second));
+    EXPECT_FALSE(store.MarkSettled(second));
+    EXPECT_FALSE(store.MarkSettled(first)); // gone
+    EXPECT_TRUE(store.Matches().empty());
+    EXPECT_EQ(store.Submissions(second).size(), 2u);
+    store.Close();
+    EXPECT_EQ(SchemaCount(db, "SELECT count(*) FROM matches WHERE settled = 1 AND match = " +
+                                  std::to_string(second)),
+              1);
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_GT(store.AddMatch(match), second);
+}
+
+// A version-4 file kept only the matches under way: they gain the settled mark, clear, and stay
+// under way with their submissions; a version-4 file that cannot be brought up to date is refused
+// and left as it was.
+TEST(ServerSchema, AVersionFourFileKeepsItsMatchesUnderWay) {
+    std::string db = HarnessTempPath("four.db");
+    const char* v4 =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (4);"
+        "CREATE TABLE submissions (match INTEGER NOT NULL, player TEXT NOT NULL COLLATE NOCASE,"
+        " body BLOB NOT NULL, PRIMARY KEY (match, player));"
+        "CREATE TABLE matches (match INTEGER PRIMARY KEY AUTOINCREMENT, grp INTEGER NOT NULL,"
+        " server INTEGER NOT NULL, kind INTEGER NOT NULL, language INTEGER NOT NULL, players TEXT NOT NULL,"
+        " until_ms INTEGER NOT NULL);"
+        "INSERT INTO matches VALUES (3, -100000, 1, 1, 1, 'Ann\nBob\n', 700);"
+        "INSERT INTO matches VALUES (8, -100001, 2, 2, 0, 'Cy\nDee\nEve\n', 900);"
+        "INSERT INTO submissions VALUES (8, 'Cy', x'0102');"
+        // the highest id ever given, 9, went with its match
+        "INSERT INTO matches VALUES (9, -100002, 1, 1, 1, 'Ann\nBob\n', 900);"
+        "DELETE FROM matches WHERE match = 9;";
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, v4, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    CServerStore store;
+    ASSERT_TRUE(store.Open(db, 1000));
+    EXPECT_EQ(store.SchemaVersion(), 5);
+    std::vector<MatchRow> rows = store.Matches();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 3);
+    EXPECT_EQ(rows[0].players, (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(rows[1].id, 8);
+    EXPECT_EQ(rows[1].group, -100001);
+    EXPECT_EQ(rows[1].server, 2);
+    EXPECT_EQ(rows[1].kind, 2);
+    EXPECT_EQ(rows[1].language, 0);
+    EXPECT_EQ(rows[1].players, (std::vector<std::string>{"Cy", "Dee", "Eve"}));
+    EXPECT_EQ(rows[1].until, 900);
+    ASSERT_EQ(store.Submissions(8).size(), 1u);
+    EXPECT_EQ(store.Submissions(8)[0].second, (Bytes{1, 2}));
+    EXPECT_TRUE(store.MarkSettled(8));
+    ASSERT_EQ(store.Matches().size(), 1u);
+    EXPECT_EQ(store.AddMatch(rows[0]), 10);
+    store.Close();
+
+    std::string broken = HarnessTempPath("four-broken.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(broken.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                               " INSERT INTO schema_version VALUES (4)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    CServerStore refused;
+    std::string error;
+    EXPECT_FALSE(refused.Open(broken, 1000, &error));
+    EXPECT_NE(error.find("schema version 4 cannot be brought up to date"), std::string::npos) << error;
+    EXPECT_EQ(SchemaCount(broken, "SELECT version FROM schema_version"), 4);
+    EXPECT_EQ(SchemaCount(broken, "SELECT count(*) FROM sqlite_master WHERE name = 'accounts'"), 0);
 }
 
 } // namespace
