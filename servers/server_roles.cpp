@@ -492,7 +492,8 @@ void CServers::Accept(const Listener& listener) {
             limit = "stopping";
         else if (m_clientCount >= size_t(m_config.maxConnections))
             limit = "connections";
-        else if (m_perAddress[address] >= size_t(m_config.maxPerAddress))
+        else if (auto it = m_perAddress.find(address);
+                 it != m_perAddress.end() && it->second >= size_t(m_config.maxPerAddress))
             limit = "connections-per-address";
         if (limit) {
             close(fd);
@@ -509,6 +510,7 @@ void CServers::Accept(const Listener& listener) {
         link->lobbyId = listener.lobbyId;
         link->address = address;
         link->opened = link->lastMessage = link->lastSend = link->lastAnswer = ServerNowMs();
+        link->counted = true;
         m_perAddress[address]++;
         m_clientCount++;
         Log(LOG_INFO, "open " + LinkText(*link));
@@ -660,8 +662,13 @@ void CServers::CloseLink(ServerLink& link) {
             Broadcast(gone, true);
         }
     } else {
-        if (--m_perAddress[link.address] == 0) m_perAddress.erase(link.address);
-        m_clientCount--;
+        // only what accept counted is given back: the router's watch and the chat gateway's own
+        // connections to the IRC server (which carry their client's address) never were
+        if (link.counted) {
+            auto it = m_perAddress.find(link.address);
+            if (it != m_perAddress.end() && --it->second == 0) m_perAddress.erase(it);
+            m_clientCount--;
+        }
         Log(LOG_INFO,
             "close " + LinkText(link) + " reason=" + (link.reason.empty() ? "closed" : link.reason));
     }

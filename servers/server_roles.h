@@ -111,6 +111,7 @@ struct ServerLink {
     bool lobbyClient = false; // logged in to the lobby system through the router
     bool silent = false;      // the proxy says nothing more after its wait-module answer
     bool closing = false;
+    bool counted = false;    // accepted: in the total and its address's count until it closes
     bool ready = false;      // whole messages wait in `in`
     bool answered = false;   // an HTTP link's answer is made: what comes after is read and dropped
     int64_t lingerUntil = 0; // and once sent, the link waits this long for the client to close
