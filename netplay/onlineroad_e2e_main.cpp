@@ -932,8 +932,8 @@ TEST_F(OnlineRoad, AWrongPasswordIsToldInTheProgressBoxAndTheRightOneLogsIn) {
 
 // The lobby server lost while the player is in a room: string 3026 with Retry and Cancel; the
 // server back, Retry logs in again with the same login, back in the lobby with its rooms, and the
-// room can be joined again.
-TEST_F(OnlineRoad, ALostLobbyServerIsToldAndRetryLogsInAgainOnceItIsBack) {
+// room can be joined again. Lost once more, Cancel ends the session.
+TEST_F(OnlineRoad, ALostLobbyServerIsToldRetryLogsInAgainOnceItIsBackAndCancelEndsTheSession) {
     ASSERT_TRUE(StartLobbyApart());
     ASSERT_EQ(SeedAccount("Bruno"), "seeded");
     Machine b("B", m_Net->names[0]);
@@ -959,8 +959,15 @@ TEST_F(OnlineRoad, ALostLobbyServerIsToldAndRetryLogsInAgainOnceItIsBack) {
     EXPECT_EQ(b.Ask("PAGE 0"), "PAGE 0");
     b.Ask("PNG 24-lobby-again");
     EXPECT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u) << "the lobby server serves again";
+
+    m_Lobby.Stop(SIGKILL);
+    EXPECT_EQ(b.Ask("STRINGBOX 3026").rfind("BOX Vous avez \xE9t\xE9 d\xE9"
+                                            "connect\xE9 du serveur. BUTTONS ",
+                                            0),
+              0u);
+    EXPECT_EQ(b.Ask("ANSWER &Annuler"), "ANSWERED");
+    EXPECT_EQ(b.Ask("OUT"), "OUT NETWORK ROOM");
     EXPECT_EQ(b.End(), 0);
-    EXPECT_EQ(m_Lobby.Stop(), 0);
 }
 
 // The router lost: string 3025, the session ends, back in the network room; the router started
