@@ -3,6 +3,12 @@
 // slowed and locked out, and an unknown name that costs one hash like a known one.
 #include "servers/server_harness.h"
 
+#include "online_sdk/service_keys.h"
+
+// The chat client's answer to the gateway's AUTH (online_sdk/chat_library.h, whose sockets are the
+// program's own and cannot share this file's).
+void BuildAuthResponse(const char* nick, const char* user, uint32_t n, char* out, size_t size);
+
 namespace {
 
 // A lobby request anyone may send (answered with a failure before the lobby login).
@@ -309,6 +315,78 @@ TEST_F(ServerDefence, APeerMessageThatLiesAboutItsLengthStopsAtTheRouter) {
     size_t refused = 0;
     for (const std::string& line : m_log) refused += line.find("kind=peer-message") != std::string::npos;
     EXPECT_EQ(refused, 4u);
+}
+
+
+// The chat gateway's own link to the IRC server is none of its clients: a chat link that ends
+// gives back its one place, in all and for its address, however many come and go after it.
+TEST_F(ServerDefence, AChatLinkThatEndsGivesBackItsOnePlaceAndNoMore) {
+    // the IRC server: a listener that takes the gateway's links and is told their lines
+    int ircd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(ircd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(ircd, 4), 0);
+    ASSERT_EQ(getsockname(ircd, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    m_config.chat.enabled = true;
+    m_config.ircd = {"127.0.0.1", ntohs(address.sin_port), true};
+    m_config.maxPerAddress = 2; // the lobby server's side of the router's watch, and one more
+    StartServers();
+    ASSERT_TRUE(Until([&] { return LogHas("role=lobby address=127.0.0.1"); })) << "the router's watch";
+    const size_t before = m_servers->ConnectionCount();
+    SessionCipher cipher;
+    cipher.SetKey(CurrentServiceKeys().linkKey, 16);
+    auto frame = [&](const std::string& lines) {
+        Bytes body = cipher.Encrypt(Bytes(lines.begin(), lines.end()));
+        Bytes out = {uint8_t(body.size() >> 8), uint8_t(body.size())};
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    auto ended = [&](const std::string& role) {
+        size_t n = 0;
+        for (const std::string& line : m_log)
+            n += line.find(" close ") != std::string::npos && line.find(" role=" + role + " ") != std::string::npos;
+        return n;
+    };
+    for (size_t session = 1; session <= 3; session++) {
+        int chat = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in gateway = address;
+        gateway.sin_port = htons(m_servers->Config().chat.port);
+        ASSERT_EQ(connect(chat, reinterpret_cast<sockaddr*>(&gateway), sizeof gateway), 0) << session;
+        fcntl(chat, F_SETFL, fcntl(chat, F_GETFL) | O_NONBLOCK);
+        Bytes hello = frame("NICK :Ann\r\nUSER LEXADORE2 +i 0 :Ann\r\n");
+        ASSERT_EQ(send(chat, hello.data(), hello.size(), 0), ssize_t(hello.size()));
+        // the challenge, one frame
+        Bytes in;
+        std::string line;
+        ASSERT_TRUE(Until([&] {
+            uint8_t chunk[512];
+            ssize_t n = recv(chat, chunk, sizeof chunk, 0);
+            if (n > 0) in.insert(in.end(), chunk, chunk + n);
+            if (in.size() < 2 || in.size() < 2 + (size_t(in[0]) << 8 | in[1])) return false;
+            Bytes plain;
+            if (!cipher.Decrypt(in.data() + 2, size_t(in[0]) << 8 | in[1], plain)) return false;
+            line.assign(plain.begin(), plain.end());
+            return true;
+        })) << "session " << session << " is challenged";
+        ASSERT_EQ(line.rfind("AUTH ", 0), 0u) << line;
+        char answer[256];
+        BuildAuthResponse("Ann", "LEXADORE2", uint32_t(std::stoul(line.substr(5))), answer, sizeof answer);
+        Bytes iam = frame("IAM :" + std::string(answer) + "\r\n");
+        ASSERT_EQ(send(chat, iam.data(), iam.size(), 0), ssize_t(iam.size()));
+        int upstream = -1;
+        ASSERT_TRUE(Until([&] { return (upstream = accept4(ircd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; }))
+            << "the gateway's link to the IRC server";
+        EXPECT_EQ(m_servers->ConnectionCount(), before + 1) << "the chat link alone, session " << session;
+        close(chat);
+        EXPECT_TRUE(Until([&] { return ended("ircd") == session; })) << "its link to the IRC server ends";
+        EXPECT_EQ(ended("chat"), session);
+        EXPECT_EQ(m_servers->ConnectionCount(), before) << "after session " << session;
+        close(upstream);
+    }
+    close(ircd);
 }
 
 } // namespace

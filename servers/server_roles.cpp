@@ -660,8 +660,11 @@ void CServers::CloseLink(ServerLink& link) {
             Broadcast(gone, true);
         }
     } else {
-        if (--m_perAddress[link.address] == 0) m_perAddress.erase(link.address);
-        m_clientCount--;
+        // the gateway's own link to the IRC server was never counted: it is no client
+        if (link.role != LinkRole::Ircd) {
+            if (--m_perAddress[link.address] == 0) m_perAddress.erase(link.address);
+            m_clientCount--;
+        }
         Log(LOG_INFO,
             "close " + LinkText(link) + " reason=" + (link.reason.empty() ? "closed" : link.reason));
     }
