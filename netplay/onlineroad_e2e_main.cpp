@@ -465,6 +465,84 @@ void Do(const std::string& command) {
         std::ifstream file(OwnFolder() / rest, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         Say(file ? "FILE " + OneLine(text) : "NO FILE");
+    } else if (verb == "STRINGBOX") { // STRINGBOX n [png]: the next box of the string n, its buttons
+        std::string text;
+        if (!TakeBox(std::string(CLoadedText(static_cast<UINT>(std::stoi(words[1])))), &text))
+            return Say("NO BOX " + NotedBoxes());
+        Settle();
+        if (words.size() > 2) SavePng(words[2]);
+        std::vector<std::string> buttons;
+        for (int id : {162, IDOK, IDCANCEL}) {
+            HWND button = GetDlgItem(GetOpenMessageBox(), id);
+            char caption[64] = "";
+            if (button && IsWindowVisible(button)) GetWindowTextA(button, caption, sizeof caption);
+            if (caption[0]) buttons.push_back(caption);
+        }
+        Say("BOX " + text + " BUTTONS " + Joined(buttons));
+    } else if (verb == "PAGE") { // PAGE n: the lobby window up at its page n, no box over it
+        int page = std::stoi(rest);
+        bool shown = WaitUntil([&] {
+            return PageShown(page) && Shown(kLobbyCaption) != nullptr && GetOpenMessageBox() == nullptr;
+        });
+        Settle();
+        Say(shown ? "PAGE " + rest : "NOT PAGE " + rest);
+    } else if (verb == "SELECT") { // SELECT text: the members list's line holding the text clicked
+        SetWindowPos(Shown(kLobbyCaption), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Settle();
+        HWND members = GetDlgItem(Shown(kLobbyCaption), kLobbyMembers);
+        std::vector<std::string> lines;
+        int line = -1;
+        WaitUntil([&] {
+            lines = ListLines(members);
+            for (size_t i = 0; i < lines.size() && line < 0; ++i)
+                if (lines[i].find(rest) != std::string::npos) line = static_cast<int>(i);
+            return line >= 0;
+        });
+        if (line < 0) return Say("NO SUCH MEMBER " + Joined(lines));
+        ClickAt(LineMiddle(members, line));
+        int selected = static_cast<int>(SendMessageA(members, LB_GETCURSEL, 0, 0));
+        Say(selected == line ? "SELECTED " + lines[static_cast<size_t>(line)] : "NOT SELECTED");
+    } else if (verb == "KICK") { // the own game's page's kick button
+        ClickLobbyButton(kLobbyPageOwnGame, kLobbyKick);
+        Say("CLICKED");
+    } else if (verb == "OUT") { // the online session over, no box: where the program is
+        bool out = WaitUntil([] {
+            return g_pNetSession == nullptr && g_Online.lobbyWnd == nullptr && g_Online.loginWnd == nullptr &&
+                   GetOpenMessageBox() == nullptr &&
+                   (LobbyShown() || (GetCurrentRoom() == kRoomNetwork && GetRoomButton(1) != nullptr));
+        });
+        Settle();
+        if (!out) return Say("STILL ONLINE " + NotedBoxes());
+        Say(GetCurrentRoom() == kRoomNetwork ? "OUT NETWORK ROOM" : "OUT LOBBY");
+    } else if (verb == "AGAIN") { // from the network room, "En ligne" again: the login window's name
+        ClickWindow(GetRoomButton(1));
+        if (!WaitUntil([] { return Shown(kTermsCaption) != nullptr; })) return Say("NO TERMS");
+        Settle();
+        ClickWindow(GetDlgItem(Shown(kTermsCaption), kTermsAccept));
+        if (!WaitUntil([] { return Shown(kLoginCaption) != nullptr && Shown(kTermsCaption) == nullptr; }))
+            return Say("NO LOGIN WINDOW");
+        Settle();
+        char name[64] = {};
+        GetDlgItemTextA(Shown(kLoginCaption), kLoginName, name, sizeof name);
+        Say(std::string("LOGIN WINDOW ") + name);
+    } else if (verb == "STATS") { // STATS name [png]: "Stats" of the login window for the name typed
+        // The opener the program hands the address to: it writes its argument into a file.
+        fs::path opener = OwnFolder() / "opener", opened = OwnFolder() / "opened";
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '" << opened.string()
+               << ".part' '" << opened.string() << "'\n";
+        script.close();
+        fs::permissions(opener, fs::perms::owner_all);
+        setenv("LEXADORE_OPENER", opener.c_str(), 1);
+        HWND login = Shown(kLoginCaption);
+        TypeInto(GetDlgItem(login, kLoginName), words[1]);
+        Settle();
+        if (words.size() > 2) SavePng(words[2]);
+        ClickWindow(GetDlgItem(login, kLoginStats));
+        if (!WaitUntil([&] { return fs::exists(opened); })) return Say("NOT OPENED");
+        std::ifstream file(opened, std::ios::binary);
+        std::string address((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        Say("OPENED " + address);
     } else {
         Say("UNKNOWN " + command);
     }
@@ -727,6 +805,98 @@ protected:
         EXPECT_EQ(b.Ask("FRIENDS Camille"), "FRIENDS Camille");
         if (pictured) a.Ask("PNG 09-friends");
     }
+    // The servers' options every process of them takes: the database, short keep-alives and long
+    // deadlines (as StartServers); then its roles. Up once it says "ready".
+    bool StartRoles(Child& servers, const std::vector<std::string>& roles) {
+        std::vector<std::string> args = {LEXADORE_DIST_DIR "/lexadore_servers",
+                                         "--db",
+                                         (m_Folder / "state.db").string(),
+                                         "--pbkdf2-iterations",
+                                         "1000",
+                                         "--rooms",
+                                         LEXADORE_SOURCE_DIR "/data/online_rooms.txt",
+                                         "--max-per-address",
+                                         "1000",
+                                         "--accounts-per-address",
+                                         "1000",
+                                         "--keepalive-ms",
+                                         "500",
+                                         "--idle-ms",
+                                         "36000000",
+                                         "--login-ms",
+                                         "36000000",
+                                         "--request-ms",
+                                         "3600000"};
+        args.insert(args.end(), roles.begin(), roles.end());
+        if (!servers.Start(args)) return false;
+        for (std::string line; servers.Line(&line);)
+            if (line == "ready") return true;
+        return false;
+    }
+    // The lobby server in a process of its own, on its port of the namespace.
+    bool StartLobbyServer() {
+        return StartRoles(m_Lobby, {"--lobby", "1=127.0.0.1:" + std::to_string(kLobbyPort)});
+    }
+    // Every other role in one process, the router watching the lobby server apart.
+    bool StartRouterRoles() {
+        auto port = [](uint16_t p) { return "127.0.0.1:" + std::to_string(p); };
+        return StartRoles(m_Servers, {"--router", port(kRouterPort), "--wait-module", port(kWaitPort), "--lobby-at",
+                                      "1=" + port(kLobbyPort), "--proxy", port(kProxyPort), "--services",
+                                      port(kServicesPort), "--chat", port(kChatPort), "--ircd", port(kIrcdPort),
+                                      "--http", port(kPagesPort)});
+    }
+    // The servers of SetUp given up for the lobby server apart from the other roles, so that each
+    // can be killed and started again alone; the same database.
+    bool StartLobbyApart() {
+        m_Servers.Stop();
+        return StartLobbyServer() && StartRouterRoles();
+    }
+    // Whether the router's watch of the lobby server is connected (the namespace's TCP table holds
+    // an established connection to the lobby server's port): until then the router answers no
+    // lobby login.
+    static bool RouterWatchesLobby() {
+        std::ifstream table("/proc/thread-self/net/tcp");
+        char port[8];
+        std::snprintf(port, sizeof port, ":%04X", unsigned(kLobbyPort));
+        std::string line;
+        std::getline(table, line); // the titles
+        while (std::getline(table, line)) {
+            std::vector<std::string> fields;
+            for (const std::string& f : Split(line, ' '))
+                if (!f.empty()) fields.push_back(f);
+            if (fields.size() > 3 && fields[3] == "01" && fields[2].size() > 5 &&
+                fields[2].compare(fields[2].size() - 5, 5, port) == 0)
+                return true;
+        }
+        return false;
+    }
+    // A rating of the English overall ladder written into the servers' database, as their store
+    // keeps it.
+    std::string SeedRating(const std::string& name, int rating, int games) {
+        return Python("import sqlite3, sys\n"
+                      "db = sqlite3.connect(sys.argv[1], timeout=30)\n"
+                      "db.execute('INSERT INTO ratings (name, language, kind, rating, games) VALUES (?, 0, 0, ?, ?)',"
+                      " ('" + name + "', " + std::to_string(rating) + ", " + std::to_string(games) + "))\n"
+                      "db.commit()\nprint('seeded')\n",
+                      m_Folder / "state.db");
+    }
+    // The page at the address as Python's urllib fetches it, its table read by Python's HTML
+    // parser: a line a row, its cells apart, "*" before the row marked selected.
+    std::string TableOfPage(const std::string& address) {
+        return Python("import sys, urllib.request, html.parser\n"
+                      "class Rows(html.parser.HTMLParser):\n"
+                      "    rows = []\n"
+                      "    def handle_starttag(self, tag, attrs):\n"
+                      "        if tag == 'tr': self.rows.append(['*'] if ('class', 'selected') in attrs else [])\n"
+                      "    def handle_data(self, data):\n"
+                      "        if self.rows and data.strip(): self.rows[-1].append(data.strip())\n"
+                      "page = urllib.request.urlopen(sys.argv[1])\n"
+                      "parser = Rows()\n"
+                      "parser.feed(page.read().decode('cp1252'))\n"
+                      "for row in parser.rows: print(' '.join(row))\n",
+                      address);
+    }
+    Child m_Lobby;
     fs::path m_Folder;
     std::unique_ptr<NetworkNamespaces> m_Net;
     std::unique_ptr<InNamespace> m_In;
@@ -870,11 +1040,141 @@ TEST_F(OnlineRoad, AClientThatNeverSaysHelloIsGivenUpAfterNinetySeconds) {
     EXPECT_EQ(a.Ask("AWAITBOX 49 19-no-hello"), "BOX " + std::string(NetText(49)));
     EXPECT_EQ(a.Ask("INROOM"), "IN ROOM");
     b.Kill(SIGCONT);
-    std::string log = b.Ask("PROGRESS 20-no-host " + OneLine(NetText(45)));
+    std::string log = b.Ask("PROGRESS 28-no-host " + OneLine(NetText(45)));
     for (int text : {43, 44, 42, 45}) EXPECT_NE(log.find(NetText(text)), std::string::npos) << text << ": " << log;
     EXPECT_EQ(b.Ask("CLOSEPROGRESS"), "CLOSED");
     EXPECT_EQ(b.Ask("INROOM"), "IN ROOM");
+
+// The lobby server lost while the player is in a room: string 3026 with Retry and Cancel; the
+// server back, Retry logs in again with the same login, back in the lobby with its rooms, and the
+// room can be joined again. Lost once more, Cancel ends the session.
+TEST_F(OnlineRoad, ALostLobbyServerIsToldRetryLogsInAgainOnceItIsBackAndCancelEndsTheSession) {
+    ASSERT_TRUE(StartLobbyApart());
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded");
+    Machine b("B", m_Net->names[0]);
+    ToLogin(b, false);
+    ASSERT_FALSE(HasFatalFailure());
+    LogIn(b, "Bruno", kPassword, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u);
+
+    m_Lobby.Stop(SIGKILL);
+    EXPECT_EQ(b.Ask("STRINGBOX 3026 20-lobby-lost"),
+              "BOX Vous avez \xE9t\xE9 d\xE9"
+              "connect\xE9 du serveur. BUTTONS &R\xE9"
+              "essayer|&Annuler");
+    ASSERT_TRUE(StartLobbyServer());
+    ASSERT_TRUE(WaitUntil(RouterWatchesLobby)) << "the router sees the lobby server again";
+    EXPECT_EQ(b.Ask("ANSWER &R\xE9"
+                    "essayer"),
+              "ANSWERED");
+    std::string lobby = b.Ask("LOBBY");
+    EXPECT_EQ(lobby.rfind("LOBBY ", 0), 0u) << lobby;
+    EXPECT_NE(lobby.find("<Word Lovers>"), std::string::npos) << lobby;
+    EXPECT_EQ(b.Ask("PAGE 0"), "PAGE 0");
+    b.Ask("PNG 24-lobby-again");
+    EXPECT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u) << "the lobby server serves again";
+
+    m_Lobby.Stop(SIGKILL);
+    EXPECT_EQ(b.Ask("STRINGBOX 3026").rfind("BOX Vous avez \xE9t\xE9 d\xE9"
+                                            "connect\xE9 du serveur. BUTTONS ",
+                                            0),
+              0u);
+    EXPECT_EQ(b.Ask("ANSWER &Annuler"), "ANSWERED");
+    EXPECT_EQ(b.Ask("OUT"), "OUT NETWORK ROOM");
+    EXPECT_EQ(b.End(), 0);
+}
+
+// The router lost: string 3025, the session ends, back in the network room; the router started
+// again, "En ligne" leads to the login window with the saved name, and the login works.
+TEST_F(OnlineRoad, ALostRouterEndsTheSessionAndOnceItIsBackTheLoginWorksAgain) {
+    ASSERT_TRUE(StartLobbyApart());
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded");
+    Machine b("B", m_Net->names[0]);
+    ToLogin(b, false);
+    ASSERT_FALSE(HasFatalFailure());
+    LogIn(b, "Bruno", kPassword, false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    m_Servers.Stop(SIGKILL);
+    ASSERT_EQ(b.Ask("STRINGBOX 3025 21-router-lost"), "BOX Vous avez \xE9t\xE9 d\xE9"
+                                                      "connect\xE9 du routeur. BUTTONS &OK");
+    ASSERT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+    ASSERT_EQ(b.Ask("OUT"), "OUT NETWORK ROOM");
+    b.Ask("PNG 25-after-router-lost");
+    ASSERT_TRUE(StartRouterRoles());
+    EXPECT_EQ(b.Ask("AGAIN"), "LOGIN WINDOW Bruno");
+    LogIn(b, "Bruno", kPassword, false);
+    EXPECT_EQ(b.End(), 0);
+    EXPECT_EQ(m_Lobby.Stop(), 0);
+}
+
+// The host's kick from its game's page: without a selection (3113) and of itself (3114) it only
+// says why; of the other player it asks first (59), and that player is told (39) and back in
+// the room, the game waiting for players again.
+TEST_F(OnlineRoad, TheHostKicksAPlayerOfItsGameButNeitherNobodyNorItself) {
+    ASSERT_EQ(SeedAccount("Camille"), "seeded");
+    ASSERT_EQ(SeedAccount("Bruno"), "seeded");
+    Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
+    for (Machine* m : {&a, &b}) {
+        ToLogin(*m, false);
+        ASSERT_FALSE(HasFatalFailure());
+        LogIn(*m, m == &a ? "Camille" : "Bruno", kPassword, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(m->Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u);
+    }
+    ASSERT_EQ(a.Ask("CREATE G 2 unrated"), "HOSTING");
+    ASSERT_EQ(b.Ask("JOINGAME G").rfind("IN GAME ", 0), 0u);
+    const std::string full = "GROUPS (2/2) Partie pr\xEAte";
+    ASSERT_EQ(a.Ask(full), full);
+
+    struct Refusal {
+        const char* select; // "": nobody selected
+        const char* text;
+    } refusals[] = {
+        {"", "BOX S\xE9lectionnez le joueur \xE0 \xE9jecter BUTTONS &OK"},
+        {"Camille", "BOX Vous ne pouvez pas vous \xE9jecter vous-m\xEAme BUTTONS &OK"},
+    };
+    for (const Refusal& r : refusals) {
+        if (r.select[0]) {
+            EXPECT_EQ(a.Ask(std::string("SELECT ") + r.select).rfind("SELECTED Camille", 0), 0u);
+        }
+        EXPECT_EQ(a.Ask("KICK"), "CLICKED");
+        EXPECT_EQ(a.Ask(std::string("STRINGBOX ") + (r.select[0] ? "3114" : "3113 26-kick-nobody")), r.text);
+        EXPECT_EQ(a.Ask("ANSWER &OK"), "ANSWERED");
+    }
+    EXPECT_EQ(b.Ask("PAGE 2"), "PAGE 2") << "B is still in the game";
+
+    EXPECT_EQ(a.Ask("SELECT Bruno").rfind("SELECTED Bruno", 0), 0u);
+    EXPECT_EQ(a.Ask("KICK"), "CLICKED");
+    char question[128];
+    std::snprintf(question, sizeof question, NetText(59), "Bruno");
+    EXPECT_EQ(a.Ask(std::string("BOXLIKE ") + question), "BOX " + std::string(question));
+    a.Ask("PNG 23-kick-ask");
+    EXPECT_EQ(a.Ask("ANSWER &Oui"), "ANSWERED");
+    EXPECT_EQ(b.Ask("BOX 39"), "BOX " + std::string(NetText(39)));
+    b.Ask("PNG 22-kicked");
+    EXPECT_EQ(b.Ask("ANSWER &OK"), "ANSWERED");
+    EXPECT_EQ(b.Ask("PAGE 1"), "PAGE 1");
+    const std::string waiting = "GROUPS (1/2) En attente des joueurs";
+    EXPECT_EQ(a.Ask(waiting), waiting);
     EXPECT_EQ(a.End(), 0);
+    EXPECT_EQ(b.End(), 0);
+}
+
+// "Stats" of the login window: the ladder page's address for the name typed goes to the opener;
+// the page at that address, served from the servers' database, lists both players by rating,
+// the one asked for marked.
+TEST_F(OnlineRoad, StatsOpensTheLadderPageThatListsThePlayersRatings) {
+    ASSERT_EQ(SeedRating("Camille", 1544, 12), "seeded");
+    ASSERT_EQ(SeedRating("Bruno", 1502, 3), "seeded");
+    Machine b("B", m_Net->names[0]);
+    ToLogin(b, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string address = "http://127.0.0.1/index.asp?gamename=LEXADORE2005&eventid=0&lan=en"
+                                "&SELECT_ALIAS=EXACT&INPUT_ALIAS=Bruno";
+    EXPECT_EQ(b.Ask("STATS Bruno 27-stats"), "OPENED " + address);
+    EXPECT_EQ(TableOfPage(address), "RANK ALIAS RATING NUM_GAME COUNTRY|1 Camille 1544 12|* 2 Bruno 1502 3");
     EXPECT_EQ(b.End(), 0);
 }
 
