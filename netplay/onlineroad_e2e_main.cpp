@@ -1044,6 +1044,9 @@ TEST_F(OnlineRoad, AClientThatNeverSaysHelloIsGivenUpAfterNinetySeconds) {
     for (int text : {43, 44, 42, 45}) EXPECT_NE(log.find(NetText(text)), std::string::npos) << text << ": " << log;
     EXPECT_EQ(b.Ask("CLOSEPROGRESS"), "CLOSED");
     EXPECT_EQ(b.Ask("INROOM"), "IN ROOM");
+    EXPECT_EQ(a.End(), 0);
+    EXPECT_EQ(b.End(), 0);
+}
 
 // The lobby server lost while the player is in a room: string 3026 with Retry and Cancel; the
 // server back, Retry logs in again with the same login, back in the lobby with its rooms, and the
