@@ -17,6 +17,7 @@
 #include "core/game_registry.h"
 #include "core/game_rules.h"
 #include "core/move_tree.h"
+#include "core/room_grids.h"
 #include "core/word_graph.h"
 #include "netplay/network_session.h"
 #include "netplay/session.h"
@@ -68,6 +69,9 @@ struct Machine {
     MovePacket top = {};
     bool moveFlag = false;
     bool topFlag = false;
+    // The machine's own board picture, where the test made room grids: the letters its board
+    // grid showed when another machine became current.
+    uint8_t boardPicture[kBoardSide * kBoardSide] = {};
 };
 
 // Several machines over the recording transport: index 0 hosts.
@@ -132,6 +136,8 @@ public:
         g_ReceivedTop = m.top;
         g_bReceivedMove = m.moveFlag;
         g_bReceivedTop = m.topFlag;
+        if (RoomContext* room = CurrentRoomGrids(); room && room->boardGrid)
+            FillBoardGrid(room->boardGrid, m.boardPicture);
         m_nActive = i;
     }
     // The game set-up of every machine, as its main-thread step does once the connect step
@@ -178,6 +184,8 @@ private:
         m.top = g_ReceivedTop;
         m.moveFlag = g_bReceivedMove;
         m.topFlag = g_bReceivedTop;
+        if (RoomContext* room = CurrentRoomGrids(); room && room->boardGrid)
+            ReadBoardGridLetters(room->boardGrid, m.boardPicture);
     }
     std::vector<std::unique_ptr<Machine>> m_Machines;
     std::vector<CTestSession*> m_Sessions;

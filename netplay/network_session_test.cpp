@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/history_record.h"
+#include "core/player.h"
+#include "core/room_grids.h"
+#include "core/turn_classic.h"
 #include "netplay/network_front.h"
 #include "netplay/netplay_test_support.h"
 #include "netplay/pane_hook.h"
@@ -256,6 +259,147 @@ TEST_F(SessionTest, BestWordsSkipRecordsWithoutAMove) {
     EXPECT_EQ(session->m_aPlayers[1].bestScore, 44);
     FreeMoveTree(game.m_pMoveTree);
     game.m_pMoveTree = nullptr;
+}
+
+// ---- The end of a game
+
+// What the board grid showed when each box came up: the box's text and the grid's letters, row
+// by row ('.' an empty square). The session's background thread goes on while a modal box is up
+// (it sends what the turn queued): a few of its passes run; then the box is accepted.
+struct BoxOverBoard {
+    std::string text;
+    std::string grid;
+    std::string board; // the game's own squares, the same way
+};
+std::vector<BoxOverBoard> s_BoxesOverBoard;
+
+constexpr int kSide = 15; // the squares of a row of the game's board
+
+std::string Squares(const uint8_t* letters) {
+    std::string out;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) {
+            uint8_t letter = letters[r * kBoardSide + c];
+            out += letter ? static_cast<char>(letter) : '.';
+        }
+    return out;
+}
+
+void NoteTheBoardUnderTheBox(HWND box, const char* text, UINT, BOOL modal) {
+    services::g_Shown.push_back(text);
+    uint8_t grid[kBoardSide * kBoardSide];
+    ReadCurrentBoardGrid(grid);
+    CGame* game = GetCurrentGame();
+    s_BoxesOverBoard.push_back({text, Squares(grid), game ? Squares(game->m_Board) : ""});
+    if (!modal) return;
+    if (g_pNetSession)
+        for (int pass = 0; pass < 4; ++pass) g_pNetSession->BackgroundStep();
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// A word across the centre row from its first square, from a rack that holds its new letters.
+template <const char* kWord, const char* kRack>
+void PlayAcrossTheCentre(CGame* game) {
+    CPlayer* p = game->CurrentPlayer();
+    p->SetRack(kRack);
+    MoveRecord& m = p->m_CurrentMove;
+    std::memset(static_cast<void*>(&m), 0, sizeof m);
+    std::strcpy(m.m_szWord, kWord);
+    m.m_nLength = static_cast<uint8_t>(std::strlen(kWord));
+    m.m_nColumn = 7;
+    m.m_nRow = 7;
+    m.m_nScore = 10;
+    p->m_nMoveScore = 10;
+    p->m_nMoveResult = kMoveResultWord;
+}
+void PassNow(CGame* game) {
+    game->CurrentPlayer()->m_nMoveResult = kMoveResultPass;
+}
+constexpr char kCab[] = "cab";
+constexpr char kCabRack[] = "cabdefg";
+constexpr char kCabs[] = "cabs";
+constexpr char kCabsRack[] = "sterino";
+
+class GameEndTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (HasFatalFailure()) return;
+        services::MakeRoomGrids(kSide, 7);
+        services::SetCurrentRoom(kRoomNetwork);
+        s_BoxesOverBoard.clear();
+    }
+    void TearDown() override {
+        services::PrepareShell();
+        services::SetCurrentRoom(kNoRoom);
+        services::FreeRoomGrids();
+        SessionTest::TearDown();
+    }
+};
+
+// The player whose turn it is, the same on every machine.
+int Mover(net_test::NetworkOfMachines& net) {
+    int mover = net.Game(0)->CurrentPlayer()->m_nIndex - 1;
+    for (int i = 1; i < net.Count(); ++i) EXPECT_EQ(net.Game(i)->CurrentPlayer()->m_nIndex - 1, mover) << i;
+    return mover;
+}
+
+// One turn of a two-machine game through the main-thread steps: the mover's command, the record
+// carried over, and the other machine's step taking it and passing the turn on.
+void Turn(net_test::NetworkOfMachines& net, GameCommand command) {
+    int mover = Mover(net), other = 1 - mover;
+    net.Activate(mover);
+    SetPendingCommand(command);
+    net.Session(mover)->Step(nullptr);
+    for (int round = 0; round < 4; ++round) net.StepAll();
+    net.Activate(other);
+    net.Session(other)->Step(nullptr); // the record is taken from the session
+    net.Session(other)->Step(nullptr); // and played
+    ClockAdvance(kTurnPassDelay);
+    net.Session(other)->Step(nullptr); // the turn passes on
+}
+
+TEST_F(GameEndTest, TheBoardKeepsItsTilesUnderTheFinalScoresUntilTheGameGoes) {
+    SetMessageBoxObserver(NoteTheBoardUnderTheBox);
+    net_test::NetworkOfMachines net(2, kGameClassic);
+    net.SetUpGames();
+    ASSERT_TRUE(net.RunFirstRacks());
+    for (int i = 0; i < 2; ++i) {
+        // Back in the connect phase the staging area waits: no second game starts.
+        net.Session(i)->m_nConnectAnswer = kConnectWaiting;
+        net.Activate(i);
+        net.Session(i)->Step(nullptr);
+        ASSERT_EQ(net.Session(i)->m_iStep, ePlaying) << i;
+    }
+    int first = Mover(net);
+    Turn(net, PlayAcrossTheCentre<kCab, kCabRack>);
+    Turn(net, PlayAcrossTheCentre<kCabs, kCabsRack>);
+    ASSERT_EQ(Mover(net), first);
+    // Two passes each end the game: the last passer's machine sees the end in its own turn, the
+    // other one when the pass arrives.
+    for (int pass = 0; pass < 4; ++pass) Turn(net, PassNow);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(net.Game(i)->m_nState, kGameIdle) << i;
+        EXPECT_EQ(net.Session(i)->m_iPhase, 0) << i << ": the game was ended";
+    }
+
+    std::string centre(kSide * kSide, '.');
+    centre.replace(7 * kSide + 7, 4, "cabs");
+    int finals = 0;
+    for (const BoxOverBoard& box : s_BoxesOverBoard) {
+        if (box.text.find(" a fait ") == std::string::npos) continue;
+        ++finals;
+        EXPECT_EQ(box.board, centre) << "the game's board is whole when its scores are shown";
+        EXPECT_EQ(box.grid, centre) << "the board grid shows every tile played under the final scores";
+    }
+    EXPECT_EQ(finals, 2) << "one final box on each machine";
+    // Once the game's panes went, so did its tiles.
+    for (int i = 0; i < 2; ++i) {
+        net.Activate(i);
+        uint8_t grid[kBoardSide * kBoardSide];
+        ReadCurrentBoardGrid(grid);
+        EXPECT_EQ(Squares(grid), std::string(kSide * kSide, '.')) << i;
+    }
 }
 
 } // namespace
