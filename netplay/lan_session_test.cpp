@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -322,10 +323,14 @@ TEST_F(LanSession, AKickedPlayerIsToldAndFindsTheWizardAgain) {
     EXPECT_EQ(services::g_Shown, std::vector<std::string>{NetText(39)});
     EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Staging() == nullptr; })) << "the wizard again";
     EXPECT_TRUE(g_bNetActive);
-    // The new games list hears of the host's game again, though its old list had it already.
-    std::vector<std::string> listed = {"T" + std::to_string(getpid()) + " (1/2) (Standard)"};
-    EXPECT_TRUE(Run([&] { return Wizard() != nullptr && Lines(GetDlgItem(Wizard(), kGamesList)) == listed; }))
-        << "the host's game listed again";
+    // The new games list hears of the host's game again, though its old list had it already (once;
+    // tests of other processes may list games of their own beside it).
+    std::string listed = "T" + std::to_string(getpid()) + " (1/2) (Standard)";
+    EXPECT_TRUE(Run([&] {
+        if (!Wizard()) return false;
+        std::vector<std::string> lines = Lines(GetDlgItem(Wizard(), kGamesList));
+        return std::count(lines.begin(), lines.end(), listed) == 1;
+    })) << "the host's game listed again";
 }
 
 TEST_F(LanSession, TheHostLostInTheGameIsToldAndTheWizardComesBack) {
