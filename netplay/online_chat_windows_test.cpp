@@ -23,6 +23,8 @@
 #include "netplay/online_session.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
+#include "view/board_window.h"
+#include "view/room_buttons.h"
 
 namespace {
 
@@ -349,7 +351,9 @@ RECT LayoutPlace(const std::string& size, const std::string& key) {
 // On each screen size a new profile's layout is made for, the lobby, its chat and the friends list
 // (fixed-size panes: each keeps the size it is built with) stand wholly inside the room window
 // (4 pixels in from the sides, 46 from the top, 24 from the bottom), the lobby at the top left,
-// and none over another where the screen has the room (not on 800 x 600).
+// and none over another where the screen has the room (not on 800 x 600). The friends and chat
+// buttons, on the board window that fills the room, stand in the Menu button's row left of it, in
+// that order, apart, and over none of the panes where those stand apart.
 TEST_F(ChatAndFriends, EachScreenSizesOnlinePanesStandInsideTheRoomApart) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     HWND lobby = CreateLobbyWindow(instance, main);
@@ -389,6 +393,39 @@ TEST_F(ChatAndFriends, EachScreenSizesOnlinePanesStandInsideTheRoomApart) {
         }
         EXPECT_EQ(shown[0].left, room.left) << "the lobby at the left";
         EXPECT_EQ(shown[0].top, room.top) << "the lobby at the top";
+
+        HWND savedBoard = g_hBoardWnd;
+        g_hBoardWnd = CreateWindowExA(0, "STATIC", "board", WS_POPUP | WS_VISIBLE, room.left, room.top,
+                                      room.right - room.left, room.bottom - room.top, nullptr, nullptr, nullptr, nullptr);
+        HWND menu = CreateMenuButton();
+        OnlineCreateButtons(nullptr);
+        ASSERT_TRUE(menu && g_hChatButton && g_hFriendsButton);
+        EXPECT_FALSE(IsWindowVisible(g_hChatButton) || IsWindowVisible(g_hFriendsButton)) << "made hidden";
+        RECT row[3];
+        const char* names[3] = {"friends", "chat", "menu"};
+        GetWindowRect(g_hFriendsButton, &row[0]);
+        GetWindowRect(g_hChatButton, &row[1]);
+        GetWindowRect(menu, &row[2]);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_TRUE(row[i].left >= room.left && row[i].right <= room.right && row[i].bottom <= room.bottom)
+                << row[i].left << "," << row[i].top << " to " << row[i].right << "," << row[i].bottom;
+            EXPECT_EQ(row[i].top, row[2].top) << "in the Menu button's row";
+            EXPECT_EQ(row[i].bottom, row[2].bottom);
+            if (i > 0) {
+                EXPECT_LT(row[i - 1].right, row[i].left) << "apart, left of the next";
+            }
+            for (size_t p = 0; screen.apart && p < shown.size(); ++p) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &shown[p], &row[i])) << "over " << panes[p].key;
+            }
+        }
+        DestroyWindow(g_hChatButton);
+        DestroyWindow(g_hFriendsButton);
+        g_hChatButton = g_hFriendsButton = nullptr;
+        DestroyMenuButton(g_hBoardWnd);
+        DestroyWindow(g_hBoardWnd);
+        g_hBoardWnd = savedBoard;
     }
 }
 
