@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/byte_fields.h"
 #include "players/players_test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -100,28 +98,14 @@ TEST_F(PersonalityTest, APersonalityAnotherProgramIsReadingStillReads) {
     f.fileName = "Amelie.bmp";
     Add(f);
     std::string path = HostPathToWindows((folder / "Amelie.ZVP").string());
-    int held[2], done[2];
-    ASSERT_EQ(pipe(held), 0);
-    ASSERT_EQ(pipe(done), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        HANDLE file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        char mark = file != INVALID_HANDLE_VALUE ? 'y' : 'n';
-        (void)!write(held[1], &mark, 1);
-        (void)!read(done[0], &mark, 1);
-        _exit(0);
-    }
-    char mark = 0;
-    ASSERT_EQ(read(held[0], &mark, 1), 1);
-    EXPECT_EQ(mark, 'y');
+    test_support::COtherProcess other([&] {
+        return CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) !=
+               INVALID_HANDLE_VALUE;
+    });
+    ASSERT_TRUE(other.Held());
     PersonalityRecord read;
     EXPECT_TRUE(ReadPersonality("Amelie.bmp", &read));
     EXPECT_STREQ(read.fileName, "Amelie.bmp");
-    (void)!write(done[1], "x", 1);
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
 }
 
 TEST_F(PersonalityTest, RatingAgainstTheBenchmark) {

@@ -14,6 +14,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skin_resources.h"
 #include "shell/media_test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -164,24 +165,14 @@ TEST_F(ArchivesTest, ProgramsSharingTheFolderFindItsFilesAtOnce) {
     } cases[] = {{FILE_SHARE_READ, true}, {FILE_SHARE_READ | FILE_SHARE_WRITE, true}, {0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.share);
-        int held[2], done[2];
-        ASSERT_EQ(pipe(held), 0);
-        ASSERT_EQ(pipe(done), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        test_support::COtherProcess other([&] {
             HANDLE index = CreateFileA(Win("faces.idx").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
             HANDLE loose = CreateFileA(Win("loose.txt").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-            char mark = index != INVALID_HANDLE_VALUE && loose != INVALID_HANDLE_VALUE ? 'y' : 'n';
-            (void)!write(held[1], &mark, 1);
-            (void)!read(done[0], &mark, 1);
-            _exit(0);
-        }
-        char mark = 0;
-        ASSERT_EQ(read(held[0], &mark, 1), 1);
-        EXPECT_EQ(mark, 'y');
+            return index != INVALID_HANDLE_VALUE && loose != INVALID_HANDLE_VALUE;
+        });
+        ASSERT_TRUE(other.Held());
         char buffer[MAX_PATH];
         EXPECT_EQ(FindDataFile("faces.idx", buffer, sizeof buffer) != nullptr, c.found);
         EXPECT_EQ(OpenArchiveSlot("faces", ARCHIVE_SLOT_FACES, 1), c.found ? 1 : 0);
@@ -189,10 +180,6 @@ TEST_F(ArchivesTest, ProgramsSharingTheFolderFindItsFilesAtOnce) {
         EXPECT_EQ(LoadLooseFile("loose.txt", &item, nullptr), c.found ? 1 : 0);
         FreeArchiveItem(item);
         CloseArchiveSlot(ARCHIVE_SLOT_FACES);
-        (void)!write(done[1], "x", 1);
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        for (int fd : {held[0], held[1], done[0], done[1]}) close(fd);
     }
 
     // Two programs starting together: every look-up and every read of each succeeds.
