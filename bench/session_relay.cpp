@@ -7,24 +7,17 @@
 #include "core/move_packet.h"
 #include "netplay/network_session.h"
 #include "platform/win32/clock.h"
+#include "testing/quiet_session.h"
 
 namespace {
 
 constexpr int kPlayers = 16;
 
 // A host whose transport only counts what it sends.
-class CCountingHost : public CNetworkSession {
+class CCountingHost : public net_test::CQuietSession {
 public:
-    int Tick(const MSG*) override { return kConnConnected; }
-    int PollConnection() override { return kConnConnected; }
-    int ConnectStep(const MSG*) override { return kConnectWaiting; }
-    void OnGameEnd(int) override {}
-    void ExitGameSpecific(int) override {}
-    void Shutdown(int) override {}
-    uint8_t* ReceiveNext(int*) override { return nullptr; }
     void SendToAll(const uint8_t*, int) override { m_nSent += kPlayers - 1; }
     void SendToPlayer(const uint8_t*, int, int) override { ++m_nSent; }
-    void Pump() override {}
     long m_nSent = 0;
 };
 

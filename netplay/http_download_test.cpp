@@ -2,27 +2,18 @@
 // failure leaves the old one; the address parser's cases.
 #include "netplay/http_download.h"
 #include "platform/wininet/http_test_support.h"
+#include "testing/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdlib.h>
 #include <unistd.h>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 const std::string kOldList = "[Servers]\r\nRouterIP0=old.example\r\n";
 

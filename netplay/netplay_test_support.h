@@ -1,6 +1,7 @@
 // Shared by the network tests: an application state with the program's resources and the
-// skin's boxes, and a test network of several machines in one process, each a recording
-// session with its own game, switched in turn as the current session and game.
+// skin's boxes, the online windows' main window over it, and a test network of several machines
+// in one process, each a recording session with its own game, switched in turn as the current
+// session and game.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include "core/move_tree.h"
 #include "core/room_grids.h"
 #include "core/word_graph.h"
+#include "netplay/network_front.h"
 #include "netplay/network_session.h"
+#include "netplay/online_session.h"
 #include "netplay/session.h"
 #include "play/play_test_support.h"
 #include "platform/display/display.h"
@@ -57,6 +60,28 @@ protected:
         g_pNetSession = nullptr;
         PlayTest::TearDown();
     }
+};
+
+// The user "Bob", a 1024 x 768 main window the network module opens its windows over, and the
+// online session's state reset before and after.
+class OnlineWindowsFixture : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        if (HasFatalFailure()) return;
+        std::strcpy(GetCurrentUserRecord()->name, "Bob");
+        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                               nullptr, nullptr);
+        InitNetworkModule(GetModuleHandleA(nullptr), main);
+        ResetOnlineSessionState();
+    }
+    void TearDown() override {
+        if (main) DestroyWindow(main);
+        main = nullptr;
+        ResetOnlineSessionState();
+        NetFixture::TearDown();
+    }
+    HWND main = nullptr;
 };
 
 // One machine of a test network: its session, its game and its own copy of the globals the

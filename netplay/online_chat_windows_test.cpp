@@ -21,48 +21,30 @@
 #include "netplay/online_handlers.h"
 #include "netplay/online_lobby_window.h"
 #include "netplay/online_session.h"
+#include "netplay/online_windows_test_support.h"
 #include "platform/win32/process.h"
 #include "platform/win32/profile.h"
+#include "view/board_window.h"
+#include "view/room_buttons.h"
 
 namespace {
 
-void SavePng(const std::string& name, HWND window) {
-    std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
-    std::filesystem::create_directories(folder);
-    UpdateWindow(window);
-    UserComposeScreen();
-    RECT area;
-    ASSERT_TRUE(GetWindowRect(window, &area));
-    std::string path = (folder / ("online-" + name + ".png")).string();
-    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
-}
+using online_test::ControlText;
+using online_test::ListLines;
+using online_test::SavePng;
 
-std::string Text(HWND window, int control) {
-    char text[2048] = {};
-    GetDlgItemTextA(window, control, text, sizeof text);
-    return text;
-}
-
-class OnlineWindows : public net_test::NetFixture {
+class OnlineWindows : public net_test::OnlineWindowsFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
-        std::strcpy(GetCurrentUserRecord()->name, "Bob");
-        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                               nullptr, nullptr);
-        InitNetworkModule(GetModuleHandleA(nullptr), main);
-        ResetOnlineSessionState();
+        OnlineWindowsFixture::SetUp();
         ResetNetUiEnabled();
     }
     void TearDown() override {
         ResetNetUiEnabled();
         CloseProgressBox();
         if (g_Online.infoWnd) DestroyWindow(g_Online.infoWnd);
-        DestroyWindow(main);
-        ResetOnlineSessionState();
-        NetFixture::TearDown();
+        OnlineWindowsFixture::TearDown();
     }
-    HWND main = nullptr;
 };
 
 // The answer inside the modal loop: the dialog pictured, then the button.
@@ -72,7 +54,7 @@ void CALLBACK AnswerTheTerms(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND dialog = FindWindowA(nullptr, "Conditions d'utilisation");
     if (!dialog || !IsWindowVisible(dialog)) return;
     KillTimer(nullptr, timer);
-    s_TermsText = Text(dialog, kTermsText);
+    s_TermsText = ControlText(dialog, kTermsText);
     if (s_TermsButton == kTermsAccept) SavePng("01-terms", dialog);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(s_TermsButton, BN_CLICKED), 0);
 }
@@ -95,7 +77,7 @@ TEST_F(OnlineWindows, TheProgressBoxLogsStatusLinesAndItsCancelIsReadLater) {
     ShowProgressBox(kOnlineLogin);
     HWND box = g_Online.progressBox;
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(Text(box, kProgressText), "Connexion \xE0 Orvnet en cours...");
+    EXPECT_EQ(ControlText(box, kProgressText), "Connexion \xE0 Orvnet en cours...");
     EXPECT_FALSE(IsWindowEnabled(login)) << "the box holds its parent";
     EXPECT_EQ(g_nNetUiLocks, 1);
     NetStatusLog("%s", NetText(2));
@@ -114,7 +96,7 @@ TEST_F(OnlineWindows, TheProgressBoxLogsStatusLinesAndItsCancelIsReadLater) {
     DestroyWindow(login);
     ShowProgressBox(kOnlineJoin, true);
     ASSERT_NE(g_Online.progressBox, nullptr);
-    EXPECT_EQ(Text(g_Online.progressBox, kProgressText), "Vous rejoignez la partie...");
+    EXPECT_EQ(ControlText(g_Online.progressBox, kProgressText), "Vous rejoignez la partie...");
     EXPECT_FALSE(g_Online.progressCancelled) << "a new box clears the flag";
 }
 
@@ -122,7 +104,7 @@ TEST_F(OnlineWindows, AnInformationMessageShowsUntilItsBoxIsTicked) {
     ShowInfoMessageOnce(2, "Salle des As");
     HWND info = g_Online.infoWnd;
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Text(info, kInfoText).rfind("Bienvenue dans la salle \"Salle des As\"! Vous pouvez maintenant", 0), 0u);
+    EXPECT_EQ(ControlText(info, kInfoText).rfind("Bienvenue dans la salle \"Salle des As\"! Vous pouvez maintenant", 0), 0u);
     SavePng("05-information", info);
     SendMessageA(info, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(g_Online.infoWnd, nullptr);
@@ -212,16 +194,6 @@ TEST(FriendPageTime, OnlyAValidStampIsWrittenAsAsctimeWould) {
 
 namespace {
 
-std::vector<std::string> ListLines(HWND list) {
-    std::vector<std::string> lines;
-    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        char text[256] = {};
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 // What the windows asked of the client.
 std::vector<std::string> s_Asked;
 
@@ -290,7 +262,7 @@ TEST_F(ChatAndFriends, TheLobbyChatSaysALineOnlyInARoomWithTheChatUp) {
     g_iCurrentGroupId = 101;
     Click(chat, kChatSend);
     EXPECT_EQ(s_Asked, std::vector<std::string>{"say Bonjour la salle"});
-    EXPECT_EQ(Text(chat, kChatInput), "") << "the input is emptied";
+    EXPECT_EQ(ControlText(chat, kChatInput), "") << "the input is emptied";
     Click(chat, kChatSend);
     EXPECT_EQ(s_Asked.size(), 1u) << "an empty input says nothing";
     SetDlgItemTextA(chat, kLobbyChatBox, "Ana: Bonjour\r\nBob: Bonjour la salle\r\n");
@@ -321,7 +293,7 @@ TEST_F(ChatAndFriends, EnterInTheLobbyChatsInputSaysTheLineAsEnvoyerDoes) {
     SetWindowTextA(input, "Bonne partie");
     pressEnter();
     EXPECT_EQ(s_Asked, std::vector<std::string>{"say Bonne partie"});
-    EXPECT_EQ(Text(chat, kChatInput), "") << "the input is emptied";
+    EXPECT_EQ(ControlText(chat, kChatInput), "") << "the input is emptied";
     pressEnter();
     EXPECT_EQ(s_Asked.size(), 1u) << "an empty input says nothing";
     SetWindowTextA(input, "Encore une");
@@ -349,7 +321,9 @@ RECT LayoutPlace(const std::string& size, const std::string& key) {
 // On each screen size a new profile's layout is made for, the lobby, its chat and the friends list
 // (fixed-size panes: each keeps the size it is built with) stand wholly inside the room window
 // (4 pixels in from the sides, 46 from the top, 24 from the bottom), the lobby at the top left,
-// and none over another where the screen has the room (not on 800 x 600).
+// and none over another where the screen has the room (not on 800 x 600). The friends and chat
+// buttons, on the board window that fills the room, stand in the Menu button's row left of it, in
+// that order, apart, and over none of the panes where those stand apart.
 TEST_F(ChatAndFriends, EachScreenSizesOnlinePanesStandInsideTheRoomApart) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     HWND lobby = CreateLobbyWindow(instance, main);
@@ -389,6 +363,39 @@ TEST_F(ChatAndFriends, EachScreenSizesOnlinePanesStandInsideTheRoomApart) {
         }
         EXPECT_EQ(shown[0].left, room.left) << "the lobby at the left";
         EXPECT_EQ(shown[0].top, room.top) << "the lobby at the top";
+
+        HWND savedBoard = g_hBoardWnd;
+        g_hBoardWnd = CreateWindowExA(0, "STATIC", "board", WS_POPUP | WS_VISIBLE, room.left, room.top,
+                                      room.right - room.left, room.bottom - room.top, nullptr, nullptr, nullptr, nullptr);
+        HWND menu = CreateMenuButton();
+        OnlineCreateButtons(nullptr);
+        ASSERT_TRUE(menu && g_hChatButton && g_hFriendsButton);
+        EXPECT_FALSE(IsWindowVisible(g_hChatButton) || IsWindowVisible(g_hFriendsButton)) << "made hidden";
+        RECT row[3];
+        const char* names[3] = {"friends", "chat", "menu"};
+        GetWindowRect(g_hFriendsButton, &row[0]);
+        GetWindowRect(g_hChatButton, &row[1]);
+        GetWindowRect(menu, &row[2]);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_TRUE(row[i].left >= room.left && row[i].right <= room.right && row[i].bottom <= room.bottom)
+                << row[i].left << "," << row[i].top << " to " << row[i].right << "," << row[i].bottom;
+            EXPECT_EQ(row[i].top, row[2].top) << "in the Menu button's row";
+            EXPECT_EQ(row[i].bottom, row[2].bottom);
+            if (i > 0) {
+                EXPECT_LT(row[i - 1].right, row[i].left) << "apart, left of the next";
+            }
+            for (size_t p = 0; screen.apart && p < shown.size(); ++p) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &shown[p], &row[i])) << "over " << panes[p].key;
+            }
+        }
+        DestroyWindow(g_hChatButton);
+        DestroyWindow(g_hFriendsButton);
+        g_hChatButton = g_hFriendsButton = nullptr;
+        DestroyMenuButton(g_hBoardWnd);
+        DestroyWindow(g_hBoardWnd);
+        g_hBoardWnd = savedBoard;
     }
 }
 
@@ -397,11 +404,11 @@ TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskT
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     RefreshFriendsLists(view);
-    EXPECT_EQ(Text(window, kFriendsNotes), "Les amis online : 1") << "the messages tab first";
+    EXPECT_EQ(ControlText(window, kFriendsNotes), "Les amis online : 1") << "the messages tab first";
     HWND messagesPage = GetFriendsPage(1);
     EXPECT_EQ(ListLines(GetDlgItem(messagesPage, kMessagesFriends)), (std::vector<std::string>{"Ana : " +
               std::string(PresenceStateName(8)), "Cleo : " + std::string(PresenceStateName(1))}));
-    EXPECT_EQ(Text(messagesPage, kMessagesBox), "Ana: On joue ce soir ?\r\n");
+    EXPECT_EQ(ControlText(messagesPage, kMessagesBox), "Ana: On joue ce soir ?\r\n");
     SavePng("10-friends-messages", window);
     // A message to Ana, cut to 255 characters while typed.
     SendDlgItemMessageA(messagesPage, kMessagesFriends, LB_SETCURSEL, 0, 0);
@@ -413,7 +420,7 @@ TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskT
     SetDlgItemTextA(message, kFriendMessageText, std::string(300, 'x').c_str());
     SetFocus(GetDlgItem(message, kFriendMessageText));
     SendMessageA(message, WM_COMMAND, MAKEWPARAM(kFriendMessageText, EN_CHANGE), 0);
-    EXPECT_EQ(Text(message, kFriendMessageText).size(), 255u);
+    EXPECT_EQ(ControlText(message, kFriendMessageText).size(), 255u);
     SetDlgItemTextA(message, kFriendMessageText, "Oui, vers 21 h.");
     SavePng("11-friend-message", message);
     Click(message, kFriendMessageSend);
@@ -424,7 +431,7 @@ TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskT
     NMHDR change = {GetDlgItem(window, kFriendsTabs), static_cast<UINT_PTR>(kFriendsTabs), TCN_SELCHANGE};
     SendDlgItemMessageA(window, kFriendsTabs, TCM_SETCURSEL, 0, 0);
     SendMessageA(window, WM_NOTIFY, kFriendsTabs, reinterpret_cast<LPARAM>(&change));
-    EXPECT_EQ(Text(window, kFriendsNotes), "2 amis, 1 ignor\xE9s");
+    EXPECT_EQ(ControlText(window, kFriendsNotes), "2 amis, 1 ignor\xE9s");
     HWND manage = GetFriendsPage(0);
     EXPECT_TRUE(IsWindowVisible(manage));
     EXPECT_FALSE(IsWindowVisible(messagesPage));
@@ -442,7 +449,7 @@ TEST_F(ChatAndFriends, TheFriendsWindowListsFriendsWithPresenceAndItsButtonsAskT
 
     view.serviceUp = false;
     RefreshFriendsLists(view);
-    EXPECT_EQ(Text(window, kFriendsNotes), "Le serveur d'Amis n'est pas disponible");
+    EXPECT_EQ(ControlText(window, kFriendsNotes), "Le serveur d'Amis n'est pas disponible");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kFriendsTabs)));
     EXPECT_EQ(g_nNetUiLocks, 0);
 }

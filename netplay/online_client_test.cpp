@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "netplay/netplay_test_support.h"
@@ -15,20 +14,12 @@
 #include "netplay/online_handlers.h"
 #include "online_sdk/sdk_test_support.h"
 #include "platform/win32/registry.h"
+#include "testing/test_support.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 template <class F> bool Eventually(F condition, int limitMs = 20000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);

@@ -13,19 +13,11 @@
 #include "netplay/netplay_test_support.h"
 #include "netplay/network_front.h"
 #include "netplay/online_session.h"
+#include "netplay/online_windows_test_support.h"
 
 namespace {
 
-void SavePng(const std::string& name, HWND window) {
-    std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
-    std::filesystem::create_directories(folder);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    UserComposeScreen();
-    RECT area;
-    ASSERT_TRUE(GetWindowRect(window, &area));
-    std::string path = (folder / ("online-" + name + ".png")).string();
-    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
-}
+using online_test::SavePng;
 
 std::string Line(const char* text) {
     return text;
@@ -141,14 +133,11 @@ TEST(LobbyFormats, EachListLineAsTheWindowShowsIt) {
 
 // A lobby of two French rooms and an English one; room 101 holds Ana's waiting game and an
 // empty game; every member is known lobby-wide with ratings.
-class LobbyWindowTest : public net_test::NetFixture {
+class LobbyWindowTest : public net_test::OnlineWindowsFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
-        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                               nullptr, nullptr);
-        InitNetworkModule(GetModuleHandleA(nullptr), main);
-        ResetOnlineSessionState();
+        OnlineWindowsFixture::SetUp();
+        if (HasFatalFailure()) return;
         ResetLobbyLists();
         AddRoom("Salon des lettres", 101, 1, 3);
         AddRoom("Le Duplicate", 102, 1, 0);
@@ -168,11 +157,9 @@ protected:
     }
     void TearDown() override {
         if (window) DestroyWindow(window);
-        DestroyWindow(main);
         ResetLobbyLists();
-        ResetOnlineSessionState();
         g_OnlineActions = {};
-        NetFixture::TearDown();
+        OnlineWindowsFixture::TearDown();
     }
     void AddRoom(const char* name, int32_t id, int32_t language, int32_t members) {
         auto room = std::make_unique<LobbyRoom>();
@@ -190,21 +177,8 @@ protected:
         data->info.duplicateRating = 1200 + name[0];
         players.AddMember(name, std::move(data), group);
     }
-    std::vector<std::string> Lines(int control) {
-        HWND list = GetDlgItem(window, control);
-        std::vector<std::string> lines;
-        for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char text[256] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            lines.push_back(text);
-        }
-        return lines;
-    }
-    std::string Text(int control) {
-        char text[512] = {};
-        GetDlgItemTextA(window, control, text, sizeof text);
-        return text;
-    }
+    std::vector<std::string> Lines(int control) { return online_test::ListLines(GetDlgItem(window, control)); }
+    std::string Text(int control) { return online_test::ControlText(window, control); }
     void Click(int line, int code) {
         SendDlgItemMessageA(window, kLobbyGroups, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(kLobbyGroups, code),
@@ -217,7 +191,6 @@ protected:
     LobbyDirectory directory;
     CMemberList players;
     LobbyView view;
-    HWND main = nullptr;
     HWND window = nullptr;
 };
 

@@ -15,40 +15,24 @@
 #include "netplay/network_front.h"
 #include "netplay/online_chat_windows.h"
 #include "netplay/online_session.h"
+#include "netplay/online_windows_test_support.h"
 #include "netplay/saved_logins.h"
 #include "platform/win32/profile.h"
 
 namespace {
 
-void SavePng(const std::string& name, HWND window) {
-    std::filesystem::path folder = std::filesystem::path(LEXADORE_BINARY_DIR) / "e2e";
-    std::filesystem::create_directories(folder);
-    UserComposeScreen();
-    RECT area;
-    ASSERT_TRUE(GetWindowRect(window, &area));
-    std::string path = (folder / ("online-" + name + ".png")).string();
-    EXPECT_TRUE(DisplaySavePng(path.c_str(), &area)) << path;
-}
+using online_test::ControlText;
+using online_test::SavePng;
 
-std::string Text(HWND window, int control) {
-    char text[256] = {};
-    GetDlgItemTextA(window, control, text, sizeof text);
-    return text;
-}
-
-class LoginWindow : public net_test::NetFixture {
+class LoginWindow : public net_test::OnlineWindowsFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
-        std::strcpy(GetCurrentUserRecord()->name, "Bob");
+        OnlineWindowsFixture::SetUp();
+        if (HasFatalFailure()) return;
         char folder[MAX_PATH];
         GetOnlineLoginsFolder(folder, sizeof folder);
         ASSERT_TRUE(MapPathToHost(folder, &m_User));
         std::filesystem::create_directories(m_User);
-        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                               nullptr, nullptr);
-        InitNetworkModule(GetModuleHandleA(nullptr), main);
-        ResetOnlineSessionState();
         // The account hint is not shown in these tests unless asked.
         WritePrivateProfileStringA("settings", InfoMessageKey(0), "1", GetCurrentIniPath());
         ASSERT_TRUE(CreatePasswordCipher(folder));
@@ -57,9 +41,7 @@ protected:
         if (g_Online.infoWnd) DestroyWindow(g_Online.infoWnd);
         if (g_Online.loginWnd) DestroyWindow(g_Online.loginWnd);
         DestroyPasswordCipher();
-        DestroyWindow(main);
-        ResetOnlineSessionState();
-        NetFixture::TearDown();
+        OnlineWindowsFixture::TearDown();
     }
     HWND Open() {
         HWND window = CreateLoginWindow(GetModuleHandleA(nullptr), main);
@@ -88,14 +70,13 @@ protected:
                      reinterpret_cast<LPARAM>(GetDlgItem(window, kLoginAccounts)));
     }
     std::string m_User;
-    HWND main = nullptr;
 };
 
 TEST_F(LoginWindow, ALoginSetsTheDataAndStateAndAPasswordIsStoredOnlyWhenKept) {
     HWND window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(g_Online.loginWnd, window);
-    EXPECT_EQ(Text(window, kLoginName), "");
+    EXPECT_EQ(ControlText(window, kLoginName), "");
     LogIn(window, "Ana", "secret-ana", false);
     EXPECT_STREQ(g_Online.login.name, "Ana");
     EXPECT_STREQ(g_Online.login.password, "secret-ana");
@@ -123,19 +104,19 @@ TEST_F(LoginWindow, ALoginSetsTheDataAndStateAndAPasswordIsStoredOnlyWhenKept) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(SendDlgItemMessageA(window, kLoginAccounts, LB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(SendDlgItemMessageA(window, kLoginAccounts, LB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(Text(window, kLoginName), "Cleo");
-    EXPECT_EQ(Text(window, kLoginPassword), "motdepasse");
+    EXPECT_EQ(ControlText(window, kLoginName), "Cleo");
+    EXPECT_EQ(ControlText(window, kLoginPassword), "motdepasse");
     EXPECT_EQ(IsDlgButtonChecked(window, kLoginKeep), static_cast<UINT>(BST_CHECKED));
     UpdateWindow(window);
     SavePng("02-login", window);
     Choose(window, 0);
-    EXPECT_EQ(Text(window, kLoginName), "Ana");
-    EXPECT_EQ(Text(window, kLoginPassword), "") << "an entry not kept shows an empty password";
+    EXPECT_EQ(ControlText(window, kLoginName), "Ana");
+    EXPECT_EQ(ControlText(window, kLoginPassword), "") << "an entry not kept shows an empty password";
     EXPECT_EQ(IsDlgButtonChecked(window, kLoginKeep), static_cast<UINT>(BST_UNCHECKED));
     Choose(window, 1);
     Choose(window, 2);
-    EXPECT_EQ(Text(window, kLoginName), "") << "Autre empties both fields";
-    EXPECT_EQ(Text(window, kLoginPassword), "");
+    EXPECT_EQ(ControlText(window, kLoginName), "") << "Autre empties both fields";
+    EXPECT_EQ(ControlText(window, kLoginPassword), "");
     EXPECT_EQ(IsDlgButtonChecked(window, kLoginKeep), static_cast<UINT>(BST_UNCHECKED));
 }
 
@@ -145,8 +126,8 @@ TEST_F(LoginWindow, ANewAccountIsStoredWithoutItsPassword) {
     std::snprintf(g_Online.login.name, sizeof g_Online.login.name, "Dora");
     std::snprintf(g_Online.login.password, sizeof g_Online.login.password, "nouveau-mdp");
     SaveNewLoginFromLoginData();
-    EXPECT_EQ(Text(window, kLoginName), "Dora");
-    EXPECT_EQ(Text(window, kLoginPassword), "nouveau-mdp") << "the fields take the new account";
+    EXPECT_EQ(ControlText(window, kLoginName), "Dora");
+    EXPECT_EQ(ControlText(window, kLoginPassword), "nouveau-mdp") << "the fields take the new account";
     std::string bytes = FileBytes();
     ASSERT_EQ(bytes.size(), static_cast<size_t>(kSavedLoginsFileBytes));
     EXPECT_STREQ(bytes.data() + kSavedLoginsHeaderBytes, "Dora");
@@ -159,10 +140,10 @@ TEST_F(LoginWindow, WithoutAFileTheFieldsAreEmptyAndTheAccountHintShowsOnce) {
     WritePrivateProfileStringA("settings", InfoMessageKey(0), "0", GetCurrentIniPath());
     HWND window = Open();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Text(window, kLoginName), "");
+    EXPECT_EQ(ControlText(window, kLoginName), "");
     EXPECT_EQ(SendDlgItemMessageA(window, kLoginAccounts, LB_GETCOUNT, 0, 0), 0);
     ASSERT_NE(g_Online.infoWnd, nullptr) << "the hint about creating an account";
-    EXPECT_NE(Text(g_Online.infoWnd, kInfoText).find("vous devez cr\xE9" "er un compte Orvnet"), std::string::npos);
+    EXPECT_NE(ControlText(g_Online.infoWnd, kInfoText).find("vous devez cr\xE9" "er un compte Orvnet"), std::string::npos);
 }
 
 TEST(NewAccount, TheChecksComeInTheirOrderEachWithItsText) {
@@ -197,10 +178,10 @@ void CALLBACK FillTheNewAccount(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     HWND name = GetDlgItem(dialog, kNewAccountName);
     for (char c : std::string("Ana b@l-1.x_ABCDEFGHIJ")) SendMessageA(name, WM_CHAR, static_cast<unsigned char>(c), 0);
-    s_NameTyped = Text(dialog, kNewAccountName);
+    s_NameTyped = ControlText(dialog, kNewAccountName);
     HWND password = GetDlgItem(dialog, kNewAccountPassword);
     for (char c : std::string("mot\tde passe\xE9-tres-long")) SendMessageA(password, WM_CHAR, static_cast<unsigned char>(c), 0);
-    s_PasswordTyped = Text(dialog, kNewAccountPassword);
+    s_PasswordTyped = ControlText(dialog, kNewAccountPassword);
     SetDlgItemTextA(dialog, kNewAccountConfirm, "autre");
     UpdateWindow(dialog);
     SavePng("03-new-account", dialog);

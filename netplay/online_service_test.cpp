@@ -15,6 +15,7 @@
 #include "netplay/online_lobby_window.h"
 #include "netplay/online_session.h"
 #include "netplay/online_tasks.h"
+#include "netplay/online_windows_test_support.h"
 #include "online_sdk/wire_constants.h"
 #include "online_sdk/chat_library.h"
 #include "online_sdk/flat_calls.h"
@@ -365,21 +366,8 @@ protected:
         view.userName = g_pOnlineClient->UserName();
         return view;
     }
-    std::vector<std::string> Lines(int control) {
-        HWND list = GetDlgItem(m_Window, control);
-        std::vector<std::string> lines;
-        for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char text[256] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            lines.push_back(text);
-        }
-        return lines;
-    }
-    std::string Text(int control) {
-        char text[512] = {};
-        GetDlgItemTextA(m_Window, control, text, sizeof text);
-        return text;
-    }
+    std::vector<std::string> Lines(int control) { return online_test::ListLines(GetDlgItem(m_Window, control)); }
+    std::string Text(int control) { return online_test::ControlText(m_Window, control); }
     HWND m_Main = nullptr;
     HWND m_Window = nullptr;
 };

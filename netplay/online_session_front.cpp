@@ -50,6 +50,8 @@ void OnlineCreatePanes(CNetworkSession*) {
     CreateFriendsWindow(instance, main);
 }
 
+// The chat and friends buttons on the board window, in the Menu button's row left of it. The
+// button's title places it at the top left of its parent, so each is moved to its place once made.
 void OnlineCreateButtons(CNetworkSession*) {
     for (HWND* button : {&g_hChatButton, &g_hFriendsButton})
         if (*button) {
@@ -59,14 +61,21 @@ void OnlineCreateButtons(CNetworkSession*) {
     if (!g_hBoardWnd) return;
     RECT client;
     GetClientRect(g_hBoardWnd, &client);
-    g_hChatButton = CreateWindowExA(0, SKLR_ANIM_CLASS, "Chat Room {p:0,0 s:90,45 d:anim n:chat%02d.bmp #:1 r:1}",
-                                    kNetButtonStyle, client.right - 200, client.bottom - 55, kNetButtonSide,
-                                    kNetButtonSide, g_hBoardWnd, reinterpret_cast<HMENU>(kChatButtonId),
+    struct Made {
+        HWND* button;
+        const char* title;
+        int id, right;
+    } made[] = {{&g_hChatButton, "Chat Room {p:0,0 s:90,45 d:anim n:chat%02d.bmp #:1 r:1}", kChatButtonId, 200},
+                {&g_hFriendsButton, "Friend's {p:0,0 s:90,45 d:anim n:friends%02d.bmp #:1 r:1}", kFriendsButtonId,
+                 300}};
+    for (const Made& m : made) {
+        *m.button = CreateWindowExA(0, SKLR_ANIM_CLASS, m.title, kNetButtonStyle, 0, 0, kNetButtonSide, kNetButtonSide,
+                                    g_hBoardWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(m.id)),
                                     GetNetInstance(), nullptr);
-    g_hFriendsButton = CreateWindowExA(0, SKLR_ANIM_CLASS, "Friend's {p:0,0 s:90,45 d:anim n:friends%02d.bmp #:1 r:1}",
-                                       kNetButtonStyle, client.right - 300, client.bottom - 55, kNetButtonSide,
-                                       kNetButtonSide, g_hBoardWnd, reinterpret_cast<HMENU>(kFriendsButtonId),
-                                       GetNetInstance(), nullptr);
+        if (*m.button)
+            SetWindowPos(*m.button, nullptr, client.right - m.right, client.bottom - 55, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void OnlineHideLobbyWindows() {

@@ -22,6 +22,7 @@
 #include "netplay/online_handlers.h"
 #include "netplay/online_lobby_window.h"
 #include "netplay/online_session.h"
+#include "netplay/online_windows_test_support.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/winsock.h"
 
@@ -38,15 +39,11 @@ TEST(ContactAddresses, TheHostsLocalAddressComesFirstThenItsServiceAddress) {
     EXPECT_EQ(ContactAddress(game, 2), nullptr);
 }
 
-class OnlineSessionTest : public net_test::NetFixture {
+class OnlineSessionTest : public net_test::OnlineWindowsFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
-        std::strcpy(GetCurrentUserRecord()->name, "Bob");
-        main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                               nullptr, nullptr);
-        InitNetworkModule(GetModuleHandleA(nullptr), main);
-        ResetOnlineSessionState();
+        OnlineWindowsFixture::SetUp();
+        if (HasFatalFailure()) return;
         for (int n = 0; n < kInfoMessageCount; ++n)
             WritePrivateProfileStringA("settings", InfoMessageKey(n), "1", GetCurrentIniPath());
         session.reset(static_cast<COnline*>(CreateOnlineSession()));
@@ -58,10 +55,8 @@ protected:
         session->Shutdown(0);
         session.reset();
         DestroyOnlineLists();
-        DestroyWindow(main);
-        ResetOnlineSessionState();
         ResetNetUiEnabled();
-        NetFixture::TearDown();
+        OnlineWindowsFixture::TearDown();
     }
     // The host's own game -7 in room 101 with these members (the host first), started: the
     // peer link listens on the port given back, the host waits for the players (state 19).
@@ -96,7 +91,6 @@ protected:
         ASSERT_EQ(g_Online.connectState.load(), 19);
     }
     std::unique_ptr<COnline> session;
-    HWND main = nullptr;
 };
 
 TEST_F(OnlineSessionTest, TheLobbyConnectionIsWatchedByItsStatusBit) {
@@ -341,35 +335,9 @@ bool ReceiveBlock(SOCKET s, uint8_t* block) {
 // The host starts its game, a client that is not in the game says hello and is ignored, the
 // game's other member says hello: the host answers it, sends the roster and the game starts.
 TEST_F(OnlineSessionTest, AHostGathersTheMembersHellosAndSendsTheRoster) {
-    auto room = std::make_unique<LobbyRoom>();
-    room->groupId = 101;
-    g_pLobbyDirectory->AddRoom(std::move(room));
-    GameSettings settings = {1, kModeStandard, 0, 0, kTimingGameTime, 180000, 1500000, 0};
-    g_CreatingGame = LobbyGame();
-    g_CreatingGame.kind = 1;
-    g_CreatingGame.name = "G";
-    g_CreatingGame.groupId = -7;
-    g_CreatingGame.parentId = 101;
-    g_CreatingGame.maxPlayers = 2;
-    g_CreatingGame.config.resize(kGameSettingsSize);
-    WriteGameSettingsBytes(settings, g_CreatingGame.config.data());
-    g_pLobbyDirectory->AddMemberToGroup("Bob", -7, 101);
-    g_pLobbyDirectory->AddMemberToGroup("Ana", -7, 101);
-    g_pCurrentGame = &g_CreatingGame;
-    g_iCurrentGroupId = -7;
-    g_Online.hostsGame = true;
-    session->m_bHost = 1;
-    std::strcpy(session->m_szAccountName, "Bob");
-    session->m_nPeerPort = 0; // any free port: the client below asks the link which
-    g_Online.connectState = kOnlineHostStart;
-    session->ConnectStep(nullptr);
-    ASSERT_EQ(g_Online.connectState.load(), 18);
-    ASSERT_NE(session->m_pPeerLink, nullptr);
-    uint16_t port = session->m_pPeerLink->ListenPort();
-    ASSERT_NE(port, 0);
-    g_pOnlineClient->m_bStartReply = 1;
-    session->ConnectStep(nullptr);
-    ASSERT_EQ(g_Online.connectState.load(), 19) << "waiting for the players";
+    uint16_t port = 0;
+    StartHosting({"Bob", "Ana"}, 2, &port); // any free port: the client below asks the link which
+    ASSERT_FALSE(HasFatalFailure()) << "waiting for the players";
     ASSERT_TRUE(session->m_bPreGame);
 
     WSADATA wsa;

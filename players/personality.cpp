@@ -102,9 +102,10 @@ bool ParsePersonalityImage(const uint8_t* data, size_t size, PersonalityRecord* 
     return true;
 }
 
+// Read beside other readers: every program run from the folder shares its personalities.
 static bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes, size_t largest) {
-    HANDLE file =
-        CreateFile(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD size = GetFileSize(file, nullptr);
     bool ok = size != INVALID_FILE_SIZE && size <= largest;

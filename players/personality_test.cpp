@@ -10,6 +10,7 @@
 
 #include "core/byte_fields.h"
 #include "players/players_test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ TEST_F(PersonalityTest, DamagedOrForbiddenFilesLeaveTheRecord) {
     }
     image.resize(3247);
     EXPECT_FALSE(ParsePersonalityImage(image.data(), image.size(), &r));
+}
+
+// The personalities are shared by every program run from the folder: one that another program is
+// reading at the same moment still reads.
+TEST_F(PersonalityTest, APersonalityAnotherProgramIsReadingStillReads) {
+    Fixture f;
+    f.fileName = "Amelie.bmp";
+    Add(f);
+    std::string path = HostPathToWindows((folder / "Amelie.ZVP").string());
+    test_support::COtherProcess other([&] {
+        return CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr) !=
+               INVALID_HANDLE_VALUE;
+    });
+    ASSERT_TRUE(other.Held());
+    PersonalityRecord read;
+    EXPECT_TRUE(ReadPersonality("Amelie.bmp", &read));
+    EXPECT_STREQ(read.fileName, "Amelie.bmp");
 }
 
 TEST_F(PersonalityTest, RatingAgainstTheBenchmark) {

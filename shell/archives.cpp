@@ -9,6 +9,7 @@
 #include "platform/packlore/packlore.h"
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skinlor.h"
+#include "platform/win32/kernel_file.h"
 #include "platform/win32/path_map.h"
 #include "shell/app_state.h"
 #include "shell/mem_helpers.h"
@@ -58,6 +59,22 @@ bool JoinName(LPCSTR name, LPCSTR suffix, char* out, size_t size) {
     return snprintf(out, size, "%s%s", name, suffix) < (int)size;
 }
 
+// The file opened for reading beside other readers. The program folder's files are shared by every
+// program run from it: a look-up or a read that kept the file to itself, even for a moment, would
+// make another program starting at the same time miss it. Only a holder that shares no reading
+// keeps it out.
+HANDLE OpenSharedForReading(LPCSTR path) {
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+bool IsReadableBesideOthers(LPCSTR path) {
+    HANDLE file = OpenSharedForReading(path);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
 } // namespace
 
 // ---- finding files
@@ -80,7 +97,7 @@ LPSTR FindDataFile(LPCSTR fileName, LPSTR buffer, DWORD size) {
         if (!folder) continue;
         int n = sub ? snprintf(path, sizeof path, "%s\\%s\\%s", folder, sub, fileName)
                     : snprintf(path, sizeof path, "%s\\%s", folder, fileName);
-        if (n < 0 || n >= (int)sizeof path || !IsFileReadable(path)) continue; // a path past MAX_PATH is none
+        if (n < 0 || n >= (int)sizeof path || !IsReadableBesideOthers(path)) continue; // a path past MAX_PATH is none
         if (size == 0) return buffer ? nullptr : memStrdup_rel(path, PROGRAM_HEAP_TAG);
         if (!buffer) return nullptr;
         snprintf(buffer, size, "%s", path);
@@ -223,7 +240,7 @@ int LoadLooseFile(LPCSTR name, void** item, DWORD* size) {
     LPCSTR folder = GetProgramFolder();
     char path[ARCHIVE_LOOSE_PATH_SIZE];
     if (!folder || snprintf(path, sizeof path, "%s\\%s", folder, name) >= (int)sizeof path) return 0;
-    HANDLE file = OpenFileHandle(path, GENERIC_READ, OPEN_EXISTING);
+    HANDLE file = OpenSharedForReading(path);
     if (file == INVALID_HANDLE_VALUE) return 0;
     DWORD length = GetFileSize(file, nullptr);
     void* block = length != INVALID_FILE_SIZE ? memAlloc_rel((size_t)length + 1, PROGRAM_HEAP_TAG) : nullptr;

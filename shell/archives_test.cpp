@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/heapwell/heapwell.h"
@@ -11,6 +14,7 @@
 #include "platform/pixandor/pixandor.h"
 #include "platform/skinlor/skin_resources.h"
 #include "shell/media_test_support.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -146,6 +150,67 @@ TEST_F(ArchivesTest, CatalogueRowsChooseTheFolders) {
     ASSERT_NE(FindDataFile("zvmarkbase.tbg", buffer, sizeof buffer), nullptr);
     EXPECT_EQ(std::string(buffer), Win("Database/zvmarkbase.tbg").substr(0, strlen(buffer)));
     EXPECT_EQ(FindDataFile("faces.dat", nullptr, 10), nullptr) << "a length but no buffer";
+}
+
+// Several programs run from one program folder (two users of one installation, the roads'
+// machines): each finds and reads the data files while another reads them too, and while another
+// looks them up at the same moment; a file another program holds for itself alone stays refused.
+TEST_F(ArchivesTest, ProgramsSharingTheFolderFindItsFilesAtOnce) {
+    Pack("faces", {Item("face.bmp", "f")});
+    Put("loose.txt", "loose");
+    // The other program holds the index open while this one looks.
+    struct Case {
+        DWORD share;
+        bool found;
+    } cases[] = {{FILE_SHARE_READ, true}, {FILE_SHARE_READ | FILE_SHARE_WRITE, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        test_support::COtherProcess other([&] {
+            HANDLE index = CreateFileA(Win("faces.idx").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+            HANDLE loose = CreateFileA(Win("loose.txt").c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+            return index != INVALID_HANDLE_VALUE && loose != INVALID_HANDLE_VALUE;
+        });
+        ASSERT_TRUE(other.Held());
+        char buffer[MAX_PATH];
+        EXPECT_EQ(FindDataFile("faces.idx", buffer, sizeof buffer) != nullptr, c.found);
+        EXPECT_EQ(OpenArchiveSlot("faces", ARCHIVE_SLOT_FACES, 1), c.found ? 1 : 0);
+        void* item = nullptr;
+        EXPECT_EQ(LoadLooseFile("loose.txt", &item, nullptr), c.found ? 1 : 0);
+        FreeArchiveItem(item);
+        CloseArchiveSlot(ARCHIVE_SLOT_FACES);
+    }
+
+    // Two programs starting together: every look-up and every read of each succeeds.
+    const int kRounds = 3000;
+    auto lookUps = [&] {
+        int failed = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            char buffer[MAX_PATH];
+            void* item = nullptr;
+            if (!FindDataFile("faces.idx", buffer, sizeof buffer) || !LoadLooseFile("loose.txt", &item, nullptr))
+                ++failed;
+            FreeArchiveItem(item);
+        }
+        return failed;
+    };
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char mark;
+        (void)!read(go[0], &mark, 1);
+        _exit(lookUps() == 0 ? 0 : 1);
+    }
+    (void)!write(go[1], "x", 1);
+    EXPECT_EQ(lookUps(), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program missed a file";
+    close(go[0]);
+    close(go[1]);
 }
 
 TEST_F(ArchivesTest, SlotsOpenUnderTheirFirstName) {

@@ -1,5 +1,5 @@
-// Helpers the tests of every folder share: a temporary folder of a test's own, bytes as hex
-// text and a program's standard output. Header only, so any test or benchmark can include it without linking the stand-ins.
+// Helpers the tests of every folder share: a temporary folder of a test's own, another process
+// holding something, whole files, bytes as hex text and a program's standard output. Header only, so any test or benchmark can include it without linking the stand-ins.
 #pragma once
 
 #include <fcntl.h>
@@ -86,6 +86,62 @@ public:
 private:
     std::filesystem::path m_Path;
 };
+
+// Another process, forked from the test, that runs hold (opening files, say), tells whether it
+// succeeded and keeps what it holds until the object goes.
+class COtherProcess {
+public:
+    template <class Hold>
+    explicit COtherProcess(Hold hold) {
+        int up[2], down[2];
+        if (pipe(up) != 0) return;
+        if (pipe(down) != 0) {
+            close(up[0]);
+            close(up[1]);
+            return;
+        }
+        m_Child = fork();
+        if (m_Child == 0) {
+            close(up[0]);
+            close(down[1]);
+            char mark = hold() ? 'y' : 'n';
+            (void)!write(up[1], &mark, 1);
+            (void)!read(down[0], &mark, 1); // until the object goes and closes the other end
+            _exit(0);
+        }
+        close(up[1]);
+        close(down[0]);
+        char mark = 0;
+        m_Held = m_Child > 0 && read(up[0], &mark, 1) == 1 && mark == 'y';
+        close(up[0]);
+        m_Release = down[1];
+    }
+    ~COtherProcess() {
+        if (m_Release >= 0) close(m_Release);
+        if (m_Child > 0) waitpid(m_Child, nullptr, 0);
+    }
+    COtherProcess(const COtherProcess&) = delete;
+    COtherProcess& operator=(const COtherProcess&) = delete;
+
+    // Whether hold succeeded there.
+    bool Held() const { return m_Held; }
+
+private:
+    pid_t m_Child = -1;
+    int m_Release = -1;
+    bool m_Held = false;
+};
+
+// A file's whole contents ("" when it cannot be read), and a file written whole.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
 
 // Bytes as lower-case hex digits, two a byte, without separators.
 inline std::string Hex(const uint8_t* bytes, size_t length) {

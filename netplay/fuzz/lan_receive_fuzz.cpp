@@ -8,18 +8,13 @@
 
 #include "netplay/lan_session.h"
 #include "netplay/lan_test_support.h"
+#include "testing/quiet_session.h"
 
 namespace {
 
 // A session whose transport is the LAN game list and which sends nothing.
-class CFuzzSession : public CNetworkSession {
+class CFuzzSession : public net_test::CQuietSession {
 public:
-    int Tick(const MSG*) override { return kConnConnected; }
-    int PollConnection() override { return kConnConnected; }
-    int ConnectStep(const MSG*) override { return kConnectWaiting; }
-    void OnGameEnd(int) override {}
-    void ExitGameSpecific(int) override {}
-    void Shutdown(int) override {}
     uint8_t* ReceiveNext(int* length) override {
         HeldRecord* held = g_LanGameList.Pop();
         if (!held) return nullptr;
@@ -29,9 +24,6 @@ public:
         *length = n;
         return n >= kGameMsgHeaderSize ? m_Buffer : nullptr;
     }
-    void SendToAll(const uint8_t*, int) override {}
-    void SendToPlayer(const uint8_t*, int, int) override {}
-    void Pump() override {}
     uint8_t m_Buffer[kReceiveBufferSize] = {};
 };
 

@@ -23,6 +23,7 @@
 #include "netplay/online_client.h"
 #include "netplay/online_peer_link.h"
 #include "platform/win32/winsock.h"
+#include "testing/quiet_session.h"
 
 namespace online_fuzz {
 
@@ -128,19 +129,7 @@ inline bool CheckDownloadAnswer(uint16_t port, const std::string& file, const ch
 // ---- The peer link
 
 // A session that only keeps what it is given.
-class CKeepingSession : public CNetworkSession {
-public:
-    int Tick(const MSG*) override { return kConnConnected; }
-    int PollConnection() override { return kConnConnected; }
-    int ConnectStep(const MSG*) override { return kConnectWaiting; }
-    void OnGameEnd(int) override {}
-    void ExitGameSpecific(int) override {}
-    void Shutdown(int) override {}
-    uint8_t* ReceiveNext(int*) override { return nullptr; }
-    void SendToAll(const uint8_t*, int) override {}
-    void SendToPlayer(const uint8_t*, int, int) override {}
-    void Pump() override {}
-};
+using CKeepingSession = net_test::CQuietSession;
 
 // Input: byte 0 the link (low 4 bits) and the link's player (bits 4-7, 0: none), then blocks of
 // 512 bytes (the last one zero-padded).

@@ -375,6 +375,51 @@ TEST_F(SkinnedWindowTest, AnimButtonTakesItsPlaceFromItsCaptionShowsItsTipAndCom
     EXPECT_EQ(g_Tips[1], "hide");
 }
 
+// An animated button's caption stands in the room its picture leaves under it; over a picture
+// that fills the button nothing is written. Each button is compared with the same one without a
+// caption.
+TEST_F(SkinnedWindowTest, AnAnimButtonsCaptionStandsOnlyWhereItsPictureLeavesRoom) {
+    const std::filesystem::path top = TempPath("anim_program");
+    std::filesystem::create_directories(top / "anim");
+    std::vector<uint8_t> face = SolidBmp(90, 45, 200);
+    std::ofstream(top / "anim" / "face00.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(face.data()), (std::streamsize)face.size());
+    SKLR_CONTROL_DATA* data = ccInit(nullptr);
+    ASSERT_TRUE(ccSetControlData(nullptr, data));
+    std::snprintf(data->programFolder, sizeof data->programFolder, "%s",
+                  HostPathToWindows(top.string()).c_str());
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                  nullptr, nullptr);
+    struct Case {
+        int height;
+        bool written;
+    } cases[] = {{45, false}, {50, false}, {70, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        std::string fields = "{p:0,0 s:90," + std::to_string(c.height) + " d:anim n:face%02d.bmp #:1 r:1}";
+        std::vector<COLORREF> pixels[2];
+        int n = 0;
+        for (std::string title : {"Chat Room " + fields, fields}) {
+            HWND button = CreateWindowExA(0, SKLR_ANIM_CLASS, title.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                          parent, nullptr, nullptr, nullptr);
+            ASSERT_NE(button, nullptr);
+            UpdateWindow(button);
+            HDC dc = GetDC(button);
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < 90; ++x) pixels[n].push_back(GetPixel(dc, x, y));
+            ReleaseDC(button, dc);
+            DestroyWindow(button);
+            ++n;
+        }
+        EXPECT_EQ(pixels[0].size(), size_t(90 * c.height));
+        EXPECT_EQ(pixels[0] != pixels[1], c.written);
+        EXPECT_EQ(pixels[1][90 * 22 + 45], RGB(200, 0, 0)) << "the picture is drawn";
+    }
+    DestroyWindow(parent);
+    data->programFolder[0] = 0;
+    std::filesystem::remove_all(top);
+}
+
 TEST_F(SkinnedWindowTest, RollUpIsTheLibrarysAndTheDialogHearsOnlyTheChange) {
     HWND d = OpenDialog();
     RECT before;

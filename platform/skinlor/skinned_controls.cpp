@@ -381,6 +381,9 @@ void PaintAnim(HWND hwnd) {
         parent != nullptr ? (HBRUSH)SendMessageA(parent, WM_CTLCOLORBTN, (WPARAM)hdc, (LPARAM)hwnd) : nullptr;
     FillRect(hdc, &rc, back != nullptr ? back : GetSysColorBrush(COLOR_BTNFACE));
     RECT text = rc;
+    // A picture that leaves no room under it for the caption is the button's whole face: the
+    // caption would only be written over it.
+    if (picture != nullptr && rc.bottom - (int)dibHeight(picture) < kAnimCaptionHeight) caption.clear();
     if (picture != nullptr) {
         int x = (rc.right - dibWidth(picture)) / 2;
         int space = caption.empty() ? rc.bottom : rc.bottom - kAnimCaptionHeight;
