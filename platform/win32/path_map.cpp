@@ -279,9 +279,11 @@ static int RemoveLeftoverTempFiles(const std::string& folder, std::string_view n
         if (!IsTempFileOf(entry->d_name, name)) continue;
         std::string path = folder + "/" + entry->d_name;
         struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= minimumAge &&
-            unlink(path.c_str()) == 0)
-            ++removed;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // With no minimum age every leftover goes: the program's clock may stand a second behind
+        // the file system's, which would keep a file just written.
+        bool oldEnough = minimumAge == 0 || now - info.st_mtime >= minimumAge;
+        if (oldEnough && unlink(path.c_str()) == 0) ++removed;
     }
     closedir(dir);
     return removed;

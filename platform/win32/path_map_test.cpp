@@ -240,6 +240,9 @@ TEST_F(PathMapTest, AbandonedTempFilesOfAFolderAreRemoved) {
     std::filesystem::create_directories(folder);
     for (const Case& c : cases) std::ofstream(folder + "/" + c.name) << "half a save";
     std::filesystem::create_directory(folder + "/Games.tmpFold3r"); // folders are never removed
+    // One the file system dates ahead of the program's clock, as a file written a moment ago can be.
+    timespec ahead[2] = {{0, UTIME_OMIT}, {time(nullptr) + 5, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/x.tmpYoung1").c_str(), ahead, 0), 0);
 
     EXPECT_EQ(RemoveAbandonedTempFiles(folder), 3);
     for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder + "/" + c.name), !c.removed) << c.name;
