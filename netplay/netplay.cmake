@@ -12,8 +12,9 @@ if(TARGET netplay_tests AND TARGET lexadore_servers)
   target_compile_definitions(netplay_tests PRIVATE LEXADORE_SERVERS="$<TARGET_FILE:lexadore_servers>")
 endif()
 list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES OnlineService OnlineChat)
-# The LAN road runs its machines as processes of their own.
-list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanRoad)
+# The LAN and online roads run their machines, and the online one its servers, as processes of
+# their own.
+list(APPEND LEXADORE_WAITS_ON_PROCESS_SUITES LanRoad OnlineRoad)
 # The online windows' tests read where a new profile's layout puts them.
 if(TARGET netplay_tests AND TARGET profile_templates)
   add_dependencies(netplay_tests profile_templates)
