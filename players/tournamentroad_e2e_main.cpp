@@ -644,7 +644,21 @@ bool PlayDuplicateTurn(CGame* game) {
     const int32_t round = game->m_nRound;
     MoveRecord move;
     if (FindMove(game, &move)) {
-        if (!DragMoveTiles(move)) return false;
+        // A new round's rack is on the grid once the program has drawn it, which may take a tick
+        // of its clock.
+        AdvanceUntil([&] {
+            std::string shown = RackLetters();
+            for (const Placement& p : PlacementsOf(move)) {
+                size_t at = shown.find(p.letter);
+                if (at == std::string::npos) return false;
+                shown.erase(at, 1);
+            }
+            return true;
+        }, 20);
+        if (!DragMoveTiles(move)) {
+            SavePng("dup-failed-rack");
+            return false;
+        }
         ClickAt(ScreenOfButton(kSlotPlay));
     } else {
         ClickAt(ScreenOfButton(kSlotPass));
@@ -652,10 +666,12 @@ bool PlayDuplicateTurn(CGame* game) {
     }
     // The program runs on between two looks: the computers may have played and the next round
     // begun on the user's slot again, or the game ended, by the time the road looks.
-    return AdvanceUntil([&] {
+    bool turned = AdvanceUntil([&] {
         return game->m_nRound != round || game->m_nState != kGamePlaying || game->CurrentPlayer() != me ||
                GetOpenMessageBox() != nullptr || VisibleWindow(kEndOfGame) != nullptr;
     }, 50);
+    if (!turned) SavePng("dup-failed-turn");
+    return turned;
 }
 
 // The open box is the game's final scores: every player's name with its total.
