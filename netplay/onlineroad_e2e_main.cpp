@@ -785,6 +785,12 @@ protected:
         EXPECT_NE(page.find("RouterPort0=40000|IRCIP0=127.0.0.1|IRCPort0=6668|"), std::string::npos) << page;
         EXPECT_EQ(m.Ask("FILE pwinit2005.ini"), "FILE " + page);
     }
+    // The machine through the terms and logged in, in the lobby.
+    void ToLobby(Machine& m, const std::string& name) {
+        ToLogin(m, false);
+        ASSERT_FALSE(HasFatalFailure());
+        LogIn(m, name, kPassword, false);
+    }
     // Both in "Word Lovers" by a double-click, each sees the other there, a line each in the lobby
     // chat shown on both through the chat server, and each the other in the friends window.
     static void MeetInTheRoom(Machine& a, Machine& b, bool pictured) {
@@ -914,10 +920,7 @@ TEST_F(OnlineRoad, TwoPlayersLogInMeetInARoomAndChat) {
     LogIn(a, "Camille", kPassword, true);
     ASSERT_FALSE(HasFatalFailure());
     a.Ask("PNG 06-lobby-rooms");
-    ToLogin(b, false);
-    ASSERT_FALSE(HasFatalFailure());
-    LogIn(b, "Bruno", kPassword, false);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ToLobby(b, "Bruno"));
     MeetInTheRoom(a, b, true);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -1023,10 +1026,7 @@ TEST_F(OnlineRoad, AClientThatNeverSaysHelloIsGivenUpAfterNinetySeconds) {
     ASSERT_EQ(SeedAccount("Camille"), "seeded");
     Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
     for (auto [m, name] : {std::pair<Machine*, const char*>{&a, "Camille"}, {&b, "Bruno"}}) {
-        ToLogin(*m, false);
-        ASSERT_FALSE(HasFatalFailure());
-        LogIn(*m, name, kPassword, false);
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(ToLobby(*m, name));
         ASSERT_EQ(m->Ask("ROOM <Word Lovers>").rfind("IN ROOM", 0), 0u);
     }
     ASSERT_EQ(a.Ask("CREATE G 2 rated"), "HOSTING");
@@ -1055,10 +1055,7 @@ TEST_F(OnlineRoad, ALostLobbyServerIsToldRetryLogsInAgainOnceItIsBackAndCancelEn
     ASSERT_TRUE(StartLobbyApart());
     ASSERT_EQ(SeedAccount("Bruno"), "seeded");
     Machine b("B", m_Net->names[0]);
-    ToLogin(b, false);
-    ASSERT_FALSE(HasFatalFailure());
-    LogIn(b, "Bruno", kPassword, false);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ToLobby(b, "Bruno"));
     ASSERT_EQ(b.Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u);
 
     m_Lobby.Stop(SIGKILL);
@@ -1094,10 +1091,7 @@ TEST_F(OnlineRoad, ALostRouterEndsTheSessionAndOnceItIsBackTheLoginWorksAgain) {
     ASSERT_TRUE(StartLobbyApart());
     ASSERT_EQ(SeedAccount("Bruno"), "seeded");
     Machine b("B", m_Net->names[0]);
-    ToLogin(b, false);
-    ASSERT_FALSE(HasFatalFailure());
-    LogIn(b, "Bruno", kPassword, false);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ToLobby(b, "Bruno"));
 
     m_Servers.Stop(SIGKILL);
     ASSERT_EQ(b.Ask("STRINGBOX 3025 21-router-lost"), "BOX Vous avez \xE9t\xE9 d\xE9"
@@ -1120,10 +1114,7 @@ TEST_F(OnlineRoad, TheHostKicksAPlayerOfItsGameButNeitherNobodyNorItself) {
     ASSERT_EQ(SeedAccount("Bruno"), "seeded");
     Machine a("A", m_Net->names[0]), b("B", m_Net->names[0]);
     for (Machine* m : {&a, &b}) {
-        ToLogin(*m, false);
-        ASSERT_FALSE(HasFatalFailure());
-        LogIn(*m, m == &a ? "Camille" : "Bruno", kPassword, false);
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(ToLobby(*m, m == &a ? "Camille" : "Bruno"));
         ASSERT_EQ(m->Ask("ROOM <Word Lovers>").rfind("IN ROOM ", 0), 0u);
     }
     ASSERT_EQ(a.Ask("CREATE G 2 unrated"), "HOSTING");

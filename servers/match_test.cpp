@@ -3,8 +3,7 @@
 // model), the ladder showing them, the match kept in the store, settled; disagreeing and missing
 // submissions, whose match goes.
 #include "servers/road_support.h"
-
-#include <sqlite3.h>
+#include "servers/store_query_test_support.h"
 
 namespace {
 
@@ -81,26 +80,13 @@ protected:
         RunWithInput(args, "", out);
         return out;
     }
-    // One number a query gives from the servers' file, read beside them; -1 when it gives none.
-    static int64_t Count(const std::string& database, const std::string& sql) {
-        sqlite3* db = nullptr;
-        int64_t n = -1;
-        if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-            if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return n;
-    }
     // The match's row as the store keeps it: -1 gone, else its settled mark; and its submissions.
     int64_t Settled(int32_t match) {
-        return Count(m_servers.Database(),
+        return StoreCount(m_servers.Database(),
                      "SELECT coalesce(max(settled), -1) FROM matches WHERE match = " + std::to_string(match));
     }
     int64_t Submitted(int32_t match) {
-        return Count(m_servers.Database(),
+        return StoreCount(m_servers.Database(),
                      "SELECT count(*) FROM submissions WHERE match = " + std::to_string(match));
     }
     ServerProcess m_servers;
@@ -119,6 +105,16 @@ protected:
 class MatchRestart : public MatchRoad {
 protected:
     MatchRestart() { m_matchMs = "60000"; }
+    // Ann and Bob in a game of the room, its match started and Ann's result submitted.
+    void MatchWithAnnsResult(RoadClient& ann, RoadClient& bob, int32_t* group, int32_t* match) {
+        ASSERT_TRUE(InRoom(ann));
+        ASSERT_TRUE(InRoom(bob));
+        *group = Game(ann, bob);
+        ASSERT_LT(*group, 0);
+        *match = StartMatch(ann, bob, *group);
+        ASSERT_NE(*match, 0);
+        ASSERT_TRUE(Submit(ann, *group, *match, 400, 350));
+    }
 };
 
 TEST_F(MatchRoad, TwoRatedGamesMoveTheRatingsAsTheModelDoes) {
@@ -201,7 +197,7 @@ TEST_F(MatchTimeOut, DisagreeingOrMissingSubmissionsSettleNothing) {
     EXPECT_EQ(ann.Take("final", 30000), "final " + std::to_string(group) + " 39 67");
     EXPECT_EQ(Settled(match), -1);
     EXPECT_EQ(Submitted(match), 0);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
 }
 
 // A host alone in its game plays a match of one player: it rates nothing and goes from the store.
@@ -225,7 +221,7 @@ TEST_F(MatchRoad, AMatchOfOnePlayerRatesNothingAndGoes) {
     EXPECT_EQ(ann.Take("final"), "final " + std::to_string(group) + " 39 66");
     EXPECT_EQ(Settled(match), -1);
     EXPECT_EQ(Submitted(match), 0);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT count(*) FROM ratings"), 0);
 }
 
 // The host sends a member away; the room's information and a player's groups.
@@ -255,17 +251,11 @@ TEST_F(MatchRestart, AMatchSubmittedBeforeARestartIsSettledAfterIt) {
     int32_t group = 0, match = 0;
     {
         RoadClient ann("Ann"), bob("Bob");
-        ASSERT_TRUE(InRoom(ann));
-        ASSERT_TRUE(InRoom(bob));
-        group = Game(ann, bob);
-        ASSERT_LT(group, 0);
-        match = StartMatch(ann, bob, group);
-        ASSERT_NE(match, 0);
-        ASSERT_TRUE(Submit(ann, group, match, 400, 350));
+        ASSERT_NO_FATAL_FAILURE(MatchWithAnnsResult(ann, bob, &group, &match));
         EXPECT_EQ(m_servers.Stop(), 0);
     }
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM submissions WHERE player = 'Ann'"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT count(*) FROM submissions WHERE player = 'Ann'"), 1);
     ASSERT_TRUE(m_servers.Start({"--match-ms", m_matchMs}));
     RoadClient ann("Ann"), bob("Bob");
     ASSERT_TRUE(InRoom(ann));
@@ -280,13 +270,13 @@ TEST_F(MatchRestart, AMatchSubmittedBeforeARestartIsSettledAfterIt) {
                            std::to_string(bobRating) + ",1";
     EXPECT_EQ(bob.Take("final"), expected);
     EXPECT_EQ(ann.Take("final"), expected);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT count(*) FROM matches"), 1);
     EXPECT_EQ(Settled(match), 1);
     EXPECT_EQ(Submitted(match), 2);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT rating FROM ratings WHERE name = 'Bob' AND kind = 1"), bobRating);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT rating FROM ratings WHERE name = 'Bob' AND kind = 1"), bobRating);
     // a match settled is not settled twice
     EXPECT_FALSE(Submit(bob, group, match, 400, 350));
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
 }
 
 // A match settled before a restart is not taken up again after it: a submission for it is refused,
@@ -295,13 +285,7 @@ TEST_F(MatchRestart, AMatchSettledBeforeARestartIsNotResumed) {
     int32_t group = 0, match = 0;
     {
         RoadClient ann("Ann"), bob("Bob");
-        ASSERT_TRUE(InRoom(ann));
-        ASSERT_TRUE(InRoom(bob));
-        group = Game(ann, bob);
-        ASSERT_LT(group, 0);
-        match = StartMatch(ann, bob, group);
-        ASSERT_NE(match, 0);
-        ASSERT_TRUE(Submit(ann, group, match, 400, 350));
+        ASSERT_NO_FATAL_FAILURE(MatchWithAnnsResult(ann, bob, &group, &match));
         ASSERT_TRUE(Submit(bob, group, match, 400, 350));
         ASSERT_EQ(ann.Take("final").rfind("final " + std::to_string(group) + " 38 0 ", 0), 0u);
         EXPECT_EQ(m_servers.Stop(), 0);
@@ -315,8 +299,8 @@ TEST_F(MatchRestart, AMatchSettledBeforeARestartIsNotResumed) {
     EXPECT_FALSE(Submit(ann, group, match, 400, 350));
     EXPECT_EQ(Settled(match), 1);
     EXPECT_EQ(Submitted(match), 2);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Ann' AND kind = 1"), 1);
-    EXPECT_EQ(Count(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Ann' AND kind = 1"), 1);
+    EXPECT_EQ(StoreCount(m_servers.Database(), "SELECT games FROM ratings WHERE name = 'Bob' AND kind = 1"), 1);
 }
 
 } // namespace

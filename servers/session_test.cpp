@@ -2,6 +2,7 @@
 // router's address; a random one-time login text), session rows that belong to their
 // connection, and the schema's moves from earlier versions.
 #include "servers/server_harness.h"
+#include "servers/store_query_test_support.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -191,20 +192,6 @@ TEST_F(ServerSessions, RowsOfADeadRouterAreNotTrustedAndARestartedRouterClearsTh
     EXPECT_TRUE(store.Sessions().empty());
 }
 
-// One number a query gives from a store's file, read apart from the store; -1 when it gives none.
-int64_t SchemaCount(const std::string& database, const std::string& sql) {
-    sqlite3* db = nullptr;
-    int64_t n = -1;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW) n = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return n;
-}
-
 TEST(ServerSchema, AVersionOneFileMovesToTheCurrentVersionWithItsAccounts) {
     std::string db = HarnessTempPath("old.db");
     Bytes salt(16, 7);
@@ -345,7 +332,7 @@ TEST(ServerSchema, AVersionThreeFileGainsTheMatchesUnderWay) {
     EXPECT_TRUE(store.Matches().empty());
     EXPECT_EQ(store.Submissions(second).size(), 2u);
     store.Close();
-    EXPECT_EQ(SchemaCount(db, "SELECT count(*) FROM matches WHERE settled = 1 AND match = " +
+    EXPECT_EQ(StoreCount(db, "SELECT count(*) FROM matches WHERE settled = 1 AND match = " +
                                   std::to_string(second)),
               1);
     ASSERT_TRUE(store.Open(db, 1000));
@@ -413,8 +400,8 @@ TEST(ServerSchema, AVersionFourFileKeepsItsMatchesUnderWay) {
     std::string error;
     EXPECT_FALSE(refused.Open(broken, 1000, &error));
     EXPECT_NE(error.find("schema version 4 cannot be brought up to date"), std::string::npos) << error;
-    EXPECT_EQ(SchemaCount(broken, "SELECT version FROM schema_version"), 4);
-    EXPECT_EQ(SchemaCount(broken, "SELECT count(*) FROM sqlite_master WHERE name = 'accounts'"), 0);
+    EXPECT_EQ(StoreCount(broken, "SELECT version FROM schema_version"), 4);
+    EXPECT_EQ(StoreCount(broken, "SELECT count(*) FROM sqlite_master WHERE name = 'accounts'"), 0);
 }
 
 } // namespace
